@@ -1,0 +1,126 @@
+#include "framework/anchored_layout.h"
+
+#include <QWidget>
+
+namespace framework {
+
+AnchoredLayout::AnchoredLayout(QWidget *host, const QRect &anchorParentDesignRect, QWidget *anchorParent)
+    : QLayout(host), mAnchorParentDesignRect(anchorParentDesignRect),
+      mAnchorParent(anchorParent ? anchorParent : host)
+{
+    setContentsMargins(0, 0, 0, 0);
+    setSpacing(0);
+    // The host keeps whatever size it is given; the children follow it.
+    setSizeConstraint(QLayout::SetNoConstraint);
+}
+
+AnchoredLayout::~AnchoredLayout()
+{
+    for (const Entry &entry : std::as_const(mEntries))
+        delete entry.item;
+}
+
+void AnchoredLayout::AddWidget(QWidget *widget, const QRect &designRect, Anchors anchors)
+{
+    addChildWidget(widget);
+    mEntries.append({new QWidgetItem(widget), designRect, anchors});
+    invalidate();
+}
+
+QRect AnchoredLayout::AnchoredRect(const QRect &designRect, Anchors anchors, const QSize &designParentSize,
+                                   const QSize &parentSize)
+{
+    const int dw = parentSize.width() - designParentSize.width();
+    const int dh = parentSize.height() - designParentSize.height();
+    QRect r = designRect;
+    if (anchors.testFlag(Right)) {
+        if (anchors.testFlag(Left))
+            r.setWidth(designRect.width() + dw);
+        else
+            r.moveLeft(designRect.left() + dw);
+    }
+    if (anchors.testFlag(Bottom)) {
+        if (anchors.testFlag(Top))
+            r.setHeight(designRect.height() + dh);
+        else
+            r.moveTop(designRect.top() + dh);
+    }
+    if (r.width() < 0)
+        r.setWidth(0);
+    if (r.height() < 0)
+        r.setHeight(0);
+    return r;
+}
+
+QRect AnchoredLayout::DesignRect(const QWidget *widget) const
+{
+    for (const Entry &entry : mEntries) {
+        if (entry.item->widget() == widget)
+            return entry.design;
+    }
+    return {};
+}
+
+void AnchoredLayout::addItem(QLayoutItem *item)
+{
+    // An item added through the generic QLayout interface keeps the place it
+    // has now, anchored to the top-left corner.
+    QRect design = item->geometry().translated(mAnchorParentDesignRect.topLeft());
+    mEntries.append({item, design, Anchors(Left | Top)});
+    invalidate();
+}
+
+QLayoutItem *AnchoredLayout::itemAt(int index) const
+{
+    return index >= 0 && index < mEntries.size() ? mEntries.at(index).item : nullptr;
+}
+
+QLayoutItem *AnchoredLayout::takeAt(int index)
+{
+    if (index < 0 || index >= mEntries.size())
+        return nullptr;
+    return mEntries.takeAt(index).item;
+}
+
+int AnchoredLayout::count() const
+{
+    return int(mEntries.size());
+}
+
+QSize AnchoredLayout::sizeHint() const
+{
+    return mAnchorParentDesignRect.size();
+}
+
+QSize AnchoredLayout::minimumSize() const
+{
+    // Nothing is rearranged when the host is made small: controls overlap or
+    // are cut off, as on the form they were drawn on.
+    return {0, 0};
+}
+
+void AnchoredLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    QWidget *host = parentWidget();
+    if (!host)
+        return;
+    QWidget *anchorParent = mAnchorParent ? mAnchorParent.data() : host;
+    // Children are placed from the host's whole area, not its contents rect:
+    // a group box's frame and title are part of the drawn design.
+    const QPoint hostOffset = host == anchorParent ? QPoint() : host->mapTo(anchorParent, QPoint(0, 0));
+    const QSize designSize = mAnchorParentDesignRect.size();
+    const QSize size = anchorParent->size();
+    for (const Entry &entry : std::as_const(mEntries)) {
+        const QRect local = entry.design.translated(-mAnchorParentDesignRect.topLeft());
+        const QRect placed = AnchoredRect(local, entry.anchors, designSize, size).translated(-hostOffset);
+        // Widgets are placed directly, hidden ones too, so a control that is
+        // shown later already stands where it belongs.
+        if (QWidget *widget = entry.item->widget())
+            widget->setGeometry(placed);
+        else
+            entry.item->setGeometry(placed);
+    }
+}
+
+} // namespace framework

@@ -1,0 +1,38 @@
+#include "framework/exceptions.h"
+
+namespace framework {
+
+Exception::Exception(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+QString Exception::Message() const
+{
+    return QString::fromStdString(what());
+}
+
+NilObjectException::NilObjectException() : Exception(QStringLiteral("An object was used that does not exist."))
+{
+}
+
+NilObjectException::NilObjectException(const QString &what)
+    : Exception(QStringLiteral("An object was used that does not exist: %1.").arg(what))
+{
+}
+
+FunctionNotFoundException::FunctionNotFoundException(const QString &function, const QString &library)
+    : Exception(QStringLiteral("The function %1 could not be found in the library %2.").arg(function, library)),
+      mFunction(function), mLibrary(library)
+{
+}
+
+RegistryAccessException::RegistryAccessException(const QString &message) : Exception(message) {}
+
+OutOfBoundsException::OutOfBoundsException(const QString &message) : Exception(message) {}
+
+IOException::IOException(const QString &message, int errorCode) : Exception(message), mErrorCode(errorCode) {}
+
+ThreadAccessingUIException::ThreadAccessingUIException()
+    : Exception(QStringLiteral("The user interface was touched from outside the main thread."))
+{
+}
+
+} // namespace framework

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace framework {
+
+// Every routine reports failure by throwing one of these. They all derive from
+// one base so that the one unhandled-exception handler can show any of them.
+class Exception : public std::runtime_error
+{
+public:
+    explicit Exception(const QString &message);
+    QString Message() const;
+};
+
+// Using an object that is not there (a null pointer where one was required).
+class NilObjectException : public Exception
+{
+public:
+    NilObjectException();
+    explicit NilObjectException(const QString &what);
+};
+
+// A native function that cannot be bound by name from its library.
+class FunctionNotFoundException : public Exception
+{
+public:
+    FunctionNotFoundException(const QString &function, const QString &library);
+    QString Function() const { return mFunction; }
+    QString Library() const { return mLibrary; }
+
+private:
+    QString mFunction;
+    QString mLibrary;
+};
+
+// A failed read of the installed-fonts key.
+class RegistryAccessException : public Exception
+{
+public:
+    explicit RegistryAccessException(const QString &message);
+};
+
+// An index or size outside the range that an operation accepts.
+class OutOfBoundsException : public Exception
+{
+public:
+    explicit OutOfBoundsException(const QString &message);
+};
+
+// A failed file-system operation; carries the system's error code when known.
+class IOException : public Exception
+{
+public:
+    explicit IOException(const QString &message, int errorCode = 0);
+    int ErrorCode() const { return mErrorCode; }
+
+private:
+    int mErrorCode;
+};
+
+// A user-interface routine called from outside the main thread.
+class ThreadAccessingUIException : public Exception
+{
+public:
+    ThreadAccessingUIException();
+};
+
+// Throws NilObjectException when `object` is null; returns it otherwise, so a
+// check reads inline: CheckNotNil(folder)->Name.
+template<typename Pointer>
+const Pointer &CheckNotNil(const Pointer &object, const char *what = nullptr)
+{
+    if (!object)
+        throw what ? NilObjectException(QString::fromUtf8(what)) : NilObjectException();
+    return object;
+}
+
+} // namespace framework
