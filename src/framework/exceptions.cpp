@@ -9,20 +9,19 @@ QString Exception::Message() const
     return QString::fromStdString(what());
 }
 
-NilObjectException::NilObjectException() : Exception(QStringLiteral("An object was used that does not exist."))
-{
-}
+NilObjectException::NilObjectException()
+    : Exception(QStringLiteral("An object was used that does not exist."))
+{}
 
 NilObjectException::NilObjectException(const QString &what)
     : Exception(QStringLiteral("An object was used that does not exist: %1.").arg(what))
-{
-}
+{}
 
 FunctionNotFoundException::FunctionNotFoundException(const QString &function, const QString &library)
-    : Exception(QStringLiteral("The function %1 could not be found in the library %2.").arg(function, library)),
+    : Exception(
+          QStringLiteral("The function %1 could not be found in the library %2.").arg(function, library)),
       mFunction(function), mLibrary(library)
-{
-}
+{}
 
 RegistryAccessException::RegistryAccessException(const QString &message) : Exception(message) {}
 
@@ -32,7 +31,6 @@ IOException::IOException(const QString &message, int errorCode) : Exception(mess
 
 ThreadAccessingUIException::ThreadAccessingUIException()
     : Exception(QStringLiteral("The user interface was touched from outside the main thread."))
-{
-}
+{}
 
 } // namespace framework

@@ -70,8 +70,7 @@ public:
 
 // Throws NilObjectException when `object` is null; returns it otherwise, so a
 // check reads inline: CheckNotNil(folder)->Name.
-template<typename Pointer>
-const Pointer &CheckNotNil(const Pointer &object, const char *what = nullptr)
+template<typename Pointer> const Pointer &CheckNotNil(const Pointer &object, const char *what = nullptr)
 {
     if (!object)
         throw what ? NilObjectException(QString::fromUtf8(what)) : NilObjectException();

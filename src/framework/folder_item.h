@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+
+namespace framework {
+
+// One item of the file system, a file or a folder, existing or not: the
+// "file handle" that records and loaders pass around. A default-constructed
+// item is nil (no item at all), which is not the same as an item for a path
+// that does not exist.
+class FolderItem
+{
+public:
+    FolderItem() = default;
+    explicit FolderItem(const QString &path);
+    explicit FolderItem(const QFileInfo &info);
+
+    bool IsNil() const { return mNil; }
+    explicit operator bool() const { return !mNil; }
+
+    // The item's own name as stored on disk, extension included.
+    QString Name() const;
+    // The absolute path with the platform's separators.
+    QString NativePath() const;
+    // The path handed to native functions (the same as NativePath here).
+    QString ShellPath() const;
+
+    bool Exists() const;
+    bool IsFolder() const;
+    FolderItem Parent() const;
+    FolderItem Child(const QString &name) const;
+    // The items that lie directly in this folder (files, folders, links and
+    // hidden items alike), sorted by name; empty for a file or a missing item.
+    QList<FolderItem> Children() const;
+
+    const QFileInfo &Info() const { return mInfo; }
+
+private:
+    QFileInfo mInfo;
+    bool mNil = true;
+};
+
+} // namespace framework

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace platform {
+
+// The read-only list of the fonts installed on the machine, one value per font
+// file: a value name such as "DejaVu Sans Bold (TrueType)" and, as data, the
+// file's path relative to the system fonts folder, or an absolute path for a
+// file that lies elsewhere.
+class InstalledFontsKey
+{
+public:
+    virtual ~InstalledFontsKey() = default;
+
+    virtual qint64 ValueCount() const = 0;
+    // Both throw framework::OutOfBoundsException for an index outside
+    // 0 .. ValueCount() - 1.
+    virtual QString ValueName(qint64 index) const = 0;
+    virtual QString ValueData(qint64 index) const = 0;
+};
+
+// Opens the key. Throws framework::RegistryAccessException when it cannot be read.
+std::shared_ptr<InstalledFontsKey> OpenInstalledFontsKey();
+
+// Tests replace how the key is opened; a null function restores fontconfig.
+using InstalledFontsKeyOpener = std::shared_ptr<InstalledFontsKey> (*)();
+InstalledFontsKeyOpener SetInstalledFontsKeyOpener(InstalledFontsKeyOpener opener);
+
+// A key with fixed values, for tests.
+class FixedInstalledFontsKey : public InstalledFontsKey
+{
+public:
+    struct Value
+    {
+        QString name;
+        QString data;
+    };
+
+    explicit FixedInstalledFontsKey(QList<Value> values) : mValues(std::move(values)) {}
+
+    qint64 ValueCount() const override { return mValues.size(); }
+    QString ValueName(qint64 index) const override;
+    QString ValueData(qint64 index) const override;
+
+    // How often each accessor was called, so a test can tell whether the key
+    // was read at all.
+    mutable int reads = 0;
+
+private:
+    const Value &At(qint64 index) const;
+    QList<Value> mValues;
+};
+
+} // namespace platform
