@@ -1,0 +1,94 @@
+#include "framework/cooperative_thread.h"
+
+#include "framework/unhandled_exception.h"
+
+namespace framework {
+
+CooperativeThread::CooperativeThread(QObject *parent) : QObject(parent) {}
+
+CooperativeThread::~CooperativeThread() = default;
+
+void CooperativeThread::Start()
+{
+    if (mRunning || !mRunHandler)
+        return;
+    mRunning = true;
+    try {
+        mTask = mRunHandler(*this);
+    } catch (...) {
+        // A handler that throws before its first suspension point (a plain
+        // function, not a coroutine) ends the task like a body would.
+        mTask = Task();
+        mRunning = false;
+        AddUserInterfaceUpdate(QStringLiteral("end"));
+        const std::exception_ptr error = std::current_exception();
+        QMetaObject::invokeMethod(
+            this, [error] { ReportUnhandledException(error); }, Qt::QueuedConnection);
+        emit Finished();
+        return;
+    }
+    mPending = {};
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            mTask.Resume();
+            AfterPass();
+        },
+        Qt::QueuedConnection);
+}
+
+void CooperativeThread::ScheduleResume(std::coroutine_handle<> handle)
+{
+    mPending = handle;
+    QMetaObject::invokeMethod(this, &CooperativeThread::ResumePending, Qt::QueuedConnection);
+}
+
+void CooperativeThread::ResumePending()
+{
+    // The innermost suspended coroutine goes on; when it ends, control passes
+    // up through the tasks that awaited it.
+    if (auto handle = std::exchange(mPending, {}))
+        handle.resume();
+    AfterPass();
+}
+
+void CooperativeThread::AfterPass()
+{
+    if (!mRunning || !mTask.IsDone())
+        return;
+    mRunning = false;
+    const std::exception_ptr error = mTask.Exception();
+    mTask = Task();
+    if (error) {
+        AddUserInterfaceUpdate(QStringLiteral("end"));
+        // Queued after the delivery, so the handler closes its window before
+        // the error is shown.
+        QMetaObject::invokeMethod(
+            this, [error] { ReportUnhandledException(error); }, Qt::QueuedConnection);
+    }
+    emit Finished();
+}
+
+void CooperativeThread::AddUserInterfaceUpdate(const QString &key, const QVariant &value)
+{
+    mQueue.append({key, value});
+    if (!mDeliveryScheduled) {
+        mDeliveryScheduled = true;
+        QMetaObject::invokeMethod(this, &CooperativeThread::DeliverMessages, Qt::QueuedConnection);
+    }
+}
+
+void CooperativeThread::DeliverMessages()
+{
+    mDeliveryScheduled = false;
+    const UserInterfaceMessages batch = std::exchange(mQueue, {});
+    if (batch.isEmpty())
+        return;
+    try {
+        emit UserInterfaceUpdate(batch);
+    } catch (...) {
+        ReportUnhandledException(std::current_exception());
+    }
+}
+
+} // namespace framework

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "framework/task_thread.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace framework {
+
+// A background task that shares the main thread cooperatively: its body is a
+// coroutine that the event loop resumes pass by pass. Only one body runs at a
+// time and a switch happens only at a yield point, so a body and the user
+// interface share data without locks, and the user interface stays live:
+// between two passes the event loop handles input, timers and the queued
+// messages.
+//
+// Messages sent with AddUserInterfaceUpdate() reach the UserInterfaceUpdate
+// signal in the order sent, in batches: every message pending when a delivery
+// runs goes out in one batch.
+//
+// An exception that leaves the body ends the task; the thread then sends
+// "end" itself, so the handler always sees an end, and hands the exception to
+// the unhandled-exception handler after that final batch.
+class CooperativeThread : public QObject, public TaskThread, private YieldScheduler
+{
+    Q_OBJECT
+
+public:
+    using RunHandler = std::function<Task(CooperativeThread &thread)>;
+
+    explicit CooperativeThread(QObject *parent = nullptr);
+    ~CooperativeThread() override;
+
+    // The body: called at each start, on the main thread, to make the coroutine.
+    void SetRunHandler(RunHandler handler) { mRunHandler = std::move(handler); }
+
+    // Starts the body unless it is running already; the first pass runs from
+    // the event loop, not inside this call.
+    void Start();
+    // True from Start() until the body ends. It is false before the batch
+    // holding the body's last message is delivered.
+    bool IsRunning() const { return mRunning; }
+
+    void AddUserInterfaceUpdate(const QString &key, const QVariant &value = QString()) override;
+    YieldPoint Yield() override { return {this}; }
+
+    // Kept for the look of the original settings; passes are not prioritised.
+    int Priority() const { return mPriority; }
+    void SetPriority(int priority) { mPriority = priority; }
+
+signals:
+    void UserInterfaceUpdate(const framework::UserInterfaceMessages &messages);
+    // Emitted once the body has ended, normally or by an exception.
+    void Finished();
+
+private:
+    void ScheduleResume(std::coroutine_handle<> handle) override;
+    void ResumePending();
+    void AfterPass();
+    void DeliverMessages();
+
+    RunHandler mRunHandler;
+    Task mTask;
+    std::coroutine_handle<> mPending;
+    UserInterfaceMessages mQueue;
+    bool mDeliveryScheduled = false;
+    bool mRunning = false;
+    int mPriority = 5;
+};
+
+} // namespace framework

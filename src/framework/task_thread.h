@@ -1,0 +1,109 @@
+#pragma once
+
+#include "framework/task.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <coroutine>
+#include <functional>
+
+namespace framework {
+
+// One progress message from a background task to its user-interface handler.
+struct UserInterfaceMessage
+{
+    QString key;
+    QVariant value;
+    bool operator==(const UserInterfaceMessage &other) const = default;
+};
+using UserInterfaceMessages = QList<UserInterfaceMessage>;
+
+class YieldScheduler
+{
+public:
+    virtual ~YieldScheduler() = default;
+    // Resumes `handle` later, after the event loop has run.
+    virtual void ScheduleResume(std::coroutine_handle<> handle) = 0;
+};
+
+// `co_await thread.Yield()`: the end of one pass of a task's loop. Suspends
+// when the task runs on a cooperative thread, so that input, timers and queued
+// messages are handled; does nothing when there is no scheduler.
+struct YieldPoint
+{
+    YieldScheduler *scheduler = nullptr;
+
+    bool await_ready() const noexcept { return scheduler == nullptr; }
+    void await_suspend(std::coroutine_handle<> handle) const { scheduler->ScheduleResume(handle); }
+    void await_resume() const noexcept {}
+};
+
+// What a task body sees of the thread it runs on: a queue of user-interface
+// messages and a yield point. Loaders take this rather than the thread class,
+// so tests drive them with a SynchronousThread and read the messages.
+class TaskThread
+{
+public:
+    virtual ~TaskThread() = default;
+    // Queues one message for the thread's user-interface handler; does not wait.
+    virtual void AddUserInterfaceUpdate(const QString &key, const QVariant &value = QString()) = 0;
+    virtual YieldPoint Yield() = 0;
+};
+
+// A thread stand-in for tests: records every message, never suspends, and can
+// run a callback at each yield (to set a cancel flag at the third pass, say).
+class SynchronousThread : public TaskThread
+{
+public:
+    void AddUserInterfaceUpdate(const QString &key, const QVariant &value = QString()) override
+    {
+        messages.append({key, value});
+    }
+    YieldPoint Yield() override
+    {
+        ++yields;
+        if (onYield)
+            onYield(yields);
+        return {};
+    }
+    QStringList Keys() const
+    {
+        QStringList keys;
+        for (const auto &message : messages)
+            keys.append(message.key);
+        return keys;
+    }
+
+    UserInterfaceMessages messages;
+    int yields = 0;
+    std::function<void(int yieldCount)> onYield;
+};
+
+// What a loader reads of the window that asked for the load: whether the user
+// asked to stop.
+class CancelFlag
+{
+public:
+    virtual ~CancelFlag() = default;
+    virtual bool Cancel() const = 0;
+};
+
+// A plain flag, for tests and for callers without a window.
+class SimpleCancelFlag : public CancelFlag
+{
+public:
+    bool Cancel() const override
+    {
+        ++reads;
+        return value;
+    }
+    bool value = false;
+    mutable int reads = 0;
+};
+
+} // namespace framework
+
+Q_DECLARE_METATYPE(framework::UserInterfaceMessage)
