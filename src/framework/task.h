@@ -1,6 +1,10 @@
 #pragma once
 
+// moc cannot parse the C++20 standard headers that <coroutine> pulls in, and
+// needs nothing from them.
+#ifndef Q_MOC_RUN
 #include <coroutine>
+#endif
 #include <exception>
 #include <utility>
 

@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <coroutine>
 #include <functional>
 
 namespace framework {
