@@ -1,12 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "shell/application.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Typorama"));
-    window.resize(1200, 600);
-    window.show();
-    return app.exec();
+    return Startup::Main(argc, argv);
 }

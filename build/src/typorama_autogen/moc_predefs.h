@@ -10,8 +10,10 @@
 #define __cpp_aggregate_nsdmi 201304L
 #define __UINT_LEAST8_TYPE__ unsigned char
 #define __SIZEOF_FLOAT80__ 16
+#define __cpp_impl_three_way_comparison 201907L
 #define __INTMAX_C(c) c ## L
 #define __CHAR_BIT__ 8
+#define __cpp_designated_initializers 201707L
 #define __UINT8_MAX__ 0xff
 #define __SCHAR_WIDTH__ 8
 #define __WINT_MAX__ 0xffffffffU
@@ -53,6 +55,7 @@
 #define __cpp_capture_star_this 201603L
 #define __SHRT_MAX__ 0x7fff
 #define __LDBL_MAX__ 1.18973149535723176502126385303097021e+4932L
+#define __cpp_impl_coroutine 201902L
 #define __FLT64X_MAX_10_EXP__ 4932
 #define __cpp_if_constexpr 201606L
 #define __LDBL_IS_IEC_60559__ 2
@@ -78,6 +81,7 @@
 #define __FLT128_MANT_DIG__ 113
 #define __WCHAR_MIN__ (-__WCHAR_MAX__ - 1)
 #define __INT64_C(c) c ## L
+#define __cpp_impl_destroying_delete 201806L
 #define __GCC_ATOMIC_POINTER_LOCK_FREE 2
 #define __FLT32X_MANT_DIG__ 53
 #define __GCC_ATOMIC_CHAR16_T_LOCK_FREE 2
@@ -90,12 +94,14 @@
 #define __DBL_DIG__ 15
 #define __FLT32_DIG__ 6
 #define __FLT_EPSILON__ 1.19209289550781250000000000000000000e-7F
+#define __cpp_char8_t 201811L
 #define __GXX_WEAK__ 1
 #define __SHRT_WIDTH__ 16
 #define __FLT32_IS_IEC_60559__ 2
 #define __LDBL_MIN__ 3.36210314311209350626267781732175260e-4932L
 #define __DBL_IS_IEC_60559__ 2
 #define __DEC32_MAX__ 9.999999E96DF
+#define __CHAR8_TYPE__ unsigned char
 #define __cpp_threadsafe_static_init 200806L
 #define __cpp_enumerator_attributes 201411L
 #define __FLT64X_DENORM_MIN__ 3.64519953188247460252840593361941982e-4951F64x
@@ -114,10 +120,12 @@
 #define __gnu_linux__ 1
 #define __INT16_MAX__ 0x7fff
 #define __FLT64_MIN_EXP__ (-1021)
+#define __cpp_using_enum 201907L
 #define __FLT64X_MIN_10_EXP__ (-4931)
 #define __LDBL_HAS_QUIET_NAN__ 1
 #define __FLT16_MIN_EXP__ (-13)
 #define __FLT64_MANT_DIG__ 53
+#define __cpp_consteval 201811L
 #define __FLT64X_MANT_DIG__ 64
 #define __GNUC__ 12
 #define __GXX_RTTI 1
@@ -144,11 +152,12 @@
 #define __UINT_LEAST32_MAX__ 0xffffffffU
 #define __FLT32X_HAS_DENORM__ 1
 #define __INT_FAST16_TYPE__ long int
+#define __STRICT_ANSI__ 1
 #define __MMX_WITH_SSE__ 1
 #define __LDBL_HAS_DENORM__ 1
 #define QT_WIDGETS_LIB 1
 #define __SEG_GS 1
-#define __cplusplus 201703L
+#define __cplusplus 202002L
 #define __cpp_ref_qualifiers 200710L
 #define __DEC32_MIN__ 1E-95DF
 #define __DEPRECATED 1
@@ -215,10 +224,12 @@
 #define __INT_LEAST32_MAX__ 0x7fffffff
 #define __GCC_ATOMIC_INT_LOCK_FREE 2
 #define __FLT128_MAX_EXP__ 16384
+#define __cpp_conditional_explicit 201806L
 #define __FLT32_MANT_DIG__ 24
 #define __FLOAT_WORD_ORDER__ __ORDER_LITTLE_ENDIAN__
 #define SIZEOF_DPTR (sizeof(void*))
 #define __FLT32X_MIN_EXP__ (-1021)
+#define __cpp_aggregate_paren_init 201902L
 #define __STDC_IEC_60559_COMPLEX__ 201404L
 #define __cpp_aggregate_bases 201603L
 #define __FLT128_HAS_DENORM__ 1
@@ -228,9 +239,9 @@
 #define __DEC64_EPSILON__ 1E-15DD
 #define __ORDER_PDP_ENDIAN__ 3412
 #define __DEC128_MIN_EXP__ (-6142)
+#define __cpp_constinit 201907L
 #define __INT_FAST32_TYPE__ long int
 #define __UINT_LEAST16_TYPE__ short unsigned int
-#define unix 1
 #define __DBL_HAS_DENORM__ 1
 #define __cpp_rtti 199711L
 #define __SIZE_TYPE__ long unsigned int
@@ -247,7 +258,6 @@
 #define __INT_LEAST16_TYPE__ short int
 #define __LDBL_EPSILON__ 1.08420217248550443400745280086994171e-19L
 #define __UINTMAX_C(c) c ## UL
-#define __GLIBCXX_BITSIZE_INT_N_0 128
 #define __k8 1
 #define __FLT32X_MIN__ 2.22507385850720138309023271733240406e-308F32x
 #define __SIG_ATOMIC_MAX__ 0x7fffffff
@@ -300,7 +310,6 @@
 #define __INTPTR_MAX__ 0x7fffffffffffffffL
 #define __cpp_sized_deallocation 201309L
 #define __cpp_guaranteed_copy_elision 201606L
-#define linux 1
 #define __FLT64_HAS_QUIET_NAN__ 1
 #define __FLT32_MIN_10_EXP__ (-37)
 #define __EXCEPTIONS 1
@@ -314,7 +323,7 @@
 #define __SIG_ATOMIC_MIN__ (-__SIG_ATOMIC_MAX__ - 1)
 #define __code_model_small__ 1
 #define __GCC_ATOMIC_LONG_LOCK_FREE 2
-#define __cpp_nontype_template_args 201411L
+#define __cpp_nontype_template_args 201911L
 #define __DEC32_MANT_DIG__ 7
 #define __cpp_return_type_deduction 201304L
 #define __k8__ 1
@@ -324,12 +333,15 @@
 #define __pic__ 2
 #define __UINTPTR_MAX__ 0xffffffffffffffffUL
 #define __INT_FAST64_WIDTH__ 64
+#define __cpp_nontype_template_parameter_class 201806L
+#define __cpp_concepts 202002L
 #define __cpp_decltype 200707L
 #define __INT_FAST64_MAX__ 0x7fffffffffffffffL
 #define __GCC_ATOMIC_TEST_AND_SET_TRUEVAL 1
 #define __FLT_NORM_MAX__ 3.40282346638528859811704183484516925e+38F
 #define __FLT64X_MAX_EXP__ 16384
 #define __UINT_FAST64_TYPE__ long unsigned int
+#define __cpp_constexpr_in_decltype 201711L
 #define __cpp_inline_variables 201606L
 #define __INT_MAX__ 0x7fffffff
 #define __linux__ 1
@@ -392,6 +404,7 @@
 #define __UINT64_TYPE__ long unsigned int
 #define __UINT32_C(c) c ## U
 #define __cpp_alias_templates 200704L
+#define __cpp_constexpr_dynamic_alloc 201907L
 #define __FLT_DENORM_MIN__ 1.40129846432481707092372958328991613e-45F
 #define __FLT128_IS_IEC_60559__ 2
 #define __INT8_MAX__ 0x7f
@@ -402,9 +415,9 @@
 #define __FLT32X_NORM_MAX__ 1.79769313486231570814527423731704357e+308F32x
 #define __CHAR32_TYPE__ unsigned int
 #define __FLT_MAX__ 3.40282346638528859811704183484516925e+38F
-#define __cpp_constexpr 201603L
+#define __cpp_constexpr 202002L
 #define __SSE2__ 1
-#define __cpp_deduction_guides 201703L
+#define __cpp_deduction_guides 201907L
 #define __INT32_TYPE__ int
 #define __SIZEOF_DOUBLE__ 8
 #define __cpp_exceptions 199711L
@@ -416,7 +429,6 @@
 #define __FLT32X_HAS_QUIET_NAN__ 1
 #define __ATOMIC_CONSUME 1
 #define __GNUC_MINOR__ 2
-#define __GLIBCXX_TYPE_INT_N_0 __int128
 #define __INT_FAST16_WIDTH__ 64
 #define __UINTMAX_MAX__ 0xffffffffffffffffUL
 #define __PIE__ 2
@@ -424,6 +436,7 @@
 #define __cpp_template_template_args 201611L
 #define __DBL_MAX_10_EXP__ 308
 #define __LDBL_DENORM_MIN__ 3.64519953188247460252840593361941982e-4951L
+#define __GCC_ATOMIC_CHAR8_T_LOCK_FREE 2
 #define __INT16_C(c) c
 #define __STDC__ 1
 #define __FLT32X_DIG__ 15
@@ -434,7 +447,7 @@
 #define __DEC64_SUBNORMAL_MIN__ 0.000000000000001E-383DD
 #define __DEC128_MANT_DIG__ 34
 #define __LDBL_MIN_10_EXP__ (-4931)
-#define __cpp_generic_lambdas 201304L
+#define __cpp_generic_lambdas 201707L
 #define __SSE_MATH__ 1
 #define __SIZEOF_LONG_LONG__ 8
 #define __cpp_user_defined_literals 200809L
@@ -447,6 +460,6 @@
 #define __GCC_ATOMIC_SHORT_LOCK_FREE 2
 #define __UINT_FAST8_TYPE__ unsigned char
 #define _GNU_SOURCE 1
-#define __cpp_init_captures 201304L
+#define __cpp_init_captures 201803L
 #define __ATOMIC_ACQ_REL 4
 #define __ATOMIC_RELEASE 3

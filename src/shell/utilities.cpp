@@ -1,0 +1,60 @@
+#include "shell/utilities.h"
+
+#include "framework/app_data_folder.h"
+#include "framework/exceptions.h"
+#include "framework/message_box.h"
+#include "platform/desktop.h"
+#include "platform/screen_capture.h"
+
+namespace Utilities {
+
+namespace {
+const QString kOk = QStringLiteral("OK");
+// The largest side of a picture the capture makes.
+constexpr qint64 kLargestPictureSide = 32767;
+} // namespace
+
+void ShowStopMessage(const QString &message)
+{
+    framework::ShowMessageBox(framework::MessageBoxIcon::Stop, message, {kOk});
+}
+
+void ShowMessage(const QString &message)
+{
+    framework::ShowMessageBox(framework::MessageBoxIcon::Note, message, {kOk});
+}
+
+void ShowCautionMessage(const QString &message)
+{
+    framework::ShowMessageBox(framework::MessageBoxIcon::Caution, message, {kOk});
+}
+
+bool AskYesNo(const QString &message)
+{
+    return framework::ShowMessageBox(framework::MessageBoxIcon::Question, message,
+                                     {QStringLiteral("Yes"), QStringLiteral("No")}) == 0;
+}
+
+framework::FolderItem AppDataFolder()
+{
+    return framework::AppDataFolder();
+}
+
+void RevealFile(const framework::FolderItem &file)
+{
+    if (file.IsNil() || !file.Exists())
+        return;
+    platform::CurrentDesktop().RevealFile(file.NativePath());
+}
+
+QImage CaptureScreen(qint64 x, qint64 y, qint64 width, qint64 height)
+{
+    if (width == 0 || height == 0)
+        return {};
+    if (width < 1 || width > kLargestPictureSide || height < 1 || height > kLargestPictureSide)
+        throw framework::OutOfBoundsException(
+            QStringLiteral("A picture of %1 by %2 pixels cannot be made.").arg(width).arg(height));
+    return platform::CaptureScreen(int(x), int(y), int(width), int(height));
+}
+
+} // namespace Utilities

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "framework/folder_item.h"
+
+#include <QImage>
+#include <QString>
+
+// Free-standing helpers that the rest of the program calls: message boxes,
+// the program's data folder, revealing a file, screen capture and counters.
+namespace Utilities {
+
+// Modal boxes without an owner window; each returns when the user dismissed it.
+void ShowStopMessage(const QString &message);
+void ShowMessage(const QString &message);
+void ShowCautionMessage(const QString &message);
+// True only when the user pressed "Yes".
+bool AskYesNo(const QString &message);
+
+// The "Typorama" folder in the user's data folder, made when missing.
+framework::FolderItem AppDataFolder();
+
+// Shows the file selected in the desktop's file manager; a nil or missing
+// file does nothing.
+void RevealFile(const framework::FolderItem &file);
+
+// The screen rectangle at (x, y), width by height device pixels, as a 24-bit
+// picture. A width or height of 0 gives a null image; any other size outside
+// 1..32767 throws framework::OutOfBoundsException.
+QImage CaptureScreen(qint64 x, qint64 y, qint64 width, qint64 height);
+
+inline void Increment(qint64 &value)
+{
+    ++value;
+}
+
+inline void Decrement(qint64 &value)
+{
+    --value;
+}
+
+} // namespace Utilities
