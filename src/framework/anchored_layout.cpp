@@ -61,6 +61,54 @@ QRect AnchoredLayout::DesignRect(const QWidget *widget) const
     return {};
 }
 
+QPoint AnchoredLayout::HostOffset() const
+{
+    QWidget *host = parentWidget();
+    QWidget *anchorParent = mAnchorParent ? mAnchorParent.data() : host;
+    return host == anchorParent ? QPoint() : host->mapTo(anchorParent, QPoint(0, 0));
+}
+
+QRect AnchoredLayout::DesignRectFor(const QRect &rect, Anchors anchors) const
+{
+    QWidget *anchorParent = mAnchorParent ? mAnchorParent.data() : parentWidget();
+    const QSize size = anchorParent->size();
+    const QSize designSize = mAnchorParentDesignRect.size();
+    const int dw = size.width() - designSize.width();
+    const int dh = size.height() - designSize.height();
+    // The inverse of AnchoredRect().
+    QRect design = rect.translated(HostOffset());
+    if (anchors.testFlag(Right)) {
+        if (anchors.testFlag(Left))
+            design.setWidth(rect.width() - dw);
+        else
+            design.moveLeft(design.left() - dw);
+    }
+    if (anchors.testFlag(Bottom)) {
+        if (anchors.testFlag(Top))
+            design.setHeight(rect.height() - dh);
+        else
+            design.moveTop(design.top() - dh);
+    }
+    return design.translated(mAnchorParentDesignRect.topLeft());
+}
+
+void AnchoredLayout::Place(QWidget *widget, const QRect &rect)
+{
+    if (!widget)
+        return;
+    if (QWidget *parent = widget->parentWidget()) {
+        if (auto *layout = qobject_cast<AnchoredLayout *>(parent->layout())) {
+            for (Entry &entry : layout->mEntries) {
+                if (entry.item->widget() == widget) {
+                    entry.design = layout->DesignRectFor(rect, entry.anchors);
+                    break;
+                }
+            }
+        }
+    }
+    widget->setGeometry(rect);
+}
+
 void AnchoredLayout::addItem(QLayoutItem *item)
 {
     // An item added through the generic QLayout interface keeps the place it
@@ -108,7 +156,7 @@ void AnchoredLayout::setGeometry(const QRect &rect)
     QWidget *anchorParent = mAnchorParent ? mAnchorParent.data() : host;
     // Children are placed from the host's whole area, not its contents rect:
     // a group box's frame and title are part of the drawn design.
-    const QPoint hostOffset = host == anchorParent ? QPoint() : host->mapTo(anchorParent, QPoint(0, 0));
+    const QPoint hostOffset = HostOffset();
     const QSize designSize = mAnchorParentDesignRect.size();
     const QSize size = anchorParent->size();
     for (const Entry &entry : std::as_const(mEntries)) {

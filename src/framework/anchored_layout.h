@@ -49,6 +49,13 @@ public:
 
     QRect DesignRect(const QWidget *widget) const;
 
+    // Moves or resizes a control at run time (a splitter dragging its
+    // neighbours, say): `rect` is in the control's parent's coordinates. When
+    // an AnchoredLayout places the control, its design rectangle is updated so
+    // that later resizes keep the control's new distances to its anchored
+    // edges; otherwise the control is simply given `rect`.
+    static void Place(QWidget *widget, const QRect &rect);
+
     void addItem(QLayoutItem *item) override;
     QLayoutItem *itemAt(int index) const override;
     QLayoutItem *takeAt(int index) override;
@@ -58,6 +65,11 @@ public:
     void setGeometry(const QRect &rect) override;
 
 private:
+    // The design rectangle that gives `rect` (host coordinates) at the anchor
+    // parent's current size.
+    QRect DesignRectFor(const QRect &rect, Anchors anchors) const;
+    QPoint HostOffset() const;
+
     struct Entry
     {
         QLayoutItem *item;

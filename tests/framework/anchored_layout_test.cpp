@@ -92,6 +92,33 @@ private slots:
         QTRY_COMPARE(box->geometry(), QRect(100, 10, 0, 34));
     }
 
+    // A control moved at run time keeps its new distances to its anchored
+    // edges when the window is resized afterwards.
+    void placedControlsKeepTheirNewPlace()
+    {
+        QWidget window;
+        auto *layout = new AnchoredLayout(&window, QRect(0, 0, 600, 400));
+        auto *left = new QWidget;
+        auto *right = new QWidget;
+        layout->AddWidget(left, QRect(10, 10, 200, 380),
+                          AnchoredLayout::Left | AnchoredLayout::Top | AnchoredLayout::Bottom);
+        layout->AddWidget(right, QRect(220, 10, 370, 380),
+                          AnchoredLayout::Left | AnchoredLayout::Top | AnchoredLayout::Right |
+                              AnchoredLayout::Bottom);
+        window.resize(700, 450);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(right->geometry(), QRect(220, 10, 470, 430));
+
+        // A splitter drags the boundary 50 pixels to the left.
+        AnchoredLayout::Place(left, QRect(10, 10, 150, 430));
+        AnchoredLayout::Place(right, QRect(170, 10, 520, 430));
+        window.resize(800, 500);
+        QTRY_COMPARE(right->geometry(), QRect(170, 10, 620, 480));
+        QCOMPARE(left->geometry(), QRect(10, 10, 150, 480));
+        QCOMPARE(layout->DesignRect(right), QRect(170, 10, 420, 380));
+    }
+
     // Controls on a tab page are anchored to the tab panel, whatever offset the
     // style gives the page inside it.
     void anchorsTabPageChildrenToTheTabPanel()
