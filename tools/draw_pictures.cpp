@@ -36,9 +36,10 @@
 
 namespace {
 
-// Outlines, glyphs and bars. A mid grey: 4.8:1 against white and about 3:1
-// against a dark toolbar (#2d2d2d), so no icon vanishes in a dark theme.
-const QColor kInk(0x6b, 0x72, 0x80);
+// Outlines, glyphs and bars. A slate grey halfway between the two kinds of
+// theme: 4:1 against white, 3.4:1 against a dark toolbar (#2d2d2d) and still
+// 2.8:1 on a dark button face (#3a3a3a), so no icon vanishes in a dark theme.
+const QColor kInk(0x78, 0x7f, 0x8c);
 // The one accent colour: a blue violet, the brand's colour, bright enough to
 // stand out on a dark toolbar and dark enough to hold white glyphs.
 const QColor kAccent(0x73, 0x58, 0xf0);
