@@ -75,8 +75,10 @@ QPixmap LoadShippedPicture(const QStringList &fileNames, qreal devicePixelRatio)
         if (fileName.isEmpty() || QFileInfo(fileName).fileName() != fileName)
             continue;
         if (devicePixelRatio > 1.0) {
-            const QFileInfo info(fileName);
-            const QString doubleName = info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
+            // "name.png" -> "name@2x.png"
+            const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+            QString doubleName = fileName;
+            doubleName.insert(dot < 0 ? fileName.size() : dot, QStringLiteral("@2x"));
             const QPixmap picture = ReadResource(ResourcePath(doubleName), 2.0);
             if (!picture.isNull())
                 return picture;
