@@ -6,7 +6,20 @@
 
 namespace framework {
 
-FolderItem::FolderItem(const QString &path) : mInfo(path), mNil(false)
+namespace {
+// QFileInfo takes "/a/b/" for an item with an empty name inside "/a/b", so
+// its name and parent would be wrong; the separator is kept aside instead.
+QString WithoutTrailingSeparators(QString path)
+{
+    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator())))
+        path.chop(1);
+    return path;
+}
+} // namespace
+
+FolderItem::FolderItem(const QString &path)
+    : mInfo(WithoutTrailingSeparators(path)), mNil(false),
+      mTrailingSeparator(path.size() > 1 && WithoutTrailingSeparators(path).size() < path.size())
 {
     // A handle never follows the file it was made for to another place.
     mInfo.setCaching(false);
@@ -23,7 +36,10 @@ QString FolderItem::Name() const
 QString FolderItem::NativePath() const
 {
     CheckNotNil(*this);
-    return QDir::toNativeSeparators(mInfo.absoluteFilePath());
+    QString path = QDir::toNativeSeparators(mInfo.absoluteFilePath());
+    if (mTrailingSeparator && !path.endsWith(QDir::separator()))
+        path += QDir::separator();
+    return path;
 }
 
 QString FolderItem::ShellPath() const

@@ -14,6 +14,9 @@ class FolderItem
 {
 public:
     FolderItem() = default;
+    // A path that ends with a separator ("/usr/share/fonts/") names the
+    // folder itself: Name() is "fonts", and NativePath() keeps the separator so
+    // that a relative file name can be appended to it directly.
     explicit FolderItem(const QString &path);
     explicit FolderItem(const QFileInfo &info);
 
@@ -22,7 +25,8 @@ public:
 
     // The item's own name as stored on disk, extension included.
     QString Name() const;
-    // The absolute path with the platform's separators.
+    // The absolute path with the platform's separators, ending with a separator
+    // when the item was made from a path that ended with one.
     QString NativePath() const;
     // The path handed to native functions (the same as NativePath here).
     QString ShellPath() const;
@@ -40,6 +44,7 @@ public:
 private:
     QFileInfo mInfo;
     bool mNil = true;
+    bool mTrailingSeparator = false;
 };
 
 } // namespace framework

@@ -1,34 +1,106 @@
 #include "platform/system_folders.h"
 
 #include <QDir>
+#include <QMutex>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <fontconfig/fontconfig.h>
+#include <memory>
 
 namespace platform {
 
+namespace {
+
+QString WithTrailingSeparator(QString path)
+{
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+QStringList ReadFontconfigDirectories()
+{
+    // The configuration alone: building the font list would scan every folder.
+    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfig(), &FcConfigDestroy);
+    QStringList folders;
+    if (!config)
+        return folders;
+    const std::unique_ptr<FcStrList, decltype(&FcStrListDone)> list(FcConfigGetFontDirs(config.get()),
+                                                                    &FcStrListDone);
+    if (!list)
+        return folders;
+    while (const FcChar8 *folder = FcStrListNext(list.get())) {
+        const QString path =
+            WithTrailingSeparator(QDir::cleanPath(QFile::decodeName(reinterpret_cast<const char *>(folder))));
+        if (!folders.contains(path))
+            folders.append(path);
+    }
+    return folders;
+}
+
+// Everything that changes which folders fontconfig's configuration names.
+QByteArray FontconfigEnvironment()
+{
+    QByteArray key;
+    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "FONTCONFIG_FILE", "FONTCONFIG_PATH",
+                             "FONTCONFIG_SYSROOT"}) {
+        key += qgetenv(name);
+        key += '\0';
+    }
+    return key;
+}
+
+} // namespace
+
+QString SystemFontsFolderPath()
+{
+    return QStringLiteral("/usr/share/fonts/");
+}
+
 framework::FolderItem SystemFontsFolder()
 {
-    return framework::FolderItem(QStringLiteral("/usr/share/fonts/"));
+    return framework::FolderItem(SystemFontsFolderPath());
 }
 
 QStringList InstalledFontDirectories()
 {
-    return {QStringLiteral("/usr/share/fonts/")};
+    static QMutex mutex;
+    static QByteArray readFor;
+    static QStringList folders;
+
+    const QMutexLocker locker(&mutex);
+    const QByteArray environment = FontconfigEnvironment();
+    if (folders.isEmpty() || readFor != environment) {
+        folders = ReadFontconfigDirectories();
+        readFor = environment;
+    }
+    const QString activation = ActivationFolder();
+    QStringList result = folders;
+    result.removeAll(activation);
+    return result;
 }
 
 bool IsInInstalledFontDirectory(const QString &path)
 {
-    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
-    for (const QString &folder : InstalledFontDirectories()) {
-        if (absolute.startsWith(folder))
-            return true;
-    }
-    return false;
+    const QString absolute = AbsoluteCleanPath(path);
+    if (absolute.startsWith(ActivationFolder()))
+        return false;
+    const QStringList folders = InstalledFontDirectories();
+    return std::any_of(folders.cbegin(), folders.cend(),
+                       [&](const QString &folder) { return absolute.startsWith(folder); });
 }
 
 QString ActivationFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/fonts/typorama-activated/");
+    return WithTrailingSeparator(
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                        QStringLiteral("/fonts/typorama-activated")));
+}
+
+QString AbsoluteCleanPath(const QString &path)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
 } // namespace platform
