@@ -30,6 +30,39 @@ std::shared_ptr<InstalledFontsKey> OpenInstalledFontsKey();
 using InstalledFontsKeyOpener = std::shared_ptr<InstalledFontsKey> (*)();
 InstalledFontsKeyOpener SetInstalledFontsKeyOpener(InstalledFontsKeyOpener opener);
 
+// The key on Linux: the font files of fontconfig's system configuration (the
+// system and user font folders, read afresh, so not the fonts this program
+// added for itself), read once when the key is made. One value per file, the
+// first face of a collection standing for the file; files in the activation
+// folder are left out, since they are the program's own activated fonts.
+//
+// Value name: the face's full name (its English one where the font has
+// several) and, by the outline format, " (TrueType)" for TrueType outlines
+// (.ttf, .ttc) or " (OpenType)" for PostScript (CFF) outlines (.otf); other
+// formats (Type 1, bitmap fonts) carry no suffix. Data: the path relative to
+// SystemFontsFolderPath() for a file inside it, else the absolute path.
+// Values are sorted by name, ignoring letter case; ties by name, then data.
+class FontconfigInstalledFontsKey : public InstalledFontsKey
+{
+public:
+    // Throws framework::RegistryAccessException when fontconfig's
+    // configuration cannot be loaded.
+    FontconfigInstalledFontsKey();
+
+    qint64 ValueCount() const override { return mValues.size(); }
+    QString ValueName(qint64 index) const override;
+    QString ValueData(qint64 index) const override;
+
+private:
+    struct Value
+    {
+        QString name;
+        QString data;
+    };
+    const Value &At(qint64 index) const;
+    QList<Value> mValues;
+};
+
 // A key with fixed values, for tests.
 class FixedInstalledFontsKey : public InstalledFontsKey
 {
