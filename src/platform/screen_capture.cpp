@@ -48,17 +48,25 @@ QImage CaptureScreen(int x, int y, int width, int height)
         return picture;
 
     // grabWindow() takes device-independent pixels relative to the screen and
-    // answers in device pixels.
+    // answers in device pixels. Under a scale factor the rectangle need not
+    // start on a device-independent pixel: grab the device-independent
+    // rectangle around it and cut the asked pixels out.
     const qreal ratio = screen->devicePixelRatio();
     const QPoint offset = area.topLeft() - screen->geometry().topLeft();
-    const QPixmap grabbed = screen->grabWindow(0, qFloor(offset.x() / ratio), qFloor(offset.y() / ratio),
-                                               qCeil(width / ratio), qCeil(height / ratio));
+    const int left = qFloor(offset.x() / ratio);
+    const int top = qFloor(offset.y() / ratio);
+    const int right = qCeil((offset.x() + width) / ratio);
+    const int bottom = qCeil((offset.y() + height) / ratio);
+    const QPixmap grabbed = screen->grabWindow(0, left, top, right - left, bottom - top);
     if (grabbed.isNull())
         return picture;
 
     // copy() pads with black where the grab came out smaller (a rectangle
     // that leaves the screen) and cuts off the rounding of a fractional scale.
-    QImage image = grabbed.toImage().convertToFormat(QImage::Format_RGB888).copy(0, 0, width, height);
+    QImage image =
+        grabbed.toImage()
+            .convertToFormat(QImage::Format_RGB888)
+            .copy(offset.x() - qRound(left * ratio), offset.y() - qRound(top * ratio), width, height);
     image.setDevicePixelRatio(1);
     return image;
 }

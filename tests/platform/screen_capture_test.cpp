@@ -52,6 +52,7 @@ private slots:
         mWindow.show();
         QVERIFY(QTest::qWaitForWindowExposed(&mWindow));
         QCOMPARE(mWindow.geometry(), kWindowGeometry);
+        // Qt's offscreen platform grabs correctly only unscaled.
         QCOMPARE(mWindow.devicePixelRatio(), 1.0);
     }
 
