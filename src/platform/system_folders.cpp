@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -66,12 +67,12 @@ framework::FolderItem SystemFontsFolder()
 QStringList InstalledFontDirectories()
 {
     static QMutex mutex;
-    static QByteArray readFor;
+    static std::optional<QByteArray> readFor;
     static QStringList folders;
 
     const QMutexLocker locker(&mutex);
     const QByteArray environment = FontconfigEnvironment();
-    if (folders.isEmpty() || readFor != environment) {
+    if (readFor != environment) {
         folders = ReadFontconfigDirectories();
         readFor = environment;
     }
