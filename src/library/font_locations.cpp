@@ -1,0 +1,343 @@
+#include "library/font_locations.h"
+
+#include "framework/app_data_folder.h"
+#include "framework/exceptions.h"
+#include "library/collection_name.h"
+#include "library/list_file.h"
+#include "platform/installed_fonts_key.h"
+#include "platform/system_folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <cerrno>
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcInstalledFonts, "typorama.library.installedfonts", QtWarningMsg)
+
+namespace library {
+
+namespace {
+
+const QString kStart = QStringLiteral("start");
+const QString kTotal = QStringLiteral("total");
+const QString kIncrement = QStringLiteral("increment");
+const QString kEnd = QStringLiteral("end");
+
+const QString kFontFoldersFile = QStringLiteral("FontFolders.cfg");
+const QString kFontCollectionsFile = QStringLiteral("FontCollections.cfg");
+
+// Sends one progress message; a missing thread fails here, at its first use.
+void Send(framework::TaskThread *thread, const QString &key, const QVariant &value = QString())
+{
+    framework::CheckNotNil(thread, "the loading thread")->AddUserInterfaceUpdate(key, value);
+}
+
+bool CancelRequested(const framework::CancelFlag *window)
+{
+    return framework::CheckNotNil(window, "the window that asked for the load")->Cancel();
+}
+
+framework::FolderItem ListFile(const QString &fileName)
+{
+    return framework::CheckNotNil(framework::AppDataFolder(), "the application data folder").Child(fileName);
+}
+
+// Lines taken two by two, strictly by position; a pair with an empty line is
+// dropped, and so is a last line without a partner.
+QList<std::pair<QString, QString>> CompletePairs(const QStringList &lines)
+{
+    QList<std::pair<QString, QString>> pairs;
+    for (qsizetype i = 0; i < lines.size(); i += 2) {
+        const QString &first = lines.at(i);
+        const QString second = i + 1 < lines.size() ? lines.at(i + 1) : QString();
+        if (!first.isEmpty() && !second.isEmpty())
+            pairs.append({first, second});
+    }
+    return pairs;
+}
+
+// The name an installed-font value shows, such as "Book Serif" for
+// "Book Serif (TrueType)".
+QString InstalledFontName(const QString &valueName)
+{
+    const qsizetype parenthesis = valueName.indexOf(QLatin1Char('('));
+    return (parenthesis < 0 ? valueName : valueName.left(parenthesis)).trimmed();
+}
+
+// Installed-font data names a file inside the system fonts folder by its
+// relative path; an absolute path, or one that climbs out of that folder,
+// names a file elsewhere.
+bool LiesElsewhere(const QString &data)
+{
+    if (QDir::isAbsolutePath(data))
+        return true;
+    const QString clean = QDir::cleanPath(data);
+    return clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"));
+}
+
+QString FolderPathWithSeparator(const framework::FolderItem &folder)
+{
+    QString path = framework::CheckNotNil(folder, "the system fonts folder").NativePath();
+    if (!path.endsWith(QDir::separator()))
+        path += QDir::separator();
+    return path;
+}
+
+} // namespace
+
+void FontLocations::AddCollection(const QString &name)
+{
+    FontCollections.append(name);
+}
+
+void FontLocations::AddFontFolder(std::shared_ptr<FontFolder> folder)
+{
+    FontFolders.append(std::move(folder));
+}
+
+void FontLocations::AddFontFolder(const QString &name, const QString &folder)
+{
+    FontFolders.append(std::make_shared<FontFolder>(name, folder));
+}
+
+bool FontLocations::CollectionContainsFont(const std::shared_ptr<FontFace> &font, const FontList &fonts)
+{
+    for (const std::shared_ptr<FontFace> &entry : fonts) {
+        const QString &entryName = framework::CheckNotNil(entry, "a font of the collection")->Name;
+        if (QString::compare(entryName, framework::CheckNotNil(font, "the font")->Name,
+                             Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QStringList FontLocations::GetInstalledFonts()
+{
+    QStringList files;
+    const std::shared_ptr<platform::InstalledFontsKey> key = platform::OpenInstalledFontsKey();
+    framework::CheckNotNil(key, "the installed-fonts list");
+    const qint64 count = key->ValueCount();
+    for (qint64 index = 0; index < count; ++index) {
+        const QString file = key->ValueData(index).toLower();
+        files.append(file);
+        qCDebug(lcInstalledFonts).noquote() << file;
+    }
+    return files;
+}
+
+framework::Task FontLocations::LoadCollectionFiles(QString collectionName, framework::TaskThread *thread,
+                                                   const framework::CancelFlag *window)
+{
+    Send(thread, kStart);
+    ResetFonts();
+    const FontList storedFonts = LoadCollectionFonts(collectionName);
+    if (storedFonts.isEmpty()) {
+        Send(thread, kEnd);
+        co_return;
+    }
+    Send(thread, kTotal, qint64(storedFonts.size()));
+    qint64 listedCount = 0;
+    for (const std::shared_ptr<FontFace> &font : storedFonts) {
+        if (CancelRequested(window)) {
+            Send(thread, kEnd);
+            co_return;
+        }
+        ClassifyFont(font, listedCount);
+        const framework::FolderItem file = font->Path;
+        FontFace::TemporarilyInstallFont(file, true);
+        Send(thread, kIncrement);
+        co_await thread->Yield();
+    }
+    Send(thread, kEnd);
+}
+
+FontLocations::FontList FontLocations::LoadCollectionFonts(const QString &collectionName)
+{
+    const QString fileName = CollectionFileName(collectionName);
+    FontList fonts;
+    const std::optional<QStringList> lines = ReadListFile(ListFile(fileName));
+    if (!lines)
+        return fonts;
+    for (const auto &[name, path] : CompletePairs(*lines))
+        fonts.append(std::make_shared<FontFace>(name, path));
+    return fonts;
+}
+
+void FontLocations::LoadFontCollections()
+{
+    const std::optional<QStringList> lines = ReadListFile(ListFile(kFontCollectionsFile));
+    if (!lines)
+        return;
+    FontCollections.clear();
+    for (const QString &name : *lines) {
+        if (!name.isEmpty())
+            AddCollection(name);
+    }
+}
+
+framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> folder,
+                                                   framework::TaskThread *thread,
+                                                   const framework::CancelFlag *window)
+{
+    ResetFonts();
+    const framework::FolderItem directory(
+        QDir::fromNativeSeparators(framework::CheckNotNil(folder, "the font folder")->Folder));
+    if (!directory.Exists() || directory.Children().isEmpty()) {
+        Send(thread, kStart);
+        Send(thread, kEnd);
+        co_return;
+    }
+    qint64 listedCount = 0;
+    Send(thread, kStart);
+    const QList<framework::FolderItem> items = directory.Children();
+    Send(thread, kTotal, qint64(items.size()));
+    for (const framework::FolderItem &item : items) {
+        // A folder removed during the load has no items left to give.
+        if (!directory.Exists()) {
+            Send(thread, kEnd);
+            co_return;
+        }
+        if (CancelRequested(window)) {
+            Send(thread, kEnd);
+            co_return;
+        }
+        const auto font = std::make_shared<FontFace>(item);
+        ClassifyFont(font, listedCount);
+        FontFace::TemporarilyInstallFont(item, true);
+        Send(thread, kIncrement);
+        co_await thread->Yield();
+    }
+    Send(thread, kEnd);
+}
+
+void FontLocations::LoadFontFolders()
+{
+    const std::optional<QStringList> lines = ReadListFile(ListFile(kFontFoldersFile));
+    if (!lines)
+        return;
+    FontFolders.clear();
+    for (const auto &[name, folder] : CompletePairs(*lines))
+        AddFontFolder(name, folder);
+}
+
+framework::Task FontLocations::LoadInstalledFonts(framework::TaskThread *thread,
+                                                  const framework::CancelFlag *window)
+{
+    framework::CheckNotNil(thread, "the loading thread");
+    Send(thread, kStart);
+    qint64 listedCount = 0;
+    QStringList names;
+    QStringList files;
+    ResetFonts();
+
+    const std::shared_ptr<platform::InstalledFontsKey> key = platform::OpenInstalledFontsKey();
+    framework::CheckNotNil(key, "the installed-fonts list");
+    const qint64 count = key->ValueCount();
+    for (qint64 index = 0; index < count; ++index) {
+        names.append(InstalledFontName(key->ValueName(index)));
+        files.append(key->ValueData(index));
+        co_await thread->Yield();
+    }
+
+    Send(thread, kTotal, qint64(names.size()));
+    QString fontsFolder;
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        if (CancelRequested(window)) {
+            Send(thread, kEnd);
+            co_return;
+        }
+        if (!LiesElsewhere(files.at(index))) {
+            if (fontsFolder.isEmpty())
+                fontsFolder = FolderPathWithSeparator(platform::SystemFontsFolder());
+            const auto font = std::make_shared<FontFace>(names.at(index), fontsFolder + files.at(index));
+            ClassifyFont(font, listedCount);
+            Send(thread, kIncrement);
+        }
+        co_await thread->Yield();
+    }
+    Send(thread, kEnd);
+}
+
+void FontLocations::RenameCollectionFile(const QString &oldName, const QString &newName)
+{
+    const QString oldFileName = CollectionFileName(oldName);
+    const QString newFileName = CollectionFileName(newName);
+    const framework::FolderItem oldFile = ListFile(oldFileName);
+    if (oldFileName == newFileName)
+        return;
+    const framework::FolderItem newFile = ListFile(newFileName);
+    if (newFile.Exists() || newFile.Info().isSymLink()) {
+        throw framework::IOException(
+            QStringLiteral("The collection \"%1\" cannot be renamed \"%2\": the file \"%3\" exists already.")
+                .arg(oldName, newName, newFile.NativePath()),
+            EEXIST);
+    }
+    if (!oldFile.Exists())
+        return;
+    QFile file(oldFile.NativePath());
+    errno = 0;
+    if (!file.rename(newFile.NativePath())) {
+        const int code = errno;
+        throw framework::IOException(
+            QStringLiteral("The file \"%1\" could not be renamed \"%2\": %3")
+                .arg(oldFile.NativePath(), newFileName,
+                     code ? QString::fromLocal8Bit(std::strerror(code)) : file.errorString()),
+            code);
+    }
+}
+
+void FontLocations::ResetFonts()
+{
+    AllFonts.clear();
+    OtfFonts.clear();
+    TtfFonts.clear();
+}
+
+void FontLocations::SaveCollectionfonts(const QString &collectionName, const FontList &fonts)
+{
+    const QString fileName = CollectionFileName(collectionName);
+    const framework::FolderItem file = ListFile(fileName);
+    QStringList lines;
+    lines.reserve(fonts.size() * 2);
+    for (const std::shared_ptr<FontFace> &font : fonts) {
+        framework::CheckNotNil(font, "a font of the collection");
+        lines << font->Name << framework::CheckNotNil(font->Path, "the file of a font").NativePath();
+    }
+    WriteListFile(file, lines);
+}
+
+void FontLocations::SaveCollections()
+{
+    WriteListFile(ListFile(kFontCollectionsFile), FontCollections);
+}
+
+void FontLocations::SaveFontFolders()
+{
+    const framework::FolderItem file = ListFile(kFontFoldersFile);
+    QStringList lines;
+    lines.reserve(FontFolders.size() * 2);
+    for (const std::shared_ptr<FontFolder> &folder : FontFolders) {
+        framework::CheckNotNil(folder, "a font folder");
+        lines << folder->Name << folder->Folder;
+    }
+    WriteListFile(file, lines);
+}
+
+void FontLocations::ClassifyFont(const std::shared_ptr<FontFace> &font, qint64 &listedCount)
+{
+    const FontFace::FontType type = font->GetFontType();
+    font->Type = type;
+    font->Index = listedCount;
+    if (type == FontFace::FontType::Other)
+        return;
+    AllFonts.append(font);
+    if (type == FontFace::FontType::TrueType)
+        TtfFonts.append(font);
+    else
+        OtfFonts.append(font);
+    ++listedCount;
+}
+
+} // namespace library

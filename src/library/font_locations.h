@@ -1,0 +1,109 @@
+#pragma once
+
+#include "framework/task.h"
+#include "framework/task_thread.h"
+#include "library/font_face.h"
+#include "library/font_folder.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace library {
+
+// The font library: the fonts of the location loaded last (all of them and
+// split by kind), the display's search result, the user's collection names
+// and font folders; the list files that keep the folders and collections; and
+// the three loaders that fill the font lists.
+//
+// The loaders are coroutines run by a cooperative thread on the main thread:
+// they change the font lists between two yields only, so every font in
+// OtfFonts or TtfFonts is also in AllFonts and each listed font's Index is its
+// position in AllFonts whenever other code runs. They report through progress
+// messages ("start", "total" with a count, one "increment" per entry, "end"),
+// read the cancel flag before each entry, and catch nothing: an exception ends
+// a load without "end" and leaves the lists as far as they were filled.
+//
+// The list files live in framework::AppDataFolder(): "FontFolders.cfg" (a
+// folder's name and path, two lines each), "FontCollections.cfg" (one name a
+// line), and per collection its name followed by "-FontCollection.cfg" (a
+// font's name and the full path of its file, two lines each). A reader fills
+// its list only once the whole file has been read; a writer replaces the
+// whole file at once or not at all.
+class FontLocations
+{
+public:
+    using FontList = QList<std::shared_ptr<FontFace>>;
+
+    virtual ~FontLocations() = default;
+
+    // Appends the name, even an empty one or one already listed; saves nothing.
+    virtual void AddCollection(const QString &name);
+    // Appends the folder record itself, untested; saves nothing.
+    virtual void AddFontFolder(std::shared_ptr<FontFolder> folder);
+    // Appends a new folder record with that name and path; saves nothing.
+    virtual void AddFontFolder(const QString &name, const QString &folder);
+    // Whether `fonts` holds a font of the same name as `font`, letter case
+    // ignored; paths play no part. Throws framework::NilObjectException for a
+    // null entry, or for a null `font` when `fonts` is not empty.
+    virtual bool CollectionContainsFont(const std::shared_ptr<FontFace> &font, const FontList &fonts);
+    // The data of every installed-font value, lowercased, in order; also
+    // written to the "typorama.library.installedfonts" debug log.
+    virtual QStringList GetInstalledFonts();
+    // Fills the font lists with the fonts stored in a collection and adds
+    // each stored file to this program's fonts.
+    virtual framework::Task LoadCollectionFiles(QString collectionName, framework::TaskThread *thread,
+                                                const framework::CancelFlag *window);
+    // The fonts stored in a collection's file, in file order, with their
+    // default Index and Type; empty when the collection has no file. Throws
+    // InvalidCollectionNameException for a name that cannot be a file name.
+    virtual FontList LoadCollectionFonts(const QString &collectionName);
+    // Replaces FontCollections with the names in "FontCollections.cfg",
+    // skipping empty lines; leaves it alone when there is no such file.
+    virtual void LoadFontCollections();
+    // Fills the font lists with the fonts that lie directly in the folder and
+    // adds every item of it to this program's fonts.
+    virtual framework::Task LoadFontFolderFiles(std::shared_ptr<FontFolder> folder,
+                                                framework::TaskThread *thread,
+                                                const framework::CancelFlag *window);
+    // Replaces FontFolders with the folders in "FontFolders.cfg", dropping
+    // records with an empty line; leaves it alone when there is no such file.
+    virtual void LoadFontFolders();
+    // Fills the font lists with the installed fonts that lie in the system
+    // fonts folder; adds nothing to this program's fonts.
+    virtual framework::Task LoadInstalledFonts(framework::TaskThread *thread,
+                                               const framework::CancelFlag *window);
+    // Gives the collection's file the new name. Does nothing when the old
+    // name has no file (its fonts were never saved); throws
+    // framework::IOException, changing nothing, when the new name has a file
+    // already. FontCollections is left alone.
+    virtual void RenameCollectionFile(const QString &oldName, const QString &newName);
+    // Empties AllFonts, OtfFonts and TtfFonts.
+    virtual void ResetFonts();
+    // Rewrites the collection's file from `fonts`.
+    virtual void SaveCollectionfonts(const QString &collectionName, const FontList &fonts);
+    // Rewrites "FontCollections.cfg" from FontCollections.
+    virtual void SaveCollections();
+    // Rewrites "FontFolders.cfg" from FontFolders.
+    virtual void SaveFontFolders();
+
+    // Every OpenType and TrueType font of the location loaded last, in load
+    // order; each one's Index is its position here.
+    FontList AllFonts;
+    // The display's search result; the library never writes it.
+    FontList FilteredFonts;
+    QStringList FontCollections;
+    QList<std::shared_ptr<FontFolder>> FontFolders;
+    // The fonts of AllFonts by kind, in the order of AllFonts (the same
+    // records, not copies).
+    FontList OtfFonts;
+    FontList TtfFonts;
+
+private:
+    // Sets the font's Type and Index and lists a font of a known kind.
+    void ClassifyFont(const std::shared_ptr<FontFace> &font, qint64 &listedCount);
+};
+
+} // namespace library

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "library/font_locations.h"
+#include "platform/gdi32.h"
+#include "platform/recording_gdi32.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace library_test {
+
+// Points the user's data folder at a fresh temporary folder, so that no test
+// reads or writes the real user's files. Call before anything reads
+// QStandardPaths.
+inline std::unique_ptr<QTemporaryDir> UseTemporaryDataFolder()
+{
+    auto folder = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder->path()));
+    return folder;
+}
+
+// Installs a recording font-resource library for the lifetime of the object.
+class ScopedRecordingGdi32
+{
+public:
+    ScopedRecordingGdi32() : mRecorder(std::make_shared<platform::RecordingGdi32>())
+    {
+        mPrevious = platform::SetGdi32(mRecorder);
+    }
+    ~ScopedRecordingGdi32() { platform::SetGdi32(mPrevious); }
+    ScopedRecordingGdi32(const ScopedRecordingGdi32 &) = delete;
+    ScopedRecordingGdi32 &operator=(const ScopedRecordingGdi32 &) = delete;
+
+    platform::RecordingGdi32 &operator*() const { return *mRecorder; }
+    platform::RecordingGdi32 *operator->() const { return mRecorder.get(); }
+
+    // The paths handed to the library, in call order.
+    QStringList Paths() const
+    {
+        QStringList paths;
+        for (const auto &call : mRecorder->calls)
+            paths.append(call.path);
+        return paths;
+    }
+
+private:
+    std::shared_ptr<platform::RecordingGdi32> mRecorder;
+    std::shared_ptr<platform::NativeLibrary> mPrevious;
+};
+
+inline QStringList Names(const library::FontLocations::FontList &fonts)
+{
+    QStringList names;
+    for (const auto &font : fonts)
+        names.append(font ? font->Name : QStringLiteral("<null>"));
+    return names;
+}
+
+// Every font of OtfFonts and TtfFonts is in AllFonts, of the right kind, and
+// each listed font's Index is its position in AllFonts: what the main thread
+// may rely on whenever a loader yields.
+inline bool ListsAreConsistent(const library::FontLocations &library)
+{
+    for (qsizetype i = 0; i < library.AllFonts.size(); ++i) {
+        if (library.AllFonts.at(i)->Index != i)
+            return false;
+    }
+    for (const auto &font : library.OtfFonts) {
+        if (font->Type != library::FontFace::FontType::OpenType || !library.AllFonts.contains(font))
+            return false;
+    }
+    for (const auto &font : library.TtfFonts) {
+        if (font->Type != library::FontFace::FontType::TrueType || !library.AllFonts.contains(font))
+            return false;
+    }
+    return library.OtfFonts.size() + library.TtfFonts.size() == library.AllFonts.size();
+}
+
+inline QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+inline bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+inline bool Touch(const QString &path)
+{
+    return WriteBytes(path, QByteArray());
+}
+
+} // namespace library_test
