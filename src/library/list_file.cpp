@@ -91,9 +91,11 @@ void WriteListFile(const framework::FolderItem &file, const QStringList &lines)
         bytes += '\n';
     }
 
+    // Unbuffered, so that a short write (a full disk, a file-size limit) shows
+    // in write()'s count: a buffered QSaveFile can commit a truncated file.
     QSaveFile output(path);
     errno = 0;
-    if (!output.open(QIODevice::WriteOnly))
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         ThrowWriteError(path, errno, output.errorString());
     errno = 0;
     if (output.write(bytes) != bytes.size())

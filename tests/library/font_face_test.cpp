@@ -35,21 +35,36 @@ void FontFaceTest::fromFile_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<FontType>("type");
 
-    QTest::newRow("TrueType") << "Arial.ttf" << "Arial" << FontType::TrueType;
-    QTest::newRow("upper-case TrueType") << "ARIAL.TTF" << "ARIAL" << FontType::TrueType;
-    QTest::newRow("OpenType") << "Garamond.otf" << "Garamond" << FontType::OpenType;
-    QTest::newRow("mixed-case OpenType") << "Garamond.Otf" << "Garamond" << FontType::OpenType;
-    QTest::newRow("characters, not bytes") << "Schrift-Ä.otf" << "Schrift-Ä" << FontType::OpenType;
-    QTest::newRow("surrogate pairs count once") << "Emoji😀😀.ttf" << "Emoji😀😀" << FontType::TrueType;
-    QTest::newRow("four-character cut, long extension") << "Caslon.woff2" << "Caslon.w" << FontType::Other;
-    QTest::newRow("collection") << "Collection.ttc" << "Collection" << FontType::Other;
-    QTest::newRow("bitmap font") << "Fixed.fon" << "Fixed" << FontType::Other;
-    QTest::newRow("no dot before otf") << "Sampleotf" << "Sampl" << FontType::OpenType;
-    QTest::newRow("only the extension") << ".otf" << "" << FontType::OpenType;
-    QTest::newRow("three characters") << "ttf" << "" << FontType::TrueType;
-    QTest::newRow("one character") << "x" << "" << FontType::Other;
-    QTest::newRow("four emoji") << "😀😀😀😀" << "" << FontType::Other;
-    QTest::newRow("plain text") << "readme.txt" << "readme" << FontType::Other;
+    QTest::newRow("TrueType") << "Arial.ttf"
+                              << "Arial" << FontType::TrueType;
+    QTest::newRow("upper-case TrueType") << "ARIAL.TTF"
+                                         << "ARIAL" << FontType::TrueType;
+    QTest::newRow("OpenType") << "Garamond.otf"
+                              << "Garamond" << FontType::OpenType;
+    QTest::newRow("mixed-case OpenType") << "Garamond.Otf"
+                                         << "Garamond" << FontType::OpenType;
+    QTest::newRow("characters, not bytes") << "Schrift-Ä.otf"
+                                           << "Schrift-Ä" << FontType::OpenType;
+    QTest::newRow("surrogate pairs count once") << "Emoji😀😀.ttf"
+                                                << "Emoji😀😀" << FontType::TrueType;
+    QTest::newRow("four-character cut, long extension") << "Caslon.woff2"
+                                                        << "Caslon.w" << FontType::Other;
+    QTest::newRow("collection") << "Collection.ttc"
+                                << "Collection" << FontType::Other;
+    QTest::newRow("bitmap font") << "Fixed.fon"
+                                 << "Fixed" << FontType::Other;
+    QTest::newRow("no dot before otf") << "Sampleotf"
+                                       << "Sampl" << FontType::OpenType;
+    QTest::newRow("only the extension") << ".otf"
+                                        << "" << FontType::OpenType;
+    QTest::newRow("three characters") << "ttf"
+                                      << "" << FontType::TrueType;
+    QTest::newRow("one character") << "x"
+                                   << "" << FontType::Other;
+    QTest::newRow("four emoji") << "😀😀😀😀"
+                                << "" << FontType::Other;
+    QTest::newRow("plain text") << "readme.txt"
+                                << "readme" << FontType::Other;
 }
 
 void FontFaceTest::fromFile()
@@ -73,8 +88,10 @@ void FontFaceTest::fromFolder_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<FontType>("type");
 
-    QTest::newRow("plain folder") << "Extra" << "E" << FontType::Other;
-    QTest::newRow("folder named like a font") << "Oldttf" << "Ol" << FontType::TrueType;
+    QTest::newRow("plain folder") << "Extra"
+                                  << "E" << FontType::Other;
+    QTest::newRow("folder named like a font") << "Oldttf"
+                                              << "Ol" << FontType::TrueType;
 }
 
 void FontFaceTest::fromFolder()
@@ -101,11 +118,16 @@ void FontFaceTest::fromNameAndPath_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<FontType>("type");
 
-    QTest::newRow("missing file") << "Book Serif" << "/nonexistent/BookSerif.ttf" << FontType::TrueType;
-    QTest::newRow("blanks kept") << "  Padded  " << "/nonexistent/Padded.OTF" << FontType::OpenType;
-    QTest::newRow("empty name") << "" << "/nonexistent/Empty.otf" << FontType::OpenType;
-    QTest::newRow("no dot") << "Odd" << "/nonexistent/Oddotf" << FontType::OpenType;
-    QTest::newRow("woff") << "Web" << "/nonexistent/Web.woff" << FontType::Other;
+    QTest::newRow("missing file") << "Book Serif"
+                                  << "/nonexistent/BookSerif.ttf" << FontType::TrueType;
+    QTest::newRow("blanks kept") << "  Padded  "
+                                 << "/nonexistent/Padded.OTF" << FontType::OpenType;
+    QTest::newRow("empty name") << ""
+                                << "/nonexistent/Empty.otf" << FontType::OpenType;
+    QTest::newRow("no dot") << "Odd"
+                            << "/nonexistent/Oddotf" << FontType::OpenType;
+    QTest::newRow("woff") << "Web"
+                          << "/nonexistent/Web.woff" << FontType::Other;
 }
 
 void FontFaceTest::fromNameAndPath()

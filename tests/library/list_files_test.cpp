@@ -1,0 +1,631 @@
+#include "framework/exceptions.h"
+#include "library/collection_name.h"
+#include "library/font_locations.h"
+#include "library_test_support.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using library::FontFace;
+using library::FontFolder;
+using library::FontLocations;
+
+namespace {
+
+const QString kFolders = QStringLiteral("FontFolders.cfg");
+const QString kCollections = QStringLiteral("FontCollections.cfg");
+
+QByteArray Fixture(const char *name)
+{
+    return library_test::ReadBytes(QStringLiteral(TYPORAMA_FIXTURES "/") + QLatin1String(name));
+}
+
+QStringList FolderRecords(const FontLocations &library)
+{
+    QStringList records;
+    for (const auto &folder : library.FontFolders)
+        records.append(folder->Name + QLatin1Char('|') + folder->Folder);
+    return records;
+}
+
+QStringList FontRecords(const FontLocations::FontList &fonts)
+{
+    QStringList records;
+    for (const auto &font : fonts)
+        records.append(font->Name + QLatin1Char('|') + font->Path.NativePath());
+    return records;
+}
+
+std::shared_ptr<FontFace> Font(const QString &name, const QString &path)
+{
+    return std::make_shared<FontFace>(name, path);
+}
+
+// Every file and folder under `root`, with its content, so a test can tell
+// that nothing at all was written.
+QStringList Snapshot(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries.append(path + QLatin1Char('=') + QString::fromLatin1(library_test::ReadBytes(path).toHex()));
+    }
+    entries.sort();
+    return entries;
+}
+
+// Makes every write beyond `bytes` bytes fail, as on a full disk, while it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &mPrevious);
+        mPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = mPrevious;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &mPrevious);
+        std::signal(SIGXFSZ, mPreviousHandler);
+    }
+
+private:
+    rlimit mPrevious{};
+    void (*mPreviousHandler)(int) = nullptr;
+};
+
+enum class ListFile
+{
+    Folders,
+    Collections,
+    CollectionFonts,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(ListFile)
+
+// The three kinds of list file: their exact format, the readers' tolerance of
+// odd files, and that neither a failed read nor a failed write loses anything.
+class ListFilesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void foldersRoundTrip();
+    void collectionsRoundTrip();
+    void collectionFontsRoundTrip();
+    void readFolders_data();
+    void readFolders();
+    void readCollections_data();
+    void readCollections();
+    void readCollectionFonts_data();
+    void readCollectionFonts();
+    void missingFilesLeaveListsAlone();
+    void unreadableFileKeepsList_data();
+    void unreadableFileKeepsList();
+    void emptyValuesAreWrittenAndSkipped();
+    void savedEmptyCollectionExists();
+    void failedWriteKeepsOldFile_data();
+    void failedWriteKeepsOldFile();
+    void nilEntryKeepsOldFile();
+    void lineBreakInValueIsRefused();
+    void unsafeCollectionNames_data();
+    void unsafeCollectionNames();
+    void unusualButSafeCollectionNames_data();
+    void unusualButSafeCollectionNames();
+    void renameMovesTheFonts();
+    void renameOntoExistingFileRaises_data();
+    void renameOntoExistingFileRaises();
+    void renameWithoutFileDoesNothing();
+    void renameToTheSameName();
+    void dataFolderBlockedByAFile();
+
+private:
+    QString DataPath(const QString &name = QString()) const
+    {
+        return QDir(mData->path() + QStringLiteral("/Typorama")).filePath(name);
+    }
+    QString CollectionPath(const QString &name) const
+    {
+        return DataPath(name + QStringLiteral("-FontCollection.cfg"));
+    }
+    bool Prepare(const QString &fileName, const QByteArray &bytes) const
+    {
+        return QDir().mkpath(DataPath()) && library_test::WriteBytes(DataPath(fileName), bytes);
+    }
+
+    std::unique_ptr<QTemporaryDir> mRoot;
+    std::unique_ptr<QTemporaryDir> mData;
+};
+
+void ListFilesTest::initTestCase()
+{
+    // The data folder lies one level down, so that a name that climbed out of
+    // the program's folder would still land inside the temporary folder.
+    mRoot = library_test::UseTemporaryDataFolder();
+    mData = std::make_unique<QTemporaryDir>(mRoot->filePath(QStringLiteral("data-XXXXXX")));
+    QVERIFY(mData->isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(mData->path()));
+}
+
+void ListFilesTest::init()
+{
+    QDir(DataPath()).removeRecursively();
+    QFile::remove(DataPath());
+}
+
+void ListFilesTest::foldersRoundTrip()
+{
+    FontLocations library;
+    library.AddFontFolder(QStringLiteral("Serif"), QStringLiteral("/home/user/Fonts/Serif"));
+    library.AddFontFolder(QStringLiteral("  Blanks kept  "),
+                          QStringLiteral(" /home/user/Fonts/With blanks "));
+    library.AddFontFolder(QStringLiteral("Schrift-Ä 😀"), QStringLiteral("/home/user/Fonts/Back\\slash"));
+    library.SaveFontFolders();
+
+    QCOMPARE(library_test::ReadBytes(DataPath(kFolders)),
+             QByteArray("Serif\n/home/user/Fonts/Serif\n  Blanks kept  \n /home/user/Fonts/With blanks \n"
+                        "Schrift-\xc3\x84 \xf0\x9f\x98\x80\n/home/user/Fonts/Back\\slash\n"));
+
+    FontLocations reloaded;
+    reloaded.LoadFontFolders();
+    QCOMPARE(FolderRecords(reloaded), FolderRecords(library));
+}
+
+void ListFilesTest::collectionsRoundTrip()
+{
+    FontLocations library;
+    library.AddCollection(QStringLiteral("Serif faces"));
+    library.AddCollection(QStringLiteral(" Display "));
+    library.AddCollection(QStringLiteral("Serif faces"));
+    library.SaveCollections();
+
+    QCOMPARE(library_test::ReadBytes(DataPath(kCollections)),
+             QByteArray("Serif faces\n Display \nSerif faces\n"));
+
+    FontLocations reloaded;
+    reloaded.LoadFontCollections();
+    QCOMPARE(reloaded.FontCollections, library.FontCollections);
+}
+
+void ListFilesTest::collectionFontsRoundTrip()
+{
+    FontLocations library;
+    const FontLocations::FontList fonts{
+        Font(QStringLiteral("Book Serif"), QStringLiteral("/home/user/Fonts/BookSerif.ttf")),
+        Font(QStringLiteral("Schrift-Ä"), QStringLiteral("/home/user/Schriften/Schrift-Ä.otf")),
+        Font(QStringLiteral("Book Serif"), QStringLiteral("/home/user/Fonts/BookSerif.ttf")),
+    };
+    library.SaveCollectionfonts(QStringLiteral("Serif faces"), fonts);
+
+    QCOMPARE(library_test::ReadBytes(CollectionPath(QStringLiteral("Serif faces"))),
+             QByteArray(
+                 "Book Serif\n/home/user/Fonts/BookSerif.ttf\nSchrift-\xc3\x84\n"
+                 "/home/user/Schriften/Schrift-\xc3\x84.otf\nBook Serif\n/home/user/Fonts/BookSerif.ttf\n"));
+
+    const FontLocations::FontList loaded = library.LoadCollectionFonts(QStringLiteral("Serif faces"));
+    QCOMPARE(FontRecords(loaded), FontRecords(fonts));
+    for (const auto &font : loaded) {
+        QCOMPARE(font->Index, 0);
+        QCOMPARE(font->Type, FontFace::FontType::Other);
+    }
+    QVERIFY(loaded.at(0) != loaded.at(2));
+    QVERIFY(library.AllFonts.isEmpty());
+}
+
+void ListFilesTest::readFolders_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("folders");
+
+    QTest::newRow("zero bytes") << QByteArray() << QStringList();
+    QTest::newRow("only a line end") << QByteArray("\n") << QStringList();
+    QTest::newRow("two records") << QByteArray("A\n/a\nB\n/b\n") << QStringList{"A|/a", "B|/b"};
+    QTest::newRow("CR LF line ends") << Fixture("crlf-folders.cfg")
+                                     << QStringList{"Serif|/home/user/Fonts/Serif",
+                                                    "Sans|/home/user/Fonts/Sans"};
+    QTest::newRow("no line end after the last line")
+        << QByteArray("A\n/a\nB\n/b") << QStringList{"A|/a", "B|/b"};
+    QTest::newRow("odd number of lines: the last is dropped")
+        << QByteArray("A\n/a\nB\n") << QStringList{"A|/a"};
+    QTest::newRow("pairing is by position") << QByteArray("N1\n\nP1\nN2\nP2\n") << QStringList{"P1|N2"};
+    QTest::newRow("a record with an empty line is dropped")
+        << QByteArray("A\n\n\n/b\nC\n/c\n") << QStringList{"C|/c"};
+    QTest::newRow("blank-only lines are values") << QByteArray("  \n /a \n") << QStringList{"  | /a "};
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf"
+                                                   "A\n/a\n")
+                                     << QStringList{"A|/a"};
+}
+
+void ListFilesTest::readFolders()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, folders);
+
+    QVERIFY(Prepare(kFolders, bytes));
+    FontLocations library;
+    library.AddFontFolder(QStringLiteral("Old"), QStringLiteral("/old"));
+    library.LoadFontFolders();
+    QCOMPARE(FolderRecords(library), folders);
+    QCOMPARE(library_test::ReadBytes(DataPath(kFolders)), bytes);
+}
+
+void ListFilesTest::readCollections_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("collections");
+
+    QTest::newRow("zero bytes") << QByteArray() << QStringList();
+    QTest::newRow("duplicates stay, empty lines go")
+        << QByteArray("A\n\nA\nB\n") << QStringList{"A", "A", "B"};
+    QTest::newRow("CR LF line ends") << QByteArray("A\r\nB\r\n") << QStringList{"A", "B"};
+    QTest::newRow("no line end after the last line") << QByteArray("A\nB") << QStringList{"A", "B"};
+    QTest::newRow("only blank lines") << QByteArray("\n\n\r\n") << QStringList();
+    QTest::newRow("blanks are kept") << QByteArray(" A \n  \n") << QStringList{" A ", "  "};
+    QTest::newRow("byte-order mark") << Fixture("bom-collections.cfg") << QStringList{"First", "Second"};
+}
+
+void ListFilesTest::readCollections()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, collections);
+
+    QVERIFY(Prepare(kCollections, bytes));
+    FontLocations library;
+    library.AddCollection(QStringLiteral("Old"));
+    library.LoadFontCollections();
+    QCOMPARE(library.FontCollections, collections);
+}
+
+void ListFilesTest::readCollectionFonts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("fonts");
+
+    QTest::newRow("no line end after the last line")
+        << Fixture("no-final-line-end-collection.cfg")
+        << QStringList{"Book Serif|/home/user/Fonts/BookSerif.ttf",
+                       "Book Sans|/home/user/Fonts/BookSans.otf"};
+    QTest::newRow("CR LF line ends") << QByteArray("A\r\n/a.ttf\r\n") << QStringList{"A|/a.ttf"};
+    QTest::newRow("odd number of lines") << QByteArray("A\n/a.ttf\nB\n") << QStringList{"A|/a.ttf"};
+    QTest::newRow("same font twice") << QByteArray("A\n/a.ttf\nA\n/a.ttf\n")
+                                     << QStringList{"A|/a.ttf", "A|/a.ttf"};
+    QTest::newRow("zero bytes") << QByteArray() << QStringList();
+}
+
+void ListFilesTest::readCollectionFonts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, fonts);
+
+    QVERIFY(Prepare(QStringLiteral("Mine-FontCollection.cfg"), bytes));
+    FontLocations library;
+    QCOMPARE(FontRecords(library.LoadCollectionFonts(QStringLiteral("Mine"))), fonts);
+}
+
+void ListFilesTest::missingFilesLeaveListsAlone()
+{
+    FontLocations library;
+    library.AddFontFolder(QStringLiteral("Kept"), QStringLiteral("/kept"));
+    library.AddCollection(QStringLiteral("Kept"));
+    library.LoadFontFolders();
+    library.LoadFontCollections();
+    QCOMPARE(FolderRecords(library), QStringList{"Kept|/kept"});
+    QCOMPARE(library.FontCollections, QStringList{"Kept"});
+    QVERIFY(library.LoadCollectionFonts(QStringLiteral("Never saved")).isEmpty());
+    QVERIFY(!QFile::exists(DataPath(kFolders)));
+    QVERIFY(!QFile::exists(DataPath(kCollections)));
+}
+
+void ListFilesTest::unreadableFileKeepsList_data()
+{
+    QTest::addColumn<ListFile>("list");
+    QTest::addColumn<bool>("folderInPlace");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray latin1 = Fixture("latin1-collections.cfg");
+    QTest::newRow("folders: not UTF-8") << ListFile::Folders << false << latin1;
+    QTest::newRow("collections: not UTF-8") << ListFile::Collections << false << latin1;
+    QTest::newRow("collection fonts: not UTF-8") << ListFile::CollectionFonts << false << latin1;
+    QTest::newRow("folders: a folder in its place") << ListFile::Folders << true << QByteArray();
+    QTest::newRow("collections: a folder in its place") << ListFile::Collections << true << QByteArray();
+    QTest::newRow("collection fonts: a folder in its place")
+        << ListFile::CollectionFonts << true << QByteArray();
+}
+
+void ListFilesTest::unreadableFileKeepsList()
+{
+    QFETCH(ListFile, list);
+    QFETCH(bool, folderInPlace);
+    QFETCH(QByteArray, bytes);
+
+    const QString fileName = list == ListFile::Folders       ? kFolders
+                             : list == ListFile::Collections ? kCollections
+                                                             : QStringLiteral("Mine-FontCollection.cfg");
+    if (folderInPlace)
+        QVERIFY(QDir().mkpath(DataPath(fileName)));
+    else
+        QVERIFY(Prepare(fileName, bytes));
+    const QStringList before = Snapshot(mData->path());
+
+    FontLocations library;
+    library.AddFontFolder(QStringLiteral("Kept"), QStringLiteral("/kept"));
+    library.AddCollection(QStringLiteral("Kept"));
+    switch (list) {
+    case ListFile::Folders:
+        QVERIFY_THROWS_EXCEPTION(framework::IOException, library.LoadFontFolders());
+        break;
+    case ListFile::Collections:
+        QVERIFY_THROWS_EXCEPTION(framework::IOException, library.LoadFontCollections());
+        break;
+    case ListFile::CollectionFonts:
+        QVERIFY_THROWS_EXCEPTION(framework::IOException, library.LoadCollectionFonts(QStringLiteral("Mine")));
+        break;
+    }
+    QCOMPARE(FolderRecords(library), QStringList{"Kept|/kept"});
+    QCOMPARE(library.FontCollections, QStringList{"Kept"});
+    QCOMPARE(Snapshot(mData->path()), before);
+}
+
+void ListFilesTest::emptyValuesAreWrittenAndSkipped()
+{
+    FontLocations library;
+    library.AddCollection(QStringLiteral("A"));
+    library.AddCollection(QString());
+    library.AddCollection(QStringLiteral("B"));
+    library.SaveCollections();
+    QCOMPARE(library_test::ReadBytes(DataPath(kCollections)), QByteArray("A\n\nB\n"));
+    library.LoadFontCollections();
+    QCOMPARE(library.FontCollections, (QStringList{"A", "B"}));
+
+    library.AddFontFolder(QString(), QStringLiteral("/nameless"));
+    library.AddFontFolder(QStringLiteral("Kept"), QStringLiteral("/kept"));
+    library.SaveFontFolders();
+    QCOMPARE(library_test::ReadBytes(DataPath(kFolders)), QByteArray("\n/nameless\nKept\n/kept\n"));
+    library.LoadFontFolders();
+    QCOMPARE(FolderRecords(library), QStringList{"Kept|/kept"});
+}
+
+void ListFilesTest::savedEmptyCollectionExists()
+{
+    FontLocations library;
+    library.SaveCollectionfonts(QStringLiteral("Empty"), {});
+    QVERIFY(QFile::exists(CollectionPath(QStringLiteral("Empty"))));
+    QCOMPARE(library_test::ReadBytes(CollectionPath(QStringLiteral("Empty"))), QByteArray());
+    QVERIFY(library.LoadCollectionFonts(QStringLiteral("Empty")).isEmpty());
+
+    library.SaveCollections();
+    QCOMPARE(library_test::ReadBytes(DataPath(kCollections)), QByteArray());
+}
+
+void ListFilesTest::failedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<ListFile>("list");
+
+    QTest::newRow("folders") << ListFile::Folders;
+    QTest::newRow("collections") << ListFile::Collections;
+    QTest::newRow("collection fonts") << ListFile::CollectionFonts;
+}
+
+void ListFilesTest::failedWriteKeepsOldFile()
+{
+    QFETCH(ListFile, list);
+
+    const QByteArray old("Old\n/old\n");
+    const QString fileName = list == ListFile::Folders       ? kFolders
+                             : list == ListFile::Collections ? kCollections
+                                                             : QStringLiteral("Mine-FontCollection.cfg");
+    QVERIFY(Prepare(fileName, old));
+
+    FontLocations library;
+    FontLocations::FontList fonts;
+    const QString longValue(200, QLatin1Char('x'));
+    for (int i = 0; i < 10; ++i) {
+        library.AddFontFolder(longValue, longValue);
+        library.AddCollection(longValue);
+        fonts.append(Font(longValue, QLatin1Char('/') + longValue));
+    }
+    {
+        // The disk "fills up" after 100 bytes: the new list cannot be written.
+        FileSizeLimit limit(100);
+        switch (list) {
+        case ListFile::Folders:
+            QVERIFY_THROWS_EXCEPTION(framework::IOException, library.SaveFontFolders());
+            break;
+        case ListFile::Collections:
+            QVERIFY_THROWS_EXCEPTION(framework::IOException, library.SaveCollections());
+            break;
+        case ListFile::CollectionFonts:
+            QVERIFY_THROWS_EXCEPTION(framework::IOException,
+                                     library.SaveCollectionfonts(QStringLiteral("Mine"), fonts));
+            break;
+        }
+    }
+    QCOMPARE(library_test::ReadBytes(DataPath(fileName)), old);
+    QCOMPARE(QDir(DataPath()).entryList(QDir::Files | QDir::Hidden), QStringList{fileName});
+}
+
+void ListFilesTest::nilEntryKeepsOldFile()
+{
+    QVERIFY(Prepare(kFolders, "Old\n/old\n"));
+    QVERIFY(Prepare(QStringLiteral("Mine-FontCollection.cfg"), "Old\n/old.ttf\n"));
+    const QStringList before = Snapshot(mData->path());
+
+    FontLocations library;
+    library.AddFontFolder(QStringLiteral("New"), QStringLiteral("/new"));
+    library.AddFontFolder(std::shared_ptr<FontFolder>());
+    QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, library.SaveFontFolders());
+
+    const auto pathless = Font(QStringLiteral("Pathless"), QStringLiteral("/p.ttf"));
+    pathless->Path = framework::FolderItem();
+    const auto valid = Font(QStringLiteral("New"), QStringLiteral("/new.ttf"));
+    QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
+                             library.SaveCollectionfonts(QStringLiteral("Mine"), {valid, nullptr}));
+    QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
+                             library.SaveCollectionfonts(QStringLiteral("Mine"), {valid, pathless}));
+    QCOMPARE(Snapshot(mData->path()), before);
+}
+
+void ListFilesTest::lineBreakInValueIsRefused()
+{
+    QVERIFY(Prepare(kFolders, "Old\n/old\n"));
+    QVERIFY(Prepare(kCollections, "Old\n"));
+    const QStringList before = Snapshot(mData->path());
+
+    FontLocations library;
+    library.AddFontFolder(QStringLiteral("Two\nlines"), QStringLiteral("/new"));
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, library.SaveFontFolders());
+    library.FontFolders.clear();
+    library.AddFontFolder(QStringLiteral("New"), QStringLiteral("/ends/with/cr\r"));
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, library.SaveFontFolders());
+    library.AddCollection(QStringLiteral("Carriage\rreturn"));
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, library.SaveCollections());
+    QVERIFY_THROWS_EXCEPTION(
+        framework::IOException,
+        library.SaveCollectionfonts(QStringLiteral("Mine"),
+                                    {Font(QStringLiteral("A"), QStringLiteral("/a\nb.ttf"))}));
+    QCOMPARE(Snapshot(mData->path()), before);
+}
+
+void ListFilesTest::unsafeCollectionNames_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("slash") << QStringLiteral("Serif/Sans");
+    QTest::newRow("climbs out") << QStringLiteral("../../outside");
+    QTest::newRow("absolute") << QStringLiteral("/tmp/outside");
+    QTest::newRow("backslash") << QStringLiteral("Serif\\Sans");
+    QTest::newRow("NUL") << QString::fromUtf8("Serif\0Sans", 10);
+    QTest::newRow("CR") << QStringLiteral("Serif\rSans");
+    QTest::newRow("LF") << QStringLiteral("Serif\nSans");
+    QTest::newRow("dot") << QStringLiteral(".");
+    QTest::newRow("dot dot") << QStringLiteral("..");
+    // 237 bytes and the 19 of "-FontCollection.cfg" exceed the 255 of a file name.
+    QTest::newRow("too long") << QString(237, QLatin1Char('x'));
+    QTest::newRow("too long in bytes") << QString(119, QChar(u'Ä'));
+}
+
+void ListFilesTest::unsafeCollectionNames()
+{
+    QFETCH(QString, name);
+
+    QVERIFY(!library::CollectionNameProblem(name).isEmpty());
+    QVERIFY(Prepare(QStringLiteral("Fine-FontCollection.cfg"), "A\n/a.ttf\n"));
+    const QStringList before = Snapshot(mRoot->path());
+
+    FontLocations library;
+    const FontLocations::FontList fonts{Font(QStringLiteral("A"), QStringLiteral("/a.ttf"))};
+    QVERIFY_THROWS_EXCEPTION(library::InvalidCollectionNameException,
+                             library.SaveCollectionfonts(name, fonts));
+    QVERIFY_THROWS_EXCEPTION(library::InvalidCollectionNameException, library.LoadCollectionFonts(name));
+    QVERIFY_THROWS_EXCEPTION(library::InvalidCollectionNameException,
+                             library.RenameCollectionFile(name, QStringLiteral("Fine")));
+    QVERIFY_THROWS_EXCEPTION(library::InvalidCollectionNameException,
+                             library.RenameCollectionFile(QStringLiteral("Fine"), name));
+    QCOMPARE(Snapshot(mRoot->path()), before);
+    QVERIFY(!QFile::exists(QStringLiteral("/tmp/outside-FontCollection.cfg")));
+}
+
+void ListFilesTest::unusualButSafeCollectionNames_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("blanks") << QStringLiteral("Serif faces");
+    QTest::newRow("only a blank") << QStringLiteral(" ");
+    QTest::newRow("three dots") << QStringLiteral("...");
+    QTest::newRow("leading dot") << QStringLiteral(".hidden");
+    QTest::newRow("non-ASCII") << QStringLiteral("Schriften Ä 😀");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("longest") << QString(236, QLatin1Char('x'));
+}
+
+void ListFilesTest::unusualButSafeCollectionNames()
+{
+    QFETCH(QString, name);
+
+    QCOMPARE(library::CollectionNameProblem(name), QString());
+    QCOMPARE(library::CollectionFileName(name), name + QStringLiteral("-FontCollection.cfg"));
+    FontLocations library;
+    library.SaveCollectionfonts(name, {Font(QStringLiteral("A"), QStringLiteral("/a.ttf"))});
+    QVERIFY(QFile::exists(CollectionPath(name)));
+    QCOMPARE(FontRecords(library.LoadCollectionFonts(name)), QStringList{"A|/a.ttf"});
+}
+
+void ListFilesTest::renameMovesTheFonts()
+{
+    FontLocations library;
+    library.AddCollection(QStringLiteral("Old"));
+    library.SaveCollectionfonts(QStringLiteral("Old"), {Font(QStringLiteral("A"), QStringLiteral("/a.ttf"))});
+    library.RenameCollectionFile(QStringLiteral("Old"), QStringLiteral("New name"));
+
+    QCOMPARE(FontRecords(library.LoadCollectionFonts(QStringLiteral("New name"))), QStringList{"A|/a.ttf"});
+    QVERIFY(library.LoadCollectionFonts(QStringLiteral("Old")).isEmpty());
+    QVERIFY(!QFile::exists(CollectionPath(QStringLiteral("Old"))));
+    QCOMPARE(library.FontCollections, QStringList{"Old"});
+}
+
+void ListFilesTest::renameOntoExistingFileRaises_data()
+{
+    QTest::addColumn<bool>("oldFileExists");
+
+    QTest::newRow("both files exist") << true;
+    QTest::newRow("only the new name's file exists") << false;
+}
+
+void ListFilesTest::renameOntoExistingFileRaises()
+{
+    QFETCH(bool, oldFileExists);
+
+    if (oldFileExists)
+        QVERIFY(Prepare(QStringLiteral("Old-FontCollection.cfg"), "A\n/a.ttf\n"));
+    QVERIFY(Prepare(QStringLiteral("Taken-FontCollection.cfg"), "B\n/b.ttf\n"));
+    const QStringList before = Snapshot(mData->path());
+
+    FontLocations library;
+    QVERIFY_THROWS_EXCEPTION(framework::IOException,
+                             library.RenameCollectionFile(QStringLiteral("Old"), QStringLiteral("Taken")));
+    QCOMPARE(Snapshot(mData->path()), before);
+}
+
+void ListFilesTest::renameWithoutFileDoesNothing()
+{
+    FontLocations library;
+    library.RenameCollectionFile(QStringLiteral("Never saved"), QStringLiteral("New"));
+    QVERIFY(!QFile::exists(CollectionPath(QStringLiteral("New"))));
+    QVERIFY(library.LoadCollectionFonts(QStringLiteral("New")).isEmpty());
+}
+
+void ListFilesTest::renameToTheSameName()
+{
+    QVERIFY(Prepare(QStringLiteral("Same-FontCollection.cfg"), "A\n/a.ttf\n"));
+    FontLocations library;
+    library.RenameCollectionFile(QStringLiteral("Same"), QStringLiteral("Same"));
+    QCOMPARE(library_test::ReadBytes(CollectionPath(QStringLiteral("Same"))), QByteArray("A\n/a.ttf\n"));
+}
+
+void ListFilesTest::dataFolderBlockedByAFile()
+{
+    QVERIFY(library_test::WriteBytes(DataPath(), "not a folder"));
+    FontLocations library;
+    library.AddCollection(QStringLiteral("Kept"));
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, library.LoadFontCollections());
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, library.SaveCollections());
+    QCOMPARE(library.FontCollections, QStringList{"Kept"});
+    QCOMPARE(library_test::ReadBytes(DataPath()), QByteArray("not a folder"));
+}
+
+QTEST_GUILESS_MAIN(ListFilesTest)
+#include "list_files_test.moc"
