@@ -1,0 +1,396 @@
+#include "framework/cooperative_thread.h"
+#include "framework/exceptions.h"
+#include "library/font_locations.h"
+#include "library_test_support.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using framework::SimpleCancelFlag;
+using framework::SynchronousThread;
+using framework::UserInterfaceMessage;
+using framework::UserInterfaceMessages;
+using library::FontFolder;
+using library::FontLocations;
+
+namespace {
+
+const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+UserInterfaceMessages Messages(std::optional<qint64> total, int increments)
+{
+    UserInterfaceMessages messages{{QStringLiteral("start"), QString()}};
+    if (total)
+        messages.append({QStringLiteral("total"), QVariant::fromValue(*total)});
+    for (int i = 0; i < increments; ++i)
+        messages.append({QStringLiteral("increment"), QString()});
+    messages.append({QStringLiteral("end"), QString()});
+    return messages;
+}
+
+// Makes the entries of a test folder: "Name/" a sub-folder with a font file
+// in it, "Name@path" a symbolic link to path, "Name<fixture" a copy of a
+// fixture, anything else an empty file.
+bool MakeEntries(const QString &folder, const QStringList &entries)
+{
+    const QDir dir(folder);
+    for (const QString &entry : entries) {
+        if (entry.endsWith(QLatin1Char('/'))) {
+            // A font inside, which the load must not reach.
+            if (!dir.mkpath(entry) || !library_test::Touch(dir.filePath(entry + QStringLiteral("Inner.ttf"))))
+                return false;
+        } else if (entry.contains(QLatin1Char('@'))) {
+            const QStringList parts = entry.split(QLatin1Char('@'));
+            if (!QFile::link(parts.at(1), dir.filePath(parts.at(0))))
+                return false;
+        } else if (entry.contains(QLatin1Char('<'))) {
+            const QStringList parts = entry.split(QLatin1Char('<'));
+            if (!QFile::copy(QStringLiteral(TYPORAMA_FIXTURES "/") + parts.at(1), dir.filePath(parts.at(0))))
+                return false;
+        } else if (!library_test::Touch(dir.filePath(entry))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList EntryNames(const QStringList &entries)
+{
+    QStringList names;
+    for (QString entry : entries) {
+        entry = entry.section(QLatin1Char('@'), 0, 0).section(QLatin1Char('<'), 0, 0);
+        if (entry.endsWith(QLatin1Char('/')))
+            entry.chop(1);
+        names.append(entry);
+    }
+    return names;
+}
+
+} // namespace
+
+// Loading the fonts that lie directly in a font folder: the progress
+// messages of each path, what enters the lists, what is handed to the
+// private addition, and every way a load ends early.
+class FolderLoaderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void walk_data();
+    void walk();
+    void nothingToWalk_data();
+    void nothingToWalk();
+    void cancel_data();
+    void cancel();
+    void folderVanishesDuringTheLoad();
+    void nilFolderRaisesAfterEmptying();
+    void nilThreadRaisesAfterEmptying();
+    void nilWindowRaisesAtTheFirstItem();
+    void failingActivationEndsTheLoad();
+    void loadingAgainMakesNewRecords();
+    void runsOnACooperativeThread();
+
+private:
+    QString FolderPath() const { return mFolder->filePath(QStringLiteral("fonts")); }
+    std::shared_ptr<FontFolder> Folder() const
+    {
+        return std::make_shared<FontFolder>(QStringLiteral("Fonts"), FolderPath());
+    }
+    void PrefillLists(FontLocations &library) const
+    {
+        const auto stale =
+            std::make_shared<library::FontFace>(QStringLiteral("Stale"), QStringLiteral("/s.ttf"));
+        library.AllFonts = {stale};
+        library.TtfFonts = {stale};
+        library.OtfFonts = {stale};
+    }
+
+    std::unique_ptr<QTemporaryDir> mFolder;
+    std::unique_ptr<library_test::ScopedRecordingGdi32> mGdi32;
+};
+
+void FolderLoaderTest::init()
+{
+    mFolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(mFolder->path()).mkdir(QStringLiteral("fonts")));
+    mGdi32 = std::make_unique<library_test::ScopedRecordingGdi32>();
+}
+
+void FolderLoaderTest::cleanup()
+{
+    mGdi32.reset();
+    mFolder.reset();
+}
+
+void FolderLoaderTest::walk_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("allFonts");
+    QTest::addColumn<QStringList>("otfFonts");
+    QTest::addColumn<QStringList>("ttfFonts");
+
+    QTest::newRow("fonts, other files and a sub-folder")
+        << QStringList{"A.otf", "B.ttf", "readme.txt", "Extra/", "C.OTF"} << QStringList{"A", "B", "C"}
+        << QStringList{"A", "C"} << QStringList{"B"};
+    QTest::newRow("no fonts at all") << QStringList{"notes.txt", "Old/"} << QStringList() << QStringList()
+                                     << QStringList();
+    QTest::newRow("broken font files are listed by their names")
+        << QStringList{"empty.ttf<empty.ttf", "random.otf<random-bytes.otf", "truncated.ttf<truncated.ttf",
+                       "text.ttf<not-a-font.ttf", "DejaVuSans.ttf@" + kDejaVu}
+        << QStringList{"DejaVuSans", "empty", "random", "text", "truncated"} << QStringList{"random"}
+        << QStringList{"DejaVuSans", "empty", "text", "truncated"};
+    QTest::newRow("hidden files and dangling links count")
+        << QStringList{".hidden.ttf", "gone.otf@/nonexistent/gone.otf", "Collection.ttc", "x"}
+        << QStringList{".hidden", "gone"} << QStringList{"gone"} << QStringList{".hidden"};
+    QTest::newRow("folder named like a font")
+        << QStringList{"Oldttf/", "Sans.ttf"} << QStringList{"Ol", "Sans"} << QStringList()
+        << QStringList{"Ol", "Sans"};
+}
+
+void FolderLoaderTest::walk()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, allFonts);
+    QFETCH(QStringList, otfFonts);
+    QFETCH(QStringList, ttfFonts);
+
+    QVERIFY(MakeEntries(FolderPath(), entries));
+    FontLocations library;
+    PrefillLists(library);
+    SynchronousThread thread;
+    bool consistent = true;
+    thread.onYield = [&](int) {
+        consistent = consistent && library_test::ListsAreConsistent(library);
+    };
+    SimpleCancelFlag window;
+
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
+
+    QCOMPARE(thread.messages, Messages(entries.size(), entries.size()));
+    QCOMPARE(thread.yields, entries.size());
+    QVERIFY(consistent);
+    QVERIFY(library_test::ListsAreConsistent(library));
+    QCOMPARE(library_test::Names(library.AllFonts), allFonts);
+    QCOMPARE(library_test::Names(library.OtfFonts), otfFonts);
+    QCOMPARE(library_test::Names(library.TtfFonts), ttfFonts);
+    for (const auto &font : library.AllFonts)
+        QCOMPARE(font->Path.Parent().NativePath(), FolderPath());
+    QCOMPARE(window.reads, entries.size());
+
+    // Every item, fonts or not, goes to the private addition, in walk order.
+    QStringList expectedPaths;
+    QStringList names = EntryNames(entries);
+    std::sort(names.begin(), names.end());
+    for (const QString &name : names)
+        expectedPaths.append(QDir(FolderPath()).filePath(name));
+    QCOMPARE(mGdi32.get()->Paths(), expectedPaths);
+    for (const auto &call : (*mGdi32)->calls) {
+        QCOMPARE(call.function, QStringLiteral("AddFontResourceExW"));
+        QCOMPARE(call.flags, 0x10u);
+    }
+}
+
+void FolderLoaderTest::nothingToWalk_data()
+{
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("missing folder") << "missing";
+    QTest::newRow("empty folder") << "fonts";
+    QTest::newRow("a file, not a folder") << "file.ttf";
+    QTest::newRow("empty path text") << "";
+}
+
+void FolderLoaderTest::nothingToWalk()
+{
+    QFETCH(QString, path);
+
+    QVERIFY(library_test::Touch(mFolder->filePath(QStringLiteral("file.ttf"))));
+    const QString folderPath = path.isEmpty() ? QString() : mFolder->filePath(path);
+    FontLocations library;
+    PrefillLists(library);
+    SynchronousThread thread;
+    SimpleCancelFlag window;
+
+    framework::RunSynchronously(library.LoadFontFolderFiles(
+        std::make_shared<FontFolder>(QStringLiteral("Fonts"), folderPath), &thread, &window));
+
+    QCOMPARE(thread.messages, Messages(std::nullopt, 0));
+    QVERIFY(library.AllFonts.isEmpty());
+    QVERIFY(library.OtfFonts.isEmpty());
+    QVERIFY(library.TtfFonts.isEmpty());
+    QVERIFY((*mGdi32)->calls.isEmpty());
+    QCOMPARE(window.reads, 0);
+}
+
+void FolderLoaderTest::cancel_data()
+{
+    QTest::addColumn<int>("cancelAfterYield");
+    QTest::addColumn<int>("increments");
+
+    QTest::newRow("before the first item") << 0 << 0;
+    QTest::newRow("after the second item") << 2 << 2;
+    QTest::newRow("before the last item") << 4 << 4;
+    QTest::newRow("after the last item: too late") << 5 << 5;
+}
+
+void FolderLoaderTest::cancel()
+{
+    QFETCH(int, cancelAfterYield);
+    QFETCH(int, increments);
+
+    QVERIFY(MakeEntries(FolderPath(), {"1.ttf", "2.otf", "3.ttf", "4.otf", "5.ttf"}));
+    FontLocations library;
+    SynchronousThread thread;
+    SimpleCancelFlag window;
+    window.value = cancelAfterYield == 0;
+    thread.onYield = [&](int yields) {
+        if (yields == cancelAfterYield)
+            window.value = true;
+    };
+
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
+
+    QCOMPARE(thread.messages, Messages(5, increments));
+    QCOMPARE(library.AllFonts.size(), increments);
+    QCOMPARE((*mGdi32)->calls.size(), increments);
+    QVERIFY(library_test::ListsAreConsistent(library));
+}
+
+void FolderLoaderTest::folderVanishesDuringTheLoad()
+{
+    QVERIFY(MakeEntries(FolderPath(), {"1.ttf", "2.otf", "3.ttf", "4.otf", "5.ttf"}));
+    FontLocations library;
+    SynchronousThread thread;
+    SimpleCancelFlag window;
+    thread.onYield = [&](int yields) {
+        if (yields == 2)
+            QVERIFY(QDir(FolderPath()).removeRecursively());
+    };
+
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
+
+    QCOMPARE(thread.messages, Messages(5, 2));
+    QCOMPARE(library_test::Names(library.AllFonts), (QStringList{"1", "2"}));
+    QCOMPARE((*mGdi32)->calls.size(), 2);
+}
+
+void FolderLoaderTest::nilFolderRaisesAfterEmptying()
+{
+    FontLocations library;
+    PrefillLists(library);
+    SynchronousThread thread;
+    SimpleCancelFlag window;
+    QVERIFY_THROWS_EXCEPTION(
+        framework::NilObjectException,
+        framework::RunSynchronously(library.LoadFontFolderFiles(nullptr, &thread, &window)));
+    QVERIFY(thread.messages.isEmpty());
+    QVERIFY(library.AllFonts.isEmpty());
+    QVERIFY(library.OtfFonts.isEmpty());
+    QVERIFY(library.TtfFonts.isEmpty());
+}
+
+void FolderLoaderTest::nilThreadRaisesAfterEmptying()
+{
+    QVERIFY(MakeEntries(FolderPath(), {"A.ttf"}));
+    FontLocations library;
+    PrefillLists(library);
+    SimpleCancelFlag window;
+    QVERIFY_THROWS_EXCEPTION(
+        framework::NilObjectException,
+        framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), nullptr, &window)));
+    QVERIFY(library.AllFonts.isEmpty());
+    QVERIFY((*mGdi32)->calls.isEmpty());
+}
+
+void FolderLoaderTest::nilWindowRaisesAtTheFirstItem()
+{
+    FontLocations library;
+    SynchronousThread thread;
+    // An empty folder never reads the window.
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, nullptr));
+    QCOMPARE(thread.messages, Messages(std::nullopt, 0));
+
+    QVERIFY(MakeEntries(FolderPath(), {"A.ttf", "B.ttf"}));
+    thread.messages.clear();
+    QVERIFY_THROWS_EXCEPTION(
+        framework::NilObjectException,
+        framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, nullptr)));
+    QCOMPARE(thread.Keys(), (QStringList{"start", "total"}));
+    QVERIFY(library.AllFonts.isEmpty());
+    QVERIFY((*mGdi32)->calls.isEmpty());
+}
+
+void FolderLoaderTest::failingActivationEndsTheLoad()
+{
+    QVERIFY(MakeEntries(FolderPath(), {"A.ttf", "B.ttf"}));
+    (*mGdi32)->Hide(QStringLiteral("AddFontResourceExW"));
+    (*mGdi32)->Hide(QStringLiteral("AddFontResourceW"));
+    (*mGdi32)->Hide(QStringLiteral("AddFontResourceA"));
+    FontLocations library;
+    SynchronousThread thread;
+    SimpleCancelFlag window;
+
+    QVERIFY_THROWS_EXCEPTION(
+        framework::FunctionNotFoundException,
+        framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window)));
+    // No "end": the item in hand was listed before its addition failed.
+    QCOMPARE(thread.Keys(), (QStringList{"start", "total"}));
+    QCOMPARE(library_test::Names(library.AllFonts), QStringList{"A"});
+}
+
+void FolderLoaderTest::loadingAgainMakesNewRecords()
+{
+    QVERIFY(MakeEntries(FolderPath(), {"A.ttf", "B.otf"}));
+    FontLocations library;
+    SynchronousThread thread;
+    SimpleCancelFlag window;
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
+    const FontLocations::FontList first = library.AllFonts;
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
+
+    QCOMPARE(library_test::Names(library.AllFonts), library_test::Names(first));
+    QVERIFY(library.AllFonts.at(0) != first.at(0));
+    QCOMPARE((*mGdi32)->calls.size(), 4);
+}
+
+void FolderLoaderTest::runsOnACooperativeThread()
+{
+    QVERIFY(MakeEntries(FolderPath(), {"1.ttf", "2.otf", "3.ttf", "4.otf", "5.ttf"}));
+    FontLocations library;
+    SimpleCancelFlag window;
+    framework::CooperativeThread thread;
+    thread.SetRunHandler([&](framework::CooperativeThread &self) {
+        return library.LoadFontFolderFiles(Folder(), &self, &window);
+    });
+    QList<UserInterfaceMessages> batches;
+    connect(&thread, &framework::CooperativeThread::UserInterfaceUpdate, this,
+            [&](const UserInterfaceMessages &batch) {
+                batches.append(batch);
+                // The user presses Cancel as soon as the first progress shows.
+                window.value = true;
+            });
+    QEventLoop loop;
+    connect(&thread, &framework::CooperativeThread::Finished, &loop, &QEventLoop::quit);
+    thread.Start();
+    loop.exec();
+    QCoreApplication::processEvents();
+
+    // The first batch arrives between the first and the second item, so the
+    // load stops at the second item's cancel poll.
+    UserInterfaceMessages delivered;
+    for (const auto &batch : batches)
+        delivered += batch;
+    QCOMPARE(delivered, Messages(5, 1));
+    QCOMPARE(batches.first(), Messages(5, 1).mid(0, 3));
+    QCOMPARE(library_test::Names(library.AllFonts), QStringList{"1"});
+}
+
+QTEST_GUILESS_MAIN(FolderLoaderTest)
+#include "folder_loader_test.moc"
