@@ -1,0 +1,273 @@
+#include "framework/exceptions.h"
+#include "library/collection_name.h"
+#include "library/font_locations.h"
+#include "library_test_support.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <optional>
+
+using framework::SimpleCancelFlag;
+using framework::SynchronousThread;
+using framework::UserInterfaceMessages;
+using library::FontFace;
+using library::FontLocations;
+
+namespace {
+
+UserInterfaceMessages Messages(std::optional<qint64> total, int increments)
+{
+    UserInterfaceMessages messages{{QStringLiteral("start"), QString()}};
+    if (total)
+        messages.append({QStringLiteral("total"), QVariant::fromValue(*total)});
+    for (int i = 0; i < increments; ++i)
+        messages.append({QStringLiteral("increment"), QString()});
+    messages.append({QStringLiteral("end"), QString()});
+    return messages;
+}
+
+} // namespace
+
+// Loading the fonts stored in a collection's file: messages, lists, the
+// private addition of every stored file, and every way a load ends early.
+class CollectionLoaderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void load_data();
+    void load();
+    void nothingStored_data();
+    void nothingStored();
+    void cancel_data();
+    void cancel();
+    void nilThreadRaisesBeforeStart();
+    void nilWindowRaisesAtTheFirstFont();
+    void unreadableCollectionEndsTheLoad_data();
+    void unreadableCollectionEndsTheLoad();
+
+private:
+    // Stores the fonts "name|path" under the collection "Mine".
+    void Store(const QStringList &fonts)
+    {
+        FontLocations::FontList records;
+        for (const QString &font : fonts)
+            records.append(std::make_shared<FontFace>(font.section(QLatin1Char('|'), 0, 0),
+                                                      font.section(QLatin1Char('|'), 1)));
+        FontLocations().SaveCollectionfonts(QStringLiteral("Mine"), records);
+    }
+    QString CollectionPath() const
+    {
+        return mData->filePath(QStringLiteral("Typorama/Mine-FontCollection.cfg"));
+    }
+
+    std::unique_ptr<QTemporaryDir> mData;
+    std::unique_ptr<library_test::ScopedRecordingGdi32> mGdi32;
+};
+
+void CollectionLoaderTest::initTestCase()
+{
+    mData = library_test::UseTemporaryDataFolder();
+}
+
+void CollectionLoaderTest::init()
+{
+    QDir(mData->filePath(QStringLiteral("Typorama"))).removeRecursively();
+    mGdi32 = std::make_unique<library_test::ScopedRecordingGdi32>();
+}
+
+void CollectionLoaderTest::cleanup()
+{
+    mGdi32.reset();
+}
+
+void CollectionLoaderTest::load_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("allFonts");
+    QTest::addColumn<QStringList>("otfFonts");
+    QTest::addColumn<QStringList>("ttfFonts");
+
+    QTest::newRow("OpenType, TrueType, other")
+        << QStringList{"Open|/fonts/Open.otf", "True|/fonts/True.ttf", "Web|/fonts/Web.woff"}
+        << QStringList{"Open", "True"} << QStringList{"Open"} << QStringList{"True"};
+    QTest::newRow("the same file twice")
+        << QStringList{"Twice|/fonts/Twice.otf", "Twice|/fonts/Twice.otf"} << QStringList{"Twice", "Twice"}
+        << QStringList{"Twice", "Twice"} << QStringList();
+    QTest::newRow("missing and broken files are listed by their paths")
+        << QStringList{"Gone|/nonexistent/Gone.TTF", "Empty|" TYPORAMA_FIXTURES "/empty.ttf",
+                       "Random|" TYPORAMA_FIXTURES "/random-bytes.otf"}
+        << QStringList{"Gone", "Empty", "Random"} << QStringList{"Random"} << QStringList{"Gone", "Empty"};
+    QTest::newRow("only other files")
+        << QStringList{"A|/fonts/a.ttc", "B|/fonts/b.fon"} << QStringList() << QStringList() << QStringList();
+}
+
+void CollectionLoaderTest::load()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, allFonts);
+    QFETCH(QStringList, otfFonts);
+    QFETCH(QStringList, ttfFonts);
+
+    Store(stored);
+    FontLocations library;
+    SynchronousThread thread;
+    bool consistent = true;
+    thread.onYield = [&](int) {
+        consistent = consistent && library_test::ListsAreConsistent(library);
+    };
+    SimpleCancelFlag window;
+
+    framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &thread, &window));
+
+    QCOMPARE(thread.messages, Messages(stored.size(), stored.size()));
+    QVERIFY(consistent);
+    QVERIFY(library_test::ListsAreConsistent(library));
+    QCOMPARE(library_test::Names(library.AllFonts), allFonts);
+    QCOMPARE(library_test::Names(library.OtfFonts), otfFonts);
+    QCOMPARE(library_test::Names(library.TtfFonts), ttfFonts);
+
+    // Every stored file, of whatever kind, goes to the private addition.
+    QStringList paths;
+    for (const QString &font : stored)
+        paths.append(QDir::cleanPath(font.section(QLatin1Char('|'), 1)));
+    QCOMPARE(mGdi32->Paths(), paths);
+    for (const auto &call : (*mGdi32)->calls)
+        QCOMPARE(call.flags, 0x10u);
+}
+
+void CollectionLoaderTest::nothingStored_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("exists");
+
+    QTest::newRow("no file") << QByteArray() << false;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("no complete entry") << QByteArray("Name only\n") << true;
+}
+
+void CollectionLoaderTest::nothingStored()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, exists);
+
+    if (exists) {
+        QVERIFY(QDir().mkpath(mData->filePath(QStringLiteral("Typorama"))));
+        QVERIFY(library_test::WriteBytes(CollectionPath(), file));
+    }
+    FontLocations library;
+    const auto stale = std::make_shared<FontFace>(QStringLiteral("Stale"), QStringLiteral("/s.ttf"));
+    library.AllFonts = {stale};
+    library.TtfFonts = {stale};
+    SynchronousThread thread;
+    SimpleCancelFlag window;
+
+    framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &thread, &window));
+
+    QCOMPARE(thread.messages, Messages(std::nullopt, 0));
+    QVERIFY(library.AllFonts.isEmpty());
+    QVERIFY(library.TtfFonts.isEmpty());
+    QVERIFY((*mGdi32)->calls.isEmpty());
+    QCOMPARE(window.reads, 0);
+}
+
+void CollectionLoaderTest::cancel_data()
+{
+    QTest::addColumn<int>("cancelAfterYield");
+    QTest::addColumn<int>("increments");
+
+    QTest::newRow("before the first font") << 0 << 0;
+    QTest::newRow("while the third font is handled") << 3 << 3;
+    QTest::newRow("before the last font") << 4 << 4;
+    QTest::newRow("after the last font: too late") << 5 << 5;
+}
+
+void CollectionLoaderTest::cancel()
+{
+    QFETCH(int, cancelAfterYield);
+    QFETCH(int, increments);
+
+    Store({"1|/f/1.ttf", "2|/f/2.otf", "3|/f/3.ttf", "4|/f/4.otf", "5|/f/5.ttf"});
+    FontLocations library;
+    SynchronousThread thread;
+    SimpleCancelFlag window;
+    window.value = cancelAfterYield == 0;
+    thread.onYield = [&](int yields) {
+        if (yields == cancelAfterYield)
+            window.value = true;
+    };
+
+    framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &thread, &window));
+
+    QCOMPARE(thread.messages, Messages(5, increments));
+    QCOMPARE(library.AllFonts.size(), increments);
+    QCOMPARE((*mGdi32)->calls.size(), increments);
+}
+
+void CollectionLoaderTest::nilThreadRaisesBeforeStart()
+{
+    Store({"A|/f/a.ttf"});
+    FontLocations library;
+    const auto kept = std::make_shared<FontFace>(QStringLiteral("Kept"), QStringLiteral("/k.ttf"));
+    library.AllFonts = {kept};
+    SimpleCancelFlag window;
+    QVERIFY_THROWS_EXCEPTION(
+        framework::NilObjectException,
+        framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), nullptr, &window)));
+    QCOMPARE(library.AllFonts, FontLocations::FontList{kept});
+    QVERIFY((*mGdi32)->calls.isEmpty());
+}
+
+void CollectionLoaderTest::nilWindowRaisesAtTheFirstFont()
+{
+    FontLocations library;
+    SynchronousThread thread;
+    // A collection without stored fonts never reads the window.
+    framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &thread, nullptr));
+    QCOMPARE(thread.messages, Messages(std::nullopt, 0));
+
+    Store({"A|/f/a.ttf"});
+    thread.messages.clear();
+    QVERIFY_THROWS_EXCEPTION(
+        framework::NilObjectException,
+        framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &thread, nullptr)));
+    QCOMPARE(thread.Keys(), (QStringList{"start", "total"}));
+    QVERIFY((*mGdi32)->calls.isEmpty());
+}
+
+void CollectionLoaderTest::unreadableCollectionEndsTheLoad_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("unsafe name") << QStringLiteral("../Mine") << QByteArray();
+    QTest::newRow("not UTF-8") << QStringLiteral("Mine") << QByteArray("Caf\xe9\n/f/caf\xe9.ttf\n");
+}
+
+void CollectionLoaderTest::unreadableCollectionEndsTheLoad()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+
+    QVERIFY(QDir().mkpath(mData->filePath(QStringLiteral("Typorama"))));
+    QVERIFY(library_test::WriteBytes(CollectionPath(), file));
+    FontLocations library;
+    library.AllFonts = {std::make_shared<FontFace>(QStringLiteral("Stale"), QStringLiteral("/s.ttf"))};
+    SynchronousThread thread;
+    SimpleCancelFlag window;
+
+    QVERIFY_THROWS_EXCEPTION(framework::Exception, framework::RunSynchronously(
+                                                       library.LoadCollectionFiles(name, &thread, &window)));
+    // "start" was sent and the lists were emptied; the file is untouched.
+    QCOMPARE(thread.Keys(), QStringList{"start"});
+    QVERIFY(library.AllFonts.isEmpty());
+    QCOMPARE(library_test::ReadBytes(CollectionPath()), file);
+}
+
+QTEST_GUILESS_MAIN(CollectionLoaderTest)
+#include "collection_loader_test.moc"
