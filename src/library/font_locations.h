@@ -24,7 +24,8 @@ namespace library {
 // position in AllFonts whenever other code runs. They report through progress
 // messages ("start", "total" with a count, one "increment" per entry, "end"),
 // read the cancel flag before each entry, and catch nothing: an exception ends
-// a load without "end" and leaves the lists as far as they were filled.
+// a load without "end" and leaves the lists as far as they were filled. A
+// loader's task refers to the library object, which must outlive it.
 //
 // The list files live in framework::AppDataFolder(): "FontFolders.cfg" (a
 // folder's name and path, two lines each), "FontCollections.cfg" (one name a
