@@ -27,8 +27,8 @@ void AnchoredLayout::AddWidget(QWidget *widget, const QRect &designRect, Anchors
     invalidate();
 }
 
-QRect AnchoredLayout::AnchoredRect(const QRect &designRect, Anchors anchors, const QSize &designParentSize,
-                                   const QSize &parentSize)
+QRect AnchoredLayout::UnclampedAnchoredRect(const QRect &designRect, Anchors anchors,
+                                            const QSize &designParentSize, const QSize &parentSize)
 {
     const int dw = parentSize.width() - designParentSize.width();
     const int dh = parentSize.height() - designParentSize.height();
@@ -45,11 +45,27 @@ QRect AnchoredLayout::AnchoredRect(const QRect &designRect, Anchors anchors, con
         else
             r.moveTop(designRect.top() + dh);
     }
-    if (r.width() < 0)
-        r.setWidth(0);
-    if (r.height() < 0)
-        r.setHeight(0);
     return r;
+}
+
+namespace {
+
+// A rectangle squeezed below nothing is shown empty where it starts.
+QRect ClampedToEmpty(QRect rect)
+{
+    if (rect.width() < 0)
+        rect.setWidth(0);
+    if (rect.height() < 0)
+        rect.setHeight(0);
+    return rect;
+}
+
+} // namespace
+
+QRect AnchoredLayout::AnchoredRect(const QRect &designRect, Anchors anchors, const QSize &designParentSize,
+                                   const QSize &parentSize)
+{
+    return ClampedToEmpty(UnclampedAnchoredRect(designRect, anchors, designParentSize, parentSize));
 }
 
 QRect AnchoredLayout::DesignRect(const QWidget *widget) const
@@ -61,17 +77,28 @@ QRect AnchoredLayout::DesignRect(const QWidget *widget) const
     return {};
 }
 
+QWidget *AnchoredLayout::AnchorParent() const
+{
+    return mAnchorParent ? mAnchorParent.data() : parentWidget();
+}
+
 QPoint AnchoredLayout::HostOffset() const
 {
     QWidget *host = parentWidget();
-    QWidget *anchorParent = mAnchorParent ? mAnchorParent.data() : host;
+    QWidget *anchorParent = AnchorParent();
     return host == anchorParent ? QPoint() : host->mapTo(anchorParent, QPoint(0, 0));
+}
+
+QRect AnchoredLayout::HostRect(const Entry &entry) const
+{
+    const QRect local = entry.design.translated(-mAnchorParentDesignRect.topLeft());
+    return UnclampedAnchoredRect(local, entry.anchors, mAnchorParentDesignRect.size(), AnchorParent()->size())
+        .translated(-HostOffset());
 }
 
 QRect AnchoredLayout::DesignRectFor(const QRect &rect, Anchors anchors) const
 {
-    QWidget *anchorParent = mAnchorParent ? mAnchorParent.data() : parentWidget();
-    const QSize size = anchorParent->size();
+    const QSize size = AnchorParent()->size();
     const QSize designSize = mAnchorParentDesignRect.size();
     const int dw = size.width() - designSize.width();
     const int dh = size.height() - designSize.height();
@@ -106,7 +133,22 @@ void AnchoredLayout::Place(QWidget *widget, const QRect &rect)
             }
         }
     }
-    widget->setGeometry(rect);
+    widget->setGeometry(ClampedToEmpty(rect));
+}
+
+QRect AnchoredLayout::IntendedGeometry(const QWidget *widget)
+{
+    if (!widget)
+        return {};
+    if (QWidget *parent = widget->parentWidget()) {
+        if (auto *layout = qobject_cast<AnchoredLayout *>(parent->layout())) {
+            for (const Entry &entry : std::as_const(layout->mEntries)) {
+                if (entry.item->widget() == widget)
+                    return layout->HostRect(entry);
+            }
+        }
+    }
+    return widget->geometry();
 }
 
 void AnchoredLayout::addItem(QLayoutItem *item)
@@ -153,15 +195,10 @@ void AnchoredLayout::setGeometry(const QRect &rect)
     QWidget *host = parentWidget();
     if (!host)
         return;
-    QWidget *anchorParent = mAnchorParent ? mAnchorParent.data() : host;
     // Children are placed from the host's whole area, not its contents rect:
     // a group box's frame and title are part of the drawn design.
-    const QPoint hostOffset = HostOffset();
-    const QSize designSize = mAnchorParentDesignRect.size();
-    const QSize size = anchorParent->size();
     for (const Entry &entry : std::as_const(mEntries)) {
-        const QRect local = entry.design.translated(-mAnchorParentDesignRect.topLeft());
-        const QRect placed = AnchoredRect(local, entry.anchors, designSize, size).translated(-hostOffset);
+        const QRect placed = ClampedToEmpty(HostRect(entry));
         // Widgets are placed directly, hidden ones too, so a control that is
         // shown later already stands where it belongs.
         if (QWidget *widget = entry.item->widget())

@@ -53,8 +53,18 @@ public:
     // neighbours, say): `rect` is in the control's parent's coordinates. When
     // an AnchoredLayout places the control, its design rectangle is updated so
     // that later resizes keep the control's new distances to its anchored
-    // edges; otherwise the control is simply given `rect`.
+    // edges; otherwise the control is simply given `rect`. A width or height
+    // below zero is shown as zero but kept in the design rectangle, so that
+    // IntendedGeometry() still knows where the control's far edge lies.
     static void Place(QWidget *widget, const QRect &rect);
+
+    // The rectangle, in the parent's coordinates, that an AnchoredLayout
+    // means `widget` to have at its anchor parent's current size, a width or
+    // height below zero included (the widget itself shows zero). A control
+    // that no AnchoredLayout places answers its own geometry. Code that moves
+    // a control by a difference reads this rather than geometry(), so that a
+    // control squeezed below nothing comes back to the right size.
+    static QRect IntendedGeometry(const QWidget *widget);
 
     void addItem(QLayoutItem *item) override;
     QLayoutItem *itemAt(int index) const override;
@@ -65,17 +75,24 @@ public:
     void setGeometry(const QRect &rect) override;
 
 private:
-    // The design rectangle that gives `rect` (host coordinates) at the anchor
-    // parent's current size.
-    QRect DesignRectFor(const QRect &rect, Anchors anchors) const;
-    QPoint HostOffset() const;
-
     struct Entry
     {
         QLayoutItem *item;
         QRect design;
         Anchors anchors;
     };
+
+    // AnchoredRect() before a negative width or height is taken as zero.
+    static QRect UnclampedAnchoredRect(const QRect &designRect, Anchors anchors,
+                                       const QSize &designParentSize, const QSize &parentSize);
+    // Where the layout means the item of `entry` to be, in host coordinates,
+    // a width or height below zero included.
+    QRect HostRect(const Entry &entry) const;
+    // The design rectangle that gives `rect` (host coordinates) at the anchor
+    // parent's current size.
+    QRect DesignRectFor(const QRect &rect, Anchors anchors) const;
+    QPoint HostOffset() const;
+    QWidget *AnchorParent() const;
 
     QList<Entry> mEntries;
     QRect mAnchorParentDesignRect;

@@ -119,6 +119,41 @@ private slots:
         QCOMPARE(layout->DesignRect(right), QRect(170, 10, 420, 380));
     }
 
+    // A control squeezed below nothing shows empty, but the layout keeps
+    // where its far edge lies, so a later move or resize restores it exactly.
+    void placedBelowNothingKeepsItsFarEdge()
+    {
+        QWidget window;
+        auto *layout = new AnchoredLayout(&window, QRect(0, 0, 600, 400));
+        auto *right = new QWidget;
+        auto *loose = new QWidget(&window);
+        layout->AddWidget(right, QRect(220, 10, 370, 380),
+                          AnchoredLayout::Left | AnchoredLayout::Top | AnchoredLayout::Right |
+                              AnchoredLayout::Bottom);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        AnchoredLayout::Place(right, QRect(600, 10, -10, 380));
+        QCOMPARE(right->geometry(), QRect(600, 10, 0, 380));
+        QCOMPARE(AnchoredLayout::IntendedGeometry(right), QRect(600, 10, -10, 380));
+
+        window.resize(605, 400);
+        QTRY_COMPARE(window.width(), 605);
+        QCOMPARE(right->geometry(), QRect(600, 10, 0, 380));
+        QCOMPARE(AnchoredLayout::IntendedGeometry(right), QRect(600, 10, -5, 380));
+        window.resize(700, 400);
+        QTRY_COMPARE(right->geometry(), QRect(600, 10, 90, 380));
+        QCOMPARE(AnchoredLayout::IntendedGeometry(right), QRect(600, 10, 90, 380));
+
+        // A control that no AnchoredLayout places is given the empty size and
+        // answers its own geometry.
+        AnchoredLayout::Place(loose, QRect(5, 5, 20, -3));
+        QCOMPARE(loose->geometry(), QRect(5, 5, 20, 0));
+        QCOMPARE(AnchoredLayout::IntendedGeometry(loose), QRect(5, 5, 20, 0));
+        QCOMPARE(AnchoredLayout::IntendedGeometry(nullptr), QRect());
+    }
+
     // Controls on a tab page are anchored to the tab panel, whatever offset the
     // style gives the page inside it.
     void anchorsTabPageChildrenToTheTabPanel()
