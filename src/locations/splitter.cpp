@@ -1,0 +1,428 @@
+#include "locations/splitter.h"
+
+#include "framework/anchored_layout.h"
+#include "framework/exceptions.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <utility>
+
+using framework::AnchoredLayout;
+
+// While a mouse event is handled, the pointer's screen position is the one the
+// event carries: the cursor position that the platform reports may lag behind
+// the events or not follow them at all.
+class imSplitter::PointerScope
+{
+public:
+    PointerScope(imSplitter *splitter, const QMouseEvent *event)
+        : mSplitter(splitter), mSaved(splitter->mEventPointer)
+    {
+        mSplitter->mEventPointer = event->globalPosition().toPoint();
+    }
+    ~PointerScope() { mSplitter->mEventPointer = mSaved; }
+    PointerScope(const PointerScope &) = delete;
+    PointerScope &operator=(const PointerScope &) = delete;
+
+private:
+    imSplitter *mSplitter;
+    std::optional<QPoint> mSaved;
+};
+
+imSplitter::imSplitter(QWidget *parent) : QWidget(parent)
+{
+    // The bar never takes the keyboard focus.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+imSplitter::~imSplitter() = default;
+
+void imSplitter::RaiseOpen()
+{
+    if (mOpened)
+        return;
+    mOpened = true;
+    Event_Open();
+}
+
+// ---- Opening and painting ----------------------------------------------------
+
+void imSplitter::Event_Open()
+{
+    // Decided once: a later change of size does not turn the bar.
+    if (height() < width()) {
+        setCursor(Qt::SplitVCursor);
+        IsHorizontalSplitter = true;
+    } else {
+        setCursor(Qt::SplitHCursor);
+        IsHorizontalSplitter = false;
+    }
+    mIsDockedPosition = imSplitterIs::NotDocked;
+    emit Open();
+}
+
+void imSplitter::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    Event_Paint(painter);
+    emit Paint(&painter);
+}
+
+void imSplitter::Event_Paint(QPainter &g)
+{
+    const int w = width();
+    const int h = height();
+    if (HasBackColor)
+        g.fillRect(0, 0, w, h, mSplitterColor);
+    if (!DrawHandles)
+        return;
+
+    // A flat cap ends each grip line where it is said to end, 20 pixels on.
+    QPen pen(HandlesColor);
+    pen.setCapStyle(Qt::FlatCap);
+    g.setPen(pen);
+    constexpr int kGripLength = 20;
+    constexpr int kGripSpacing = 2;
+    // A bar this thin has no room for three lines.
+    constexpr int kThickestWithoutGrip = 9;
+    if (IsHorizontalSplitter) {
+        if (h <= kThickestWithoutGrip)
+            return;
+        const int x1 = static_cast<int>(w * 0.5 - kGripLength / 2);
+        const int c = static_cast<int>(h * 0.5);
+        for (const int y : {c - kGripSpacing, c, c + kGripSpacing})
+            g.drawLine(x1, y, x1 + kGripLength, y);
+    } else {
+        if (w <= kThickestWithoutGrip)
+            return;
+        const int y1 = static_cast<int>(h * 0.5 - kGripLength / 2);
+        const int c = static_cast<int>(w * 0.5);
+        for (const int x : {c - kGripSpacing, c, c + kGripSpacing})
+            g.drawLine(x, y1, x, y1 + kGripLength);
+    }
+}
+
+// ---- Mouse -------------------------------------------------------------------
+//
+// Only the left button drags the bar. Qt delivers a double-click as press,
+// release, double-click, release: the double-click stands for the second
+// press, and its action waits for the release that completes it, so the bar
+// sees press, release, press, release and then the double-click. Otherwise
+// the docking test of that last release would undo what the double-click
+// did (a bar undocked to a place inside the release zone would dock again at
+// once).
+
+void imSplitter::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    PointerScope scope(this, event);
+    mPendingDoubleClick.reset();
+    const QPoint at = event->position().toPoint();
+    mTookPress = Event_MouseDown(at.x(), at.y());
+    event->setAccepted(mTookPress);
+}
+
+void imSplitter::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    PointerScope scope(this, event);
+    const QPoint at = event->position().toPoint();
+    mTookPress = Event_MouseDown(at.x(), at.y());
+    if (mTookPress)
+        mPendingDoubleClick = at;
+    event->setAccepted(mTookPress);
+}
+
+void imSplitter::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!mTookPress || !event->buttons().testFlag(Qt::LeftButton)) {
+        event->ignore();
+        return;
+    }
+    PointerScope scope(this, event);
+    const QPoint at = event->position().toPoint();
+    Event_MouseDrag(at.x(), at.y());
+}
+
+void imSplitter::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !mTookPress) {
+        event->ignore();
+        return;
+    }
+    PointerScope scope(this, event);
+    mTookPress = false;
+    const QPoint at = event->position().toPoint();
+    Event_MouseUp(at.x(), at.y());
+    if (const std::optional<QPoint> doubleClick = std::exchange(mPendingDoubleClick, std::nullopt))
+        Event_DoubleClick(doubleClick->x(), doubleClick->y());
+}
+
+bool imSplitter::Event_MouseDown(int x, int y)
+{
+    const QPoint pointer = PointerPosition();
+    lastX = pointer.x();
+    lastY = pointer.y();
+    emit MouseDown(x, y);
+    return true;
+}
+
+void imSplitter::Event_MouseDrag(int x, int y)
+{
+    MoveSplitter(0, 0);
+    emit MouseDrag(x, y);
+}
+
+void imSplitter::Event_MouseUp(int x, int y)
+{
+    emit MouseUp(x, y);
+    if (IsDocked())
+        return;
+    const int position = Position();
+    const QSize window = WindowSize();
+    const int extent = IsHorizontalSplitter ? window.height() : window.width();
+    // Both zones are measured at the bar's before edge.
+    if (position < DockBeforeSize)
+        Dock(true);
+    else if (extent - DockAfterSize < position)
+        Dock(false);
+}
+
+void imSplitter::Event_DoubleClick(int x, int y)
+{
+    if (DoubleClickAction > 0) {
+        if (IsDocked())
+            Undock();
+        else if (DoubleClickAction == 1)
+            Dock(true);
+        else if (DoubleClickAction == 2)
+            Dock(false);
+    }
+    emit DoubleClick(x, y);
+}
+
+// ---- Geometry ----------------------------------------------------------------
+
+QRect imSplitter::BarGeometry() const
+{
+    return AnchoredLayout::IntendedGeometry(this);
+}
+
+int imSplitter::Position() const
+{
+    const QRect bar = BarGeometry();
+    return IsHorizontalSplitter ? bar.top() : bar.left();
+}
+
+QSize imSplitter::WindowSize() const
+{
+    const QWidget *window = parentWidget() ? parentWidget() : this;
+    return window->size();
+}
+
+QPoint imSplitter::PointerPosition() const
+{
+    return mEventPointer ? *mEventPointer : QCursor::pos();
+}
+
+void imSplitter::AddControl(QWidget *control, bool before)
+{
+    framework::CheckNotNil(control, "imSplitter::AddControl: no control");
+    (before ? CtrlArrayBefore : CtrlArrayAfter).append(control);
+}
+
+void imSplitter::AddControlNoResize(QWidget *control, bool before)
+{
+    framework::CheckNotNil(control, "imSplitter::AddControlNoResize: no control");
+    (before ? CtrlArrayBeforeNoResize : CtrlArrayAfterNoResize).append(control);
+}
+
+void imSplitter::RemoveControl(QWidget *control)
+{
+    if (!control)
+        return;
+    const auto isControl = [control](const QPointer<QWidget> &entry) {
+        return entry.data() == control;
+    };
+    if (CtrlArrayAfter.removeIf(isControl) == 0)
+        CtrlArrayBefore.removeIf(isControl);
+}
+
+void imSplitter::MoveSplitter(int dx, int dy)
+{
+    const QPoint pointer = PointerPosition();
+    if (dx == 0)
+        dx = pointer.x() - lastX;
+    if (dy == 0)
+        dy = pointer.y() - lastY;
+    MoveBy(dx, dy, true);
+}
+
+void imSplitter::PlaceSplitter(int x, int y)
+{
+    const QRect bar = BarGeometry();
+    if (IsHorizontalSplitter)
+        MoveBy(x, y - bar.top(), true);
+    else
+        MoveBy(x - bar.left(), y, true);
+}
+
+bool imSplitter::MoveBy(int dx, int dy, bool leaveDockedState)
+{
+    if (dx == 0 && dy == 0)
+        return false;
+    const QSize window = WindowSize();
+    QRect bar = BarGeometry();
+    const int extent = IsHorizontalSplitter ? window.height() : window.width();
+    const int position = (IsHorizontalSplitter ? bar.top() + dy : bar.left() + dx);
+    if (position > extent - MinAfterArea || position < MinBeforeArea)
+        return false;
+
+    if (IsHorizontalSplitter)
+        bar.moveTop(position);
+    else
+        bar.moveLeft(position);
+    AnchoredLayout::Place(this, bar);
+    emit SplitterMoved(bar.left(), bar.top());
+
+    const QPoint pointer = PointerPosition();
+    lastX = pointer.x();
+    lastY = pointer.y();
+
+    if (leaveDockedState && mIsDocked) {
+        mIsDocked = false;
+        emit Undocked(mIsDockedPosition == imSplitterIs::DockedBefore);
+        mIsDockedPosition = imSplitterIs::NotDocked;
+    }
+
+    AdjustControlsBefore(dx, dy);
+    AdjustControlsBeforeNoResize(dx, dy);
+    AdjustControlsAfter(dx, dy);
+    AdjustControlsAfterNoResize(dx, dy);
+    return true;
+}
+
+void imSplitter::Dock(bool before)
+{
+    if (IsDocked())
+        return;
+    const QSize window = WindowSize();
+    const QRect bar = BarGeometry();
+    if (before)
+        SetPositionBeforeDock(IsHorizontalSplitter ? bar.top() : bar.left());
+    else if (IsHorizontalSplitter)
+        SetPositionBeforeDock(window.height() - bar.top() - bar.height());
+    else
+        SetPositionBeforeDock(window.width() - bar.left());
+
+    // A refused move leaves the bar where it stands; it docks all the same.
+    if (before) {
+        if (IsHorizontalSplitter)
+            MoveBy(0, MinBeforeArea - bar.top(), false);
+        else
+            MoveBy(MinBeforeArea - bar.left(), 0, false);
+    } else {
+        if (IsHorizontalSplitter)
+            MoveBy(0, window.height() - MinAfterArea - bar.top() - bar.height(), false);
+        else
+            MoveBy(window.width() - MinAfterArea - bar.left() - bar.width(), 0, false);
+    }
+
+    mIsDocked = true;
+    mIsDockedPosition = before ? imSplitterIs::DockedBefore : imSplitterIs::DockedAfter;
+    emit Docked(before);
+}
+
+void imSplitter::Undock()
+{
+    if (!IsDocked())
+        return;
+    const int p = qMax(PositionBeforeDock(), kLeastUndockedPosition);
+    const bool before = mIsDockedPosition != imSplitterIs::DockedAfter;
+    const QRect bar = BarGeometry();
+    if (before) {
+        if (IsHorizontalSplitter)
+            MoveBy(0, p - bar.top(), false);
+        else
+            MoveBy(p - bar.left(), 0, false);
+    } else {
+        // The window's size now, so the bar comes back at the recorded
+        // distance from the far edge even after the window was resized.
+        const QSize window = WindowSize();
+        if (IsHorizontalSplitter)
+            MoveBy(0, window.height() - p - bar.top() - bar.height(), false);
+        else
+            MoveBy(window.width() - p - bar.left(), 0, false);
+    }
+    mIsDocked = false;
+    mIsDockedPosition = imSplitterIs::NotDocked;
+    emit Undocked(before);
+}
+
+// Each control is read through IntendedGeometry, so one registered twice
+// follows twice and one squeezed below nothing keeps its far edge.
+
+void imSplitter::AdjustControlsBefore(int dx, int dy)
+{
+    const auto controls = CtrlArrayBefore;
+    for (const QPointer<QWidget> &control : controls) {
+        if (!control)
+            continue;
+        QRect r = AnchoredLayout::IntendedGeometry(control);
+        if (IsHorizontalSplitter)
+            r.setHeight(r.height() + dy);
+        else
+            r.setWidth(r.width() + dx);
+        AnchoredLayout::Place(control, r);
+    }
+}
+
+void imSplitter::AdjustControlsBeforeNoResize(int dx, int dy)
+{
+    const auto controls = CtrlArrayBeforeNoResize;
+    for (const QPointer<QWidget> &control : controls) {
+        if (!control)
+            continue;
+        QRect r = AnchoredLayout::IntendedGeometry(control);
+        r.translate(IsHorizontalSplitter ? 0 : dx, IsHorizontalSplitter ? dy : 0);
+        AnchoredLayout::Place(control, r);
+    }
+}
+
+void imSplitter::AdjustControlsAfter(int dx, int dy)
+{
+    const auto controls = CtrlArrayAfter;
+    for (const QPointer<QWidget> &control : controls) {
+        if (!control)
+            continue;
+        QRect r = AnchoredLayout::IntendedGeometry(control);
+        if (IsHorizontalSplitter) {
+            r.translate(0, dy);
+            r.setHeight(r.height() - dy);
+        } else {
+            r.translate(dx, 0);
+            r.setWidth(r.width() - dx);
+        }
+        AnchoredLayout::Place(control, r);
+    }
+}
+
+void imSplitter::AdjustControlsAfterNoResize(int dx, int dy)
+{
+    const auto controls = CtrlArrayAfterNoResize;
+    for (const QPointer<QWidget> &control : controls) {
+        if (!control)
+            continue;
+        QRect r = AnchoredLayout::IntendedGeometry(control);
+        r.translate(IsHorizontalSplitter ? 0 : dx, IsHorizontalSplitter ? dy : 0);
+        AnchoredLayout::Place(control, r);
+    }
+}
