@@ -795,15 +795,20 @@ private slots:
     {
         LocationsWindow w;
         QVERIFY(w.Show());
+        // Pictures come in device pixels; points are given in the bar's own.
         const QImage bar = w.splitter->grab().toImage();
-        QCOMPARE(bar.size(), QSize(16, 528));
-        QCOMPARE(bar.pixelColor(8, 264), QColor(Qt::black));
+        const qreal ratio = bar.devicePixelRatio();
+        const auto at = [ratio](int x, int y) {
+            return QPoint(qRound(x * ratio), qRound(y * ratio));
+        };
+        QCOMPARE(bar.size(), QSize(16, 528) * ratio);
+        QCOMPARE(bar.pixelColor(at(8, 264)), QColor(Qt::black));
         // Between the grip lines the window's own background shows through.
         const QColor background = w.window.palette().color(QPalette::Window);
-        QCOMPARE(bar.pixelColor(7, 264), background);
+        QCOMPARE(bar.pixelColor(at(7, 264)), background);
         const QImage window = w.window.grab(QRect(230, 0, 40, 600)).toImage();
-        QCOMPARE(window.pixelColor(17, 284), background);
-        QCOMPARE(window.pixelColor(18, 284), QColor(Qt::black));
+        QCOMPARE(window.pixelColor(at(17, 284)), background);
+        QCOMPARE(window.pixelColor(at(18, 284)), QColor(Qt::black));
     }
 };
 
