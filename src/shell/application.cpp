@@ -1,8 +1,8 @@
 #include "shell/application.h"
 
+#include "framework/message_box.h"
 #include "framework/unhandled_exception.h"
 #include "framework/widget_message_box.h"
-#include "framework/message_box.h"
 #include "shell/main_window.h"
 
 #include <QCursor>
@@ -17,8 +17,8 @@ Typorama::Typorama(int &argc, char **argv) : QApplication(argc, argv)
 
 Typorama::~Typorama() = default;
 
-void Typorama::SetVersion(int major, int minor, int bug, int nonRelease, Stage stage, const QString &longVersion,
-                          const QString &shortVersion, const QString &packageInfo)
+void Typorama::SetVersion(int major, int minor, int bug, int nonRelease, Stage stage,
+                          const QString &longVersion, const QString &shortVersion, const QString &packageInfo)
 {
     mMajorVersion = major;
     mMinorVersion = minor;
@@ -77,7 +77,7 @@ int Main(int &argc, char **argv)
     } catch (...) {
         framework::ReportUnhandledException(std::current_exception());
     }
-    ApplicationObject().reset();
+    Finish();
     return exitCode;
 }
 
@@ -94,8 +94,13 @@ void CreateApplication(int &argc, char **argv)
     auto &application = ApplicationObject();
     application = std::make_unique<Typorama>(argc, argv);
     application->Constructor();
-    application->SetVersion(1, 2, 0, 0, Typorama::Stage::Final, QStringLiteral("Velmaron"), QStringLiteral("1.2.0"),
-                            QStringLiteral("Velmaron Typorama"));
+    application->SetVersion(1, 2, 0, 0, Typorama::Stage::Final, QStringLiteral("Velmaron"),
+                            QStringLiteral("1.2.0"), QStringLiteral("Velmaron Typorama"));
+}
+
+void Finish()
+{
+    ApplicationObject().reset();
 }
 
 } // namespace Startup
@@ -109,8 +114,5 @@ void Startup::OpenDefaultWindow()
             return;
         }
     }
-    // The window deletes itself when closed; the application quits with it.
-    auto *window = new MainWindow;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    MainWindow::Instance();
 }

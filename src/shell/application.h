@@ -82,5 +82,7 @@ void Setup(int &argc, char **argv);
 void CreateApplication(int &argc, char **argv);
 // Opens the main window as the program's first window.
 void OpenDefaultWindow();
+// Destroys the application object made by CreateApplication.
+void Finish();
 
 } // namespace Startup

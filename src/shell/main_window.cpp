@@ -1,9 +1,658 @@
 #include "shell/main_window.h"
 
+#include "commands/menu_bar.h"
+#include "commands/toolbar.h"
+#include "framework/anchored_layout.h"
+#include "framework/controls.h"
+#include "framework/cooperative_thread.h"
+#include "framework/exceptions.h"
+#include "framework/list_box.h"
+#include "library/font_locations.h"
+#include "locations/splitter.h"
+#include "preview/preview_window.h"
+#include "shell/application.h"
+#include "shell/pictures.h"
+#include "tasks/loading_window.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+using framework::AnchoredLayout;
+
+namespace {
+
+constexpr int kLeft = AnchoredLayout::Left;
+constexpr int kTop = AnchoredLayout::Top;
+constexpr int kRight = AnchoredLayout::Right;
+constexpr int kBottom = AnchoredLayout::Bottom;
+constexpr int kAllEdges = kLeft | kTop | kRight | kBottom;
+// Controls that the Tab key never reaches.
+constexpr int kNoTabStop = -1;
+
+const QRect kFontBoxRect(258, 0, 931, 561);
+const QRect kLocationBoxRect(11, 0, 228, 561);
+const QRect kLocationTabPanelRect(22, 23, 208, 526);
+const QRect kStatusBoxRect(11, 560, 1178, 33);
+
+const QString kDefaultPreviewText =
+    QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789");
+
+// The controls of the window that take part in the Tab order, in that order.
+struct TabStop
+{
+    int order;
+    QWidget *control;
+};
+
+} // namespace
+
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Typorama"));
-    resize(1200, 600);
+    setObjectName(QStringLiteral("MainWindow"));
+    Layout();
+    CreateControls();
+    AddMenuHandlers(this);
 }
 
 MainWindow::~MainWindow() = default;
+
+MainWindow *MainWindow::Instance()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<MainWindow *>(widget)) {
+            if (window->isVisible())
+                return window;
+        }
+    }
+    auto *window = new MainWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+LoadingWindow *MainWindow::LoadingWindow() const
+{
+    return mLoadingWindow;
+}
+
+FontPreviewWindow *MainWindow::PreviewWindow() const
+{
+    return mPreviewWindow;
+}
+
+void MainWindow::SetLoadingWindow(::LoadingWindow *window)
+{
+    mLoadingWindow = window;
+}
+
+void MainWindow::SetPreviewWindow(FontPreviewWindow *window)
+{
+    mPreviewWindow = window;
+}
+
+// ---- Frame -----------------------------------------------------------------
+
+void MainWindow::Layout()
+{
+    setMenuBar(MainMenuBar::Instance());
+    setWindowTitle(QStringLiteral("Typorama"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+
+    mContentArea = new QWidget(this);
+    mContentArea->setObjectName(QStringLiteral("ContentArea"));
+    mContentArea->setMinimumSize(64, 64);
+    mContentArea->setMaximumSize(32000, 32000);
+    setCentralWidget(mContentArea);
+    new AnchoredLayout(mContentArea, QRect(0, 0, kDesignWidth, kDesignHeight));
+}
+
+void MainWindow::CreateControls()
+{
+    _CreateControls0();
+    // The window's content area is 1200 x 600 at creation; the menu bar and
+    // the toolbar come on top of it.
+    resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height() + mMainToolbar->sizeHint().height());
+}
+
+void MainWindow::PlaceControl(AnchoredLayout *layout, QWidget *control, const QRect &design, int anchors,
+                              int tabOrder)
+{
+    Q_UNUSED(tabOrder);
+    layout->AddWidget(control, design, AnchoredLayout::Anchors(anchors));
+}
+
+void MainWindow::_CreateControls0()
+{
+    auto *windowLayout = qobject_cast<AnchoredLayout *>(mContentArea->layout());
+
+    // 1. FontBox
+    mFontBox = new QGroupBox;
+    mFontBox->setObjectName(QStringLiteral("FontBox"));
+    mFontBox->setTitle(QStringLiteral("Fonts"));
+    PlaceControl(windowLayout, mFontBox, kFontBoxRect, kAllEdges, 1);
+    auto *fontBoxLayout = new AnchoredLayout(mFontBox, kFontBoxRect);
+
+    // 2. PreviewFocusRectangle: the focus mark of the font area, a grey frame
+    // one pixel outside the canvas.
+    mPreviewFocusRectangle = new framework::Rectangle;
+    mPreviewFocusRectangle->setObjectName(QStringLiteral("PreviewFocusRectangle"));
+    mPreviewFocusRectangle->SetBorderColor(QColor(0x80, 0x80, 0x80));
+    mPreviewFocusRectangle->SetFillColor(QColor(0x80, 0x80, 0x80));
+    PlaceControl(fontBoxLayout, mPreviewFocusRectangle, QRect(264, 21, 900, 505), kAllEdges, kNoTabStop);
+    mPreviewFocusRectangle->hide();
+
+    // 3. Rectangle1: a black frame around the scroll bar.
+    mRectangle1 = new framework::Rectangle;
+    mRectangle1->setObjectName(QStringLiteral("Rectangle1"));
+    mRectangle1->SetBorderColor(QColor(0, 0, 0));
+    mRectangle1->SetFillColor(QColor(0x80, 0x80, 0x80));
+    PlaceControl(fontBoxLayout, mRectangle1, QRect(1168, 15, 19, 540), kTop | kRight | kBottom, kNoTabStop);
+
+    // 4. FontSearchBox
+    mFontSearchBox = new QLineEdit;
+    mFontSearchBox->setObjectName(QStringLiteral("FontSearchBox"));
+    mFontSearchBox->setPlaceholderText(QStringLiteral("Filter font name"));
+    mFontSearchBox->setClearButtonEnabled(true);
+    mFontSearchBox->setAttribute(Qt::WA_MacShowFocusRect, false);
+    PlaceControl(fontBoxLayout, mFontSearchBox, QRect(679, 533, 478, 22), kLeft | kRight | kBottom, 10);
+    connect(mFontSearchBox, &QLineEdit::returnPressed, this, &MainWindow::FontSearchBox_Pressed);
+    connect(mFontSearchBox, &QLineEdit::textChanged, this, &MainWindow::FontSearchBox_TextChanged);
+
+    // 5. FontScrollbar: the value changes (and is reported) only when the
+    // user lets go of the thumb.
+    mFontScrollbar = new framework::ScrollBar(Qt::Vertical);
+    mFontScrollbar->setObjectName(QStringLiteral("FontScrollbar"));
+    mFontScrollbar->SetMinimum(0);
+    mFontScrollbar->SetMaximum(100);
+    mFontScrollbar->SetValue(0);
+    mFontScrollbar->SetLineStep(1);
+    mFontScrollbar->SetPageStep(20);
+    mFontScrollbar->setTracking(false);
+    mFontScrollbar->setFocusPolicy(Qt::StrongFocus);
+    PlaceControl(fontBoxLayout, mFontScrollbar, QRect(1169, 16, 17, 538), kTop | kRight | kBottom, 11);
+    connect(mFontScrollbar, &framework::ScrollBar::ValueChanged, this,
+            &MainWindow::FontScrollbar_ValueChanged);
+
+    // 6. PreviewBoxSizePopupMenu
+    mPreviewBoxSizePopupMenu = new framework::PopupMenu;
+    mPreviewBoxSizePopupMenu->setObjectName(QStringLiteral("PreviewBoxSizePopupMenu"));
+    mPreviewBoxSizePopupMenu->AddRows({QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")});
+    mPreviewBoxSizePopupMenu->setCurrentIndex(0);
+    mPreviewBoxSizePopupMenu->setToolTip(QStringLiteral("Font preview panel size"));
+    PlaceControl(fontBoxLayout, mPreviewBoxSizePopupMenu, QRect(264, 533, 47, 22), kLeft | kBottom, 1);
+    connect(mPreviewBoxSizePopupMenu, &framework::PopupMenu::SelectionChanged, this,
+            &MainWindow::PreviewBoxSizePopupMenu_SelectionChanged);
+
+    // 7. FontTypePopupMenu: its rows come with the first loaded location.
+    mFontTypePopupMenu = new framework::PopupMenu;
+    mFontTypePopupMenu->setObjectName(QStringLiteral("FontTypePopupMenu"));
+    mFontTypePopupMenu->setToolTip(QStringLiteral("Filter fonts by type"));
+    PlaceControl(fontBoxLayout, mFontTypePopupMenu, QRect(621, 533, 46, 22), kLeft | kBottom, 9);
+    connect(mFontTypePopupMenu, &framework::PopupMenu::SelectionChanged, this,
+            &MainWindow::FontTypePopupMenu_SelectionChanged);
+
+    // 8. FontCanvas
+    mFontCanvas = new framework::Canvas;
+    mFontCanvas->setObjectName(QStringLiteral("FontCanvas"));
+    PlaceControl(fontBoxLayout, mFontCanvas, QRect(265, 22, 898, 503), kAllEdges, 0);
+    mFontCanvas->FocusReceived = [this] {
+        FontCanvas_FocusReceived();
+    };
+    mFontCanvas->FocusLost = [this] {
+        FontCanvas_FocusLost();
+    };
+    mFontCanvas->KeyDown = [this](const QString &key) {
+        return FontCanvas_KeyDown(key);
+    };
+    mFontCanvas->MouseDown = [this](int x, int y) {
+        return FontCanvas_MouseDown(x, y);
+    };
+    mFontCanvas->MouseUp = [this](int x, int y) {
+        FontCanvas_MouseUp(x, y);
+    };
+    mFontCanvas->MouseWheel = [this](int x, int y, int dx, int dy) {
+        return FontCanvas_MouseWheel(x, y, dx, dy);
+    };
+
+    // 9. FontSizePopupMenu
+    mFontSizePopupMenu = new framework::PopupMenu;
+    mFontSizePopupMenu->setObjectName(QStringLiteral("FontSizePopupMenu"));
+    mFontSizePopupMenu->AddRows({QStringLiteral("28"), QStringLiteral("32"), QStringLiteral("36"),
+                                 QStringLiteral("40"), QStringLiteral("48"), QStringLiteral("56"),
+                                 QStringLiteral("64"), QStringLiteral("72")});
+    mFontSizePopupMenu->setCurrentIndex(0);
+    mFontSizePopupMenu->setToolTip(QStringLiteral("Font text size"));
+    PlaceControl(fontBoxLayout, mFontSizePopupMenu, QRect(335, 533, 47, 22), kLeft | kBottom, 2);
+    connect(mFontSizePopupMenu, &framework::PopupMenu::SelectionChanged, this,
+            &MainWindow::FontSizePopupMenu_SelectionChanged);
+
+    // 10-12. The alignment buttons: square toggle buttons showing an icon.
+    const auto makeAlignmentButton = [&](const char *name, const QPixmap &icon, const QString &toolTip,
+                                         const QRect &design, int tabOrder) {
+        auto *button = new QToolButton;
+        button->setObjectName(QString::fromLatin1(name));
+        button->setIcon(QIcon(icon));
+        button->setIconSize(QSize(20, 20));
+        button->setCheckable(true);
+        button->setChecked(false);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setToolTip(toolTip);
+        PlaceControl(fontBoxLayout, button, design, kLeft | kBottom, tabOrder);
+        return button;
+    };
+    mRightButton =
+        makeAlignmentButton("RightButton", Pictures::right(), QStringLiteral("Align font preview text right"),
+                            QRect(456, 530, 28, 28), 5);
+    connect(mRightButton, &QToolButton::clicked, this, &MainWindow::RightButton_Pressed);
+    mCenterButton =
+        makeAlignmentButton("CenterButton", Pictures::centre(),
+                            QStringLiteral("Align font preview text center"), QRect(423, 530, 28, 28), 4);
+    connect(mCenterButton, &QToolButton::clicked, this, &MainWindow::CenterButton_Pressed);
+    mLeftButton =
+        makeAlignmentButton("LeftButton", Pictures::left(), QStringLiteral("Align font preview text left"),
+                            QRect(390, 530, 28, 28), 3);
+    connect(mLeftButton, &QToolButton::clicked, this, &MainWindow::LeftButton_Pressed);
+
+    // 13-15. The style check boxes, their captions styled as what they do.
+    const auto makeStyleCheckBox = [&](const char *name, const QString &caption, bool italic, bool underline,
+                                       const QString &toolTip, const QRect &design, int tabOrder) {
+        auto *box = new QCheckBox(caption);
+        box->setObjectName(QString::fromLatin1(name));
+        QFont captionFont = box->font();
+        captionFont.setBold(true);
+        captionFont.setItalic(italic);
+        captionFont.setUnderline(underline);
+        box->setFont(captionFont);
+        box->setToolTip(toolTip);
+        PlaceControl(fontBoxLayout, box, design, kLeft | kBottom, tabOrder);
+        return box;
+    };
+    mBoldCheckBox = makeStyleCheckBox("BoldCheckBox", QStringLiteral("B"), false, false,
+                                      QStringLiteral("Bold"), QRect(495, 533, 52, 20), 6);
+    connect(mBoldCheckBox, &QCheckBox::toggled, this, &MainWindow::BoldCheckBox_ValueChanged);
+    mItalicCheckBox = makeStyleCheckBox("ItalicCheckBox", QStringLiteral("i"), true, false,
+                                        QStringLiteral("Italic"), QRect(526, 533, 43, 20), 7);
+    connect(mItalicCheckBox, &QCheckBox::toggled, this, &MainWindow::ItalicCheckBox_ValueChanged);
+    mUnderlineCheckBox = makeStyleCheckBox("UnderlineCheckBox", QStringLiteral("U"), false, true,
+                                           QStringLiteral("Underline"), QRect(557, 533, 37, 20), 8);
+    connect(mUnderlineCheckBox, &QCheckBox::toggled, this, &MainWindow::UnderlineCheckBox_ValueChanged);
+
+    // 16. LocationSplitter
+    mLocationSplitter = new imSplitter;
+    mLocationSplitter->setObjectName(QStringLiteral("LocationSplitter"));
+    mLocationSplitter->setFocusPolicy(Qt::NoFocus);
+    mLocationSplitter->DockBeforeSize = 200;
+    mLocationSplitter->DockAfterSize = 0;
+    mLocationSplitter->MinBeforeArea = 30;
+    mLocationSplitter->MinAfterArea = 20;
+    mLocationSplitter->DoubleClickAction = 1;
+    mLocationSplitter->DrawHandles = true;
+    mLocationSplitter->HandlesColor = QColor(0, 0, 0);
+    mLocationSplitter->HasBackColor = false;
+    PlaceControl(windowLayout, mLocationSplitter, QRect(240, 20, 16, 528), kLeft | kTop | kBottom,
+                 kNoTabStop);
+    connect(mLocationSplitter, &imSplitter::Open, this, &MainWindow::LocationSplitter_Open);
+    connect(mLocationSplitter, &imSplitter::Docked, this, &MainWindow::LocationSplitter_Docked);
+    connect(mLocationSplitter, &imSplitter::Undocked, this, &MainWindow::LocationSplitter_Undocked);
+    connect(mLocationSplitter, &imSplitter::MouseUp, this, &MainWindow::LocationSplitter_MouseUp);
+
+    // 17. MainToolbar
+    mMainToolbar = new ViewToolbarItem(this);
+    mMainToolbar->setObjectName(QStringLiteral("MainToolbar"));
+    addToolBar(Qt::TopToolBarArea, mMainToolbar);
+    connect(mMainToolbar, &ViewToolbarItem::Pressed, this, &MainWindow::MainToolbar_Pressed);
+
+    // 18-19. StatusBox and StatusLabel: the status line, black text on every
+    // appearance.
+    mStatusBox = new QGroupBox;
+    mStatusBox->setObjectName(QStringLiteral("StatusBox"));
+    mStatusBox->setFocusPolicy(Qt::TabFocus);
+    PlaceControl(windowLayout, mStatusBox, kStatusBoxRect, kLeft | kRight | kBottom, 3);
+    auto *statusLayout = new AnchoredLayout(mStatusBox, kStatusBoxRect);
+    mStatusLabel = new QLabel;
+    mStatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    QPalette statusPalette = mStatusLabel->palette();
+    statusPalette.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    mStatusLabel->setPalette(statusPalette);
+    mStatusLabel->setTextFormat(Qt::PlainText);
+    mStatusLabel->setTextInteractionFlags(Qt::NoTextInteraction);
+    mStatusLabel->setWordWrap(false);
+    mStatusLabel->setText(QStringLiteral("Ready"));
+    PlaceControl(statusLayout, mStatusLabel, QRect(18, 570, 1151, 20), kLeft | kRight | kBottom, kNoTabStop);
+
+    // 20-21. LocationBox and its tab panel.
+    mLocationBox = new QGroupBox;
+    mLocationBox->setObjectName(QStringLiteral("LocationBox"));
+    mLocationBox->setTitle(QStringLiteral("Locations"));
+    mLocationBox->setFocusPolicy(Qt::TabFocus);
+    PlaceControl(windowLayout, mLocationBox, kLocationBoxRect, kLeft | kTop | kBottom, 0);
+    auto *locationLayout = new AnchoredLayout(mLocationBox, kLocationBoxRect);
+    mLocationTabPanel = new QTabWidget;
+    mLocationTabPanel->setObjectName(QStringLiteral("LocationTabPanel"));
+    auto *folderPage = new QWidget;
+    folderPage->setObjectName(QStringLiteral("FontFoldersPage"));
+    auto *collectionPage = new QWidget;
+    collectionPage->setObjectName(QStringLiteral("FontCollectionsPage"));
+    mLocationTabPanel->addTab(folderPage, QStringLiteral("Font Folders"));
+    mLocationTabPanel->addTab(collectionPage, QStringLiteral("Font Collections"));
+    mLocationTabPanel->setCurrentIndex(0);
+    PlaceControl(locationLayout, mLocationTabPanel, kLocationTabPanelRect, kAllEdges, 0);
+    auto *folderPageLayout = new AnchoredLayout(folderPage, kLocationTabPanelRect, mLocationTabPanel);
+    auto *collectionPageLayout = new AnchoredLayout(collectionPage, kLocationTabPanelRect, mLocationTabPanel);
+
+    const auto makeLocationList = [&](const char *name) {
+        auto *list = new framework::ListBox;
+        list->setObjectName(QString::fromLatin1(name));
+        list->SetRowHeight(35);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        return list;
+    };
+
+    // 22. CollectionListBox (second page)
+    mCollectionListBox = makeLocationList("CollectionListBox");
+    mCollectionListBox->SetTextSize(16);
+    PlaceControl(collectionPageLayout, mCollectionListBox, QRect(42, 61, 168, 468), kAllEdges, 2);
+    connect(mCollectionListBox, &framework::ListBox::SelectionChanged, this,
+            &MainWindow::CollectionListBox_SelectionChanged);
+
+    // 23. WindowsFontsButton (first page)
+    mWindowsFontsButton = new QPushButton(QStringLiteral("Windows Fonts"));
+    mWindowsFontsButton->setObjectName(QStringLiteral("WindowsFontsButton"));
+    mWindowsFontsButton->setToolTip(QStringLiteral("Show installed Windows fonts"));
+    mWindowsFontsButton->setAutoDefault(false);
+    mWindowsFontsButton->setDefault(false);
+    PlaceControl(folderPageLayout, mWindowsFontsButton, QRect(42, 507, 95, 22), kLeft | kBottom, 2);
+    connect(mWindowsFontsButton, &QPushButton::clicked, this, &MainWindow::WindowsFontsButton_Pressed);
+
+    // 24. FontFolderListBox (first page)
+    mFontFolderListBox = makeLocationList("FontFolderListBox");
+    PlaceControl(folderPageLayout, mFontFolderListBox, QRect(42, 61, 168, 434), kAllEdges, 1);
+    connect(mFontFolderListBox, &framework::ListBox::SelectionChanged, this,
+            &MainWindow::FontFolderListBox_SelectionChanged);
+
+    // 25-27. The worker threads, idle until a location or a command starts one.
+    const auto makeThread = [&](const char *name) {
+        auto *thread = new framework::CooperativeThread(this);
+        thread->setObjectName(QString::fromLatin1(name));
+        thread->SetPriority(1);
+        return thread;
+    };
+    mFontLoadingThread = makeThread("FontLoadingThread");
+    mFontLoadingThread->SetRunHandler(
+        [this](framework::CooperativeThread &t) { return FontLoadingThread_Run(t); });
+    connect(mFontLoadingThread, &framework::CooperativeThread::UserInterfaceUpdate, this,
+            &MainWindow::FontLoadingThread_UserInterfaceUpdate);
+    mFontActivatingThread = makeThread("FontActivatingThread");
+    mFontActivatingThread->SetRunHandler(
+        [this](framework::CooperativeThread &t) { return FontActivatingThread_Run(t); });
+    connect(mFontActivatingThread, &framework::CooperativeThread::UserInterfaceUpdate, this,
+            &MainWindow::FontActivatingThread_UserInterfaceUpdate);
+    mFontDeactivatingThread = makeThread("FontDeactivatingThread");
+    mFontDeactivatingThread->SetRunHandler(
+        [this](framework::CooperativeThread &t) { return FontDeactivatingThread_Run(t); });
+    connect(mFontDeactivatingThread, &framework::CooperativeThread::UserInterfaceUpdate, this,
+            &MainWindow::FontDeactivatingThread_UserInterfaceUpdate);
+
+    // The Tab order: the locations panel, the font area, the status box; in
+    // each, the controls by their order among their siblings.
+    const QList<QWidget *> tabChain = {
+        mLocationBox,       mLocationTabPanel, mFontFolderListBox, mWindowsFontsButton,
+        mCollectionListBox, mFontBox,          mFontCanvas,        mPreviewBoxSizePopupMenu,
+        mFontSizePopupMenu, mLeftButton,       mCenterButton,      mRightButton,
+        mBoldCheckBox,      mItalicCheckBox,   mUnderlineCheckBox, mFontTypePopupMenu,
+        mFontSearchBox,     mFontScrollbar,    mStatusBox};
+    for (int i = 1; i < tabChain.size(); ++i)
+        QWidget::setTabOrder(tabChain.at(i - 1), tabChain.at(i));
+
+    // The controls' own opening events come once every control exists.
+    mLocationSplitter->RaiseOpen();
+    CollectionListBox_Opening();
+    FontFolderListBox_Opening();
+}
+
+QRect MainWindow::DesignRect(const QWidget *control) const
+{
+    if (!control || !control->parentWidget())
+        return {};
+    if (auto *layout = qobject_cast<AnchoredLayout *>(control->parentWidget()->layout()))
+        return layout->DesignRect(control);
+    return {};
+}
+
+// ---- Menu items -----------------------------------------------------------
+
+QAction *MainWindow::MenuItem(const QString &name) const
+{
+    auto *bar = qobject_cast<MainMenuBar *>(menuWidget());
+    framework::CheckNotNil(bar, "the window's menu bar");
+    return bar->Item(name);
+}
+
+QMenu *MainWindow::Menu(const QString &name) const
+{
+    auto *bar = qobject_cast<MainMenuBar *>(menuWidget());
+    framework::CheckNotNil(bar, "the window's menu bar");
+    return bar->Menu(name);
+}
+
+QMenu *MainWindow::HelpMenu() const
+{
+    return Menu(QStringLiteral("HelpMenu"));
+}
+QAction *MainWindow::HelpAboutTyporama() const
+{
+    return MenuItem(QStringLiteral("HelpAboutTyporama"));
+}
+QAction *MainWindow::UntitledSeparator2() const
+{
+    return MenuItem(QStringLiteral("UntitledSeparator2"));
+}
+QAction *MainWindow::HelpHelp() const
+{
+    return MenuItem(QStringLiteral("HelpHelp"));
+}
+QMenu *MainWindow::ViewMenu() const
+{
+    return Menu(QStringLiteral("ViewMenu"));
+}
+QAction *MainWindow::ViewFontPreview() const
+{
+    return MenuItem(QStringLiteral("ViewFontPreview"));
+}
+QAction *MainWindow::UntitledSeparator1() const
+{
+    return MenuItem(QStringLiteral("UntitledSeparator1"));
+}
+QAction *MainWindow::ViewColumnView() const
+{
+    return MenuItem(QStringLiteral("ViewColumnView"));
+}
+QAction *MainWindow::ViewLineView() const
+{
+    return MenuItem(QStringLiteral("ViewLineView"));
+}
+QAction *MainWindow::ViewBoxView() const
+{
+    return MenuItem(QStringLiteral("ViewBoxView"));
+}
+QAction *MainWindow::UntitledSeparator0() const
+{
+    return MenuItem(QStringLiteral("UntitledSeparator0"));
+}
+QAction *MainWindow::ViewHideFontLocations(int index) const
+{
+    QAction *item = MenuItem(QStringLiteral("ViewHideFontLocations"));
+    return item && item->property("Index").toInt() == index ? item : nullptr;
+}
+QMenu *MainWindow::FontMenu() const
+{
+    return Menu(QStringLiteral("FontMenu"));
+}
+QAction *MainWindow::FontDeactivate() const
+{
+    return MenuItem(QStringLiteral("FontDeactivate"));
+}
+QAction *MainWindow::FontActivate() const
+{
+    return MenuItem(QStringLiteral("FontActivate"));
+}
+QAction *MainWindow::UntitledSeparator3() const
+{
+    return MenuItem(QStringLiteral("UntitledSeparator3"));
+}
+QAction *MainWindow::CopyFromCollection() const
+{
+    return MenuItem(QStringLiteral("CopyFromCollection"));
+}
+QAction *MainWindow::FontRemoveFromCollection() const
+{
+    return MenuItem(QStringLiteral("FontRemoveFromCollection"));
+}
+QAction *MainWindow::FontAddToCollection() const
+{
+    return MenuItem(QStringLiteral("FontAddToCollection"));
+}
+QMenu *MainWindow::FileMenu() const
+{
+    return Menu(QStringLiteral("FileMenu"));
+}
+QAction *MainWindow::FileQuit() const
+{
+    return MenuItem(QStringLiteral("FileQuit"));
+}
+QAction *MainWindow::UntitledSeparator() const
+{
+    return MenuItem(QStringLiteral("UntitledSeparator"));
+}
+QAction *MainWindow::FileDelete() const
+{
+    return MenuItem(QStringLiteral("FileDelete"));
+}
+QAction *MainWindow::FileEdit() const
+{
+    return MenuItem(QStringLiteral("FileEdit"));
+}
+QAction *MainWindow::FileNewFontCollection() const
+{
+    return MenuItem(QStringLiteral("FileNewFontCollection"));
+}
+QAction *MainWindow::FileNewFontFolder() const
+{
+    return MenuItem(QStringLiteral("FileNewFontFolder"));
+}
+
+// ---- Menu binding and window events -------------------------------------
+
+void MainWindow::AddMenuHandlers(MainWindow *window)
+{
+    framework::CheckNotNil(window, "the window to bind the menu to");
+    using Handler = bool (MainWindow::*)();
+    const QList<QPair<const char *, Handler>> handlers = {
+        {"CopyFromCollection", &MainWindow::_CopyFromCollection_Action},
+        {"FileDelete", &MainWindow::_FileDelete_Action},
+        {"FileEdit", &MainWindow::_FileEdit_Action},
+        {"FileNewFontCollection", &MainWindow::_FileNewFontCollection_Action},
+        {"FileNewFontFolder", &MainWindow::_FileNewFontFolder_Action},
+        {"FontActivate", &MainWindow::_FontActivate_Action},
+        {"FontAddToCollection", &MainWindow::_FontAddToCollection_Action},
+        {"FontDeactivate", &MainWindow::_FontDeactivate_Action},
+        {"FontRemoveFromCollection", &MainWindow::_FontRemoveFromCollection_Action},
+        {"HelpAboutTyporama", &MainWindow::_HelpAboutTyporama_Action},
+        {"ViewBoxView", &MainWindow::_ViewBoxView_Action},
+        {"ViewColumnView", &MainWindow::_ViewColumnView_Action},
+        {"ViewFontPreview", &MainWindow::_ViewFontPreview_Action},
+        {"ViewHideFontLocations", nullptr},
+        {"ViewLineView", &MainWindow::_ViewLineView_Action},
+        {"HelpHelp", &MainWindow::_HelpHelp_Action},
+    };
+    for (const auto &[name, handler] : handlers) {
+        QAction *item = MenuItem(QString::fromLatin1(name));
+        if (!item)
+            continue;
+        if (handler) {
+            connect(item, &QAction::triggered, window, [window, handler] { (window->*handler)(); });
+        } else {
+            connect(item, &QAction::triggered, window, [window, item] {
+                window->_ViewHideFontLocations_Action(item->property("Index").toInt());
+            });
+        }
+    }
+    auto *bar = qobject_cast<MainMenuBar *>(menuWidget());
+    connect(bar, &MainMenuBar::MenuBarSelected, window, &MainWindow::Event_MenuBarSelected);
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    const bool result = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        Event_Activated();
+    return result;
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    if (!mOpened) {
+        mOpened = true;
+        // Placed centred on the main screen when first shown.
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        Event_Opening();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (mOpened)
+        Event_Resized();
+}
+
+void MainWindow::Event_Opening()
+{
+    mFontFolderListBox->SetTextSize(16);
+    mFontBox->setFocusPolicy(Qt::TabFocus);
+    mFontLocations = std::make_shared<library::FontLocations>();
+    LoadFontFolders();
+    LoadFontCollections();
+    CreateFontPanels(20);
+    if (Typorama *application = App())
+        application->SetAllowAutoQuit(true);
+    else
+        QApplication::setQuitOnLastWindowClosed(true);
+    mPreviewText = kDefaultPreviewText;
+    mPreviewTextAlignment = 1;
+    mLeftButton->setChecked(true);
+    mPreviewType = PREVIEW::BOX;
+    UpdateFontPreviewSize();
+    mFontFolderListBox->setFocus(Qt::OtherFocusReason);
+    EnableToolbarButtons();
+}
+
+void MainWindow::Event_Activated()
+{
+    framework::CheckNotNil(mFontLocations, "the font library");
+    if (mFontLocations->FontFolders.isEmpty())
+        UpdateStatus(QStringLiteral("Please add a new Font Location to start"));
+}
+
+// ---- Status line ------------------------------------------------------------
+
+void MainWindow::UpdateStatus(const QString &text)
+{
+    framework::CheckNotNil(mStatusLabel, "the status line");
+    mStatusLabel->setText(QLatin1Char(' ') + text);
+}

@@ -1,13 +1,363 @@
 #pragma once
 
-#include <QMainWindow>
+#include "framework/task.h"
+#include "framework/task_thread.h"
 
-// The program's main window.
-class MainWindow : public QMainWindow
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class FontPanelContainer;
+class FontPreviewWindow;
+class LoadingWindow;
+class MainMenuBar;
+class ViewToolbarItem;
+class imSplitter;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPainter;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QLineEdit;
+class QMimeData;
+
+namespace library {
+class FontFace;
+class FontFolder;
+class FontLocations;
+} // namespace library
+
+namespace framework {
+class AnchoredLayout;
+class Canvas;
+class CooperativeThread;
+class ListBox;
+class PopupMenu;
+class Rectangle;
+class ScrollBar;
+} // namespace framework
+
+// The program's one main window: the location lists on the left, the font
+// area on the right, the toolbar, the menu bar and the status line.
+//
+// The class is assembled here; the bodies of its members live with the
+// subsystem they belong to:
+//   shell/main_window.cpp            frame, controls, opening, status line
+//   display/font_display.cpp         the font area (panels, views, selection)
+//   tasks/font_tasks.cpp             loading, activating and deactivating
+//   locations/location_lists.cpp     folder and collection lists and entries
+//   preview/main_window_preview.cpp  the main window's side of the preview
+//   commands/commands.cpp            menu and toolbar commands, enabling
+//
+// It reads as a font loader's cancel flag: the loaders poll Cancel().
+class MainWindow : public QMainWindow, public framework::CancelFlag
 {
     Q_OBJECT
 
 public:
+    // What the font area shows.
+    enum class DISPLAY_TYPE
+    {
+        FONT_FOLDER = 0,
+        FONT_COLLECTION = 1,
+        NO_LOCATION = 2,
+        WINDOWS_FONTS = 3,
+    };
+
+    // The view of the font area.
+    enum class PREVIEW
+    {
+        LINE = 0,
+        BOX = 1,
+        COLUMN = 2,
+    };
+
+    // The design size of the window's content area.
+    static constexpr int kDesignWidth = 1200;
+    static constexpr int kDesignHeight = 600;
+
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // The open main window; makes and opens one when none is open.
+    static MainWindow *Instance();
+
+    // ---- Properties -------------------------------------------------------
+    bool Cancel() const override { return mCancel; }
+    void SetCancel(bool cancel) { mCancel = cancel; }
+    QString CurrentCollectionName() const { return mCurrentCollectionName; }
+    void SetCurrentCollectionName(const QString &name) { mCurrentCollectionName = name; }
+    qint64 CurrentPlayingFont() const { return mCurrentPlayingFont; }
+    void SetCurrentPlayingFont(qint64 position) { mCurrentPlayingFont = position; }
+    DISPLAY_TYPE DisplayShowing() const { return mDisplayShowing; }
+    void SetDisplayShowing(DISPLAY_TYPE showing) { mDisplayShowing = showing; }
+    bool FilteredFontsDisplayed() const { return mFilteredFontsDisplayed; }
+    void SetFilteredFontsDisplayed(bool displayed) { mFilteredFontsDisplayed = displayed; }
+    std::shared_ptr<library::FontFolder> FontLocation() const { return mFontLocation; }
+    void SetFontLocation(std::shared_ptr<library::FontFolder> folder) { mFontLocation = std::move(folder); }
+    // The library object; nil until the opening made it.
+    const std::shared_ptr<library::FontLocations> &FontLocations() const { return mFontLocations; }
+    QList<FontPanelContainer *> &FontPanels() { return mFontPanels; }
+    qint64 FontPreviewBoxSize() const { return mFontPreviewBoxSize; }
+    void SetFontPreviewBoxSize(qint64 size) { mFontPreviewBoxSize = size; }
+    qint64 FontPreviewTextSize() const { return mFontPreviewTextSize; }
+    void SetFontPreviewTextSize(qint64 size) { mFontPreviewTextSize = size; }
+    QString LastCollectionUsed() const { return mLastCollectionUsed; }
+    void SetLastCollectionUsed(const QString &name) { mLastCollectionUsed = name; }
+    ::LoadingWindow *LoadingWindow() const;
+    void SetLoadingWindow(::LoadingWindow *window);
+    QString PreviewText() const { return mPreviewText; }
+    void SetPreviewText(const QString &text) { mPreviewText = text; }
+    // 0 the default, 1 left, 2 centre, 3 right.
+    int PreviewTextAlignment() const { return mPreviewTextAlignment; }
+    void SetPreviewTextAlignment(int alignment) { mPreviewTextAlignment = alignment; }
+    PREVIEW PreviewType() const { return mPreviewType; }
+    void SetPreviewType(PREVIEW type) { mPreviewType = type; }
+    FontPreviewWindow *PreviewWindow() const;
+    void SetPreviewWindow(FontPreviewWindow *window);
+    // The selected fonts, by their Index in FontLocations()->AllFonts.
+    QList<qint64> &SelectedFonts() { return mSelectedFonts; }
+
+    // ---- Frame and controls -----------------------------------------------
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+
+    QGroupBox *FontBox() const { return mFontBox; }
+    framework::Rectangle *PreviewFocusRectangle() const { return mPreviewFocusRectangle; }
+    framework::Rectangle *Rectangle1() const { return mRectangle1; }
+    QLineEdit *FontSearchBox() const { return mFontSearchBox; }
+    framework::ScrollBar *FontScrollbar() const { return mFontScrollbar; }
+    framework::PopupMenu *PreviewBoxSizePopupMenu() const { return mPreviewBoxSizePopupMenu; }
+    framework::PopupMenu *FontTypePopupMenu() const { return mFontTypePopupMenu; }
+    framework::Canvas *FontCanvas() const { return mFontCanvas; }
+    framework::PopupMenu *FontSizePopupMenu() const { return mFontSizePopupMenu; }
+    QToolButton *RightButton() const { return mRightButton; }
+    QToolButton *CenterButton() const { return mCenterButton; }
+    QToolButton *LeftButton() const { return mLeftButton; }
+    QCheckBox *BoldCheckBox() const { return mBoldCheckBox; }
+    QCheckBox *ItalicCheckBox() const { return mItalicCheckBox; }
+    QCheckBox *UnderlineCheckBox() const { return mUnderlineCheckBox; }
+    imSplitter *LocationSplitter() const { return mLocationSplitter; }
+    ViewToolbarItem *MainToolbar() const { return mMainToolbar; }
+    QGroupBox *StatusBox() const { return mStatusBox; }
+    QLabel *StatusLabel() const { return mStatusLabel; }
+    QGroupBox *LocationBox() const { return mLocationBox; }
+    QTabWidget *LocationTabPanel() const { return mLocationTabPanel; }
+    framework::ListBox *CollectionListBox() const { return mCollectionListBox; }
+    QPushButton *WindowsFontsButton() const { return mWindowsFontsButton; }
+    framework::ListBox *FontFolderListBox() const { return mFontFolderListBox; }
+    framework::CooperativeThread *FontLoadingThread() const { return mFontLoadingThread; }
+    framework::CooperativeThread *FontActivatingThread() const { return mFontActivatingThread; }
+    framework::CooperativeThread *FontDeactivatingThread() const { return mFontDeactivatingThread; }
+
+    // The design rectangle (window content coordinates) of a control.
+    QRect DesignRect(const QWidget *control) const;
+
+    // ---- Control event handlers ---------------------------------------------
+    void FontSearchBox_Pressed();
+    void FontSearchBox_TextChanged();
+    void FontScrollbar_ValueChanged();
+    void PreviewBoxSizePopupMenu_SelectionChanged(int row);
+    void FontTypePopupMenu_SelectionChanged(int row);
+    void FontCanvas_FocusReceived();
+    void FontCanvas_FocusLost();
+    bool FontCanvas_KeyDown(const QString &key);
+    bool FontCanvas_MouseDown(int x, int y);
+    void FontCanvas_MouseUp(int x, int y);
+    bool FontCanvas_MouseWheel(int x, int y, int deltaX, int deltaY);
+    void FontSizePopupMenu_SelectionChanged(int row);
+    void RightButton_Pressed();
+    void CenterButton_Pressed();
+    void LeftButton_Pressed();
+    void BoldCheckBox_ValueChanged();
+    void ItalicCheckBox_ValueChanged();
+    void UnderlineCheckBox_ValueChanged();
+    void LocationSplitter_Open();
+    void LocationSplitter_Docked(bool before);
+    void LocationSplitter_Undocked(bool before);
+    void LocationSplitter_MouseUp(int x, int y);
+    void MainToolbar_Pressed(QAction *item);
+    void CollectionListBox_SelectionChanged();
+    bool CollectionListBox_DragReorderRows(int newPosition, int parentRow);
+    bool CollectionListBox_PaintCellBackground(QPainter &g, int row, int column);
+    void CollectionListBox_Opening();
+    void CollectionListBox_DropObjectOnRow(int x, int y, const QMimeData *item, Qt::DropAction action,
+                                           int row, int parentRow);
+    void WindowsFontsButton_Pressed();
+    void FontFolderListBox_SelectionChanged();
+    bool FontFolderListBox_DragReorderRows(int newPosition, int parentRow);
+    bool FontFolderListBox_PaintCellBackground(QPainter &g, int row, int column);
+    void FontFolderListBox_Opening();
+    framework::Task FontLoadingThread_Run(framework::CooperativeThread &thread);
+    void FontLoadingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &messages);
+    framework::Task FontActivatingThread_Run(framework::CooperativeThread &thread);
+    void FontActivatingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &messages);
+    framework::Task FontDeactivatingThread_Run(framework::CooperativeThread &thread);
+    void FontDeactivatingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &messages);
+
+    // ---- Menu items -----------------------------------------------------------
+    // Each looks the item up by name in the window's menu bar; throws the
+    // nil-object exception when the window has no menu bar.
+    QMenu *HelpMenu() const;
+    QAction *HelpAboutTyporama() const;
+    QAction *UntitledSeparator2() const;
+    QAction *HelpHelp() const;
+    QMenu *ViewMenu() const;
+    QAction *ViewFontPreview() const;
+    QAction *UntitledSeparator1() const;
+    QAction *ViewColumnView() const;
+    QAction *ViewLineView() const;
+    QAction *ViewBoxView() const;
+    QAction *UntitledSeparator0() const;
+    QAction *ViewHideFontLocations(int index) const;
+    QMenu *FontMenu() const;
+    QAction *FontDeactivate() const;
+    QAction *FontActivate() const;
+    QAction *UntitledSeparator3() const;
+    QAction *CopyFromCollection() const;
+    QAction *FontRemoveFromCollection() const;
+    QAction *FontAddToCollection() const;
+    QMenu *FileMenu() const;
+    QAction *FileQuit() const;
+    QAction *UntitledSeparator() const;
+    QAction *FileDelete() const;
+    QAction *FileEdit() const;
+    QAction *FileNewFontCollection() const;
+    QAction *FileNewFontFolder() const;
+
+    // ---- Menu binding and window events ------------------------------------
+    // Binds each menu item, by its name, to the handler of that name of `window`.
+    void AddMenuHandlers(MainWindow *window);
+    void Event_Activated();
+    void Event_MenuBarSelected();
+    void Event_Opening();
+    void Event_Resized();
+
+    // ---- Menu handlers --------------------------------------------------------
+    bool _CopyFromCollection_Action();
+    bool _FileDelete_Action();
+    bool _FileEdit_Action();
+    bool _FileNewFontCollection_Action();
+    bool _FileNewFontFolder_Action();
+    bool _FontActivate_Action();
+    bool _FontAddToCollection_Action();
+    bool _FontDeactivate_Action();
+    bool _FontRemoveFromCollection_Action();
+    bool _HelpAboutTyporama_Action();
+    bool _ViewBoxView_Action();
+    bool _ViewColumnView_Action();
+    bool _ViewFontPreview_Action();
+    bool _ViewHideFontLocations_Action(int index);
+    bool _ViewLineView_Action();
+    bool _HelpHelp_Action();
+
+    // ---- Methods --------------------------------------------------------------
+    void AddFontByIndexToCollection(qint64 index);
+    void AddSelectedFontsToCollection();
+    void ClearFontDisplay();
+    void CreateFontPanels(qint64 count);
+    void DeleteFontCollection();
+    void DeleteFontFolder();
+    void EditFontCollection();
+    void EditFontFolder();
+    void EnableToolbarButtons();
+    void FontPanelClicked(FontPanelContainer *panel);
+    void FontPanelDoubleClicked(FontPanelContainer *panel);
+    void FontPanelRightClicked(FontPanelContainer *panel);
+    QList<std::shared_ptr<library::FontFace>> GetCurrentFonts();
+    QString GetFontStatusMessage();
+    void InitialFontDisplay();
+    void LoadFontCollections();
+    void LoadFontFolders();
+    void NewFontCollection();
+    void NewFontFolder();
+    void NextPreview();
+    void PreviousPreview();
+    void RemoveSelectedFontsFromCollection();
+    void ResetFontDisplay();
+    void SaveNewFontCollection(const QString &name);
+    void SelectFont(qint64 index);
+    void ShowPreviewWindow();
+    void StopPreview();
+    void UpdateFontAlignment();
+    void UpdateFontBoxDisplay();
+    void UpdateFontColumnDisplay();
+    void UpdateFontDisplay();
+    void UpdateFontLineDisplay();
+    void UpdateFontPreviewSize();
+    void UpdateFontSelected();
+    void UpdateFontStatus();
+    void UpdateFontText();
+    void UpdateFontTypeComboList();
+    void UpdateStatus(const QString &text);
+    void ShowHelp();
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QAction *MenuItem(const QString &name) const;
+    QMenu *Menu(const QString &name) const;
+    void PlaceControl(framework::AnchoredLayout *layout, QWidget *control, const QRect &design, int anchors,
+                      int tabOrder);
+
+    // Properties
+    bool mCancel = false;
+    QString mCurrentCollectionName;
+    qint64 mCurrentPlayingFont = 0;
+    DISPLAY_TYPE mDisplayShowing = DISPLAY_TYPE::NO_LOCATION;
+    bool mFilteredFontsDisplayed = false;
+    std::shared_ptr<library::FontFolder> mFontLocation;
+    std::shared_ptr<library::FontLocations> mFontLocations;
+    QList<FontPanelContainer *> mFontPanels;
+    qint64 mFontPreviewBoxSize = 200;
+    qint64 mFontPreviewTextSize = 28;
+    QString mLastCollectionUsed;
+    QPointer<::LoadingWindow> mLoadingWindow;
+    QString mPreviewText;
+    int mPreviewTextAlignment = 0;
+    PREVIEW mPreviewType = PREVIEW::BOX;
+    QPointer<FontPreviewWindow> mPreviewWindow;
+    QList<qint64> mSelectedFonts;
+
+    // Controls, owned by their Qt parents.
+    QGroupBox *mFontBox = nullptr;
+    framework::Rectangle *mPreviewFocusRectangle = nullptr;
+    framework::Rectangle *mRectangle1 = nullptr;
+    QLineEdit *mFontSearchBox = nullptr;
+    framework::ScrollBar *mFontScrollbar = nullptr;
+    framework::PopupMenu *mPreviewBoxSizePopupMenu = nullptr;
+    framework::PopupMenu *mFontTypePopupMenu = nullptr;
+    framework::Canvas *mFontCanvas = nullptr;
+    framework::PopupMenu *mFontSizePopupMenu = nullptr;
+    QToolButton *mRightButton = nullptr;
+    QToolButton *mCenterButton = nullptr;
+    QToolButton *mLeftButton = nullptr;
+    QCheckBox *mBoldCheckBox = nullptr;
+    QCheckBox *mItalicCheckBox = nullptr;
+    QCheckBox *mUnderlineCheckBox = nullptr;
+    imSplitter *mLocationSplitter = nullptr;
+    ViewToolbarItem *mMainToolbar = nullptr;
+    QGroupBox *mStatusBox = nullptr;
+    QLabel *mStatusLabel = nullptr;
+    QGroupBox *mLocationBox = nullptr;
+    QTabWidget *mLocationTabPanel = nullptr;
+    framework::ListBox *mCollectionListBox = nullptr;
+    QPushButton *mWindowsFontsButton = nullptr;
+    framework::ListBox *mFontFolderListBox = nullptr;
+    framework::CooperativeThread *mFontLoadingThread = nullptr;
+    framework::CooperativeThread *mFontActivatingThread = nullptr;
+    framework::CooperativeThread *mFontDeactivatingThread = nullptr;
+
+    QWidget *mContentArea = nullptr;
+    bool mOpened = false;
 };

@@ -1,0 +1,3 @@
+#include "display/font_panel.h"
+
+FontPanelContainer::FontPanelContainer(QWidget *parent) : QWidget(parent) {}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QWidget>
+
+// One font's panel on the font canvas.
+class FontPanelContainer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FontPanelContainer(QWidget *parent = nullptr);
+};

@@ -1,0 +1,3 @@
+#include "preview/preview_window.h"
+
+FontPreviewWindow::FontPreviewWindow(QWidget *parent) : QWidget(parent) {}

@@ -1,0 +1,3 @@
+#include "tasks/loading_window.h"
+
+LoadingWindow::LoadingWindow(QWidget *parent) : QDialog(parent) {}

@@ -1,0 +1,415 @@
+#include "commands/menu_bar.h"
+#include "commands/toolbar.h"
+#include "framework/controls.h"
+#include "framework/list_box.h"
+#include "framework/message_box.h"
+#include "library/font_locations.h"
+#include "locations/splitter.h"
+#include "shell/main_window.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+enum Edge
+{
+    L = 1,
+    T = 2,
+    R = 4,
+    B = 8,
+};
+
+struct ControlRow
+{
+    const char *name;
+    QRect design;
+    int anchors;
+};
+
+// The window's controls as drawn, in window content coordinates.
+const QList<ControlRow> kControls = {
+    {"FontBox", {258, 0, 931, 561}, L | T | R | B},
+    {"PreviewFocusRectangle", {264, 21, 900, 505}, L | T | R | B},
+    {"Rectangle1", {1168, 15, 19, 540}, T | R | B},
+    {"FontSearchBox", {679, 533, 478, 22}, L | R | B},
+    {"FontScrollbar", {1169, 16, 17, 538}, T | R | B},
+    {"PreviewBoxSizePopupMenu", {264, 533, 47, 22}, L | B},
+    {"FontTypePopupMenu", {621, 533, 46, 22}, L | B},
+    {"FontCanvas", {265, 22, 898, 503}, L | T | R | B},
+    {"FontSizePopupMenu", {335, 533, 47, 22}, L | B},
+    {"RightButton", {456, 530, 28, 28}, L | B},
+    {"CenterButton", {423, 530, 28, 28}, L | B},
+    {"LeftButton", {390, 530, 28, 28}, L | B},
+    {"BoldCheckBox", {495, 533, 52, 20}, L | B},
+    {"ItalicCheckBox", {526, 533, 43, 20}, L | B},
+    {"UnderlineCheckBox", {557, 533, 37, 20}, L | B},
+    {"LocationSplitter", {240, 20, 16, 528}, L | T | B},
+    {"StatusBox", {11, 560, 1178, 33}, L | R | B},
+    {"StatusLabel", {18, 570, 1151, 20}, L | R | B},
+    {"LocationBox", {11, 0, 228, 561}, L | T | B},
+    {"LocationTabPanel", {22, 23, 208, 526}, L | T | R | B},
+};
+
+// Where a control drawn at `design` stands once its parent chain grew by
+// (dw, dh): only the window grows; group boxes pass their own growth on.
+QRect Expected(const QRect &design, int anchors, int parentDw, int parentDh, const QPoint &parentShift)
+{
+    QRect r = design.translated(parentShift);
+    if (anchors & R) {
+        if (anchors & L)
+            r.setWidth(design.width() + parentDw);
+        else
+            r.moveLeft(r.left() + parentDw);
+    }
+    if (anchors & B) {
+        if (anchors & T)
+            r.setHeight(design.height() + parentDh);
+        else
+            r.moveTop(r.top() + parentDh);
+    }
+    return r;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mData.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
+        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
+        framework::SetMessageBoxSink(mBoxes);
+    }
+
+    void init() { QDir(QDir(mData.path()).filePath("Typorama")).removeRecursively(); }
+
+    void stateBeforeTheOpening()
+    {
+        MainWindow window;
+        QCOMPARE(window.DisplayShowing(), MainWindow::DISPLAY_TYPE::NO_LOCATION);
+        QCOMPARE(window.PreviewType(), MainWindow::PREVIEW::BOX);
+        QCOMPARE(window.FontPreviewBoxSize(), 200);
+        QCOMPARE(window.FontPreviewTextSize(), 28);
+        QVERIFY(!window.FilteredFontsDisplayed());
+        QVERIFY(window.FontPanels().isEmpty());
+        QVERIFY(window.SelectedFonts().isEmpty());
+        QVERIFY(!window.FontLocations());
+        QVERIFY(!window.FontLocation());
+        QVERIFY(!window.LoadingWindow());
+        QVERIFY(!window.PreviewWindow());
+        QVERIFY(window.PreviewText().isEmpty());
+        QCOMPARE(window.PreviewTextAlignment(), 0);
+
+        QCOMPARE(window.PreviewBoxSizePopupMenu()->SelectedRowText(), QStringLiteral("S"));
+        QCOMPARE(window.FontSizePopupMenu()->SelectedRowText(), QStringLiteral("28"));
+        QCOMPARE(window.FontTypePopupMenu()->RowCount(), 0);
+        QCOMPARE(window.FontScrollbar()->Value(), 0);
+        QCOMPARE(window.FontScrollbar()->Minimum(), 0);
+        QCOMPARE(window.FontScrollbar()->Maximum(), 100);
+        QCOMPARE(window.FontScrollbar()->PageStep(), 20);
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral("Ready"));
+        QCOMPARE(window.LocationTabPanel()->currentIndex(), 0);
+        QCOMPARE(window.LocationTabPanel()->tabText(0), QStringLiteral("Font Folders"));
+        QCOMPARE(window.LocationTabPanel()->tabText(1), QStringLiteral("Font Collections"));
+        QCOMPARE(window.FontFolderListBox()->RowCount(), 0);
+        QCOMPARE(window.CollectionListBox()->RowCount(), 0);
+        QVERIFY(!window.LeftButton()->isChecked());
+        QVERIFY(!window.CenterButton()->isChecked());
+        QVERIFY(!window.RightButton()->isChecked());
+        QCOMPARE(window.FontBox()->title(), QStringLiteral("Fonts"));
+        QCOMPARE(window.LocationBox()->title(), QStringLiteral("Locations"));
+        QCOMPARE(window.WindowsFontsButton()->text(), QStringLiteral("Windows Fonts"));
+        QCOMPARE(window.FontSearchBox()->placeholderText(), QStringLiteral("Filter font name"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Typorama"));
+        // The window's menu bar is the program's one menu bar.
+        QCOMPARE(window.menuBar(), static_cast<QMenuBar *>(MainMenuBar::Instance()));
+    }
+
+    void onlyTheFocusRectangleIsHiddenAndNothingIsDisabled()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const ControlRow &row : kControls) {
+            QWidget *control = window.findChild<QWidget *>(QString::fromLatin1(row.name));
+            QVERIFY2(control, row.name);
+            QVERIFY2(control->isEnabled(), row.name);
+            QCOMPARE(control->isVisible(), QByteArray(row.name) != "PreviewFocusRectangle");
+        }
+    }
+
+    void controlsFollowTheirAnchors_data()
+    {
+        QTest::addColumn<int>("dw");
+        QTest::addColumn<int>("dh");
+        QTest::newRow("design size") << 0 << 0;
+        QTest::newRow("wider") << 400 << 0;
+        QTest::newRow("taller") << 0 << 300;
+        QTest::newRow("1600 x 900") << 400 << 300;
+        QTest::newRow("800 x 500") << -400 << -100;
+    }
+
+    void controlsFollowTheirAnchors()
+    {
+        QFETCH(int, dw);
+        QFETCH(int, dh);
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *content = window.centralWidget();
+        QCOMPARE(content->size(), QSize(1200, 600));
+        window.resize(window.width() + dw, window.height() + dh);
+        QTRY_COMPARE(content->size(), QSize(1200 + dw, 600 + dh));
+
+        // Group boxes pass on their own growth; the window's children take
+        // the window's.
+        const QMap<QString, QString> parentOf = {{"PreviewFocusRectangle", "FontBox"},
+                                                 {"Rectangle1", "FontBox"},
+                                                 {"FontSearchBox", "FontBox"},
+                                                 {"FontScrollbar", "FontBox"},
+                                                 {"PreviewBoxSizePopupMenu", "FontBox"},
+                                                 {"FontTypePopupMenu", "FontBox"},
+                                                 {"FontCanvas", "FontBox"},
+                                                 {"FontSizePopupMenu", "FontBox"},
+                                                 {"RightButton", "FontBox"},
+                                                 {"CenterButton", "FontBox"},
+                                                 {"LeftButton", "FontBox"},
+                                                 {"BoldCheckBox", "FontBox"},
+                                                 {"ItalicCheckBox", "FontBox"},
+                                                 {"UnderlineCheckBox", "FontBox"},
+                                                 {"StatusLabel", "StatusBox"},
+                                                 {"LocationTabPanel", "LocationBox"}};
+        QMap<QString, QRect> placed;
+        for (const ControlRow &row : kControls) {
+            const QString name = QString::fromLatin1(row.name);
+            int parentDw = dw;
+            int parentDh = dh;
+            QPoint parentShift;
+            if (parentOf.contains(name)) {
+                const ControlRow *parentRow = nullptr;
+                for (const ControlRow &candidate : kControls)
+                    if (parentOf.value(name) == QLatin1String(candidate.name))
+                        parentRow = &candidate;
+                const QRect parentRect = placed.value(parentOf.value(name));
+                parentDw = parentRect.width() - parentRow->design.width();
+                parentDh = parentRect.height() - parentRow->design.height();
+                parentShift = parentRect.topLeft() - parentRow->design.topLeft();
+            }
+            QWidget *control = window.findChild<QWidget *>(name);
+            const QRect actual(control->mapTo(content, QPoint(0, 0)), control->size());
+            placed.insert(name, actual);
+            QCOMPARE(actual, Expected(row.design, row.anchors, parentDw, parentDh, parentShift));
+        }
+        // The lists and the button sit on the tab pages, anchored to the tab panel.
+        QWidget *tabs = window.LocationTabPanel();
+        const QPoint tabsAt = tabs->mapTo(content, QPoint(0, 0));
+        const int tabDh = tabs->height() - 526;
+        const auto onPage = [&](QWidget *control) {
+            return QRect(control->mapTo(content, QPoint(0, 0)) - tabsAt + QPoint(22, 23), control->size());
+        };
+        window.LocationTabPanel()->setCurrentIndex(1);
+        QCOMPARE(onPage(window.CollectionListBox()), QRect(42, 61, 168, 468 + tabDh));
+        window.LocationTabPanel()->setCurrentIndex(0);
+        QCOMPARE(onPage(window.FontFolderListBox()), QRect(42, 61, 168, 434 + tabDh));
+        QCOMPARE(onPage(window.WindowsFontsButton()), QRect(42, 507 + tabDh, 95, 22));
+    }
+
+    void theSmallestWindow()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(10, 10);
+        QTRY_COMPARE(window.centralWidget()->size(), QSize(64, 64));
+    }
+
+    void tabOrderRunsThroughThePanelsInOrder()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QStringList chain;
+        QWidget *start = window.LocationBox();
+        start->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        for (int i = 0; i < 20; ++i) {
+            chain.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == start)
+                break;
+        }
+        const QStringList expected = {"LocationBox",
+                                      "qt_tabwidget_tabbar",
+                                      "FontFolderListBox",
+                                      "WindowsFontsButton",
+                                      "FontBox",
+                                      "FontCanvas",
+                                      "PreviewBoxSizePopupMenu",
+                                      "FontSizePopupMenu",
+                                      "LeftButton",
+                                      "CenterButton",
+                                      "RightButton",
+                                      "BoldCheckBox",
+                                      "ItalicCheckBox",
+                                      "UnderlineCheckBox",
+                                      "FontTypePopupMenu",
+                                      "FontSearchBox",
+                                      "FontScrollbar",
+                                      "StatusBox"};
+        QCOMPARE(chain, expected);
+    }
+
+    void tabOnTheCanvasMovesTheFocusOn()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        window.FontCanvas()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(window.FontCanvas()->hasFocus());
+        QTest::keyClick(window.FontCanvas(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window.PreviewBoxSizePopupMenu());
+    }
+
+    void openingSetsTheStartingState()
+    {
+        WriteList("FontFolders.cfg", "Work\n/usr/share/fonts/truetype/dejavu\nSpare\n/tmp\n");
+        WriteList("FontCollections.cfg", "Favourites\nHeadlines\n");
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.FontLocations());
+        QCOMPARE(window.FontFolderListBox()->RowCount(), 2);
+        QCOMPARE(window.FontFolderListBox()->RowTextAt(1), QStringLiteral("Spare"));
+        QCOMPARE(window.FontFolderListBox()->RowTagAt(1).toLongLong(), 1);
+        QCOMPARE(window.CollectionListBox()->RowCount(), 2);
+        QCOMPARE(window.CollectionListBox()->RowTextAt(0), QStringLiteral("Favourites"));
+        QCOMPARE(window.FontFolderListBox()->SelectedRowIndex(), -1);
+        QCOMPARE(window.CollectionListBox()->SelectedRowIndex(), -1);
+        QCOMPARE(window.PreviewText(),
+                 QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789"));
+        QCOMPARE(window.PreviewText().size(), 57);
+        QCOMPARE(window.PreviewTextAlignment(), 1);
+        QVERIFY(window.LeftButton()->isChecked());
+        QVERIFY(!window.CenterButton()->isChecked());
+        QVERIFY(!window.RightButton()->isChecked());
+        QCOMPARE(window.PreviewType(), MainWindow::PREVIEW::BOX);
+        QCOMPARE(window.FontPreviewBoxSize(), 200);
+        QCOMPARE(window.FontPreviewTextSize(), 28);
+        QCOMPARE(window.DisplayShowing(), MainWindow::DISPLAY_TYPE::NO_LOCATION);
+        QCOMPARE(window.FontFolderListBox()->font().pointSize(), 16);
+        QCOMPARE(window.CollectionListBox()->font().pointSize(), 16);
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+        window.activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), window.FontFolderListBox());
+        // With a folder, the first activation leaves the design text.
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral("Ready"));
+    }
+
+    void activationHintWhileNoFolderExists()
+    {
+        WriteList("FontCollections.cfg", "Favourites\n");
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QTRY_COMPARE(window.StatusLabel()->text(),
+                     QStringLiteral(" Please add a new Font Location to start"));
+        window.UpdateStatus(QStringLiteral("Something else"));
+        window.Event_Activated();
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Please add a new Font Location to start"));
+    }
+
+    void statusLine_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one text") << QStringList{"Loading fonts"} << " Loading fonts";
+        QTest::newRow("empty") << QStringList{""} << " ";
+        QTest::newRow("leading blank kept") << QStringList{" x"} << "  x";
+        QTest::newRow("last wins") << QStringList{"first", "second"} << " second";
+        QTest::newRow("markup shown as text") << QStringList{"<b>bold</b>"} << " <b>bold</b>";
+    }
+
+    void statusLine()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, shown);
+        MainWindow window;
+        for (const QString &text : texts)
+            window.UpdateStatus(text);
+        QCOMPARE(window.StatusLabel()->text(), shown);
+        QCOMPARE(window.StatusLabel()->textFormat(), Qt::PlainText);
+    }
+
+    void menuItemsAreReachedByName()
+    {
+        MainWindow window;
+        QCOMPARE(window.FileNewFontFolder()->objectName(), QStringLiteral("FileNewFontFolder"));
+        QCOMPARE(window.ViewHideFontLocations(1)->objectName(), QStringLiteral("ViewHideFontLocations"));
+        QVERIFY(!window.ViewHideFontLocations(0));
+        QCOMPARE(window.HelpMenu()->objectName(), QStringLiteral("HelpMenu"));
+        QVERIFY(window.UntitledSeparator3()->isSeparator());
+    }
+
+    // Pictures of the window at three sizes, for a look by eye: set
+    // TYPORAMA_SNAPSHOT_DIR to a folder to have them written there.
+    void snapshots_data()
+    {
+        QTest::addColumn<QSize>("content");
+        QTest::newRow("1200x600") << QSize(1200, 600);
+        QTest::newRow("1600x900") << QSize(1600, 900);
+        QTest::newRow("800x500") << QSize(800, 500);
+    }
+
+    void snapshots()
+    {
+        QFETCH(QSize, content);
+        const QString folder = qEnvironmentVariable("TYPORAMA_SNAPSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("TYPORAMA_SNAPSHOT_DIR is not set");
+        WriteList(
+            "FontFolders.cfg",
+            "DejaVu\n/usr/share/fonts/truetype/dejavu\nLiberation\n/usr/share/fonts/truetype/liberation2\n");
+        WriteList("FontCollections.cfg", "Favourites\n");
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(window.size() + content - window.centralWidget()->size());
+        QTRY_COMPARE(window.centralWidget()->size(), content);
+        QTest::qWait(300);
+        const QString name =
+            QStringLiteral("main-window-%1x%2.png").arg(content.width()).arg(content.height());
+        QVERIFY(window.grab().save(QDir(folder).filePath(name)));
+    }
+
+private:
+    void WriteList(const QString &name, const QByteArray &content)
+    {
+        QDir().mkpath(QDir(mData.path()).filePath("Typorama"));
+        QFile file(QDir(mData.path()).filePath("Typorama/" + name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QTemporaryDir mData;
+    std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

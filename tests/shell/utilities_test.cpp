@@ -1,0 +1,209 @@
+#include "framework/exceptions.h"
+#include "framework/message_box.h"
+#include "platform/desktop.h"
+#include "shell/application.h"
+#include "shell/utilities.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QRasterWindow>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// A window filled with one colour, to find in a capture.
+class SolidWindow : public QRasterWindow
+{
+public:
+    explicit SolidWindow(QColor colour) : mColour(colour) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRect(QPoint(), size()), mColour);
+    }
+
+private:
+    QColor mColour;
+};
+} // namespace
+
+class UtilitiesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mData.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
+        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
+        framework::SetMessageBoxSink(mBoxes);
+        mDesktop = std::make_shared<platform::RecordingDesktop>();
+        platform::SetDesktop(mDesktop);
+    }
+
+    void init()
+    {
+        mBoxes->shown.clear();
+        mBoxes->answers.clear();
+        mDesktop->calls.clear();
+    }
+
+    void messageBoxes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("stop") << 0 << int(framework::MessageBoxIcon::Stop);
+        QTest::newRow("note") << 1 << int(framework::MessageBoxIcon::Note);
+        QTest::newRow("caution") << 2 << int(framework::MessageBoxIcon::Caution);
+    }
+
+    void messageBoxes()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, icon);
+        const QString text = kind == 1 ? QString() : QStringLiteral("The folder is not writable.");
+        if (kind == 0)
+            Utilities::ShowStopMessage(text);
+        else if (kind == 1)
+            Utilities::ShowMessage(text);
+        else
+            Utilities::ShowCautionMessage(text);
+        QCOMPARE(mBoxes->shown.size(), 1);
+        QCOMPARE(int(mBoxes->shown.first().icon), icon);
+        QCOMPARE(mBoxes->shown.first().message, text);
+        QCOMPARE(mBoxes->shown.first().buttons, QStringList{"OK"});
+    }
+
+    void askYesNo_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("Yes") << 0 << true;
+        QTest::newRow("No") << 1 << false;
+        QTest::newRow("closed another way") << -1 << false;
+    }
+
+    void askYesNo()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, result);
+        mBoxes->answers = {answer};
+        QCOMPARE(Utilities::AskYesNo(QStringLiteral("Delete the folder?")), result);
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Question);
+        QCOMPARE(mBoxes->shown.first().buttons, QStringList({"Yes", "No"}));
+    }
+
+    void appDataFolder()
+    {
+        const framework::FolderItem folder = Utilities::AppDataFolder();
+        QVERIFY(folder.IsFolder());
+        QCOMPARE(folder.NativePath(), QDir(mData.path()).filePath("Typorama"));
+    }
+
+    void revealFile()
+    {
+        Utilities::RevealFile(framework::FolderItem());
+        Utilities::RevealFile(framework::FolderItem(QDir(mData.path()).filePath("missing.ttf")));
+        QVERIFY(mDesktop->calls.isEmpty());
+        const QString path = QDir(mData.path()).filePath("Font with blanks.ttf");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        Utilities::RevealFile(framework::FolderItem(path));
+        QCOMPARE(mDesktop->calls.size(), 1);
+        QCOMPARE(mDesktop->calls.first().kind, platform::RecordingDesktop::Call::Kind::RevealFile);
+        QCOMPARE(mDesktop->calls.first().argument, path);
+    }
+
+    void captureSizeRules_data()
+    {
+        QTest::addColumn<qint64>("width");
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<bool>("throws");
+        QTest::addColumn<bool>("null");
+        QTest::newRow("zero width") << qint64(0) << qint64(50) << false << true;
+        QTest::newRow("zero height") << qint64(100) << qint64(0) << false << true;
+        QTest::newRow("negative width") << qint64(-1) << qint64(50) << true << false;
+        QTest::newRow("too tall") << qint64(10) << qint64(32768) << true << false;
+        QTest::newRow("ordinary") << qint64(100) << qint64(50) << false << false;
+    }
+
+    void captureSizeRules()
+    {
+        QFETCH(qint64, width);
+        QFETCH(qint64, height);
+        QFETCH(bool, throws);
+        QFETCH(bool, null);
+        if (throws) {
+            QVERIFY_THROWS_EXCEPTION(framework::OutOfBoundsException,
+                                     Utilities::CaptureScreen(0, 0, width, height));
+            return;
+        }
+        const QImage picture = Utilities::CaptureScreen(0, 0, width, height);
+        QCOMPARE(picture.isNull(), null);
+        if (!null) {
+            QCOMPARE(picture.size(), QSize(int(width), int(height)));
+            QCOMPARE(picture.format(), QImage::Format_RGB888);
+        }
+    }
+
+    void captureHoldsTheScreenContents()
+    {
+        SolidWindow window(QColor(0x20, 0xA0, 0x60));
+        window.setGeometry(40, 40, 120, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const qreal ratio = window.devicePixelRatio();
+        const QPoint topLeft = window.mapToGlobal(QPoint(0, 0)) * ratio;
+        QTRY_COMPARE(Utilities::CaptureScreen(topLeft.x() + 10, topLeft.y() + 10, 20, 10).pixelColor(5, 5),
+                     QColor(0x20, 0xA0, 0x60));
+    }
+
+    void counters()
+    {
+        qint64 value = 41;
+        Utilities::Increment(value);
+        QCOMPARE(value, 42);
+        qint64 zero = 0;
+        Utilities::Decrement(zero);
+        QCOMPARE(zero, -1);
+    }
+
+    void versionData()
+    {
+        // The application object of this test is a Typorama made by start-up.
+        Typorama *application = App();
+        QVERIFY(application);
+        QCOMPARE(application->MajorVersion(), 1);
+        QCOMPARE(application->MinorVersion(), 2);
+        QCOMPARE(application->BugVersion(), 0);
+        QCOMPARE(application->NonReleaseVersion(), 0);
+        QCOMPARE(application->StageCode(), 3);
+        QCOMPARE(application->LongVersion(), QStringLiteral("Velmaron"));
+        QCOMPARE(application->ShortVersion(), QStringLiteral("1.2.0"));
+        QCOMPARE(application->PackageInfo(), QStringLiteral("Velmaron Typorama"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.2.0"));
+    }
+
+private:
+    QTemporaryDir mData;
+    std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
+    std::shared_ptr<platform::RecordingDesktop> mDesktop;
+};
+
+int main(int argc, char *argv[])
+{
+    // The test runs on the application object that start-up makes.
+    Startup::CreateApplication(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    UtilitiesTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    Startup::Finish();
+    return result;
+}
+#include "utilities_test.moc"
