@@ -3,9 +3,12 @@
 
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
+#include "framework/exceptions.h"
+#include "locations/splitter.h"
 #include "shell/main_window.h"
 
 #include <QAction>
+#include <QTabWidget>
 
 bool MainWindow::FontCanvas_MouseDown(int, int)
 {
@@ -18,7 +21,58 @@ void MainWindow::Event_MenuBarSelected()
     EnableToolbarButtons();
 }
 
-void MainWindow::MainToolbar_Pressed(QAction *) {}
+void MainWindow::MainToolbar_Pressed(QAction *item)
+{
+    const QString name = framework::CheckNotNil(item, "the pressed toolbar item")->objectName();
+    // New, Edit and Delete act on the list of the page shown.
+    const auto onFolders = [this] {
+        return framework::CheckNotNil(mLocationTabPanel)->currentIndex() == 0;
+    };
+    if (name == QLatin1String("NewToolItem")) {
+        onFolders() ? NewFontFolder() : NewFontCollection();
+    } else if (name == QLatin1String("EditToolItem")) {
+        onFolders() ? EditFontFolder() : EditFontCollection();
+    } else if (name == QLatin1String("DeleteToolItem")) {
+        onFolders() ? DeleteFontFolder() : DeleteFontCollection();
+    } else if (name == QLatin1String("ActivateFontsToolItem")) {
+        _FontActivate_Action();
+    } else if (name == QLatin1String("DeactivateFontsToolItem")) {
+        _FontDeactivate_Action();
+    } else if (name == QLatin1String("AddToCollectionToolItem")) {
+        AddSelectedFontsToCollection();
+    } else if (name == QLatin1String("RemoveFromCollectionToolItem")) {
+        RemoveSelectedFontsFromCollection();
+    } else if (name == QLatin1String("LocationsToolItem")) {
+        imSplitter *splitter = framework::CheckNotNil(mLocationSplitter);
+        if (splitter->IsDocked())
+            splitter->Undock();
+        else
+            splitter->Dock(true);
+    } else if (name == QLatin1String("PreviewToolItem")) {
+        ShowPreviewWindow();
+    } else if (name == QLatin1String("BoxViewToolItem")) {
+        ShowView(PREVIEW::BOX);
+    } else if (name == QLatin1String("LineViewToolItem")) {
+        ShowView(PREVIEW::LINE);
+    } else if (name == QLatin1String("ColumnViewToolItem")) {
+        ShowView(PREVIEW::COLUMN);
+    } else if (name == QLatin1String("HelpToolItem")) {
+        ShowHelp();
+    }
+}
+
+void MainWindow::ShowView(PREVIEW view)
+{
+    mPreviewType = view;
+    // The toolbar shows the view on screen, whichever command chose it.
+    if (mMainToolbar) {
+        QAction *button = view == PREVIEW::BOX    ? mMainToolbar->BoxViewToolItem()
+                          : view == PREVIEW::LINE ? mMainToolbar->LineViewToolItem()
+                                                  : mMainToolbar->ColumnViewToolItem();
+        button->setChecked(true);
+    }
+    UpdateFontPreviewSize();
+}
 namespace {
 // Commands whose handlers are not in this build yet: shown, but disabled, so
 // that no menu item or button pretends to work.

@@ -307,6 +307,9 @@ protected:
 private:
     QAction *MenuItem(const QString &name) const;
     QMenu *Menu(const QString &name) const;
+    // Switches the font area to `view` (the view commands of the menu and
+    // the toolbar).
+    void ShowView(PREVIEW view);
     void PlaceControl(framework::AnchoredLayout *layout, QWidget *control, const QRect &design, int anchors,
                       int tabOrder);
 
