@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include "commands/menu_bar.h"
 #include "framework/message_box.h"
 #include "framework/unhandled_exception.h"
 #include "framework/widget_message_box.h"
@@ -107,12 +108,5 @@ void Finish()
 
 void Startup::OpenDefaultWindow()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<MainWindow *>(widget)) {
-            window->show();
-            window->activateWindow();
-            return;
-        }
-    }
-    MainWindow::Instance();
+    MainWindow::Instance()->activateWindow();
 }

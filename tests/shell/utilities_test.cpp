@@ -1,12 +1,16 @@
+#include "commands/menu_bar.h"
 #include "framework/exceptions.h"
 #include "framework/message_box.h"
 #include "platform/desktop.h"
 #include "shell/application.h"
+#include "shell/main_window.h"
 #include "shell/utilities.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QRasterWindow>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -188,6 +192,25 @@ private slots:
         QCOMPARE(application->ShortVersion(), QStringLiteral("1.2.0"));
         QCOMPARE(application->PackageInfo(), QStringLiteral("Velmaron Typorama"));
         QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.2.0"));
+    }
+
+    void theOneMenuBarIsMadeAtStartUpAndTakenByTheMainWindow()
+    {
+        QPointer<MainMenuBar> bar = MainMenuBar::Instance();
+        QVERIFY(bar);
+        Startup::OpenDefaultWindow();
+        MainWindow *window = MainWindow::Instance();
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->menuBar(), static_cast<QMenuBar *>(bar.data()));
+        // Opening again gives the same window, not a second one.
+        Startup::OpenDefaultWindow();
+        QCOMPARE(MainWindow::Instance(), window);
+        int windows = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            windows += qobject_cast<MainWindow *>(widget) ? 1 : 0;
+        QCOMPARE(windows, 1);
+        window->close();
+        QTRY_VERIFY(!bar);
     }
 
 private:
