@@ -2,11 +2,68 @@
 
 #include <QDialog>
 
-// The progress window of a background task.
+class QLabel;
+class QPushButton;
+
+namespace framework {
+class ProgressBar;
+}
+
+// The progress window of a background font task: the task's title, a count,
+// a progress bar and a Cancel button. It holds no logic beyond recording that
+// Cancel was pressed; the task's message handler fills, shows and closes it.
+//
+// A new window is made for every task and shows itself at once, centred over
+// its parent, application-modal (the main window with its lists, menus and
+// toolbar takes no input while it is open) and movable, without waiting.
+//
+// The user cannot close it: Esc and the window manager's close request both
+// press Cancel, as the Cancel button does, and the window stays open until the
+// task's end closes it through Close(). So no task ever runs on without its
+// window, and a cancel always takes the task's own way out.
 class LoadingWindow : public QDialog
 {
     Q_OBJECT
 
 public:
+    static constexpr int kDesignWidth = 318;
+    static constexpr int kDesignHeight = 128;
+
     explicit LoadingWindow(QWidget *parent = nullptr);
+    ~LoadingWindow() override;
+
+    void Layout();
+    void _CreateControls0();
+
+    QLabel *LoadingLabel() const { return mLoadingLabel; }
+    framework::ProgressBar *ProgressBar1() const { return mProgressBar1; }
+    QPushButton *CancelButton() const { return mCancelButton; }
+
+    void CancelButton_Pressed();
+
+    // Whether the user asked the task to stop.
+    bool Cancel() const { return mCancel; }
+    void SetCancel(bool cancel) { mCancel = cancel; }
+
+    // Shows the window in front of `parent` (its owner) and returns at once.
+    void Show(QWidget *parent);
+    QString Title() const { return windowTitle(); }
+    void SetTitle(const QString &title) { setWindowTitle(title); }
+    // Repaints the window now, or only marks it for a later repaint.
+    void Refresh(bool immediately);
+    // Closes the window for good; the object stays usable (Cancel can still
+    // be read and written) until it is deleted.
+    void Close();
+    bool IsClosed() const { return mClosed; }
+
+public slots:
+    // Esc, and the window manager's close request, arrive here.
+    void reject() override;
+
+private:
+    QLabel *mLoadingLabel = nullptr;
+    framework::ProgressBar *mProgressBar1 = nullptr;
+    QPushButton *mCancelButton = nullptr;
+    bool mCancel = false;
+    bool mClosed = false;
 };
