@@ -79,13 +79,12 @@ namespace {
 const QStringList kCommandsNotYetAvailable = {
     // menu items
     "FileNewFontFolder", "FileNewFontCollection", "FileEdit", "FileDelete", "FontAddToCollection",
-    "FontRemoveFromCollection", "CopyFromCollection", "FontActivate", "FontDeactivate",
-    "ViewHideFontLocations", "ViewBoxView", "ViewLineView", "ViewColumnView", "ViewFontPreview", "HelpHelp",
-    "HelpAboutTyporama",
+    "FontRemoveFromCollection", "CopyFromCollection", "ViewHideFontLocations", "ViewBoxView", "ViewLineView",
+    "ViewColumnView", "ViewFontPreview", "HelpHelp", "HelpAboutTyporama",
     // toolbar items
     "NewToolItem", "EditToolItem", "DeleteToolItem", "AddToCollectionToolItem",
-    "RemoveFromCollectionToolItem", "ActivateFontsToolItem", "DeactivateFontsToolItem", "LocationsToolItem",
-    "BoxViewToolItem", "LineViewToolItem", "ColumnViewToolItem", "PreviewToolItem", "HelpToolItem"};
+    "RemoveFromCollectionToolItem", "LocationsToolItem", "BoxViewToolItem", "LineViewToolItem",
+    "ColumnViewToolItem", "PreviewToolItem", "HelpToolItem"};
 } // namespace
 
 void MainWindow::EnableToolbarButtons()
@@ -120,15 +119,7 @@ bool MainWindow::_FileNewFontFolder_Action()
 {
     return false;
 }
-bool MainWindow::_FontActivate_Action()
-{
-    return false;
-}
 bool MainWindow::_FontAddToCollection_Action()
-{
-    return false;
-}
-bool MainWindow::_FontDeactivate_Action()
 {
     return false;
 }

@@ -363,4 +363,32 @@ private:
 
     QWidget *mContentArea = nullptr;
     bool mOpened = false;
+
+    // ---- Background font tasks ------------------------------------------------
+    // One task at a time: every start of a load, an activation or a
+    // deactivation goes through StartFontTask, which refuses while a task is
+    // under way, from its start until its "end" message has been handled.
+public:
+    // Makes a new loading window (releasing the last one), keeps it in
+    // LoadingWindow() and starts `thread`. Returns false, and does nothing,
+    // while a task is under way. Throws framework::NilObjectException for a
+    // null thread.
+    bool StartFontTask(framework::CooperativeThread *thread);
+    // True from a task's start until its "end" has been handled, and while any
+    // of the three threads runs.
+    bool FontTaskRunning() const;
+
+private:
+    struct FontTaskTexts;
+    void FontTask_UserInterfaceUpdate(const FontTaskTexts &texts,
+                                      const framework::UserInterfaceMessages &messages);
+    void EndFontTask(const FontTaskTexts &texts);
+    framework::Task RunFontActivation(framework::TaskThread &thread, bool activate);
+
+    // The thread of the task under way; null once its "end" has been handled.
+    framework::CooperativeThread *mFontTaskThread = nullptr;
+    // Set when the task's body ended by its own "end", not by an exception.
+    bool mFontTaskReturned = false;
+    // The reason a run refused to work, shown once its window has closed.
+    QString mFontTaskRefusal;
 };

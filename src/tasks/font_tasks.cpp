@@ -1,26 +1,321 @@
 // The main window's background tasks: loading, activating and deactivating
-// fonts, with their progress messages.
+// fonts, with their progress messages, the loading window and the one-task
+// rule.
+//
+// A task's body runs on a framework::CooperativeThread and reports through
+// progress messages: "start" first, then "total" with the number of steps,
+// one "increment" per step, and "end" last; a refused activation also sends
+// "refused" with its reason just before its "end". The message handlers
+// apply them to the loading window on the main thread. Before each step a
+// body reads Cancel(), which a handler sets once the loading window's Cancel
+// was pressed.
 
 #include "framework/cooperative_thread.h"
+#include "framework/exceptions.h"
+#include "framework/progress_bar.h"
+#include "library/font_face.h"
+#include "library/font_locations.h"
+#include "platform/system_folders.h"
 #include "shell/main_window.h"
+#include "shell/utilities.h"
+#include "tasks/loading_window.h"
 
-framework::Task MainWindow::FontLoadingThread_Run(framework::CooperativeThread &)
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+const QString kStart = QStringLiteral("start");
+const QString kTotal = QStringLiteral("total");
+const QString kIncrement = QStringLiteral("increment");
+const QString kEnd = QStringLiteral("end");
+// The reason a run refused to work, as text; sent just before its "end".
+const QString kRefused = QStringLiteral("refused");
+
+} // namespace
+
+// What the user reads of one kind of task.
+struct MainWindow::FontTaskTexts
 {
-    co_return;
+    // The window's title and label from "start" on.
+    QString title;
+    // The count label: this, the bar's value, " of ", its maximum, ")".
+    QString countPrefix;
+    // The status line while the task runs.
+    QString status;
+    // The result written at the end, by whether the user cancelled; none
+    // when empty.
+    QString cancelledResult;
+    QString finishedResult;
+    QString resultTail;
+};
+
+// ---- Starting a task --------------------------------------------------------
+
+bool MainWindow::FontTaskRunning() const
+{
+    const auto running = [](const framework::CooperativeThread *thread) {
+        return thread && thread->IsRunning();
+    };
+    return mFontTaskThread || running(mFontLoadingThread) || running(mFontActivatingThread) ||
+           running(mFontDeactivatingThread);
 }
 
-void MainWindow::FontLoadingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &) {}
-
-framework::Task MainWindow::FontActivatingThread_Run(framework::CooperativeThread &)
+bool MainWindow::StartFontTask(framework::CooperativeThread *thread)
 {
-    co_return;
+    framework::CheckNotNil(thread, "the task's thread");
+    // The window of the running task stays; the request is simply dropped.
+    if (FontTaskRunning())
+        return false;
+
+    if (::LoadingWindow *previous = mLoadingWindow) {
+        // The last task's window, closed by its end, is released.
+        if (!previous->IsClosed())
+            previous->Close();
+        previous->deleteLater();
+    }
+    mLoadingWindow = new ::LoadingWindow(this);
+    mFontTaskThread = thread;
+    mFontTaskReturned = false;
+    mFontTaskRefusal.clear();
+    thread->Start();
+    return true;
 }
 
-void MainWindow::FontActivatingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &) {}
-
-framework::Task MainWindow::FontDeactivatingThread_Run(framework::CooperativeThread &)
+bool MainWindow::_FontActivate_Action()
 {
-    co_return;
+    StartFontTask(mFontActivatingThread);
+    return true;
 }
 
-void MainWindow::FontDeactivatingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &) {}
+bool MainWindow::_FontDeactivate_Action()
+{
+    StartFontTask(mFontDeactivatingThread);
+    return true;
+}
+
+// ---- Task bodies ------------------------------------------------------------
+
+framework::Task MainWindow::FontLoadingThread_Run(framework::CooperativeThread &thread)
+{
+    mCancel = false;
+    switch (mDisplayShowing) {
+    case DISPLAY_TYPE::FONT_FOLDER: {
+        // The loader refers to the library, which must outlive it.
+        const std::shared_ptr<library::FontLocations> fontLocations =
+            framework::CheckNotNil(mFontLocations, "the font library");
+        co_await fontLocations->LoadFontFolderFiles(mFontLocation, &thread, this);
+        break;
+    }
+    case DISPLAY_TYPE::FONT_COLLECTION: {
+        const std::shared_ptr<library::FontLocations> fontLocations =
+            framework::CheckNotNil(mFontLocations, "the font library");
+        co_await fontLocations->LoadCollectionFiles(mCurrentCollectionName, &thread, this);
+        break;
+    }
+    case DISPLAY_TYPE::WINDOWS_FONTS: {
+        const std::shared_ptr<library::FontLocations> fontLocations =
+            framework::CheckNotNil(mFontLocations, "the font library");
+        co_await fontLocations->LoadInstalledFonts(&thread, this);
+        break;
+    }
+    case DISPLAY_TYPE::NO_LOCATION:
+        // Nothing to load; the window still needs its end to close.
+        thread.AddUserInterfaceUpdate(kStart);
+        thread.AddUserInterfaceUpdate(kEnd);
+        break;
+    }
+    mFontTaskReturned = true;
+}
+
+framework::Task MainWindow::FontActivatingThread_Run(framework::CooperativeThread &thread)
+{
+    co_await RunFontActivation(thread, true);
+}
+
+framework::Task MainWindow::FontDeactivatingThread_Run(framework::CooperativeThread &thread)
+{
+    co_await RunFontActivation(thread, false);
+}
+
+framework::Task MainWindow::RunFontActivation(framework::TaskThread &thread, bool activate)
+{
+    mCancel = false;
+    thread.AddUserInterfaceUpdate(kStart);
+
+    if (mDisplayShowing == DISPLAY_TYPE::WINDOWS_FONTS || mDisplayShowing == DISPLAY_TYPE::NO_LOCATION) {
+        const QString verb = activate ? QStringLiteral("activate") : QStringLiteral("deactivate");
+        const QString refusal =
+            mDisplayShowing == DISPLAY_TYPE::WINDOWS_FONTS
+                ? QStringLiteral("You cannot %1 fonts that are already installed on your PC.").arg(verb)
+                : QStringLiteral("You must have a Font Folder or Font Collection selected to %1 fonts.")
+                      .arg(verb);
+        thread.AddUserInterfaceUpdate(kRefused, refusal);
+        mFontTaskReturned = true;
+        thread.AddUserInterfaceUpdate(kEnd);
+        co_return;
+    }
+
+    const std::shared_ptr<library::FontLocations> fontLocations =
+        framework::CheckNotNil(mFontLocations, "the font library");
+    thread.AddUserInterfaceUpdate(kTotal, qint64(fontLocations->AllFonts.size()));
+    // The window shows its count before the first font, and a Cancel pressed
+    // as it opened stops the run before any font is touched.
+    co_await thread.Yield();
+
+    // The list is read anew at every pass: fonts removed meanwhile end the
+    // walk early, fonts appended are visited too.
+    for (qsizetype position = 0; position < fontLocations->AllFonts.size(); ++position) {
+        const std::shared_ptr<library::FontFace> font = fontLocations->AllFonts.at(position);
+        if (mCancel) {
+            mFontTaskReturned = true;
+            thread.AddUserInterfaceUpdate(kEnd);
+            co_return;
+        }
+        thread.AddUserInterfaceUpdate(kIncrement);
+        const framework::FolderItem file = framework::CheckNotNil(font, "a font of the location")->Path;
+        // Installed fonts are visible to every program already; a link
+        // beside them would only list them twice.
+        if (!platform::IsInInstalledFontDirectory(
+                framework::CheckNotNil(file, "the font's file").ShellPath())) {
+            if (activate)
+                library::FontFace::TemporarilyInstallFont(file, false);
+            else
+                library::FontFace::RemoveFont(file);
+            co_await thread.Yield();
+        }
+        co_await thread.Yield();
+    }
+    mFontTaskReturned = true;
+    thread.AddUserInterfaceUpdate(kEnd);
+}
+
+// ---- Progress on the main thread ------------------------------------------
+
+void MainWindow::FontLoadingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &messages)
+{
+    static const FontTaskTexts texts{QStringLiteral("Loading Fonts"),
+                                     QStringLiteral("Loading Fonts: ("),
+                                     QStringLiteral("Loading fonts"),
+                                     {},
+                                     {},
+                                     {}};
+    FontTask_UserInterfaceUpdate(texts, messages);
+}
+
+void MainWindow::FontActivatingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &messages)
+{
+    static const FontTaskTexts texts{QStringLiteral("Activating Fonts"),
+                                     QStringLiteral("Activating Fonts: ("),
+                                     QStringLiteral("Activating fonts"),
+                                     QStringLiteral("Attempted to activate "),
+                                     QStringLiteral("Activated "),
+                                     QStringLiteral(" fonts. Please restart your applications to add fonts")};
+    FontTask_UserInterfaceUpdate(texts, messages);
+}
+
+void MainWindow::FontDeactivatingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &messages)
+{
+    static const FontTaskTexts texts{
+        QStringLiteral("Deactivating Fonts"),
+        QStringLiteral("Deactivating Fonts: ("),
+        QStringLiteral("Deactivating fonts"),
+        QStringLiteral("Attempted to deactivate "),
+        QStringLiteral("Deactivated "),
+        QStringLiteral(" fonts. Please restart your applications to remove fonts")};
+    FontTask_UserInterfaceUpdate(texts, messages);
+}
+
+void MainWindow::FontTask_UserInterfaceUpdate(const FontTaskTexts &texts,
+                                              const framework::UserInterfaceMessages &messages)
+{
+    ::LoadingWindow *window = mLoadingWindow;
+    if (!window) {
+        // Nothing to show the batch in; its end still frees the next task.
+        const bool ends = std::any_of(messages.cbegin(), messages.cend(),
+                                      [](const framework::UserInterfaceMessage &m) { return m.key == kEnd; });
+        if (ends)
+            mFontTaskThread = nullptr;
+        throw framework::NilObjectException(QStringLiteral("the loading window"));
+    }
+    // A Cancel pressed since the last batch reaches the task now; the copy
+    // goes one way only.
+    if (window->Cancel())
+        mCancel = true;
+
+    framework::ProgressBar *bar = window->ProgressBar1();
+    QLabel *label = window->LoadingLabel();
+    const auto showCount = [&] {
+        label->setText(texts.countPrefix + QString::number(bar->Value(), 'f', 0) + QStringLiteral(" of ") +
+                       QString::number(bar->MaximumValue()) + QLatin1Char(')'));
+    };
+
+    for (const framework::UserInterfaceMessage &message : messages) {
+        if (message.key == kTotal) {
+            bar->SetIndeterminate(false);
+            bar->SetMaximumValue(message.value.toLongLong());
+            bar->SetValue(0);
+            showCount();
+        }
+        if (message.key == kIncrement) {
+            bar->SetValue(bar->Value() + 1);
+            showCount();
+        }
+        if (message.key == kStart) {
+            window->Show(this);
+            window->SetTitle(texts.title);
+            label->setText(texts.title);
+            window->Refresh(true);
+            UpdateStatus(texts.status);
+        }
+        if (message.key == kRefused)
+            mFontTaskRefusal = message.value.toString();
+        if (message.key == kEnd)
+            EndFontTask(texts);
+    }
+}
+
+void MainWindow::EndFontTask(const FontTaskTexts &texts)
+{
+    ::LoadingWindow *window = mLoadingWindow;
+    mFontTaskThread = nullptr;
+    const bool returned = std::exchange(mFontTaskReturned, false);
+    const QString refusal = std::exchange(mFontTaskRefusal, QString());
+
+    // The window closes and the commands come back whatever the display
+    // does; an error of the display is passed on once that is done.
+    std::exception_ptr error;
+    try {
+        InitialFontDisplay();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (window) {
+        window->ProgressBar1()->SetValue(0);
+        window->LoadingLabel()->setText(texts.title);
+        window->Close();
+    }
+    try {
+        EnableToolbarButtons();
+    } catch (...) {
+        if (!error)
+            error = std::current_exception();
+    }
+
+    // A run that failed or refused has no result to tell; the error or the
+    // refusal speaks for it.
+    const qsizetype fontCount = mFontLocations ? mFontLocations->AllFonts.size() : 0;
+    if (!texts.resultTail.isEmpty() && returned && refusal.isEmpty() && !error && fontCount > 0) {
+        const bool cancelled = window && window->Cancel();
+        UpdateStatus((cancelled ? texts.cancelledResult : texts.finishedResult) + QString::number(fontCount) +
+                     texts.resultTail);
+    }
+    if (window)
+        window->SetCancel(false);
+
+    if (!refusal.isEmpty())
+        Utilities::ShowMessage(refusal);
+    if (error)
+        std::rethrow_exception(error);
+}

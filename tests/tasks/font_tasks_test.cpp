@@ -1,0 +1,858 @@
+// The background font tasks as the user meets them: the loading window's
+// texts and progress bar, Cancel and Esc, the order of every task's messages,
+// the refusals, the one-task rule and the way out of a task that fails.
+// Font additions and removals go to a recording stand-in here; the real
+// activation folder is exercised by activation_task_test.
+
+#include "commands/menu_bar.h"
+#include "commands/toolbar.h"
+#include "platform/gdi32.h"
+#include "platform/recording_gdi32.h"
+#include "task_test_support.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QWindow>
+
+using framework::UserInterfaceMessage;
+using framework::UserInterfaceMessages;
+using platform::RecordingGdi32;
+using Shown = MainWindow::DISPLAY_TYPE;
+
+namespace {
+
+const QString kInstalledFont = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+const QString kActivatedTail = QStringLiteral(" fonts. Please restart your applications to add fonts");
+const QString kDeactivatedTail = QStringLiteral(" fonts. Please restart your applications to remove fonts");
+
+// How the user asks a running task to stop.
+enum class CancelBy
+{
+    Button,
+    Escape,
+    CloseRequest,
+};
+
+void PressCancel(LoadingWindow *window, CancelBy how)
+{
+    QVERIFY(window);
+    switch (how) {
+    case CancelBy::Button:
+        QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
+        break;
+    case CancelBy::Escape:
+        QTest::keyClick(window->CancelButton(), Qt::Key_Escape);
+        break;
+    case CancelBy::CloseRequest: {
+        // What the window manager sends when the user closes the window.
+        QCloseEvent request;
+        QCoreApplication::sendEvent(window->windowHandle(), &request);
+        break;
+    }
+    }
+    QVERIFY(window->Cancel());
+    QVERIFY(window->isVisible());
+}
+
+QStringList Repeat(const QString &key, int count)
+{
+    QStringList keys;
+    for (int i = 0; i < count; ++i)
+        keys.append(key);
+    return keys;
+}
+
+// The kinds of task as the tests start them.
+enum class Kind
+{
+    Activate,
+    Deactivate,
+};
+
+framework::CooperativeThread *ThreadOf(MainWindow &window, Kind kind)
+{
+    return kind == Kind::Activate ? window.FontActivatingThread() : window.FontDeactivatingThread();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CancelBy)
+Q_DECLARE_METATYPE(Kind)
+
+class FontTasksTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mFolders.isValid());
+        mBoxes = std::make_shared<BoxRecorder>();
+        framework::SetMessageBoxSink(mBoxes);
+    }
+
+    void init()
+    {
+        mGdi = std::make_shared<RecordingGdi32>();
+        platform::SetGdi32(mGdi);
+        mBoxes->shown.clear();
+        mBoxes->loadingWindowOpen.clear();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Typorama")
+            .removeRecursively();
+    }
+
+    void cleanup() { platform::SetGdi32(nullptr); }
+
+    // ---- Loading --------------------------------------------------------------
+
+    void loadShowsItsProgressAndClosesAtTheEnd()
+    {
+        // Five items: three fonts, a sub-folder and a text file.
+        const QString folder = NewFolder();
+        for (const char *name : {"a.ttf", "b.ttf", "c.otf"})
+            QVERIFY(!CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, name).isEmpty());
+        QVERIFY(QDir(folder).mkdir("sub"));
+        QVERIFY(!CopyFile(Fixture("crlf-folders.cfg"), folder, "notes.txt").isEmpty());
+
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        TaskRecorder recorder(window);
+        mBoxes->window = &window;
+        window.SetDisplayShowing(Shown::FONT_FOLDER);
+        window.SetFontLocation(std::make_shared<library::FontFolder>("Folder", folder));
+
+        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
+        // The window is there at once, before any message; the start did not wait.
+        QPointer<LoadingWindow> loading = window.LoadingWindow();
+        QVERIFY(loading);
+        QVERIFY(loading->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), loading.data());
+        QCOMPARE(loading->Title(), QStringLiteral("Loading"));
+        QVERIFY(loading->LoadingLabel()->text().isEmpty());
+        QVERIFY(loading->ProgressBar1()->Indeterminate());
+        QVERIFY(window.FontLoadingThread()->IsRunning());
+        QVERIFY(window.FontTaskRunning());
+        QVERIFY(recorder.batches.isEmpty());
+
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(recorder.Keys(),
+                 QStringList({"start", "total"}) + Repeat("increment", 5) + QStringList{"end"});
+        QCOMPARE(recorder.Threads(), QStringList{"FontLoadingThread"});
+
+        const BatchSeen first = recorder.batches.first();
+        QCOMPARE(first.title, QStringLiteral("Loading Fonts"));
+        QCOMPARE(first.status, QStringLiteral(" Loading fonts"));
+        QVERIFY(first.windowVisible);
+        QVERIFY(!first.barIndeterminate);
+        QCOMPARE(first.barMaximum, 5);
+        // The label counts what the bar shows, one step per item.
+        QStringList labels = recorder.Labels();
+        QCOMPARE(labels.takeLast(), QStringLiteral("Loading Fonts"));
+        QCOMPARE(labels.last(), QStringLiteral("Loading Fonts: (5 of 5)"));
+        for (int i = 0; i < labels.size(); ++i)
+            QVERIFY2(labels.at(i).startsWith("Loading Fonts: ("), qPrintable(labels.at(i)));
+
+        // The end closed the window and left it ready to be released.
+        QVERIFY(loading);
+        QVERIFY(loading->IsClosed());
+        QVERIFY(!loading->isVisible());
+        QVERIFY(!recorder.batches.last().windowVisible);
+        QCOMPARE(loading->ProgressBar1()->Value(), 0.0);
+        QCOMPARE(loading->LoadingLabel()->text(), QStringLiteral("Loading Fonts"));
+        QVERIFY(!loading->Cancel());
+        QCOMPARE(window.LoadingWindow(), loading.data());
+        QCOMPARE(window.FontLocations()->AllFonts.size(), 3);
+        QVERIFY(!window.FontTaskRunning());
+        QVERIFY(mBoxes->shown.isEmpty());
+    }
+
+    void loadOfNothingOpensAndClosesTheWindow_data()
+    {
+        QTest::addColumn<int>("display");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("missing folder") << int(Shown::FONT_FOLDER) << QStringLiteral("missing");
+        QTest::newRow("empty folder") << int(Shown::FONT_FOLDER) << QStringLiteral("empty");
+        QTest::newRow("collection without fonts") << int(Shown::FONT_COLLECTION) << QStringLiteral("None");
+        QTest::newRow("no location chosen") << int(Shown::NO_LOCATION) << QString();
+    }
+
+    void loadOfNothingOpensAndClosesTheWindow()
+    {
+        QFETCH(int, display);
+        QFETCH(QString, location);
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        TaskRecorder recorder(window);
+        window.SetDisplayShowing(Shown(display));
+        const QString folder = location == QLatin1String("empty") ? NewFolder() : mFolders.filePath(location);
+        window.SetFontLocation(std::make_shared<library::FontFolder>("Folder", folder));
+        window.SetCurrentCollectionName(location);
+
+        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(recorder.Keys(), QStringList({"start", "end"}));
+        QVERIFY(window.LoadingWindow()->IsClosed());
+        QCOMPARE(window.LoadingWindow()->Title(), QStringLiteral("Loading Fonts"));
+        QVERIFY(window.FontLocations()->AllFonts.isEmpty());
+        QVERIFY(mBoxes->shown.isEmpty());
+    }
+
+    // A cancel reaches the loader with the first batch delivered after the
+    // press, and the loader stops before its next item.
+    void loadStopsAtCancel_data()
+    {
+        QTest::addColumn<int>("pressAfterBatch"); // -1: before the first delivery
+        QTest::addColumn<CancelBy>("how");
+        QTest::addColumn<int>("fontsLoaded");
+
+        // The first batch carries "start", "total" and the first item.
+        QTest::newRow("before the first delivery") << -1 << CancelBy::Button << 1;
+        QTest::newRow("in the middle") << 1 << CancelBy::Button << 3;
+        QTest::newRow("in the middle, by Esc") << 1 << CancelBy::Escape << 3;
+        QTest::newRow("in the middle, by closing the window") << 1 << CancelBy::CloseRequest << 3;
+        QTest::newRow("after the last item") << 4 << CancelBy::Button << 5;
+    }
+
+    void loadStopsAtCancel()
+    {
+        QFETCH(int, pressAfterBatch);
+        QFETCH(CancelBy, how);
+        QFETCH(int, fontsLoaded);
+        const QString folder = FolderOfFonts(5);
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        TaskRecorder recorder(window);
+        recorder.onBatch = [&](int batch, const BatchSeen &) {
+            if (batch == pressAfterBatch)
+                PressCancel(window.LoadingWindow(), how);
+        };
+        window.SetDisplayShowing(Shown::FONT_FOLDER);
+        window.SetFontLocation(std::make_shared<library::FontFolder>("Folder", folder));
+        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
+        if (pressAfterBatch < 0)
+            PressCancel(window.LoadingWindow(), how);
+
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(recorder.Keys(),
+                 QStringList({"start", "total"}) + Repeat("increment", fontsLoaded) + QStringList{"end"});
+        QCOMPARE(window.FontLocations()->AllFonts.size(), fontsLoaded);
+        QVERIFY(window.LoadingWindow()->IsClosed());
+        QVERIFY(!window.LoadingWindow()->Cancel());
+        // The request stays with the main window until the next task.
+        QVERIFY(window.Cancel());
+
+        // The next load starts afresh and loads everything.
+        recorder.onBatch = nullptr;
+        QVERIFY(LoadFolder(window, folder));
+        QVERIFY(!window.Cancel());
+        QCOMPARE(window.FontLocations()->AllFonts.size(), 5);
+    }
+
+    void loadThatFailsStillClosesItsWindow()
+    {
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        TaskRecorder recorder(window);
+        mBoxes->window = &window;
+        // A folder shown without a folder record: the loader fails at once.
+        window.SetDisplayShowing(Shown::FONT_FOLDER);
+        window.SetFontLocation(nullptr);
+
+        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
+        QVERIFY(WaitForTaskEnd(window));
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QCOMPARE(recorder.Keys(), QStringList{"end"});
+        QVERIFY(window.LoadingWindow()->IsClosed());
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
+        QCOMPARE(mBoxes->loadingWindowOpen, QList<bool>{false});
+        QTest::qWait(50);
+        QCOMPARE(mBoxes->shown.size(), 1);
+
+        // The program is free for the next task.
+        QVERIFY(LoadFolder(window, FolderOfFonts(2)));
+        QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
+    }
+
+    // ---- Activating and deactivating --------------------------------------
+
+    void activationWalksTheShownFonts_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("result");
+
+        QTest::newRow("activate") << Kind::Activate << QStringLiteral("AddFontResourceW")
+                                  << QStringLiteral("Activating Fonts") << QStringLiteral(" Activating fonts")
+                                  << QStringLiteral(" Activated 3") + kActivatedTail;
+        QTest::newRow("deactivate") << Kind::Deactivate << QStringLiteral("RemoveFontResourceA")
+                                    << QStringLiteral("Deactivating Fonts")
+                                    << QStringLiteral(" Deactivating fonts")
+                                    << QStringLiteral(" Deactivated 3") + kDeactivatedTail;
+    }
+
+    void activationWalksTheShownFonts()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, function);
+        QFETCH(QString, title);
+        QFETCH(QString, status);
+        QFETCH(QString, result);
+        const QString folder = NewFolder();
+        const QString one = CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, "one.ttf");
+        const QString two = CopyFile(Fixture("uninstalled-family-bold.ttf"), folder, "two.ttf");
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(LoadCollection(window, "Mixed", {one, kInstalledFont, two}));
+        mGdi->calls.clear();
+        TaskRecorder recorder(window);
+        const QPointer<LoadingWindow> loadWindow = window.LoadingWindow();
+
+        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
+        QPointer<LoadingWindow> loading = window.LoadingWindow();
+        QVERIFY(loading != loadWindow);
+        QVERIFY(loading->isVisible());
+        QCOMPARE(loading->Title(), QStringLiteral("Loading"));
+        QVERIFY(WaitForTaskEnd(window));
+
+        QCOMPARE(recorder.Keys(),
+                 QStringList({"start", "total"}) + Repeat("increment", 3) + QStringList{"end"});
+        const BatchSeen first = recorder.batches.first();
+        QCOMPARE(first.title, title);
+        QCOMPARE(first.status, status);
+        QCOMPARE(first.label, title + ": (0 of 3)");
+        QCOMPARE(recorder.Labels(), QStringList({title + ": (0 of 3)", title + ": (1 of 3)",
+                                                 title + ": (2 of 3)", title + ": (3 of 3)", title}));
+        // The installed font was counted but left alone.
+        QCOMPARE(Paths(function), QStringList({one, two}));
+        QCOMPARE(mGdi->calls.size(), 2);
+
+        QVERIFY(loading->IsClosed());
+        QVERIFY(!loading->Cancel());
+        QCOMPARE(loading->ProgressBar1()->Value(), 0.0);
+        QCOMPARE(loading->LoadingLabel()->text(), title);
+        QCOMPARE(window.StatusLabel()->text(), result);
+        QVERIFY(!window.Cancel());
+        QVERIFY(mBoxes->shown.isEmpty());
+        // The load's window was released when this task started.
+        QTRY_VERIFY(!loadWindow);
+    }
+
+    void activationOfAnEmptyLocation()
+    {
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(LoadFolder(window, NewFolder()));
+        window.StatusLabel()->setText(" what the display wrote");
+        TaskRecorder recorder(window);
+        QVERIFY(window.StartFontTask(window.FontActivatingThread()));
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(recorder.Keys(), QStringList({"start", "total", "end"}));
+        QCOMPARE(recorder.batches.first().label, QStringLiteral("Activating Fonts: (0 of 0)"));
+        QVERIFY(window.LoadingWindow()->IsClosed());
+        // No result for no fonts: the line keeps what the task's start wrote.
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activating fonts"));
+        QVERIFY(mGdi->calls.isEmpty());
+    }
+
+    void activationStopsAtCancel_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("pressAfterBatch"); // -1: before the first delivery
+        QTest::addColumn<CancelBy>("how");
+        QTest::addColumn<int>("fontsHandled");
+
+        // Each font's "increment" comes in a batch of its own, after
+        // "start" and "total"; the run waits one pass before its first font.
+        for (Kind kind : {Kind::Activate, Kind::Deactivate}) {
+            const char *name = kind == Kind::Activate ? "activate" : "deactivate";
+            QTest::addRow("%s: before the first font", name) << kind << -1 << CancelBy::Button << 0;
+            QTest::addRow("%s: after the first font", name) << kind << 1 << CancelBy::Button << 2;
+            QTest::addRow("%s: after the first font, by Esc", name) << kind << 1 << CancelBy::Escape << 2;
+            QTest::addRow("%s: after the first font, by closing the window", name)
+                << kind << 1 << CancelBy::CloseRequest << 2;
+            QTest::addRow("%s: after the last font", name) << kind << 3 << CancelBy::Button << 3;
+        }
+    }
+
+    void activationStopsAtCancel()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, pressAfterBatch);
+        QFETCH(CancelBy, how);
+        QFETCH(int, fontsHandled);
+        const QString folder = FolderOfFonts(3);
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(LoadFolder(window, folder));
+        mGdi->calls.clear();
+        TaskRecorder recorder(window);
+        recorder.onBatch = [&](int batch, const BatchSeen &) {
+            if (batch == pressAfterBatch)
+                PressCancel(window.LoadingWindow(), how);
+        };
+
+        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
+        if (pressAfterBatch < 0)
+            PressCancel(window.LoadingWindow(), how);
+        QVERIFY(WaitForTaskEnd(window));
+
+        QCOMPARE(recorder.Keys(),
+                 QStringList({"start", "total"}) + Repeat("increment", fontsHandled) + QStringList{"end"});
+        QCOMPARE(mGdi->calls.size(), fontsHandled);
+        // Whatever was handled, the result names every font of the location.
+        const QString result = kind == Kind::Activate
+                                   ? QStringLiteral(" Attempted to activate 3") + kActivatedTail
+                                   : QStringLiteral(" Attempted to deactivate 3") + kDeactivatedTail;
+        QCOMPARE(window.StatusLabel()->text(), result);
+        QVERIFY(window.LoadingWindow()->IsClosed());
+        QVERIFY(!window.LoadingWindow()->Cancel());
+        QVERIFY(window.Cancel());
+
+        // A cancel left by that task does not stop the next one.
+        recorder.onBatch = nullptr;
+        mGdi->calls.clear();
+        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
+        QVERIFY(!window.LoadingWindow()->Cancel());
+        QVERIFY(WaitForTaskEnd(window));
+        QVERIFY(!window.Cancel());
+        QCOMPARE(mGdi->calls.size(), 3);
+        QVERIFY(window.StatusLabel()->text().startsWith(kind == Kind::Activate ? " Activated 3"
+                                                                               : " Deactivated 3"));
+    }
+
+    // The run reads the list anew at every pass.
+    void activationFollowsTheListAsItChanges_data()
+    {
+        QTest::addColumn<int>("change"); // fonts appended (> 0) or removed (< 0)
+        QTest::addColumn<int>("increments");
+        QTest::newRow("two removed") << -2 << 1;
+        QTest::newRow("two appended") << 2 << 5;
+    }
+
+    void activationFollowsTheListAsItChanges()
+    {
+        QFETCH(int, change);
+        QFETCH(int, increments);
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(LoadFolder(window, FolderOfFonts(3)));
+        mGdi->calls.clear();
+        TaskRecorder recorder(window);
+        recorder.onBatch = [&](int batch, const BatchSeen &) {
+            if (batch != 1)
+                return;
+            auto &fonts = window.FontLocations()->AllFonts;
+            for (int i = 0; i < qAbs(change); ++i) {
+                if (change < 0)
+                    fonts.removeLast();
+                else
+                    fonts.append(
+                        std::make_shared<library::FontFace>("extra", mFolders.filePath("extra.ttf")));
+            }
+        };
+        QVERIFY(window.StartFontTask(window.FontActivatingThread()));
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(recorder.Keys(),
+                 QStringList({"start", "total"}) + Repeat("increment", increments) + QStringList{"end"});
+        QCOMPARE(recorder.batches.first().barMaximum, 3);
+        QCOMPARE(mGdi->calls.size(), increments);
+        QCOMPARE(window.StatusLabel()->text(),
+                 QStringLiteral(" Activated %1").arg(3 + change) + kActivatedTail);
+    }
+
+    void refusalsAreShownAndWriteNoResult_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("display");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("activate the installed fonts")
+            << Kind::Activate << int(Shown::WINDOWS_FONTS)
+            << QStringLiteral("You cannot activate fonts that are already installed on your PC.");
+        QTest::newRow("activate with no location")
+            << Kind::Activate << int(Shown::NO_LOCATION)
+            << QStringLiteral("You must have a Font Folder or Font Collection selected to activate fonts.");
+        QTest::newRow("deactivate the installed fonts")
+            << Kind::Deactivate << int(Shown::WINDOWS_FONTS)
+            << QStringLiteral("You cannot deactivate fonts that are already installed on your PC.");
+        QTest::newRow("deactivate with no location")
+            << Kind::Deactivate << int(Shown::NO_LOCATION)
+            << QStringLiteral("You must have a Font Folder or Font Collection selected to deactivate fonts.");
+    }
+
+    void refusalsAreShownAndWriteNoResult()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, display);
+        QFETCH(QString, message);
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        mBoxes->window = &window;
+        // The lists hold fonts, so a result would have something to count.
+        QVERIFY(LoadFolder(window, FolderOfFonts(2)));
+        mGdi->calls.clear();
+        window.SetDisplayShowing(Shown(display));
+        window.SetCancel(true);
+        TaskRecorder recorder(window);
+
+        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(recorder.Keys(), QStringList({"start", "refused", "end"}));
+        QCOMPARE(mBoxes->shown.size(), 1);
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Note);
+        QCOMPARE(mBoxes->shown.first().message, message);
+        QCOMPARE(mBoxes->shown.first().buttons, QStringList{"OK"});
+        // The box comes once the window has closed.
+        QCOMPARE(mBoxes->loadingWindowOpen, QList<bool>{false});
+        QVERIFY(window.LoadingWindow()->IsClosed());
+        QVERIFY(!window.Cancel());
+        QVERIFY(mGdi->calls.isEmpty());
+        const QString status = window.StatusLabel()->text();
+        QVERIFY2(!status.contains("ctivated") && !status.contains("Attempted"), qPrintable(status));
+    }
+
+    void activationThatFailsClosesItsWindowAndReportsOnce()
+    {
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        mBoxes->window = &window;
+        QVERIFY(LoadFolder(window, FolderOfFonts(3)));
+        // No function can add a font for every program.
+        mGdi->Hide("AddFontResourceW");
+        mGdi->Hide("AddFontResourceA");
+        TaskRecorder recorder(window);
+
+        QVERIFY(window.StartFontTask(window.FontActivatingThread()));
+        QVERIFY(WaitForTaskEnd(window));
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        // The first font was taken on, then its addition failed; the thread's
+        // own "end" closes the window.
+        QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "end"}));
+        QVERIFY(window.LoadingWindow()->IsClosed());
+        QVERIFY(!window.LoadingWindow()->Cancel());
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
+        QVERIFY2(mBoxes->shown.first().message.contains("AddFontResourceA"),
+                 qPrintable(mBoxes->shown.first().message));
+        QCOMPARE(mBoxes->loadingWindowOpen, QList<bool>{false});
+        // No result claims that anything was activated.
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activating fonts"));
+        QTest::qWait(50);
+        QCOMPARE(mBoxes->shown.size(), 1);
+
+        // The program is free for the next task.
+        QVERIFY(window.StartFontTask(window.FontDeactivatingThread()));
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Deactivated 3") + kDeactivatedTail);
+    }
+
+    // ---- Starting tasks -------------------------------------------------------
+
+    void commandsStartTheirTask_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("thread");
+        QTest::newRow("Activate button")
+            << QStringLiteral("ActivateFontsToolItem") << QStringLiteral("FontActivatingThread");
+        QTest::newRow("Deactivate button")
+            << QStringLiteral("DeactivateFontsToolItem") << QStringLiteral("FontDeactivatingThread");
+        QTest::newRow("Font menu's Activate")
+            << QStringLiteral("FontActivate") << QStringLiteral("FontActivatingThread");
+        QTest::newRow("Font menu's Deactivate")
+            << QStringLiteral("FontDeactivate") << QStringLiteral("FontDeactivatingThread");
+    }
+
+    void commandsStartTheirTask()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, thread);
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(LoadFolder(window, FolderOfFonts(2)));
+        TaskRecorder recorder(window);
+        const QPointer<LoadingWindow> before = window.LoadingWindow();
+
+        // Which commands are on is the command enabling's business; here they
+        // are all switched on.
+        if (QAction *button = window.MainToolbar()->Item(command)) {
+            button->setEnabled(true);
+            QTest::mouseClick(window.MainToolbar()->widgetForAction(button), Qt::LeftButton);
+        } else {
+            QAction *item = qobject_cast<MainMenuBar *>(window.menuWidget())->Item(command);
+            QVERIFY(item);
+            item->setEnabled(true);
+            item->trigger();
+        }
+        // Started, not run: the command returned before any message.
+        QVERIFY(window.LoadingWindow() != before);
+        QVERIFY(window.LoadingWindow()->isVisible());
+        QVERIFY(window.findChild<framework::CooperativeThread *>(thread)->IsRunning());
+        QVERIFY(recorder.batches.isEmpty());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(recorder.Threads(), QStringList{thread});
+        QCOMPARE(mGdi->calls.size(), 2 + 2); // the load's private additions, then the task's
+    }
+
+    void menuHandlersReturnAtOnce()
+    {
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(LoadFolder(window, FolderOfFonts(1)));
+        QVERIFY(window._FontActivate_Action());
+        QVERIFY(window.FontActivatingThread()->IsRunning());
+        QVERIFY(WaitForTaskEnd(window));
+        QVERIFY(window._FontDeactivate_Action());
+        QVERIFY(window.FontDeactivatingThread()->IsRunning());
+        QVERIFY(!window.FontActivatingThread()->IsRunning());
+        QVERIFY(WaitForTaskEnd(window));
+    }
+
+    // While a task runs, every other request is dropped: the running task
+    // keeps its window and no second thread starts.
+    void oneTaskAtATime_data()
+    {
+        QTest::addColumn<QString>("running");
+        QTest::newRow("during a load") << QStringLiteral("FontLoadingThread");
+        QTest::newRow("during an activation") << QStringLiteral("FontActivatingThread");
+        QTest::newRow("during a deactivation") << QStringLiteral("FontDeactivatingThread");
+    }
+
+    void oneTaskAtATime()
+    {
+        QFETCH(QString, running);
+        const QString folder = FolderOfFonts(4);
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(LoadFolder(window, folder));
+        auto *thread = window.findChild<framework::CooperativeThread *>(running);
+        const QList<framework::CooperativeThread *> threads = {
+            window.FontLoadingThread(), window.FontActivatingThread(), window.FontDeactivatingThread()};
+        auto *bar = qobject_cast<MainMenuBar *>(window.menuWidget());
+        TaskRecorder recorder(window);
+        QPointer<LoadingWindow> taskWindow;
+        int attempts = 0;
+        recorder.onBatch = [&](int batch, const BatchSeen &) {
+            if (batch != 1)
+                return;
+            for (framework::CooperativeThread *other : threads) {
+                QVERIFY(!window.StartFontTask(other));
+                ++attempts;
+            }
+            QVERIFY(window._FontActivate_Action());
+            QVERIFY(window._FontDeactivate_Action());
+            window.MainToolbar()->ActivateFontsToolItem()->trigger();
+            window.MainToolbar()->DeactivateFontsToolItem()->trigger();
+            bar->Item("FontActivate")->trigger();
+            bar->Item("FontDeactivate")->trigger();
+            attempts += 6;
+            QCOMPARE(window.LoadingWindow(), taskWindow.data());
+            QVERIFY(taskWindow->isVisible());
+            for (framework::CooperativeThread *other : threads)
+                QCOMPARE(other->IsRunning(), other == thread);
+        };
+
+        QVERIFY(window.StartFontTask(thread));
+        taskWindow = window.LoadingWindow();
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(attempts, 9);
+        QCOMPARE(recorder.Threads(), QStringList{running});
+        QCOMPARE(recorder.Keys(),
+                 QStringList({"start", "total"}) + Repeat("increment", 4) + QStringList{"end"});
+        QVERIFY(taskWindow->IsClosed());
+    }
+
+    // The thread stops running just before its last batch is delivered; the
+    // task is not over until that batch's "end" has closed its window.
+    void noTaskStartsBetweenARunsEndAndItsEndMessage()
+    {
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(LoadFolder(window, FolderOfFonts(2)));
+        TaskRecorder recorder(window);
+        QList<bool> started;
+        QList<bool> running;
+        QObject::connect(window.FontActivatingThread(), &framework::CooperativeThread::Finished, &window,
+                         [&] {
+                             running.append(window.FontActivatingThread()->IsRunning());
+                             started.append(window.StartFontTask(window.FontLoadingThread()));
+                         });
+        QVERIFY(window.StartFontTask(window.FontActivatingThread()));
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(running, QList<bool>{false});
+        QCOMPARE(started, QList<bool>{false});
+        QCOMPARE(recorder.Threads(), QStringList{"FontActivatingThread"});
+        QVERIFY(window.LoadingWindow()->IsClosed());
+    }
+
+    void eachStartReleasesTheLastWindow()
+    {
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
+        QPointer<LoadingWindow> first = window.LoadingWindow();
+        QVERIFY(WaitForTaskEnd(window));
+        QVERIFY(first);
+        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
+        QPointer<LoadingWindow> second = window.LoadingWindow();
+        QVERIFY(second && second != first);
+        QTRY_VERIFY(!first);
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.findChildren<LoadingWindow *>().size(), 1);
+    }
+
+    void startNeedsAThread()
+    {
+        MainWindow window;
+        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.StartFontTask(nullptr));
+        QVERIFY(!window.LoadingWindow());
+    }
+
+    // ---- The message handlers by themselves --------------------------------
+
+    // Batches handed straight to the activating thread's handler, as the
+    // thread would deliver them in one go.
+    void handlerAppliesABatchInOrder_data()
+    {
+        QTest::addColumn<UserInterfaceMessages>("batch");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("indeterminate");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("maximum");
+        QTest::addColumn<bool>("visible");
+
+        const UserInterfaceMessage start{"start", QString()};
+        const UserInterfaceMessage increment{"increment", QString()};
+        const UserInterfaceMessage end{"end", QString()};
+        const auto total = [](qint64 n) {
+            return UserInterfaceMessage{"total", n};
+        };
+
+        QTest::newRow("start, total and increments")
+            << UserInterfaceMessages{start, total(4), increment, increment, increment}
+            << QStringLiteral("Activating Fonts: (3 of 4)") << false << 3.0 << qint64(4) << true;
+        QTest::newRow("total 0") << UserInterfaceMessages{start, total(0)}
+                                 << QStringLiteral("Activating Fonts: (0 of 0)") << false << 0.0 << qint64(0)
+                                 << true;
+        // The bar takes no value before it knows its end.
+        QTest::newRow("increment before total")
+            << UserInterfaceMessages{start, increment} << QStringLiteral("Activating Fonts: (0 of 100)")
+            << true << 0.0 << qint64(100) << true;
+        QTest::newRow("start and end at once")
+            << UserInterfaceMessages{start, end} << QStringLiteral("Activating Fonts") << true << 0.0
+            << qint64(100) << false;
+        QTest::newRow("end after counting")
+            << UserInterfaceMessages{start, total(2), increment, end} << QStringLiteral("Activating Fonts")
+            << false << 0.0 << qint64(2) << false;
+        QTest::newRow("an unknown key changes nothing")
+            << UserInterfaceMessages{start, {"progress", 5}} << QStringLiteral("Activating Fonts") << true
+            << 0.0 << qint64(100) << true;
+        QTest::newRow("more increments than the total")
+            << UserInterfaceMessages{start, total(1), increment, increment}
+            << QStringLiteral("Activating Fonts: (2 of 1)") << false << 2.0 << qint64(1) << true;
+    }
+
+    void handlerAppliesABatchInOrder()
+    {
+        QFETCH(UserInterfaceMessages, batch);
+        QFETCH(QString, label);
+        QFETCH(bool, indeterminate);
+        QFETCH(double, value);
+        QFETCH(qint64, maximum);
+        QFETCH(bool, visible);
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        auto *loading = new LoadingWindow(&window);
+        window.SetLoadingWindow(loading);
+
+        window.FontActivatingThread_UserInterfaceUpdate(batch);
+        QCOMPARE(loading->LoadingLabel()->text(), label);
+        QCOMPARE(loading->Title(), QStringLiteral("Activating Fonts"));
+        QCOMPARE(loading->ProgressBar1()->Indeterminate(), indeterminate);
+        QCOMPARE(loading->ProgressBar1()->Value(), value);
+        QCOMPARE(loading->ProgressBar1()->MaximumValue(), maximum);
+        QCOMPARE(loading->isVisible(), visible);
+        QCOMPARE(loading->IsClosed(), !visible);
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activating fonts"));
+    }
+
+    // The window's Cancel reaches the task's flag once per batch, one way.
+    void handlerHandsCancelOn_data()
+    {
+        QTest::addColumn<bool>("windowCancel");
+        QTest::addColumn<bool>("taskCancelBefore");
+        QTest::addColumn<bool>("taskCancelAfter");
+        QTest::newRow("pressed") << true << false << true;
+        QTest::newRow("not pressed") << false << false << false;
+        QTest::newRow("not pressed, never cleared here") << false << true << true;
+    }
+
+    void handlerHandsCancelOn()
+    {
+        QFETCH(bool, windowCancel);
+        QFETCH(bool, taskCancelBefore);
+        QFETCH(bool, taskCancelAfter);
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        auto *loading = new LoadingWindow(&window);
+        window.SetLoadingWindow(loading);
+        loading->SetCancel(windowCancel);
+        window.SetCancel(taskCancelBefore);
+        window.FontLoadingThread_UserInterfaceUpdate({{"increment", QString()}});
+        QCOMPARE(window.Cancel(), taskCancelAfter);
+        QCOMPARE(loading->Cancel(), windowCancel);
+        // "end" clears the window's flag, not the task's.
+        window.FontLoadingThread_UserInterfaceUpdate({{"end", QString()}});
+        QVERIFY(!loading->Cancel());
+        QCOMPARE(window.Cancel(), taskCancelAfter);
+    }
+
+    void handlerWithoutAWindowFails()
+    {
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(!window.LoadingWindow());
+        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
+                                 window.FontDeactivatingThread_UserInterfaceUpdate({{"start", QString()}}));
+    }
+
+private:
+    QString NewFolder()
+    {
+        const QString path = mFolders.filePath(QStringLiteral("folder%1").arg(++mFolderCount));
+        QDir().mkpath(path);
+        return path;
+    }
+
+    // A folder of `count` font files and nothing else.
+    QString FolderOfFonts(int count)
+    {
+        const QString folder = NewFolder();
+        for (int i = 0; i < count; ++i)
+            CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, QStringLiteral("font%1.ttf").arg(i));
+        return folder;
+    }
+
+    QStringList Paths(const QString &function) const
+    {
+        QStringList paths;
+        for (const RecordingGdi32::Call &call : mGdi->calls) {
+            if (call.function == function)
+                paths.append(call.path);
+        }
+        return paths;
+    }
+
+    QTemporaryDir mFolders;
+    int mFolderCount = 0;
+    std::shared_ptr<BoxRecorder> mBoxes;
+    std::shared_ptr<RecordingGdi32> mGdi;
+};
+
+TYPORAMA_TASK_TEST_MAIN(FontTasksTest)
+
+#include "font_tasks_test.moc"

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "framework/cooperative_thread.h"
+#include "framework/message_box.h"
+#include "framework/progress_bar.h"
+#include "library/font_face.h"
+#include "library/font_folder.h"
+#include "library/font_locations.h"
+#include "shell/main_window.h"
+#include "tasks/loading_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+// A temporary home for one test program: HOME and the XDG folders point into
+// it, so that no list file, activation link or fontconfig cache reaches the
+// real user's files. Made before the application object, since Qt and
+// fontconfig read these variables when they start.
+class TaskTestHome
+{
+public:
+    TaskTestHome()
+    {
+        Q_ASSERT(mRoot.isValid());
+        for (const auto &[variable, folder] :
+             {std::pair{"HOME", "home"}, std::pair{"XDG_DATA_HOME", "data"},
+              std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_CACHE_HOME", "cache"}}) {
+            const QString path = mRoot.filePath(QString::fromLatin1(folder));
+            QDir().mkpath(path);
+            qputenv(variable, QFile::encodeName(path));
+        }
+    }
+
+private:
+    QTemporaryDir mRoot;
+};
+
+#define TYPORAMA_TASK_TEST_MAIN(TestObject)                                                                  \
+    int main(int argc, char *argv[])                                                                         \
+    {                                                                                                        \
+        TaskTestHome home;                                                                                   \
+        QApplication application(argc, argv);                                                                \
+        TestObject test;                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                              \
+    }
+
+// What the user saw after one batch of progress messages had been handled.
+struct BatchSeen
+{
+    QString thread;
+    QStringList keys;
+    QString title;
+    QString label;
+    QString status;
+    bool windowVisible = false;
+    double barValue = 0;
+    qint64 barMaximum = 0;
+    bool barIndeterminate = true;
+};
+
+// Records every batch that the main window's three threads deliver, after
+// the window's own handler has applied it, and lets a test act at a given
+// batch (press Cancel, change the font list, ask for another task).
+class TaskRecorder
+{
+public:
+    explicit TaskRecorder(MainWindow &window) : mWindow(window)
+    {
+        for (framework::CooperativeThread *thread :
+             {window.FontLoadingThread(), window.FontActivatingThread(), window.FontDeactivatingThread()}) {
+            QObject::connect(thread, &framework::CooperativeThread::UserInterfaceUpdate, thread,
+                             [this, thread](const framework::UserInterfaceMessages &batch) {
+                                 Record(thread->objectName(), batch);
+                             });
+        }
+    }
+
+    // Called after each recorded batch with its number (from 0).
+    std::function<void(int batch, const BatchSeen &seen)> onBatch;
+
+    QList<BatchSeen> batches;
+
+    QStringList Keys() const
+    {
+        QStringList keys;
+        for (const BatchSeen &batch : batches)
+            keys += batch.keys;
+        return keys;
+    }
+    QStringList Labels() const
+    {
+        QStringList labels;
+        for (const BatchSeen &batch : batches)
+            labels.append(batch.label);
+        return labels;
+    }
+    QStringList Threads() const
+    {
+        QStringList threads;
+        for (const BatchSeen &batch : batches) {
+            if (!threads.contains(batch.thread))
+                threads.append(batch.thread);
+        }
+        return threads;
+    }
+    void Clear() { batches.clear(); }
+
+private:
+    void Record(const QString &thread, const framework::UserInterfaceMessages &batch)
+    {
+        BatchSeen seen;
+        seen.thread = thread;
+        for (const auto &message : batch)
+            seen.keys.append(message.key);
+        if (LoadingWindow *window = mWindow.LoadingWindow()) {
+            seen.title = window->Title();
+            seen.label = window->LoadingLabel()->text();
+            seen.windowVisible = window->isVisible();
+            seen.barValue = window->ProgressBar1()->Value();
+            seen.barMaximum = window->ProgressBar1()->MaximumValue();
+            seen.barIndeterminate = window->ProgressBar1()->Indeterminate();
+        }
+        seen.status = mWindow.StatusLabel()->text();
+        batches.append(seen);
+        if (onBatch)
+            onBatch(int(batches.size()) - 1, seen);
+    }
+
+    MainWindow &mWindow;
+};
+
+// A message box stand-in that also notes whether the loading window was still
+// on screen when the box came.
+class BoxRecorder : public framework::RecordingMessageBoxSink
+{
+public:
+    int Show(const framework::MessageBoxRequest &request) override
+    {
+        const LoadingWindow *loading = window ? window->LoadingWindow() : nullptr;
+        loadingWindowOpen.append(loading && loading->isVisible());
+        return RecordingMessageBoxSink::Show(request);
+    }
+
+    QPointer<MainWindow> window;
+    QList<bool> loadingWindowOpen;
+};
+
+// A main window on screen, opened (its library made) and ready for tasks.
+inline bool OpenWindow(MainWindow &window)
+{
+    window.show();
+    return QTest::qWaitForWindowExposed(&window) && window.FontLocations();
+}
+
+inline bool WaitForTaskEnd(MainWindow &window, int timeoutMs = 20000)
+{
+    return QTest::qWaitFor([&] { return !window.FontTaskRunning(); }, timeoutMs);
+}
+
+// Copies `source` into `folder` under `name`; an empty string on failure.
+inline QString CopyFile(const QString &source, const QString &folder, const QString &name)
+{
+    QDir().mkpath(folder);
+    const QString target = QDir(folder).filePath(name);
+    QFile::remove(target);
+    return QFile::copy(source, target) ? target : QString();
+}
+
+inline QString Fixture(const char *name)
+{
+    return QStringLiteral(TYPORAMA_FIXTURES "/") + QLatin1String(name);
+}
+
+// Loads the folder through the loading thread and waits for its end.
+inline bool LoadFolder(MainWindow &window, const QString &path)
+{
+    window.SetDisplayShowing(MainWindow::DISPLAY_TYPE::FONT_FOLDER);
+    window.SetFontLocation(std::make_shared<library::FontFolder>(QStringLiteral("Test folder"), path));
+    return window.StartFontTask(window.FontLoadingThread()) && WaitForTaskEnd(window);
+}
+
+// Stores the files as a collection and loads it through the loading thread.
+inline bool LoadCollection(MainWindow &window, const QString &name, const QStringList &files)
+{
+    library::FontLocations::FontList fonts;
+    for (const QString &file : files)
+        fonts.append(std::make_shared<library::FontFace>(QFileInfo(file).completeBaseName(), file));
+    window.FontLocations()->SaveCollectionfonts(name, fonts);
+    window.SetDisplayShowing(MainWindow::DISPLAY_TYPE::FONT_COLLECTION);
+    window.SetCurrentCollectionName(name);
+    return window.StartFontTask(window.FontLoadingThread()) && WaitForTaskEnd(window);
+}
