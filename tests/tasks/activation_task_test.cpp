@@ -1,0 +1,329 @@
+// Activation and deactivation end to end, on real font files: the tasks link
+// the shown fonts into the activation folder of a temporary XDG_DATA_HOME,
+// where other programs find them through fontconfig, and take away only
+// their own links again.
+
+#include "platform/linux_gdi32.h"
+#include "platform/system_folders.h"
+#include "task_test_support.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+using platform::ActivationFolder;
+using platform::LinuxGdi32;
+
+namespace {
+
+const QString kFamily = QStringLiteral("Typorama Fixture Serif");
+const QString kInstalledFont = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+const QString kActivatedTail = QStringLiteral(" fonts. Please restart your applications to add fonts");
+const QString kDeactivatedTail = QStringLiteral(" fonts. Please restart your applications to remove fonts");
+
+// The files that fc-list reports for the family, in this test's environment
+// (the temporary HOME and XDG folders).
+QStringList ListedFilesOf(const QString &family)
+{
+    QProcess list;
+    list.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    list.start(QStringLiteral("fc-list"), {family, QStringLiteral("--format=%{file}\\n")});
+    if (!list.waitForFinished(60000) || list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0)
+        return {QStringLiteral("fc-list failed")};
+    QStringList files = QString::fromUtf8(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    files.sort();
+    return files;
+}
+
+// Every entry of the activation folder by name, links included (dangling
+// ones too).
+QStringList ActivationEntries()
+{
+    QStringList names = QDir(ActivationFolder())
+                            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+QString LinkOf(const QString &file)
+{
+    return ActivationFolder() + LinuxGdi32::ActivationLinkName(file);
+}
+
+// How the activation folder is in the way of a link.
+enum class Obstacle
+{
+    ForeignFile,
+    ForeignLink,
+    NotAFont,
+    FolderIsAFile,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Obstacle)
+
+class ActivationTaskTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("fc-list")).isEmpty())
+            QSKIP("fc-list is not installed");
+        QVERIFY(mFolders.isValid());
+        // Nothing from the real user's home can be listed here.
+        QVERIFY(ActivationFolder().startsWith(QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME")) + '/'));
+        mBoxes = std::make_shared<BoxRecorder>();
+        framework::SetMessageBoxSink(mBoxes);
+    }
+
+    void init()
+    {
+        mBoxes->shown.clear();
+        const QFileInfo folder(QDir::cleanPath(ActivationFolder()));
+        if (folder.isDir() && !folder.isSymLink())
+            QDir(folder.filePath()).removeRecursively();
+        else
+            QFile::remove(folder.filePath());
+    }
+
+    void activationShowsTheFontsToOtherProgramsAndDeactivationHidesThem_data()
+    {
+        QTest::addColumn<bool>("collection");
+        QTest::newRow("font folder") << false;
+        // A collection may also name installed fonts, which stay as they are.
+        QTest::newRow("font collection") << true;
+    }
+
+    void activationShowsTheFontsToOtherProgramsAndDeactivationHidesThem()
+    {
+        QFETCH(bool, collection);
+        const QString folder = NewFolder();
+        const QString regular = CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, "regular.ttf");
+        const QString bold = CopyFile(Fixture("uninstalled-family-bold.ttf"), folder, "bold.ttf");
+        const QString notAFont = CopyFile(Fixture("not-a-font.ttf"), folder, "not-a-font.ttf");
+        QVERIFY(ListedFilesOf(kFamily).isEmpty());
+
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        if (collection)
+            QVERIFY(LoadCollection(window, "Fixtures", {regular, kInstalledFont, bold, notAFont}));
+        else
+            QVERIFY(LoadFolder(window, folder));
+        const int fonts = collection ? 4 : 3;
+        QCOMPARE(window.FontLocations()->AllFonts.size(), fonts);
+        const QStringList links = QStringList({LinkOf(regular), LinkOf(bold)});
+
+        QVERIFY(window._FontActivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activated %1").arg(fonts) + kActivatedTail);
+        QStringList expected = links;
+        expected.sort();
+        QCOMPARE(ListedFilesOf(kFamily), expected);
+        QCOMPARE(QFileInfo(LinkOf(regular)).symLinkTarget(), regular);
+        QCOMPARE(QFileInfo(LinkOf(bold)).symLinkTarget(), bold);
+        // Neither the file that is no font nor the installed one got a link.
+        QCOMPARE(ActivationEntries().size(), 2);
+
+        QVERIFY(window._FontDeactivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.StatusLabel()->text(),
+                 QStringLiteral(" Deactivated %1").arg(fonts) + kDeactivatedTail);
+        QVERIFY(ListedFilesOf(kFamily).isEmpty());
+        QVERIFY(ActivationEntries().isEmpty());
+        // The fonts themselves are untouched.
+        for (const QString &file : {regular, bold, notAFont, kInstalledFont})
+            QVERIFY2(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink(), qPrintable(file));
+        QVERIFY(mBoxes->shown.isEmpty());
+    }
+
+    void activatingTwiceKeepsOneLinkPerFile()
+    {
+        const QString folder = NewFolder();
+        const QString regular = CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, "regular.ttf");
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(LoadFolder(window, folder));
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY(window._FontActivate_Action());
+            QVERIFY(WaitForTaskEnd(window));
+            QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activated 1") + kActivatedTail);
+            QCOMPARE(ActivationEntries(), QStringList{LinuxGdi32::ActivationLinkName(regular)});
+            QCOMPARE(ListedFilesOf(kFamily), QStringList{LinkOf(regular)});
+        }
+        QVERIFY(mBoxes->shown.isEmpty());
+    }
+
+    // A deactivation takes away our own links to the shown files, and
+    // nothing else: not a file or foreign link of the same name, not our
+    // links to other files.
+    void deactivationRemovesOnlyItsOwnLinks()
+    {
+        const QString shown = NewFolder();
+        const QString regular = CopyFile(Fixture("uninstalled-family-regular.ttf"), shown, "regular.ttf");
+        const QString bold = CopyFile(Fixture("uninstalled-family-bold.ttf"), shown, "bold.ttf");
+        const QString other = NewFolder();
+        const QString otherFont = CopyFile(Fixture("uninstalled-family-regular.ttf"), other, "regular.ttf");
+
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        // Fonts of another folder activated earlier.
+        QVERIFY(LoadFolder(window, other));
+        QVERIFY(window._FontActivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QVERIFY(QFileInfo(LinkOf(otherFont)).isSymLink());
+        // Under the names of the shown fonts' links: a file of the user's and
+        // a link of someone else's.
+        QVERIFY(QDir().mkpath(ActivationFolder()));
+        QVERIFY(CopyFile(Fixture("uninstalled-family-regular.ttf"), ActivationFolder(),
+                         LinuxGdi32::ActivationLinkName(regular))
+                    .size());
+        QVERIFY(QFile::link(otherFont, LinkOf(bold)));
+        const QStringList before = ActivationEntries();
+        QCOMPARE(before.size(), 3);
+
+        // The shown fonts were never activated.
+        QVERIFY(LoadFolder(window, shown));
+        QVERIFY(window._FontDeactivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Deactivated 2") + kDeactivatedTail);
+        QCOMPARE(ActivationEntries(), before);
+        QVERIFY(QFileInfo(LinkOf(regular)).isFile() && !QFileInfo(LinkOf(regular)).isSymLink());
+        QCOMPARE(QFileInfo(LinkOf(bold)).symLinkTarget(), otherFont);
+        QCOMPARE(QFileInfo(LinkOf(otherFont)).symLinkTarget(), otherFont);
+        QVERIFY(mBoxes->shown.isEmpty());
+    }
+
+    // Files deleted after the load: the activation passes them by without a
+    // link; links made before they vanished are still taken away.
+    void fontsThatVanishAfterTheLoad()
+    {
+        const QString folder = NewFolder();
+        const QString regular = CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, "regular.ttf");
+        const QString bold = CopyFile(Fixture("uninstalled-family-bold.ttf"), folder, "bold.ttf");
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(LoadFolder(window, folder));
+        QVERIFY(window._FontActivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(ActivationEntries().size(), 2);
+
+        // Both vanish; the bold one is gone before it was ever linked.
+        QVERIFY(QFile::remove(LinkOf(bold)));
+        QVERIFY(QFile::remove(regular));
+        QVERIFY(QFile::remove(bold));
+        TaskRecorder recorder(window);
+        QVERIFY(window._FontActivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "end"}));
+        QCOMPARE(ActivationEntries(), QStringList{LinuxGdi32::ActivationLinkName(regular)});
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activated 2") + kActivatedTail);
+
+        // The dangling link of the vanished file is ours, and goes.
+        QVERIFY(window._FontDeactivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QVERIFY(ActivationEntries().isEmpty());
+        QVERIFY(mBoxes->shown.isEmpty());
+    }
+
+    // A file that no link can be made for is passed by quietly; the run
+    // goes on with the other fonts and leaves what is in the way alone.
+    void fileThatCannotBeLinked_data()
+    {
+        QTest::addColumn<Obstacle>("obstacle");
+        QTest::addColumn<int>("linked");
+        QTest::newRow("a file of that name in the way") << Obstacle::ForeignFile << 1;
+        QTest::newRow("a foreign link of that name in the way") << Obstacle::ForeignLink << 1;
+        QTest::newRow("not a font") << Obstacle::NotAFont << 1;
+        QTest::newRow("the activation folder cannot be made") << Obstacle::FolderIsAFile << 0;
+    }
+
+    void fileThatCannotBeLinked()
+    {
+        QFETCH(Obstacle, obstacle);
+        QFETCH(int, linked);
+        const QString folder = NewFolder();
+        const QString blocked =
+            CopyFile(obstacle == Obstacle::NotAFont ? Fixture("not-a-font.ttf")
+                                                    : Fixture("uninstalled-family-bold.ttf"),
+                     folder, "blocked.ttf");
+        const QString free = CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, "free.ttf");
+        const QString elsewhere =
+            CopyFile(Fixture("uninstalled-family-bold.ttf"), NewFolder(), "elsewhere.ttf");
+        QString occupant;
+        switch (obstacle) {
+        case Obstacle::ForeignFile:
+            occupant = CopyFile(Fixture("truncated.ttf"), ActivationFolder(),
+                                LinuxGdi32::ActivationLinkName(blocked));
+            QVERIFY(!occupant.isEmpty());
+            break;
+        case Obstacle::ForeignLink:
+            QVERIFY(QDir().mkpath(ActivationFolder()));
+            occupant = LinkOf(blocked);
+            QVERIFY(QFile::link(elsewhere, occupant));
+            break;
+        case Obstacle::NotAFont:
+            break;
+        case Obstacle::FolderIsAFile:
+            occupant = QDir::cleanPath(ActivationFolder());
+            QVERIFY(QDir().mkpath(QFileInfo(occupant).path()));
+            QVERIFY(!CopyFile(Fixture("not-a-font.ttf"), QFileInfo(occupant).path(),
+                              QFileInfo(occupant).fileName())
+                         .isEmpty());
+            break;
+        }
+        const QByteArray occupantBefore = ReadLinkOrFile(occupant);
+
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(LoadFolder(window, folder));
+        TaskRecorder recorder(window);
+        QVERIFY(window._FontActivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "end"}));
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activated 2") + kActivatedTail);
+        QVERIFY(mBoxes->shown.isEmpty());
+        QCOMPARE(ListedFilesOf(kFamily).contains(LinkOf(free)), linked == 1);
+        QCOMPARE(QFileInfo(LinkOf(free)).isSymLink(), linked == 1);
+        QCOMPARE(ReadLinkOrFile(occupant), occupantBefore);
+
+        // Nor does a deactivation touch what was in the way.
+        QVERIFY(window._FontDeactivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QVERIFY(!QFileInfo(LinkOf(free)).isSymLink());
+        QCOMPARE(ReadLinkOrFile(occupant), occupantBefore);
+        if (obstacle == Obstacle::FolderIsAFile)
+            QVERIFY(QFile::remove(occupant));
+    }
+
+private:
+    QString NewFolder()
+    {
+        const QString path = mFolders.filePath(QStringLiteral("folder%1").arg(++mFolderCount));
+        QDir().mkpath(path);
+        return path;
+    }
+
+    // A link's target, or a file's bytes; empty for nothing at all.
+    static QByteArray ReadLinkOrFile(const QString &path)
+    {
+        if (path.isEmpty())
+            return {};
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            return "link to " + QFile::encodeName(info.symLinkTarget());
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir mFolders;
+    int mFolderCount = 0;
+    std::shared_ptr<BoxRecorder> mBoxes;
+};
+
+TYPORAMA_TASK_TEST_MAIN(ActivationTaskTest)
+
+#include "activation_task_test.moc"
