@@ -177,6 +177,31 @@ void FontLocations::LoadFontCollections()
     }
 }
 
+void FontLocations::DeleteCollectionFile(const QString &collectionName)
+{
+    const framework::FolderItem file = ListFile(CollectionFileName(collectionName));
+    const QFileInfo &info = file.Info();
+    if (!info.exists() && !info.isSymLink())
+        return;
+    if (info.isDir() && !info.isSymLink()) {
+        throw framework::IOException(
+            QStringLiteral(
+                "The list of fonts of the collection \"%1\" cannot be removed: \"%2\" is a folder.")
+                .arg(collectionName, file.NativePath()),
+            EISDIR);
+    }
+    QFile listFile(file.NativePath());
+    errno = 0;
+    if (!listFile.remove()) {
+        const int code = errno;
+        throw framework::IOException(
+            QStringLiteral("The file \"%1\" could not be removed: %2")
+                .arg(file.NativePath(),
+                     code ? QString::fromLocal8Bit(std::strerror(code)) : listFile.errorString()),
+            code);
+    }
+}
+
 framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> folder,
                                                    framework::TaskThread *thread,
                                                    const framework::CancelFlag *window)

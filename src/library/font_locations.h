@@ -50,6 +50,12 @@ public:
     // ignored; paths play no part. Throws framework::NilObjectException for a
     // null entry, or for a null `font` when `fonts` is not empty.
     virtual bool CollectionContainsFont(const std::shared_ptr<FontFace> &font, const FontList &fonts);
+    // Removes the collection's file, so that a new collection of the same
+    // name starts empty; does nothing when the collection has no file. Throws
+    // InvalidCollectionNameException for a name that cannot be a file name,
+    // and framework::IOException, removing nothing, when the file cannot be
+    // removed or a folder stands in its place. FontCollections is left alone.
+    virtual void DeleteCollectionFile(const QString &collectionName);
     // The data of every installed-font value, lowercased, in order; also
     // written to the "typorama.library.installedfonts" debug log.
     virtual QStringList GetInstalledFonts();

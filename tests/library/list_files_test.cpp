@@ -131,6 +131,9 @@ private slots:
     void renameOntoExistingFileRaises();
     void renameWithoutFileDoesNothing();
     void renameToTheSameName();
+    void deleteRemovesOnlyThatCollectionsFile();
+    void deleteWithoutFileDoesNothing();
+    void deleteRefusesAFolder();
     void dataFolderBlockedByAFile();
 
 private:
@@ -535,6 +538,7 @@ void ListFilesTest::unsafeCollectionNames()
                              library.RenameCollectionFile(name, QStringLiteral("Fine")));
     QVERIFY_THROWS_EXCEPTION(library::InvalidCollectionNameException,
                              library.RenameCollectionFile(QStringLiteral("Fine"), name));
+    QVERIFY_THROWS_EXCEPTION(library::InvalidCollectionNameException, library.DeleteCollectionFile(name));
     QCOMPARE(Snapshot(mRoot->path()), before);
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/outside-FontCollection.cfg")));
 }
@@ -614,6 +618,41 @@ void ListFilesTest::renameToTheSameName()
     FontLocations library;
     library.RenameCollectionFile(QStringLiteral("Same"), QStringLiteral("Same"));
     QCOMPARE(library_test::ReadBytes(CollectionPath(QStringLiteral("Same"))), QByteArray("A\n/a.ttf\n"));
+}
+
+void ListFilesTest::deleteRemovesOnlyThatCollectionsFile()
+{
+    QVERIFY(Prepare(QStringLiteral("Gone-FontCollection.cfg"), "A\n/a.ttf\n"));
+    QVERIFY(Prepare(QStringLiteral("Kept-FontCollection.cfg"), "B\n/b.ttf\n"));
+    QVERIFY(Prepare(kCollections, "Gone\nKept\n"));
+    FontLocations library;
+    library.LoadFontCollections();
+    library.DeleteCollectionFile(QStringLiteral("Gone"));
+
+    QVERIFY(!QFile::exists(CollectionPath(QStringLiteral("Gone"))));
+    QVERIFY(library.LoadCollectionFonts(QStringLiteral("Gone")).isEmpty());
+    QCOMPARE(library_test::ReadBytes(CollectionPath(QStringLiteral("Kept"))), QByteArray("B\n/b.ttf\n"));
+    QCOMPARE(library_test::ReadBytes(DataPath(kCollections)), QByteArray("Gone\nKept\n"));
+    QCOMPARE(library.FontCollections, QStringList({"Gone", "Kept"}));
+}
+
+void ListFilesTest::deleteWithoutFileDoesNothing()
+{
+    QVERIFY(Prepare(QStringLiteral("Other-FontCollection.cfg"), "A\n/a.ttf\n"));
+    const QStringList before = Snapshot(mData->path());
+    FontLocations library;
+    library.DeleteCollectionFile(QStringLiteral("Never saved"));
+    QCOMPARE(Snapshot(mData->path()), before);
+}
+
+void ListFilesTest::deleteRefusesAFolder()
+{
+    QVERIFY(QDir().mkpath(CollectionPath(QStringLiteral("Odd"))));
+    QVERIFY(library_test::WriteBytes(CollectionPath(QStringLiteral("Odd")) + QStringLiteral("/inside"), "x"));
+    FontLocations library;
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, library.DeleteCollectionFile(QStringLiteral("Odd")));
+    QCOMPARE(library_test::ReadBytes(CollectionPath(QStringLiteral("Odd")) + QStringLiteral("/inside")),
+             QByteArray("x"));
 }
 
 void ListFilesTest::dataFolderBlockedByAFile()
