@@ -1,0 +1,159 @@
+#include "locations/font_collection_dialog.h"
+
+#include "framework/modal_dialog.h"
+#include "library/collection_name.h"
+#include "locations/entry_names.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kWidth = 430;
+constexpr int kHeight = 136;
+
+const QString kNewTitle = QStringLiteral("New Font Collection");
+const QString kEditTitle = QStringLiteral("Edit Font Collection");
+
+// Why a name cannot be part of a collection's file name, said briefly enough
+// for the dialog's hint; the library's own sentence where no short one fits.
+QString FileNameHint(const QString &name)
+{
+    const QString problem = library::CollectionNameProblem(name);
+    if (problem.isEmpty())
+        return QString();
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return QStringLiteral("A name cannot hold \"/\" or \"\\\".");
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("A name cannot be \".\" or \"..\".");
+    return problem;
+}
+
+} // namespace
+
+FontCollectionWindow::FontCollectionWindow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FontCollectionWindow"));
+    setWindowTitle(kNewTitle);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kWidth, kHeight);
+    setModal(true);
+
+    mLabel1 = new QLabel(QStringLiteral("Font Collection Name:"), this);
+    mLabel1->setObjectName(QStringLiteral("Label1"));
+    mLabel1->setTextFormat(Qt::PlainText);
+    mLabel1->setGeometry(20, 20, 132, 20);
+
+    mNameTextField = new QLineEdit(this);
+    mNameTextField->setObjectName(QStringLiteral("NameTextField"));
+    mNameTextField->setGeometry(20, 52, 341, 22);
+    connect(mNameTextField, &QLineEdit::textChanged, this, &FontCollectionWindow::NameTextField_TextChanged);
+
+    // Return means OK wherever the focus is; Escape means Cancel.
+    mCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    mCancelButton->setObjectName(QStringLiteral("CancelButton"));
+    mCancelButton->setAutoDefault(false);
+    mCancelButton->setGeometry(330, 94, 80, 22);
+    connect(mCancelButton, &QPushButton::clicked, this, &FontCollectionWindow::CancelButton_Pressed);
+
+    mOKButton = new QPushButton(QStringLiteral("OK"), this);
+    mOKButton->setObjectName(QStringLiteral("OKButton"));
+    mOKButton->setDefault(true);
+    mOKButton->setEnabled(false);
+    mOKButton->setGeometry(238, 94, 80, 22);
+    connect(mOKButton, &QPushButton::clicked, this, &FontCollectionWindow::OKButton_Pressed);
+
+    mHintLabel = entry_names::MakeHintLabel(this, QRect(20, 82, 206, 50));
+
+    setTabOrder(mNameTextField, mCancelButton);
+    setTabOrder(mCancelButton, mOKButton);
+    mNameTextField->setFocus(Qt::OtherFocusReason);
+}
+
+FontCollectionWindow::~FontCollectionWindow() = default;
+
+QString FontCollectionWindow::ShowFontCollectionDialog(const QStringList &existingCollections,
+                                                       QWidget *parent)
+{
+    framework::DialogHandle<FontCollectionWindow> window(new FontCollectionWindow(parent));
+    window->setWindowTitle(kNewTitle);
+    window->SetExistingCollections(existingCollections);
+    framework::RunModalDialog(*window);
+    if (!window || !window->OKPressed())
+        return QString();
+    return window->Name();
+}
+
+QString FontCollectionWindow::ShowFontCollectionDialog(const QStringList &existingCollections,
+                                                       const QString &currentName, QWidget *parent)
+{
+    framework::DialogHandle<FontCollectionWindow> window(new FontCollectionWindow(parent));
+    window->setWindowTitle(kEditTitle);
+    window->SetExistingCollections(existingCollections);
+    window->SetCurrentName(currentName);
+    // Stores the name and checks it, as typing does.
+    window->NameTextField()->setText(currentName);
+    framework::RunModalDialog(*window);
+    if (!window || !window->OKPressed())
+        return QString();
+    return window->Name();
+}
+
+void FontCollectionWindow::SetExistingCollections(const QStringList &names)
+{
+    mExistingCollections = names;
+    CheckInputValid();
+}
+
+void FontCollectionWindow::SetCurrentName(const QString &name)
+{
+    mCurrentName = name;
+    CheckInputValid();
+}
+
+void FontCollectionWindow::NameTextField_TextChanged()
+{
+    mName = mNameTextField->text();
+    mOKButton->setEnabled(CheckInputValid());
+}
+
+void FontCollectionWindow::CancelButton_Pressed()
+{
+    mOKPressed = false;
+    reject();
+}
+
+void FontCollectionWindow::OKButton_Pressed()
+{
+    mOKPressed = true;
+    accept();
+}
+
+bool FontCollectionWindow::CheckInputValid()
+{
+    const QString name = mNameTextField->text();
+    QString hint;
+    bool taken = false;
+    if (!name.isEmpty()) {
+        hint = entry_names::LineProblem(name);
+        if (hint.isEmpty())
+            hint = FileNameHint(name);
+        for (const QString &existing : std::as_const(mExistingCollections))
+            taken = taken || entry_names::SameName(existing, name);
+        if (hint.isEmpty() && taken) {
+            // The collection's own name, unchanged, needs no word.
+            if (!mCurrentName.isEmpty() && entry_names::SameName(name, mCurrentName))
+                hint = name == mCurrentName
+                           ? QString()
+                           : QStringLiteral("A rename must change more than the letter case.");
+            else
+                hint = QStringLiteral("A Font Collection of this name exists already.");
+        }
+    }
+    const bool valid = !name.isEmpty() && !taken && hint.isEmpty();
+    mHintLabel->setText(hint);
+    mOKButton->setEnabled(valid);
+    return valid;
+}

@@ -1,0 +1,223 @@
+#include "locations/font_folder_dialog.h"
+
+#include "framework/folder_chooser.h"
+#include "framework/modal_dialog.h"
+#include "library/font_folder.h"
+#include "locations/entry_names.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int kWidth = 430;
+constexpr int kHeight = 200;
+
+const QString kNewTitle = QStringLiteral("New Font Folder");
+const QString kEditTitle = QStringLiteral("Edit Font Folder");
+
+// The folder a path names, or the nearest folder above it that exists, with
+// links followed; empty when none can be found (a relative or empty text).
+QString NearestExistingFolder(const QString &nativePath)
+{
+    const QString path = QDir::fromNativeSeparators(nativePath);
+    if (!QDir::isAbsolutePath(path))
+        return QString();
+    QString candidate = QDir::cleanPath(path);
+    while (!QFileInfo(candidate).isDir()) {
+        const QString parent = QFileInfo(candidate).path();
+        if (parent == candidate)
+            return QString();
+        candidate = parent;
+    }
+    return QFileInfo(candidate).canonicalFilePath();
+}
+
+} // namespace
+
+FontFolderWindow::FontFolderWindow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FontFolderWindow"));
+    setWindowTitle(kNewTitle);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kWidth, kHeight);
+    setModal(true);
+
+    mLabel1 = new QLabel(QStringLiteral("Font Folder Name:"), this);
+    mLabel1->setObjectName(QStringLiteral("Label1"));
+    mLabel1->setTextFormat(Qt::PlainText);
+    mLabel1->setGeometry(20, 20, 132, 20);
+
+    mNameTextField = new QLineEdit(this);
+    mNameTextField->setObjectName(QStringLiteral("NameTextField"));
+    mNameTextField->setGeometry(20, 52, 341, 22);
+    connect(mNameTextField, &QLineEdit::textChanged, this, &FontFolderWindow::NameTextField_TextChanged);
+
+    mLabel2 = new QLabel(QStringLiteral("Font Folder:"), this);
+    mLabel2->setObjectName(QStringLiteral("Label2"));
+    mLabel2->setTextFormat(Qt::PlainText);
+    mLabel2->setGeometry(20, 86, 100, 20);
+
+    // Read-only: the folder is chosen with the browse button, never typed.
+    mFolderTextField = new QLineEdit(this);
+    mFolderTextField->setObjectName(QStringLiteral("FolderTextField"));
+    mFolderTextField->setReadOnly(true);
+    mFolderTextField->setGeometry(20, 118, 341, 22);
+    connect(mFolderTextField, &QLineEdit::textChanged, this, &FontFolderWindow::FolderTextField_TextChanged);
+
+    mBrowseButton = new QPushButton(QStringLiteral("..."), this);
+    mBrowseButton->setObjectName(QStringLiteral("BrowseButton"));
+    mBrowseButton->setToolTip(QStringLiteral("Browse for font folder"));
+    mBrowseButton->setAutoDefault(false);
+    mBrowseButton->setGeometry(373, 118, 37, 22);
+    connect(mBrowseButton, &QPushButton::clicked, this, &FontFolderWindow::BrowseButton_Pressed);
+
+    // Return means OK wherever the focus is; Escape means Cancel.
+    mCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    mCancelButton->setObjectName(QStringLiteral("CancelButton"));
+    mCancelButton->setAutoDefault(false);
+    mCancelButton->setGeometry(330, 158, 80, 22);
+    connect(mCancelButton, &QPushButton::clicked, this, &FontFolderWindow::CancelButton_Pressed);
+
+    mOKButton = new QPushButton(QStringLiteral("OK"), this);
+    mOKButton->setObjectName(QStringLiteral("OKButton"));
+    mOKButton->setDefault(true);
+    mOKButton->setEnabled(false);
+    mOKButton->setGeometry(238, 158, 80, 22);
+    connect(mOKButton, &QPushButton::clicked, this, &FontFolderWindow::OKButton_Pressed);
+
+    mHintLabel = entry_names::MakeHintLabel(this, QRect(20, 148, 206, 48));
+
+    setTabOrder(mNameTextField, mFolderTextField);
+    setTabOrder(mFolderTextField, mBrowseButton);
+    setTabOrder(mBrowseButton, mCancelButton);
+    setTabOrder(mCancelButton, mOKButton);
+    mNameTextField->setFocus(Qt::OtherFocusReason);
+}
+
+FontFolderWindow::~FontFolderWindow() = default;
+
+std::shared_ptr<library::FontFolder> FontFolderWindow::ShowFontFolderDialog(const FolderList &fontFolders,
+                                                                            QWidget *parent)
+{
+    framework::DialogHandle<FontFolderWindow> window(new FontFolderWindow(parent));
+    auto result = std::make_shared<library::FontFolder>();
+    window->setWindowTitle(kNewTitle);
+    window->SetFontFolders(fontFolders);
+    framework::RunModalDialog(*window);
+    if (!window || !window->OKPressed())
+        return nullptr;
+    result->Name = window->Name();
+    result->Folder = window->Folder();
+    return result;
+}
+
+std::shared_ptr<library::FontFolder>
+FontFolderWindow::ShowFontFolderDialog(const FolderList &fontFolders,
+                                       const std::shared_ptr<library::FontFolder> &folder, QWidget *parent)
+{
+    framework::DialogHandle<FontFolderWindow> window(new FontFolderWindow(parent));
+    auto result = std::make_shared<library::FontFolder>();
+    window->setWindowTitle(kEditTitle);
+    window->SetFontFolders(fontFolders);
+    window->SetEditedFolder(folder);
+    if (folder) {
+        // Each text change stores the text and checks the entry, as typing does.
+        window->NameTextField()->setText(folder->Name);
+        window->FolderTextField()->setText(folder->Folder);
+    }
+    framework::RunModalDialog(*window);
+    if (!window || !window->OKPressed())
+        return nullptr;
+    result->Name = window->Name();
+    result->Folder = window->Folder();
+    return result;
+}
+
+void FontFolderWindow::SetFontFolders(const FolderList &folders)
+{
+    mFontFolders = folders;
+    CheckInputValid();
+}
+
+void FontFolderWindow::SetEditedFolder(const std::shared_ptr<library::FontFolder> &folder)
+{
+    mEditedFolder = folder;
+    CheckInputValid();
+}
+
+void FontFolderWindow::NameTextField_TextChanged()
+{
+    mName = mNameTextField->text();
+    mOKButton->setEnabled(CheckInputValid());
+}
+
+void FontFolderWindow::FolderTextField_TextChanged()
+{
+    mFolder = mFolderTextField->text();
+    mOKButton->setEnabled(CheckInputValid());
+}
+
+void FontFolderWindow::BrowseButton_Pressed()
+{
+    framework::FolderChooserRequest request;
+    request.parent = this;
+    request.title = QStringLiteral("Select Font Folder");
+    request.actionCaption = QStringLiteral("Select");
+    // A stored folder that is gone opens the chooser at what is left of its
+    // path.
+    if (!mFolderTextField->text().isEmpty())
+        request.initialFolder = NearestExistingFolder(mFolderTextField->text());
+    if (request.initialFolder.isEmpty())
+        request.initialFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString chosen = framework::ChooseFolder(request);
+    if (!chosen.isEmpty())
+        mFolderTextField->setText(QDir::toNativeSeparators(chosen));
+}
+
+void FontFolderWindow::CancelButton_Pressed()
+{
+    mOKPressed = false;
+    reject();
+}
+
+void FontFolderWindow::OKButton_Pressed()
+{
+    mOKPressed = true;
+    accept();
+}
+
+bool FontFolderWindow::CheckInputValid()
+{
+    const QString name = mNameTextField->text();
+    const QString folder = mFolderTextField->text();
+    QString hint;
+    if (!name.isEmpty()) {
+        hint = entry_names::LineProblem(name);
+        if (hint.isEmpty()) {
+            for (const auto &entry : std::as_const(mFontFolders)) {
+                if (entry && entry != mEditedFolder && entry_names::SameName(entry->Name, name)) {
+                    hint = QStringLiteral("A Font Folder of this name exists already.");
+                    break;
+                }
+            }
+        }
+    }
+    if (hint.isEmpty() && !folder.isEmpty()) {
+        if (folder.contains(QLatin1Char('\r')) || folder.contains(QLatin1Char('\n')) ||
+            folder.contains(QChar(u'\0')))
+            hint = QStringLiteral("The folder's path holds a line break, which the folder list cannot keep.");
+        else if (const QString path = QDir::fromNativeSeparators(folder);
+                 !QDir::isAbsolutePath(path) || !QFileInfo(path).isDir())
+            hint = QStringLiteral("This folder cannot be found. Choose it with the \"...\" button.");
+    }
+    const bool valid = hint.isEmpty() && !name.isEmpty() && !folder.isEmpty();
+    mHintLabel->setText(hint);
+    mOKButton->setEnabled(valid);
+    return valid;
+}
