@@ -78,13 +78,11 @@ namespace {
 // that no menu item or button pretends to work.
 const QStringList kCommandsNotYetAvailable = {
     // menu items
-    "FileNewFontFolder", "FileNewFontCollection", "FileEdit", "FileDelete", "FontAddToCollection",
-    "FontRemoveFromCollection", "CopyFromCollection", "ViewHideFontLocations", "ViewBoxView", "ViewLineView",
-    "ViewColumnView", "ViewFontPreview", "HelpHelp", "HelpAboutTyporama",
+    "FontAddToCollection", "FontRemoveFromCollection", "CopyFromCollection", "ViewHideFontLocations",
+    "ViewBoxView", "ViewLineView", "ViewColumnView", "ViewFontPreview", "HelpHelp", "HelpAboutTyporama",
     // toolbar items
-    "NewToolItem", "EditToolItem", "DeleteToolItem", "AddToCollectionToolItem",
-    "RemoveFromCollectionToolItem", "LocationsToolItem", "BoxViewToolItem", "LineViewToolItem",
-    "ColumnViewToolItem", "PreviewToolItem", "HelpToolItem"};
+    "AddToCollectionToolItem", "RemoveFromCollectionToolItem", "LocationsToolItem", "BoxViewToolItem",
+    "LineViewToolItem", "ColumnViewToolItem", "PreviewToolItem", "HelpToolItem"};
 } // namespace
 
 void MainWindow::EnableToolbarButtons()
@@ -105,19 +103,30 @@ bool MainWindow::_CopyFromCollection_Action()
 }
 bool MainWindow::_FileDelete_Action()
 {
-    return false;
+    // Edit and Delete act on the list of the page shown.
+    if (framework::CheckNotNil(mLocationTabPanel)->currentIndex() == 0)
+        DeleteFontFolder();
+    else
+        DeleteFontCollection();
+    return true;
 }
 bool MainWindow::_FileEdit_Action()
 {
-    return false;
+    if (framework::CheckNotNil(mLocationTabPanel)->currentIndex() == 0)
+        EditFontFolder();
+    else
+        EditFontCollection();
+    return true;
 }
 bool MainWindow::_FileNewFontCollection_Action()
 {
-    return false;
+    NewFontCollection();
+    return true;
 }
 bool MainWindow::_FileNewFontFolder_Action()
 {
-    return false;
+    NewFontFolder();
+    return true;
 }
 bool MainWindow::_FontAddToCollection_Action()
 {

@@ -355,6 +355,7 @@ void MainWindow::_CreateControls0()
         list->SetRowHeight(35);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        list->SetRowReordering(true);
         return list;
     };
 
@@ -364,6 +365,16 @@ void MainWindow::_CreateControls0()
     PlaceControl(collectionPageLayout, mCollectionListBox, QRect(42, 61, 168, 468), kAllEdges, 2);
     connect(mCollectionListBox, &framework::ListBox::SelectionChanged, this,
             &MainWindow::CollectionListBox_SelectionChanged);
+    mCollectionListBox->DragReorderRows = [this](int newPosition, int parentRow) {
+        return CollectionListBox_DragReorderRows(newPosition, parentRow);
+    };
+    mCollectionListBox->PaintCellBackground = [this](QPainter &g, int row, int column) {
+        return CollectionListBox_PaintCellBackground(g, row, column);
+    };
+    mCollectionListBox->DropObjectOnRow = [this](int x, int y, const QMimeData *item, Qt::DropAction action,
+                                                 int row, int parentRow) {
+        CollectionListBox_DropObjectOnRow(x, y, item, action, row, parentRow);
+    };
 
     // 23. WindowsFontsButton (first page)
     mWindowsFontsButton = new QPushButton(QStringLiteral("Windows Fonts"));
@@ -379,6 +390,12 @@ void MainWindow::_CreateControls0()
     PlaceControl(folderPageLayout, mFontFolderListBox, QRect(42, 61, 168, 434), kAllEdges, 1);
     connect(mFontFolderListBox, &framework::ListBox::SelectionChanged, this,
             &MainWindow::FontFolderListBox_SelectionChanged);
+    mFontFolderListBox->DragReorderRows = [this](int newPosition, int parentRow) {
+        return FontFolderListBox_DragReorderRows(newPosition, parentRow);
+    };
+    mFontFolderListBox->PaintCellBackground = [this](QPainter &g, int row, int column) {
+        return FontFolderListBox_PaintCellBackground(g, row, column);
+    };
 
     // 25-27. The worker threads, idle until a location or a command starts one.
     const auto makeThread = [&](const char *name) {

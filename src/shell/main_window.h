@@ -391,4 +391,17 @@ private:
     bool mFontTaskReturned = false;
     // The reason a run refused to work, shown once its window has closed.
     QString mFontTaskRefusal;
+
+    // ---- Font locations ---------------------------------------------------------
+    // What a location list does when it is left without a selected row:
+    // the font area is emptied, the prompt shown, the commands recomputed.
+    void LocationListLeft(const QString &prompt);
+    // Shows a caution message once the event being handled is done.
+    void TellLater(const QString &message);
+    // The entry that a row of a list stands for, through the row's tag: nil,
+    // or -1, when the tag leads to no entry.
+    std::shared_ptr<library::FontFolder> FolderOfRow(int row) const;
+    qsizetype CollectionIndexOfRow(int row) const;
+    // The striped row backgrounds of both location lists.
+    bool PaintLocationRowBackground(QPainter &g, int row) const;
 };
