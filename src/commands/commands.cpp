@@ -79,10 +79,10 @@ namespace {
 const QStringList kCommandsNotYetAvailable = {
     // menu items
     "FontAddToCollection", "FontRemoveFromCollection", "CopyFromCollection", "ViewHideFontLocations",
-    "ViewBoxView", "ViewLineView", "ViewColumnView", "ViewFontPreview", "HelpHelp", "HelpAboutTyporama",
+    "ViewFontPreview", "HelpHelp", "HelpAboutTyporama",
     // toolbar items
-    "AddToCollectionToolItem", "RemoveFromCollectionToolItem", "LocationsToolItem", "BoxViewToolItem",
-    "LineViewToolItem", "ColumnViewToolItem", "PreviewToolItem", "HelpToolItem"};
+    "AddToCollectionToolItem", "RemoveFromCollectionToolItem", "LocationsToolItem", "PreviewToolItem",
+    "HelpToolItem"};
 } // namespace
 
 void MainWindow::EnableToolbarButtons()
@@ -142,11 +142,13 @@ bool MainWindow::_HelpAboutTyporama_Action()
 }
 bool MainWindow::_ViewBoxView_Action()
 {
-    return false;
+    ShowView(PREVIEW::BOX);
+    return true;
 }
 bool MainWindow::_ViewColumnView_Action()
 {
-    return false;
+    ShowView(PREVIEW::COLUMN);
+    return true;
 }
 bool MainWindow::_ViewFontPreview_Action()
 {
@@ -158,7 +160,8 @@ bool MainWindow::_ViewHideFontLocations_Action(int)
 }
 bool MainWindow::_ViewLineView_Action()
 {
-    return false;
+    ShowView(PREVIEW::LINE);
+    return true;
 }
 bool MainWindow::_HelpHelp_Action()
 {

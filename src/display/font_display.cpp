@@ -2,14 +2,103 @@
 // selection, the current list, styles and the status texts.
 
 #include "display/font_panel.h"
+#include "framework/context_menu.h"
+#include "framework/controls.h"
+#include "framework/exceptions.h"
+#include "framework/list_box.h"
+#include "library/font_face.h"
+#include "library/font_locations.h"
+#include "platform/desktop.h"
+#include "platform/system_folders.h"
+#include "preview/preview_window.h"
+#include "shell/application.h"
 #include "shell/main_window.h"
+#include "shell/utilities.h"
 
+#include <QCheckBox>
+#include <QCursor>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
 #include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <climits>
+
+using library::FontFace;
+using FontList = library::FontLocations::FontList;
 
 namespace {
+
 // After a resize, the font area is laid out again once the size has settled.
 constexpr int kResizeRedrawDelayMs = 200;
+
+// The box and column views make this many panels beyond what a page needs
+// when the pool is too small, so that a slightly larger window does not
+// rebuild it again.
+constexpr qint64 kSparePanels = 5;
+
+// The rows of the type popup, and how the current list reads them.
+const QString kAllRow = QStringLiteral("All");
+const QString kOtfRow = QStringLiteral("OTF");
+const QString kTtfRow = QStringLiteral("TTF");
+
+// The items of a panel's pop-up menu.
+const QString kAddToCollectionItem = QStringLiteral("Add to Font Collection");
+const QString kRemoveFromCollectionItem = QStringLiteral("Remove from Font Collection");
+const QString kRevealItem = QStringLiteral("Show in Explorer");
+
+// The sample on one line, as the line and column views show it: every line
+// end (a CR LF pair, a lone CR or a lone LF) becomes one blank.
+QString LineText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// The type popup's row chooses one of the library's lists; null for any
+// other text (no row selected).
+const FontList *ListOfType(const library::FontLocations &library, const QString &row)
+{
+    if (row == kAllRow)
+        return &library.AllFonts;
+    if (row == kOtfRow)
+        return &library.OtfFonts;
+    if (row == kTtfRow)
+        return &library.TtfFonts;
+    return nullptr;
+}
+
+// Scroll positions are ints; a sum that leaves their range is pinned to it.
+int ToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+// A view sets the scroll bar's page and range for the list it shows. Lowering
+// the maximum may bring the value down with it; the view reads the value
+// afterwards and draws from it, so the change is not announced: a second,
+// nested pass would only draw the same page again.
+void SetScrollRange(framework::ScrollBar *scrollbar, qint64 pageStep, qint64 maximum)
+{
+    const QSignalBlocker blocker(scrollbar);
+    scrollbar->SetPageStep(ToInt(qMax<qint64>(0, pageStep)));
+    scrollbar->SetMaximum(ToInt(maximum));
+}
+
+QString Count(qsizetype count)
+{
+    return QString::number(count);
+}
+
 } // namespace
+
+// ---- Window events ------------------------------------------------------------
 
 void MainWindow::Event_Resized()
 {
@@ -27,52 +116,583 @@ void MainWindow::Event_Resized()
     timer->start();
 }
 
-void MainWindow::FontSearchBox_Pressed() {}
-void MainWindow::FontSearchBox_TextChanged() {}
-void MainWindow::FontScrollbar_ValueChanged() {}
-void MainWindow::PreviewBoxSizePopupMenu_SelectionChanged(int) {}
-void MainWindow::FontTypePopupMenu_SelectionChanged(int) {}
-void MainWindow::FontCanvas_FocusReceived() {}
-void MainWindow::FontCanvas_FocusLost() {}
-bool MainWindow::FontCanvas_KeyDown(const QString &)
+// ---- Panel pool and display cycle ----------------------------------------------
+
+void MainWindow::CreateFontPanels(qint64 count)
 {
+    framework::CheckNotNil(mFontCanvas, "the font canvas");
+    // The old panels leave at once, but are deleted only once the event
+    // being handled is over: one of them may be the sender of a click whose
+    // handler is still running.
+    for (FontPanelContainer *panel : std::as_const(mFontPanels)) {
+        disconnect(panel, nullptr, this, nullptr);
+        panel->hide();
+        panel->deleteLater();
+    }
+    mFontPanels.clear();
+
+    for (qint64 i = 0; i <= count; ++i) {
+        auto *panel = new FontPanelContainer(mFontCanvas);
+        connect(panel, &FontPanelContainer::FontClicked, this, &MainWindow::FontPanelClicked);
+        connect(panel, &FontPanelContainer::FontDoubleClicked, this, &MainWindow::FontPanelDoubleClicked);
+        connect(panel, &FontPanelContainer::FontRightClicked, this, &MainWindow::FontPanelRightClicked);
+        panel->hide();
+        panel->move(0, 0);
+        panel->SetBoxSize(mFontPreviewBoxSize);
+        panel->SetTextSize(mFontPreviewTextSize);
+        panel->SetBold(mBoldCheckBox->isChecked());
+        panel->SetItalic(mItalicCheckBox->isChecked());
+        panel->SetUnderline(mUnderlineCheckBox->isChecked());
+        panel->SetTextAlignment(mPreviewTextAlignment);
+        mFontPanels.append(panel);
+    }
+}
+
+void MainWindow::ClearFontDisplay()
+{
+    for (qsizetype i = 0; i < mFontPanels.size(); ++i) {
+        FontPanelContainer *panel = mFontPanels.at(i);
+        panel->hide();
+        panel->SetBoxSize(mFontPreviewBoxSize);
+        panel->SetTextSize(mFontPreviewTextSize);
+    }
+}
+
+void MainWindow::UpdateFontDisplay()
+{
+    const WaitCursor wait;
+    switch (mPreviewType) {
+    case PREVIEW::COLUMN:
+        UpdateFontColumnDisplay();
+        break;
+    case PREVIEW::BOX:
+        UpdateFontBoxDisplay();
+        break;
+    case PREVIEW::LINE:
+        UpdateFontLineDisplay();
+        break;
+    }
+}
+
+void MainWindow::InitialFontDisplay()
+{
+    mFontSearchBox->setText(QString());
+    UpdateFontTypeComboList();
+    mFontScrollbar->SetMinimum(0);
+    mFontScrollbar->SetValue(0);
+    mSelectedFonts.clear();
+    StopPreview();
+    SelectFont(0);
+    mCurrentPlayingFont = 1;
+    UpdateFontDisplay();
+}
+
+void MainWindow::ResetFontDisplay()
+{
+    framework::CheckNotNil(mFontLocations, "the font library")->ResetFonts();
+    mSelectedFonts.clear();
+    mFontBox->setTitle(QStringLiteral("Fonts"));
+    mFontSearchBox->setText(QString());
+    UpdateFontTypeComboList();
+    mFontScrollbar->SetMinimum(0);
+    mFontScrollbar->SetValue(0);
+    StopPreview();
+    ClearFontDisplay();
+    mFilteredFontsDisplayed = false;
+    if (FontPreviewWindow *window = mPreviewWindow) {
+        window->close();
+        mPreviewWindow = nullptr;
+    }
+}
+
+// ---- The three views -------------------------------------------------------------
+// Each pass hides the pool, takes the current list, sets the scroll bar's page
+// and range, and fills pool positions 1 up to the page's count from the first
+// shown position (the scroll bar's value). Position 0 is never shown.
+
+namespace {
+
+// The selection mark of a panel that shows a font with the given Index; only
+// written when it changes, since every write repaints the card.
+void MarkPanel(FontPanelContainer *panel, qint64 index, const QList<qint64> &selectedFonts)
+{
+    const bool selected = selectedFonts.contains(index);
+    if (panel->Selected() != selected)
+        panel->SetSelected(selected);
+}
+
+} // namespace
+
+void MainWindow::UpdateFontBoxDisplay()
+{
+    ClearFontDisplay();
+    const FontList fonts = GetCurrentFonts();
+    const qint64 count = fonts.size();
+    if (count == 0)
+        return;
+    const qint64 size = mFontPreviewBoxSize;
+    const qint64 columns = mFontCanvas->width() / size;
+    const qint64 rows = mFontCanvas->height() / size;
+    const qint64 visibleCount = columns * rows;
+    if (mFontPanels.size() < visibleCount + 1)
+        CreateFontPanels(visibleCount + kSparePanels);
+    SetScrollRange(mFontScrollbar, visibleCount, count - visibleCount);
+    const qint64 first = mFontScrollbar->Value();
+    if (visibleCount <= 0 || first >= count)
+        return;
+
+    qint64 column = 0;
+    qint64 row = 0;
+    qint64 k = first;
+    for (qint64 i = 1; i <= visibleCount && k < count; ++i) {
+        FontPanelContainer *panel = mFontPanels.at(i);
+        const std::shared_ptr<FontFace> &font = fonts.at(k);
+        panel->UpdateFromFont(font);
+        if (mFontCanvas->width() < (column + 1) * size) {
+            column = 0;
+            ++row;
+        }
+        panel->move(int(column * size), int(row * size));
+        panel->SetText(mPreviewText);
+        panel->show();
+        MarkPanel(panel, font->Index, mSelectedFonts);
+        ++column;
+        ++k;
+    }
+}
+
+void MainWindow::UpdateFontLineDisplay()
+{
+    ClearFontDisplay();
+    const FontList fonts = GetCurrentFonts();
+    const qint64 count = fonts.size();
+    if (count == 0)
+        return;
+    const qint64 size = mFontPreviewBoxSize;
+    const qint64 visibleCount = mFontCanvas->height() / size;
+    if (mFontPanels.size() < visibleCount + 1)
+        CreateFontPanels(visibleCount);
+    SetScrollRange(mFontScrollbar, visibleCount, count - visibleCount);
+    const qint64 first = mFontScrollbar->Value();
+    const QString lineText = LineText(mPreviewText);
+    if (visibleCount <= 0 || first >= count)
+        return;
+
+    qint64 row = 0;
+    qint64 k = first;
+    for (qint64 i = 1; i <= visibleCount && k < count; ++i) {
+        FontPanelContainer *panel = mFontPanels.at(i);
+        const std::shared_ptr<FontFace> &font = fonts.at(k);
+        panel->UpdateFromFont(font);
+        panel->setGeometry(0, int(row * size), mFontCanvas->width(), panel->height());
+        panel->SetText(lineText);
+        panel->show();
+        MarkPanel(panel, font->Index, mSelectedFonts);
+        ++row;
+        ++k;
+    }
+}
+
+void MainWindow::UpdateFontColumnDisplay()
+{
+    ClearFontDisplay();
+    const FontList fonts = GetCurrentFonts();
+    const qint64 count = fonts.size();
+    if (count == 0)
+        return;
+    const qint64 size = mFontPreviewBoxSize;
+    const qint64 visibleCount = (mFontCanvas->height() / size) * 2;
+    if (mFontPanels.size() < visibleCount + 1)
+        CreateFontPanels(visibleCount + kSparePanels);
+    SetScrollRange(mFontScrollbar, visibleCount, count - visibleCount);
+    const qint64 first = mFontScrollbar->Value();
+    const QString lineText = LineText(mPreviewText);
+    if (visibleCount <= 0 || first >= count)
+        return;
+
+    const int halfWidth = mFontCanvas->width() / 2;
+    qint64 column = 0;
+    qint64 row = 0;
+    qint64 k = first;
+    for (qint64 i = 1; i <= visibleCount && k < count; ++i) {
+        FontPanelContainer *panel = mFontPanels.at(i);
+        const std::shared_ptr<FontFace> &font = fonts.at(k);
+        panel->UpdateFromFont(font);
+        if (column == 2) {
+            column = 0;
+            ++row;
+        }
+        panel->setGeometry(int(halfWidth * column), int(row * size), halfWidth, panel->height());
+        panel->SetText(lineText);
+        panel->show();
+        MarkPanel(panel, font->Index, mSelectedFonts);
+        ++column;
+        ++k;
+    }
+}
+
+// ---- Scrolling and keyboard -------------------------------------------------------
+
+void MainWindow::FontScrollbar_ValueChanged()
+{
+    UpdateFontDisplay();
+}
+
+void MainWindow::LocationSplitter_MouseUp(int, int)
+{
+    UpdateFontDisplay();
+}
+
+void MainWindow::FontCanvas_FocusReceived()
+{
+    mPreviewFocusRectangle->setVisible(true);
+}
+
+void MainWindow::FontCanvas_FocusLost()
+{
+    mPreviewFocusRectangle->setVisible(false);
+}
+
+bool MainWindow::FontCanvas_KeyDown(const QString &key)
+{
+    // A row of the box view; the other views move by the same number.
+    const qint64 rowStep = mFontCanvas->width() / mFontPreviewBoxSize;
+    const qint64 value = mFontScrollbar->Value();
+    const auto moveTo = [this](qint64 position) {
+        mFontScrollbar->SetValue(ToInt(position));
+    };
+    if (key == QString(framework::Canvas::kHomeKey))
+        moveTo(0);
+    else if (key == QString(framework::Canvas::kEndKey))
+        moveTo(mFontScrollbar->Maximum());
+    else if (key == QString(framework::Canvas::kLeftKey))
+        moveTo(value - 1);
+    else if (key == QString(framework::Canvas::kRightKey))
+        moveTo(value + 1);
+    else if (key == QString(framework::Canvas::kUpKey))
+        moveTo(value - rowStep);
+    else if (key == QString(framework::Canvas::kDownKey))
+        moveTo(value + rowStep);
+    else if (key == QString(framework::Canvas::kPageDownKey))
+        moveTo(value + mFontScrollbar->PageStep());
+    else if (key == QString(framework::Canvas::kPageUpKey))
+        moveTo(value - mFontScrollbar->PageStep());
     return false;
 }
-void MainWindow::FontCanvas_MouseUp(int, int) {}
-bool MainWindow::FontCanvas_MouseWheel(int, int, int, int)
+
+void MainWindow::FontCanvas_MouseUp(int, int)
 {
+    mFontCanvas->setFocus(Qt::MouseFocusReason);
+}
+
+bool MainWindow::FontCanvas_MouseWheel(int, int, int, int deltaY)
+{
+    // One row per wheel event, however far the wheel turned.
+    const qint64 rowStep = mFontCanvas->width() / mFontPreviewBoxSize;
+    const qint64 value = mFontScrollbar->Value();
+    const qint64 position = deltaY < 0 ? value - rowStep : value + rowStep;
+    mFontScrollbar->SetValue(ToInt(position));
     return true;
 }
-void MainWindow::FontSizePopupMenu_SelectionChanged(int) {}
-void MainWindow::RightButton_Pressed() {}
-void MainWindow::CenterButton_Pressed() {}
-void MainWindow::LeftButton_Pressed() {}
-void MainWindow::BoldCheckBox_ValueChanged() {}
-void MainWindow::ItalicCheckBox_ValueChanged() {}
-void MainWindow::UnderlineCheckBox_ValueChanged() {}
-void MainWindow::LocationSplitter_MouseUp(int, int) {}
-void MainWindow::ClearFontDisplay() {}
-void MainWindow::CreateFontPanels(qint64) {}
-void MainWindow::FontPanelClicked(FontPanelContainer *) {}
-void MainWindow::FontPanelDoubleClicked(FontPanelContainer *) {}
-void MainWindow::FontPanelRightClicked(FontPanelContainer *) {}
-QList<std::shared_ptr<library::FontFace>> MainWindow::GetCurrentFonts()
+
+// ---- Selection and panel actions ---------------------------------------------------
+
+void MainWindow::FontPanelClicked(FontPanelContainer *panel)
 {
-    return {};
+    framework::CheckNotNil(panel, "the clicked panel");
+    const qint64 i = panel->FontIndex();
+    SelectFont(i);
+
+    // The keys held for the click being handled, not as they are now.
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    if (modifiers & Qt::ControlModifier) {
+        if (panel->Selected())
+            mSelectedFonts.removeAll(i);
+        else if (!mSelectedFonts.contains(i))
+            mSelectedFonts.append(i);
+    } else if (modifiers & Qt::ShiftModifier) {
+        // A range of positions in the list of all fonts, also those that the
+        // current list does not show.
+        if (mSelectedFonts.isEmpty()) {
+            for (qint64 j = 0; j <= i; ++j)
+                mSelectedFonts.append(j);
+        } else {
+            const auto [lowest, highest] =
+                std::minmax_element(mSelectedFonts.cbegin(), mSelectedFonts.cend());
+            const qint64 min = *lowest;
+            const qint64 max = *highest;
+            if (max < i) {
+                mSelectedFonts.clear();
+                for (qint64 j = max; j <= i; ++j)
+                    mSelectedFonts.append(j);
+            } else if (i < min) {
+                mSelectedFonts.clear();
+                for (qint64 j = i; j <= min; ++j)
+                    mSelectedFonts.append(j);
+            }
+        }
+    } else {
+        mSelectedFonts = {i};
+    }
+    if (mSelectedFonts.size() > 1)
+        mCurrentPlayingFont = 0;
+
+    EnableToolbarButtons();
+    UpdateFontSelected();
+    mFontCanvas->setFocus(Qt::MouseFocusReason);
 }
+
+void MainWindow::UpdateFontSelected()
+{
+    for (qsizetype i = 0; i < mFontPanels.size(); ++i) {
+        FontPanelContainer *panel = mFontPanels.at(i);
+        MarkPanel(panel, panel->FontIndex(), mSelectedFonts);
+    }
+}
+
+void MainWindow::FontPanelDoubleClicked(FontPanelContainer *panel)
+{
+    framework::CheckNotNil(panel, "the double-clicked panel");
+    const qint64 index = panel->FontIndex();
+    const FontList &fonts = framework::CheckNotNil(mFontLocations, "the font library")->AllFonts;
+    // The desktop opens the file with the program it associates with its
+    // type; a missing file or a failed start leaves no message.
+    if (index >= 0 && index < fonts.size() && fonts.at(index) && !fonts.at(index)->Path.IsNil())
+        platform::CurrentDesktop().OpenUrl(QUrl::fromLocalFile(fonts.at(index)->Path.NativePath()));
+    mFontCanvas->setFocus(Qt::MouseFocusReason);
+}
+
+void MainWindow::FontPanelRightClicked(FontPanelContainer *panel)
+{
+    framework::CheckNotNil(panel, "the right-clicked panel");
+    if (mSelectedFonts.isEmpty())
+        FontPanelClicked(panel);
+    // Read now: the panel may be gone by the time the menu returns.
+    const qint64 index = panel->FontIndex();
+
+    QMenu menu(this);
+    menu.addAction(kAddToCollectionItem);
+    if (mDisplayShowing == DISPLAY_TYPE::FONT_COLLECTION)
+        menu.addAction(kRemoveFromCollectionItem);
+    menu.addAction(kRevealItem);
+    QAction *chosen = framework::ShowContextMenu(menu, QCursor::pos());
+    if (!chosen)
+        return;
+
+    const QString item = chosen->text();
+    if (item == kAddToCollectionItem) {
+        AddSelectedFontsToCollection();
+    } else if (item == kRemoveFromCollectionItem) {
+        RemoveSelectedFontsFromCollection();
+    } else if (item == kRevealItem) {
+        const FontList &fonts = framework::CheckNotNil(mFontLocations, "the font library")->AllFonts;
+        if (index >= 0 && index < fonts.size() && fonts.at(index))
+            Utilities::RevealFile(fonts.at(index)->Path);
+    }
+    mFontCanvas->setFocus(Qt::MouseFocusReason);
+}
+
+// ---- Current font list --------------------------------------------------------------
+
+FontList MainWindow::GetCurrentFonts()
+{
+    library::FontLocations &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    library.FilteredFonts.clear();
+    const FontList *source = ListOfType(library, mFontTypePopupMenu->SelectedRowText());
+    if (!mFilteredFontsDisplayed && source)
+        return *source;
+
+    // Every name that holds the search text, letter case ignored; an empty
+    // search text is held by every name.
+    const QString search = mFontSearchBox->text().trimmed().toLower();
+    if (source) {
+        for (qsizetype i = 0; i < source->size(); ++i) {
+            const std::shared_ptr<FontFace> &font = source->at(i);
+            if (font && font->Name.toLower().contains(search))
+                library.FilteredFonts.append(font);
+        }
+    }
+    return library.FilteredFonts;
+}
+
+void MainWindow::UpdateFontTypeComboList()
+{
+    const library::FontLocations &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    mFontTypePopupMenu->RemoveAllRows();
+    if (!library.AllFonts.isEmpty())
+        mFontTypePopupMenu->AddRow(kAllRow);
+    else
+        UpdateStatus(QStringLiteral("No fonts found"));
+    if (!library.OtfFonts.isEmpty())
+        mFontTypePopupMenu->AddRow(kOtfRow);
+    if (!library.TtfFonts.isEmpty())
+        mFontTypePopupMenu->AddRow(kTtfRow);
+    // Without rows there is nothing to select, and no change to announce: the
+    // status line keeps "No fonts found".
+    if (mFontTypePopupMenu->RowCount() > 0)
+        mFontTypePopupMenu->SetSelectedRowIndex(0);
+}
+
+void MainWindow::FontTypePopupMenu_SelectionChanged(int)
+{
+    StopPreview();
+    UpdateFontDisplay();
+    UpdateFontStatus();
+}
+
+void MainWindow::FontSearchBox_Pressed()
+{
+    StopPreview();
+    mFilteredFontsDisplayed = !mFontSearchBox->text().trimmed().isEmpty();
+    UpdateFontDisplay();
+    UpdateFontStatus();
+}
+
+void MainWindow::FontSearchBox_TextChanged()
+{
+    StopPreview();
+}
+
+// ---- Preview text, style, alignment and size -----------------------------------------
+
+void MainWindow::UpdateFontPreviewSize()
+{
+    // The panel size by the size popup's row: squares in the box view, rows
+    // half as high in the line and column views.
+    const bool rows = mPreviewType == PREVIEW::LINE || mPreviewType == PREVIEW::COLUMN;
+    const QString boxRow = mPreviewBoxSizePopupMenu->SelectedRowText();
+    if (boxRow == QLatin1String("S"))
+        mFontPreviewBoxSize = rows ? 100 : 200;
+    else if (boxRow == QLatin1String("M"))
+        mFontPreviewBoxSize = rows ? 150 : 250;
+    else if (boxRow == QLatin1String("L"))
+        mFontPreviewBoxSize = rows ? 200 : 300;
+
+    bool isNumber = false;
+    const qint64 textSize = mFontSizePopupMenu->SelectedRowText().toLongLong(&isNumber);
+    if (isNumber && textSize > 0)
+        mFontPreviewTextSize = textSize;
+    UpdateFontDisplay();
+}
+
+void MainWindow::PreviewBoxSizePopupMenu_SelectionChanged(int)
+{
+    UpdateFontPreviewSize();
+}
+
+void MainWindow::FontSizePopupMenu_SelectionChanged(int)
+{
+    UpdateFontPreviewSize();
+}
+
+// The alignment buttons toggle themselves; each handler only releases the
+// other two, so a press on the pressed button leaves none pressed and the
+// alignment as that button sets it.
+void MainWindow::LeftButton_Pressed()
+{
+    mCenterButton->setChecked(false);
+    mRightButton->setChecked(false);
+    mPreviewTextAlignment = 1;
+    UpdateFontAlignment();
+}
+
+void MainWindow::CenterButton_Pressed()
+{
+    mLeftButton->setChecked(false);
+    mRightButton->setChecked(false);
+    mPreviewTextAlignment = 2;
+    UpdateFontAlignment();
+}
+
+void MainWindow::RightButton_Pressed()
+{
+    mLeftButton->setChecked(false);
+    mCenterButton->setChecked(false);
+    mPreviewTextAlignment = 3;
+    UpdateFontAlignment();
+}
+
+void MainWindow::UpdateFontAlignment()
+{
+    for (qsizetype i = 0; i < mFontPanels.size(); ++i)
+        mFontPanels.at(i)->SetTextAlignment(mPreviewTextAlignment);
+}
+
+void MainWindow::BoldCheckBox_ValueChanged()
+{
+    for (qsizetype i = 0; i < mFontPanels.size(); ++i)
+        mFontPanels.at(i)->SetBold(mBoldCheckBox->isChecked());
+}
+
+void MainWindow::ItalicCheckBox_ValueChanged()
+{
+    for (qsizetype i = 0; i < mFontPanels.size(); ++i)
+        mFontPanels.at(i)->SetItalic(mItalicCheckBox->isChecked());
+}
+
+void MainWindow::UnderlineCheckBox_ValueChanged()
+{
+    for (qsizetype i = 0; i < mFontPanels.size(); ++i)
+        mFontPanels.at(i)->SetUnderline(mUnderlineCheckBox->isChecked());
+}
+
+void MainWindow::UpdateFontText()
+{
+    const QString text = mPreviewType == PREVIEW::LINE || mPreviewType == PREVIEW::COLUMN
+                             ? LineText(mPreviewText)
+                             : mPreviewText;
+    for (qsizetype i = 0; i < mFontPanels.size(); ++i)
+        mFontPanels.at(i)->SetText(text);
+}
+
+// ---- Status texts ------------------------------------------------------------------------
+
 QString MainWindow::GetFontStatusMessage()
 {
-    return {};
+    const library::FontLocations &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    // Built piece by piece: a folder or collection name may hold anything,
+    // "%1" included.
+    const QString counts = QStringLiteral(" (") + Count(library.OtfFonts.size()) +
+                           QStringLiteral(" OTF fonts, and ") + Count(library.TtfFonts.size()) +
+                           QStringLiteral(" TTF fonts)");
+    const QString found = QStringLiteral("Found ") + Count(library.AllFonts.size());
+    switch (mDisplayShowing) {
+    case DISPLAY_TYPE::FONT_FOLDER:
+        return found + QStringLiteral(" fonts in ") +
+               framework::CheckNotNil(mFontLocation, "the font folder")->Folder + counts;
+    case DISPLAY_TYPE::FONT_COLLECTION: {
+        framework::CheckNotNil(mCollectionListBox, "the collection list");
+        const int row = mCollectionListBox->SelectedRowIndex();
+        const QString name = row >= 0 ? mCollectionListBox->RowTextAt(row) : QString();
+        return found + QStringLiteral(" fonts in ") + name + QStringLiteral(" Font Collection") + counts;
+    }
+    case DISPLAY_TYPE::WINDOWS_FONTS:
+        return found + QStringLiteral(" installed fonts in ") + platform::SystemFontsFolderPath() + counts;
+    case DISPLAY_TYPE::NO_LOCATION:
+        break;
+    }
+    return QString();
 }
-void MainWindow::InitialFontDisplay() {}
-void MainWindow::ResetFontDisplay() {}
-void MainWindow::UpdateFontAlignment() {}
-void MainWindow::UpdateFontBoxDisplay() {}
-void MainWindow::UpdateFontColumnDisplay() {}
-void MainWindow::UpdateFontDisplay() {}
-void MainWindow::UpdateFontLineDisplay() {}
-void MainWindow::UpdateFontPreviewSize() {}
-void MainWindow::UpdateFontSelected() {}
-void MainWindow::UpdateFontStatus() {}
-void MainWindow::UpdateFontText() {}
-void MainWindow::UpdateFontTypeComboList() {}
+
+void MainWindow::UpdateFontStatus()
+{
+    QString text = GetFontStatusMessage();
+    const library::FontLocations &library = *mFontLocations;
+    if (mFilteredFontsDisplayed) {
+        const qsizetype found = library.FilteredFonts.size();
+        if (found == 0)
+            text += QStringLiteral(" - No filtered fonts to display");
+        else
+            text += QStringLiteral(" - Found ") + Count(found) + QStringLiteral(" filtered fonts");
+    } else {
+        const QString type = mFontTypePopupMenu->SelectedRowText();
+        qsizetype found = 0;
+        if (type == kOtfRow)
+            found = library.OtfFonts.size();
+        else if (type == kTtfRow)
+            found = library.TtfFonts.size();
+        if (found > 0)
+            text += QStringLiteral(" - Found ") + Count(found) + QStringLiteral(" filtered fonts");
+    }
+    UpdateStatus(text);
+}

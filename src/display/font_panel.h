@@ -1,12 +1,158 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QTextLayout>
 #include <QWidget>
 
-// One font's panel on the font canvas.
+#include <memory>
+
+namespace library {
+class FontFace;
+}
+
+// One font's panel on the font canvas: a sample of the preview text drawn in
+// the font, the font's name, its number (its position among all fonts of the
+// location, from 1) and its type tag, on a white card that turns light grey
+// while the font is selected.
+//
+// The panel knows nothing of the window or the font lists: it shows what it
+// is given and reports the mouse through FontClicked, FontDoubleClicked and
+// FontRightClicked, and it is the source of the drag that drops fonts on a
+// collection.
+//
+// It paints its parts itself rather than holding a widget for each: a page of
+// the font area is refilled at every scroll step, and a label widget would
+// measure its new font at once, which makes Qt rebuild its font database once
+// per newly added font instead of once per page. Each part keeps the place of
+// its design rectangle and anchors (FontNameLabelRect() and the others), and
+// the sample's text layout is kept until its text, font or place changes.
 class FontPanelContainer : public QWidget
 {
     Q_OBJECT
 
 public:
+    // The panel's design size, and the sample's design font size.
+    static constexpr int kDesignSize = 200;
+    static constexpr int kDesignTextSize = 32;
+
     explicit FontPanelContainer(QWidget *parent = nullptr);
+    ~FontPanelContainer() override;
+
+    // Shows `font`: its sample face, name, number and type tag. Everything
+    // else (the text, its size, style and alignment, the selection mark, the
+    // place) stays. A null font clears InnerFont and throws
+    // framework::NilObjectException, leaving the labels as they were.
+    void UpdateFromFont(const std::shared_ptr<library::FontFace> &font);
+
+    // ---- Stored fields ------------------------------------------------------
+    // The font shown, shared with the library's lists; null before the first.
+    const std::shared_ptr<library::FontFace> &InnerFont() const { return mInnerFont; }
+    bool IsSelected() const { return mIsSelected; }
+
+    // ---- Properties ----------------------------------------------------------
+    bool Bold() const { return mBold; }
+    void SetBold(bool bold);
+    // The panel's width; setting it makes the panel a square of that size.
+    qint64 BoxSize() const { return width(); }
+    void SetBoxSize(qint64 size);
+    // The shown font's Index, or -1 while no font has been shown. Setting it
+    // writes the shared record's Index; throws framework::NilObjectException
+    // while no font is shown.
+    qint64 FontIndex() const;
+    void SetFontIndex(qint64 index);
+    bool Italic() const { return mItalic; }
+    void SetItalic(bool italic);
+    // Setting the mark always repaints the fill, also to the same value.
+    bool Selected() const { return mIsSelected; }
+    void SetSelected(bool selected);
+    // The sample text, line ends included.
+    QString Text() const { return mText; }
+    void SetText(const QString &text);
+    // 0 the default (left), 1 left, 2 centre, 3 right.
+    int TextAlignment() const { return mTextAlignment; }
+    void SetTextAlignment(int alignment);
+    // The sample's font size in points, truncated toward zero.
+    qint64 TextSize() const { return qint64(mTextSize); }
+    void SetTextSize(qint64 size);
+    bool Underline() const { return mUnderline; }
+    void SetUnderline(bool underline);
+
+    // ---- What the parts show -------------------------------------------------
+    QString FontNameLabelText() const { return mNameText; }
+    QString FontNumberLabelText() const { return mNumberText; }
+    QString FontTypeLabelText() const { return mTypeText; }
+    // The fill of Rectangle1: white, or light grey while selected.
+    QColor Rectangle1FillColor() const;
+    // The face chosen for the sample (before size and style), and the font it
+    // is drawn in.
+    QFont PreviewFaceFont() const { return mFaceFont; }
+    QFont PreviewFont() const;
+
+    // ---- Where the parts lie, in panel coordinates ---------------------------
+    QRect FontPanelCanvasRect() const;
+    QRect Rectangle1Rect() const;
+    QRect FontNameLabelRect() const;
+    QRect FontTypeLabelRect() const;
+    QRect FontPreviewLabelRect() const;
+    QRect FontNumberLabelRect() const;
+
+signals:
+    void FontClicked(FontPanelContainer *panel);
+    void FontDoubleClicked(FontPanelContainer *panel);
+    void FontRightClicked(FontPanelContainer *panel);
+
+protected:
+    // A press on the panel: a contextual click raises FontRightClicked and is
+    // not taken (no drag follows it); any other press raises FontClicked and
+    // is taken.
+    bool FontPanelCanvas_MouseDown(QMouseEvent *event);
+    void FontPanelCanvas_DoublePressed();
+    // Starts the drag of the panel's sample text.
+    void FontPanelCanvas_MouseDrag();
+
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void SampleChanged();
+    void LayOutSample();
+    void PaintTag(QPainter &painter, const QRect &rect, const QString &text) const;
+
+    // Stored fields
+    std::shared_ptr<library::FontFace> mInnerFont;
+    bool mIsSelected = false;
+
+    // The sample
+    QString mText;
+    QFont mFaceFont;
+    qreal mTextSize = kDesignTextSize;
+    bool mBold = false;
+    bool mItalic = false;
+    bool mUnderline = false;
+    int mTextAlignment = 0;
+
+    // The small labels
+    QString mNameText;
+    QString mNumberText;
+    QString mTypeText;
+
+    // The sample laid out for the size it was laid out at; redone when the
+    // text, the font or the size changes.
+    QTextLayout mSampleLayout;
+    QSize mSampleLaidOutFor;
+    bool mSampleDirty = true;
+    // The name as shown (elided to the label's width), and for which width.
+    QString mShownName;
+    int mShownNameWidth = -1;
+
+    // The press that a drag may follow.
+    bool mPressTaken = false;
+    QPoint mPressPosition;
 };

@@ -1,0 +1,149 @@
+#pragma once
+
+// Helpers shared by the font display's tests: a main window with fonts in its
+// library, as a loader would leave them, without running a loader.
+
+#include "display/font_panel.h"
+#include "framework/controls.h"
+#include "framework/folder_item.h"
+#include "library/font_face.h"
+#include "library/font_locations.h"
+#include "platform/private_fonts.h"
+#include "shell/main_window.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTest>
+
+#include <memory>
+
+namespace display_test {
+
+using FontPointer = std::shared_ptr<library::FontFace>;
+
+// The folders of the Debian font packages the tests may use.
+inline QStringList FontPackageFolders()
+{
+    return {QStringLiteral("/usr/share/fonts/truetype/dejavu"),
+            QStringLiteral("/usr/share/fonts/truetype/liberation2"),
+            QStringLiteral("/usr/share/fonts/opentype/cantarell"),
+            QStringLiteral("/usr/share/fonts/truetype/noto")};
+}
+
+// The font files of those packages whose names start with one of `prefixes`
+// (all of them for none), sorted by path.
+inline QStringList FontFiles(const QStringList &prefixes = {})
+{
+    QStringList files;
+    for (const QString &folder : FontPackageFolders()) {
+        QDirIterator it(folder, {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = QFileInfo(path).fileName();
+            if (prefixes.isEmpty() || std::any_of(prefixes.begin(), prefixes.end(),
+                                                  [&](const QString &p) { return name.startsWith(p); }))
+                files.append(path);
+        }
+    }
+    files.sort();
+    return files;
+}
+
+// A font of a file, added for this program as the folder loader adds it.
+inline FontPointer FileFont(const QString &path)
+{
+    platform::PrivateFonts::Instance().Add(path);
+    return std::make_shared<library::FontFace>(framework::FolderItem(path));
+}
+
+// A font whose file does not exist: it shows its name and draws in the
+// default font. `suffix` decides its type.
+inline FontPointer NamedFont(const QString &name, const QString &suffix = QStringLiteral("ttf"))
+{
+    return std::make_shared<library::FontFace>(name, QStringLiteral("/nonexistent/%1.%2").arg(name, suffix));
+}
+
+// Appends `font` to the library's lists as a loader does: its Type from its
+// path, its Index its position in AllFonts; a font of another type is in no
+// list.
+inline void AddFont(library::FontLocations &library, const FontPointer &font)
+{
+    font->Type = font->GetFontType();
+    font->Index = library.AllFonts.size();
+    if (font->Type == library::FontFace::FontType::Other)
+        return;
+    library.AllFonts.append(font);
+    if (font->Type == library::FontFace::FontType::TrueType)
+        library.TtfFonts.append(font);
+    else
+        library.OtfFonts.append(font);
+}
+
+// `count` fonts named "Font 0", "Font 1", ... of missing files, TrueType but
+// for every index in `openTypeIndices`.
+inline QList<FontPointer> NumberedFonts(int count, const QList<int> &openTypeIndices = {})
+{
+    QList<FontPointer> fonts;
+    for (int i = 0; i < count; ++i)
+        fonts.append(
+            NamedFont(QStringLiteral("Font %1").arg(i), openTypeIndices.contains(i) ? "otf" : "ttf"));
+    return fonts;
+}
+
+// Puts `fonts` into the window's library in place of what it held.
+inline void FillLibrary(MainWindow &window, const QList<FontPointer> &fonts)
+{
+    library::FontLocations &library = *window.FontLocations();
+    library.ResetFonts();
+    for (const FontPointer &font : fonts)
+        AddFont(library, font);
+}
+
+// The panels of the pool that are shown, in pool order.
+inline QList<FontPanelContainer *> ShownPanels(MainWindow &window)
+{
+    QList<FontPanelContainer *> shown;
+    for (FontPanelContainer *panel : window.FontPanels())
+        if (panel->isVisibleTo(window.FontCanvas()))
+            shown.append(panel);
+    return shown;
+}
+
+// The names of the fonts the shown panels show, in pool order.
+inline QStringList ShownNames(MainWindow &window)
+{
+    QStringList names;
+    for (FontPanelContainer *panel : ShownPanels(window))
+        names.append(panel->FontNameLabelText());
+    return names;
+}
+
+// The names "Font first" ... "Font last".
+inline QStringList Names(int first, int last)
+{
+    QStringList names;
+    for (int i = first; i <= last; ++i)
+        names.append(QStringLiteral("Font %1").arg(i));
+    return names;
+}
+
+// Resizes the window so that its font canvas has `size`.
+inline bool ResizeCanvas(MainWindow &window, const QSize &size)
+{
+    const QSize grow = size - window.FontCanvas()->size();
+    window.resize(window.size() + grow);
+    return QTest::qWaitFor([&] { return window.FontCanvas()->size() == size; });
+}
+
+// A window shown at its design size, opened, with an empty library.
+inline std::unique_ptr<MainWindow> OpenWindow()
+{
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
+} // namespace display_test

@@ -1,0 +1,474 @@
+// The panel pool, the display cycle and the box, line and column views.
+
+#include "display_test_support.h"
+#include "framework/context_menu.h"
+#include "framework/controls.h"
+#include "framework/message_box.h"
+#include "platform/desktop.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace display_test;
+using PREVIEW = MainWindow::PREVIEW;
+
+Q_DECLARE_METATYPE(MainWindow::PREVIEW)
+
+namespace {
+
+const QString kDefaultText =
+    QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789");
+const QString kDefaultLineText = QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789");
+
+// Rows of `count` panels `width` wide and `height` high, stacked from the top.
+QList<QRect> Rows(int count, int width, int height)
+{
+    QList<QRect> rects;
+    for (int i = 0; i < count; ++i)
+        rects.append(QRect(0, i * height, width, height));
+    return rects;
+}
+
+} // namespace
+
+class FontViewsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mData.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
+        framework::SetMessageBoxSink(std::make_shared<framework::RecordingMessageBoxSink>());
+    }
+
+    void theOpeningMakesTwentyOneHiddenPanelsHookedToTheWindow()
+    {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        QCOMPARE(window->FontCanvas()->size(), QSize(898, 503));
+        QCOMPARE(window->FontPanels().size(), 21);
+        FillLibrary(*window, NumberedFonts(21));
+        auto desktop = std::make_shared<platform::RecordingDesktop>();
+        platform::SetDesktop(desktop);
+        auto menus = std::make_shared<framework::RecordingMenuChooser>();
+        const framework::ScopedMenuChooser chooser(menus);
+        for (int i = 0; i < 21; ++i) {
+            FontPanelContainer *panel = window->FontPanels().at(i);
+            QCOMPARE(panel->parentWidget(), window->FontCanvas());
+            QVERIFY(!panel->isVisibleTo(window->FontCanvas()));
+            QCOMPARE(panel->BoxSize(), 200);
+            QCOMPARE(panel->TextSize(), 28);
+            QCOMPARE(panel->FontIndex(), -1);
+            // Each of its events reaches the window's handler.
+            panel->UpdateFromFont(window->FontLocations()->AllFonts.at(i));
+            emit panel->FontClicked(panel);
+            QCOMPARE(window->SelectedFonts(), QList<qint64>{i});
+            emit panel->FontDoubleClicked(panel);
+            QCOMPARE(desktop->calls.size(), i + 1);
+            emit panel->FontRightClicked(panel);
+            QCOMPARE(menus->shown.size(), i + 1);
+        }
+        platform::SetDesktop(nullptr);
+    }
+
+    void createFontPanels_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("panels");
+        QTest::newRow("none") << -1 << 0;
+        QTest::newRow("position 0 only") << 0 << 1;
+        QTest::newRow("five") << 5 << 6;
+        QTest::newRow("thirty") << 30 << 31;
+    }
+
+    void createFontPanels()
+    {
+        QFETCH(int, count);
+        QFETCH(int, panels);
+        auto window = OpenWindow();
+        QVERIFY(window);
+        QList<QPointer<FontPanelContainer>> old;
+        for (FontPanelContainer *panel : window->FontPanels())
+            old.append(panel);
+        window->CreateFontPanels(count);
+        QCOMPARE(window->FontPanels().size(), panels);
+        for (FontPanelContainer *panel : window->FontPanels()) {
+            QVERIFY(!old.contains(panel));
+            QVERIFY(!panel->isVisibleTo(window->FontCanvas()));
+            QCOMPARE(panel->pos(), QPoint(0, 0));
+        }
+        // The old pool is closed: hidden at once, gone once the event is over.
+        for (const QPointer<FontPanelContainer> &panel : old)
+            QVERIFY(panel && !panel->isVisibleTo(window->FontCanvas()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<FontPanelContainer> &panel : old)
+            QVERIFY(!panel);
+        // An empty pool is cleared without complaint.
+        window->ClearFontDisplay();
+    }
+
+    void aRebuiltPoolTakesTheCurrentLook()
+    {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        QTest::mouseClick(window->BoldCheckBox(), Qt::LeftButton);
+        QTest::mouseClick(window->ItalicCheckBox(), Qt::LeftButton);
+        QTest::mouseClick(window->RightButton(), Qt::LeftButton);
+        window->FontSizePopupMenu()->SetSelectedRowIndex(4);       // "48"
+        window->PreviewBoxSizePopupMenu()->SetSelectedRowIndex(1); // "M": 250
+        window->CreateFontPanels(3);
+        for (FontPanelContainer *panel : window->FontPanels()) {
+            QVERIFY(panel->Bold());
+            QVERIFY(panel->Italic());
+            QVERIFY(!panel->Underline());
+            QCOMPARE(panel->TextAlignment(), 3);
+            QCOMPARE(panel->BoxSize(), 250);
+            QCOMPARE(panel->TextSize(), 48);
+        }
+    }
+
+    // The geometry of the three views. Rectangles are the shown panels' places
+    // on the canvas, in pool order; an empty list is not compared.
+    void viewGeometry_data()
+    {
+        QTest::addColumn<PREVIEW>("view");
+        QTest::addColumn<QSize>("canvas");
+        QTest::addColumn<int>("sizeRow"); // 0 "S", 1 "M", 2 "L"
+        QTest::addColumn<int>("fonts");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("pageStep");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("firstShown"); // -1: nothing shown
+        QTest::addColumn<int>("lastShown");
+        QTest::addColumn<QList<QRect>>("places");
+        QTest::addColumn<int>("poolSize");
+
+        const QSize design(898, 503);
+        // Box view: squares of 200, 250 or 300, row by row.
+        QTest::newRow("box S, 20 fonts")
+            << PREVIEW::BOX << design << 0 << 20 << 0 << 8 << 12 << 0 << 7
+            << QList<QRect>{{0, 0, 200, 200},     {200, 0, 200, 200},  {400, 0, 200, 200},
+                            {600, 0, 200, 200},   {0, 200, 200, 200},  {200, 200, 200, 200},
+                            {400, 200, 200, 200}, {600, 200, 200, 200}}
+            << 21;
+        QTest::newRow("box M") << PREVIEW::BOX << design << 1 << 20 << 0 << 6 << 14 << 0 << 5
+                               << QList<QRect>{{0, 0, 250, 250},   {250, 0, 250, 250},   {500, 0, 250, 250},
+                                               {0, 250, 250, 250}, {250, 250, 250, 250}, {500, 250, 250, 250}}
+                               << 21;
+        QTest::newRow("box L") << PREVIEW::BOX << design << 2 << 20 << 0 << 2 << 18 << 0 << 1
+                               << QList<QRect>{{0, 0, 300, 300}, {300, 0, 300, 300}} << 21;
+        QTest::newRow("box, 3 fonts")
+            << PREVIEW::BOX << design << 0 << 3 << 0 << 8 << -5 << 0 << 2
+            << QList<QRect>{{0, 0, 200, 200}, {200, 0, 200, 200}, {400, 0, 200, 200}} << 21;
+        QTest::newRow("box, value 12")
+            << PREVIEW::BOX << design << 0 << 20 << 12 << 8 << 12 << 12 << 19 << QList<QRect>{} << 21;
+        QTest::newRow("box, 1500 x 650 grows the pool") << PREVIEW::BOX << QSize(1500, 650) << 0 << 40 << 0
+                                                        << 21 << 19 << 0 << 20 << QList<QRect>{} << 27;
+        QTest::newRow("box, narrower than a panel")
+            << PREVIEW::BOX << QSize(150, 503) << 0 << 20 << 0 << 0 << 20 << -1 << -1 << QList<QRect>{} << 21;
+
+        // Line view: rows as wide as the canvas, 100, 150 or 200 high.
+        QTest::newRow("line S, 20 fonts")
+            << PREVIEW::LINE << design << 0 << 20 << 0 << 5 << 15 << 0 << 4 << Rows(5, 898, 100) << 21;
+        QTest::newRow("line M") << PREVIEW::LINE << design << 1 << 20 << 0 << 3 << 17 << 0 << 2
+                                << Rows(3, 898, 150) << 21;
+        QTest::newRow("line L") << PREVIEW::LINE << design << 2 << 20 << 0 << 2 << 18 << 0 << 1
+                                << Rows(2, 898, 200) << 21;
+        QTest::newRow("line, 3 fonts")
+            << PREVIEW::LINE << design << 0 << 3 << 0 << 5 << -2 << 0 << 2 << Rows(3, 898, 100) << 21;
+        QTest::newRow("line, value 15")
+            << PREVIEW::LINE << design << 0 << 20 << 15 << 5 << 15 << 15 << 19 << Rows(5, 898, 100) << 21;
+        QTest::newRow("line, 21 rows grow the pool") << PREVIEW::LINE << QSize(898, 2150) << 0 << 40 << 0
+                                                     << 21 << 19 << 0 << 20 << QList<QRect>{} << 22;
+        QTest::newRow("line, 20 rows fit the opening pool")
+            << PREVIEW::LINE << QSize(898, 2050) << 0 << 40 << 0 << 20 << 20 << 0 << 19 << QList<QRect>{}
+            << 21;
+        QTest::newRow("line, lower than a row")
+            << PREVIEW::LINE << QSize(898, 90) << 0 << 20 << 0 << 0 << 20 << -1 << -1 << QList<QRect>{} << 21;
+
+        // Column view: two panels a row, each half the canvas wide.
+        QList<QRect> halves;
+        for (int row = 0; row < 5; ++row)
+            halves << QRect(0, row * 100, 449, 100) << QRect(449, row * 100, 449, 100);
+        QTest::newRow("column S, 20 fonts")
+            << PREVIEW::COLUMN << design << 0 << 20 << 0 << 10 << 10 << 0 << 9 << halves << 21;
+        QTest::newRow("column M") << PREVIEW::COLUMN << design << 1 << 20 << 0 << 6 << 14 << 0 << 5
+                                  << QList<QRect>{} << 21;
+        QTest::newRow("column L") << PREVIEW::COLUMN << design << 2 << 20 << 0 << 4 << 16 << 0 << 3
+                                  << QList<QRect>{} << 21;
+        QTest::newRow("column, odd width")
+            << PREVIEW::COLUMN << QSize(899, 503) << 0 << 20 << 0 << 10 << 10 << 0 << 9 << halves << 21;
+        QTest::newRow("column, 7 fonts")
+            << PREVIEW::COLUMN << design << 0 << 7 << 0 << 10 << -3 << 0 << 6 << halves.mid(0, 7) << 21;
+        QTest::newRow("column, value 3")
+            << PREVIEW::COLUMN << design << 0 << 20 << 3 << 10 << 10 << 3 << 12 << halves << 21;
+        QTest::newRow("column, 22 places grow the pool") << PREVIEW::COLUMN << QSize(898, 1150) << 0 << 40
+                                                         << 0 << 22 << 18 << 0 << 21 << QList<QRect>{} << 28;
+        QTest::newRow("column, 20 places fit the opening pool")
+            << PREVIEW::COLUMN << QSize(898, 1050) << 0 << 40 << 0 << 20 << 20 << 0 << 19 << QList<QRect>{}
+            << 21;
+        QTest::newRow("column, lower than a row") << PREVIEW::COLUMN << QSize(898, 90) << 0 << 20 << 0 << 0
+                                                  << 20 << -1 << -1 << QList<QRect>{} << 21;
+    }
+
+    void viewGeometry()
+    {
+        QFETCH(PREVIEW, view);
+        QFETCH(QSize, canvas);
+        QFETCH(int, sizeRow);
+        QFETCH(int, fonts);
+        QFETCH(int, value);
+        QFETCH(int, pageStep);
+        QFETCH(int, maximum);
+        QFETCH(int, firstShown);
+        QFETCH(int, lastShown);
+        QFETCH(QList<QRect>, places);
+        QFETCH(int, poolSize);
+
+        auto window = OpenWindow();
+        QVERIFY(window);
+        QVERIFY(ResizeCanvas(*window, canvas));
+        window->SetPreviewType(view);
+        window->PreviewBoxSizePopupMenu()->SetSelectedRowIndex(sizeRow);
+        FillLibrary(*window, NumberedFonts(fonts));
+        window->InitialFontDisplay();
+        if (value)
+            window->FontScrollbar()->SetValue(value);
+
+        QCOMPARE(window->FontScrollbar()->PageStep(), pageStep);
+        QCOMPARE(window->FontScrollbar()->Maximum(), maximum);
+        QCOMPARE(window->FontScrollbar()->Value(), value);
+        QCOMPARE(window->FontPanels().size(), poolSize);
+        QCOMPARE(ShownNames(*window), firstShown < 0 ? QStringList() : Names(firstShown, lastShown));
+        const QList<FontPanelContainer *> shown = ShownPanels(*window);
+        // The shown panels are pool positions 1, 2, ... in order.
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(shown.at(i), window->FontPanels().at(i + 1));
+        if (!places.isEmpty()) {
+            QCOMPARE(shown.size(), places.size());
+            for (int i = 0; i < shown.size(); ++i)
+                QCOMPARE(shown.at(i)->geometry(), places.at(i));
+        }
+        for (FontPanelContainer *panel : shown)
+            QCOMPARE(panel->Text(), view == PREVIEW::BOX ? kDefaultText : kDefaultLineText);
+    }
+
+    // The design canvas lies at 265, 22 of the window's content.
+    void panelsLieOnTheCanvasInWindowCoordinates()
+    {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->SetPreviewType(PREVIEW::COLUMN);
+        window->UpdateFontPreviewSize();
+        FillLibrary(*window, NumberedFonts(20));
+        window->InitialFontDisplay();
+        QList<QPoint> corners;
+        for (FontPanelContainer *panel : ShownPanels(*window).mid(0, 4))
+            corners.append(panel->mapTo(window->centralWidget(), QPoint(0, 0)));
+        QCOMPARE(corners, (QList<QPoint>{{265, 22}, {714, 22}, {265, 122}, {714, 122}}));
+    }
+
+    void aListThatShrinksUnderAScrolledView_data()
+    {
+        QTest::addColumn<PREVIEW>("view");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("box") << PREVIEW::BOX << 4;
+        QTest::newRow("line") << PREVIEW::LINE << 7;
+        QTest::newRow("column") << PREVIEW::COLUMN << 2;
+    }
+
+    void aListThatShrinksUnderAScrolledView()
+    {
+        QFETCH(PREVIEW, view);
+        QFETCH(int, maximum);
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->SetPreviewType(view);
+        window->UpdateFontPreviewSize();
+        FillLibrary(*window, NumberedFonts(40));
+        window->InitialFontDisplay();
+        window->FontScrollbar()->SetValue(30);
+        QCOMPARE(window->FontScrollbar()->Value(), 30);
+        FillLibrary(*window, NumberedFonts(12));
+        window->UpdateFontDisplay();
+        QCOMPARE(window->FontScrollbar()->Maximum(), maximum);
+        QCOMPARE(window->FontScrollbar()->Value(), maximum);
+        QCOMPARE(ShownNames(*window), Names(maximum, 11));
+    }
+
+    void aSearchThatFindsNothingHidesEveryPanelAndKeepsTheScrollBar()
+    {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        FillLibrary(*window, NumberedFonts(30));
+        window->InitialFontDisplay();
+        window->FontScrollbar()->SetValue(10);
+        QTest::keyClicks(window->FontSearchBox(), QStringLiteral("no such font"));
+        QTest::keyClick(window->FontSearchBox(), Qt::Key_Return);
+        QVERIFY(ShownPanels(*window).isEmpty());
+        QCOMPARE(window->FontScrollbar()->PageStep(), 8);
+        QCOMPARE(window->FontScrollbar()->Maximum(), 22);
+        QCOMPARE(window->FontScrollbar()->Value(), 10);
+    }
+
+    void marksFollowTheIndexWhateverTheList_data()
+    {
+        QTest::addColumn<PREVIEW>("view");
+        QTest::newRow("box") << PREVIEW::BOX;
+        QTest::newRow("line") << PREVIEW::LINE;
+        QTest::newRow("column") << PREVIEW::COLUMN;
+    }
+
+    void marksFollowTheIndexWhateverTheList()
+    {
+        QFETCH(PREVIEW, view);
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->SetPreviewType(view);
+        window->UpdateFontPreviewSize();
+        // Fonts 1, 3 and 5 are OpenType; the OTF list shows them as 0, 1, 2.
+        FillLibrary(*window, NumberedFonts(8, {1, 3, 5}));
+        window->InitialFontDisplay();
+        window->SelectedFonts() = {3, 2};
+        window->FontTypePopupMenu()->SetSelectedRowIndex(1);
+        QCOMPARE(window->FontTypePopupMenu()->SelectedRowText(), QStringLiteral("OTF"));
+        QStringList marked;
+        for (FontPanelContainer *panel : ShownPanels(*window)) {
+            QCOMPARE(panel->IsSelected(), panel->FontIndex() == 3);
+            QCOMPARE(panel->Rectangle1FillColor(), QColor(panel->Selected() ? 0xCCCCCC : 0xFFFFFF));
+            if (panel->Selected())
+                marked.append(panel->FontNameLabelText());
+        }
+        QCOMPARE(marked, QStringList{"Font 3"});
+        QCOMPARE(ShownNames(*window), (QStringList{"Font 1", "Font 3", "Font 5"}));
+    }
+
+    void aNewViewSquaresThePanelsAgain()
+    {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->SetPreviewType(PREVIEW::LINE);
+        window->UpdateFontPreviewSize();
+        FillLibrary(*window, NumberedFonts(20));
+        window->InitialFontDisplay();
+        QCOMPARE(window->FontPanels().at(1)->size(), QSize(898, 100));
+        window->SetPreviewType(PREVIEW::BOX);
+        window->UpdateFontPreviewSize();
+        for (FontPanelContainer *panel : window->FontPanels())
+            QCOMPARE(panel->size(), QSize(200, 200));
+    }
+
+    void initialDisplayOfAnEmptyLocation()
+    {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        FillLibrary(*window, NumberedFonts(20));
+        window->InitialFontDisplay();
+        QCOMPARE(ShownPanels(*window).size(), 8);
+        FillLibrary(*window, {});
+        window->InitialFontDisplay();
+        QCOMPARE(window->FontTypePopupMenu()->RowCount(), 0);
+        QVERIFY(ShownPanels(*window).isEmpty());
+        QCOMPARE(window->CurrentPlayingFont(), 1);
+        QCOMPARE(window->StatusLabel()->text(), QStringLiteral(" No fonts found"));
+    }
+
+    void initialDisplayStartsFromTheTopWithNothingSelected()
+    {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        FillLibrary(*window, NumberedFonts(20, {2}));
+        window->InitialFontDisplay();
+        window->FontTypePopupMenu()->SetSelectedRowIndex(2); // "TTF"
+        window->FontScrollbar()->SetValue(5);
+        window->SelectedFonts() = {6};
+        QTest::keyClicks(window->FontSearchBox(), QStringLiteral("Font 1"));
+        QTest::keyClick(window->FontSearchBox(), Qt::Key_Return);
+        QVERIFY(window->FilteredFontsDisplayed());
+
+        window->InitialFontDisplay();
+        QCOMPARE(window->FontSearchBox()->text(), QString());
+        QCOMPARE(window->FontTypePopupMenu()->SelectedRowText(), QStringLiteral("All"));
+        QCOMPARE(window->FontScrollbar()->Value(), 0);
+        QVERIFY(window->SelectedFonts().isEmpty());
+        // The flag stays, and an empty search text holds every name.
+        QVERIFY(window->FilteredFontsDisplayed());
+        QCOMPARE(ShownNames(*window), Names(0, 7));
+        for (FontPanelContainer *panel : ShownPanels(*window))
+            QVERIFY(!panel->Selected());
+    }
+
+    void resetEmptiesTheFontArea()
+    {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        FillLibrary(*window, NumberedFonts(20));
+        window->FontBox()->setTitle(QStringLiteral("Font Folder: Work"));
+        window->InitialFontDisplay();
+        window->FontScrollbar()->SetValue(4);
+        window->SelectedFonts() = {5};
+        window->FontSearchBox()->setText(QStringLiteral("Font"));
+        window->FontSearchBox_Pressed();
+        QVERIFY(window->FilteredFontsDisplayed());
+
+        window->ResetFontDisplay();
+        QVERIFY(window->FontLocations()->AllFonts.isEmpty());
+        QVERIFY(window->FontLocations()->OtfFonts.isEmpty());
+        QVERIFY(window->FontLocations()->TtfFonts.isEmpty());
+        QVERIFY(window->SelectedFonts().isEmpty());
+        QCOMPARE(window->FontBox()->title(), QStringLiteral("Fonts"));
+        QCOMPARE(window->FontSearchBox()->text(), QString());
+        QCOMPARE(window->FontTypePopupMenu()->RowCount(), 0);
+        QCOMPARE(window->FontScrollbar()->Value(), 0);
+        QVERIFY(!window->FilteredFontsDisplayed());
+        QVERIFY(ShownPanels(*window).isEmpty());
+        QCOMPARE(window->FontPanels().size(), 21);
+    }
+
+    void aResizeRedrawsOnceTheSizeHasSettled()
+    {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        FillLibrary(*window, NumberedFonts(40));
+        window->InitialFontDisplay();
+        QCOMPARE(ShownPanels(*window).size(), 8);
+        QVERIFY(ResizeCanvas(*window, QSize(1098, 603)));
+        // Not at once: 200 ms after the last resize.
+        QCOMPARE(ShownPanels(*window).size(), 8);
+        QTRY_COMPARE(ShownPanels(*window).size(), 15);
+        QCOMPARE(window->FontScrollbar()->PageStep(), 15);
+    }
+
+    void theSmallestWindowShowsNothingAndSurvives()
+    {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        FillLibrary(*window, NumberedFonts(40));
+        window->InitialFontDisplay();
+        window->resize(10, 10);
+        QTRY_COMPARE(window->centralWidget()->size(), QSize(64, 64));
+        for (PREVIEW view : {PREVIEW::BOX, PREVIEW::LINE, PREVIEW::COLUMN}) {
+            window->SetPreviewType(view);
+            window->UpdateFontPreviewSize();
+            QVERIFY(ShownPanels(*window).isEmpty());
+            QCOMPARE(window->FontScrollbar()->PageStep(), 0);
+            QCOMPARE(window->FontScrollbar()->Maximum(), 40);
+            QTest::keyClick(window->FontCanvas(), Qt::Key_End);
+            QTest::keyClick(window->FontCanvas(), Qt::Key_Down);
+        }
+        window->grab();
+    }
+
+private:
+    QTemporaryDir mData;
+};
+
+QTEST_MAIN(FontViewsTest)
+#include "font_views_test.moc"
