@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTextOption>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -246,7 +247,9 @@ void FontPanelContainer::LayOutSample()
     mSampleLayout.setCacheEnabled(true);
     mSampleLayout.beginLayout();
     qreal y = 0;
-    // Lines below the label's foot would be cut off anyway.
+    // Only whole lines are shown (the first one always, however low the
+    // label), so the sample never ends in a row of cut-off glyphs.
+    mSampleShownHeight = 0;
     while (y < area.height()) {
         QTextLine line = mSampleLayout.createLine();
         if (!line.isValid())
@@ -254,6 +257,8 @@ void FontPanelContainer::LayOutSample()
         line.setLineWidth(area.width());
         line.setPosition(QPointF(0, y));
         y += line.height();
+        if (y <= area.height() || mSampleShownHeight == 0)
+            mSampleShownHeight = qCeil(y);
     }
     mSampleLayout.endLayout();
 }
@@ -293,7 +298,8 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
     if (!sampleArea.isEmpty()) {
         LayOutSample();
         painter.save();
-        painter.setClipRect(sampleArea, Qt::IntersectClip);
+        painter.setClipRect(QRect(sampleArea.topLeft(), QSize(sampleArea.width(), mSampleShownHeight)),
+                            Qt::IntersectClip);
         painter.setPen(kSampleColour);
         mSampleLayout.draw(&painter, sampleArea.topLeft());
         painter.restore();

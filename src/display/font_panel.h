@@ -147,6 +147,8 @@ private:
     // text, the font or the size changes.
     QTextLayout mSampleLayout;
     QSize mSampleLaidOutFor;
+    // The height of the whole lines that fit the label.
+    int mSampleShownHeight = 0;
     bool mSampleDirty = true;
     // The name as shown (elided to the label's width), and for which width.
     QString mShownName;

@@ -1,7 +1,447 @@
-#include <QTest>
-class Placeholder : public QObject
+// One font's panel: what it shows, where its parts lie, the face it draws the
+// sample in, and the events and drag of the mouse.
+
+#include "display/font_panel.h"
+#include "display/sample_font.h"
+#include "display_test_support.h"
+#include "framework/drag.h"
+#include "framework/exceptions.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace display_test;
+using library::FontFace;
+
+Q_DECLARE_METATYPE(library::FontFace::FontType)
+
+namespace {
+
+const QString kFixtures = QStringLiteral(TYPORAMA_FIXTURES);
+const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+const QString kFourLines = QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789");
+
+// The panel's sample as it is drawn, without the tags over its corner.
+QImage SamplePicture(FontPanelContainer &panel)
+{
+    const QRect area = panel.FontPreviewLabelRect().adjusted(0, 0, -40, 0);
+    return panel.grab(area).toImage();
+}
+
+// A shown panel of the design size inside a plain parent.
+struct PanelHost
+{
+    PanelHost()
+    {
+        parent.resize(400, 400);
+        panel = new FontPanelContainer(&parent);
+        parent.show();
+    }
+    QWidget parent;
+    FontPanelContainer *panel = nullptr;
+};
+
+} // namespace
+
+class FontPanelTest : public QObject
 {
     Q_OBJECT
+
+private slots:
+    void aNewPanelShowsItsDesignValues()
+    {
+        FontPanelContainer panel;
+        QCOMPARE(panel.FontIndex(), -1);
+        QVERIFY(!panel.InnerFont());
+        QCOMPARE(panel.size(), QSize(200, 200));
+        QCOMPARE(panel.pos(), QPoint(0, 0));
+        QCOMPARE(panel.BoxSize(), 200);
+        QCOMPARE(panel.Text(), QStringLiteral("Preview"));
+        QCOMPARE(panel.TextSize(), 32);
+        QCOMPARE(panel.FontNameLabelText(), QStringLiteral("Name"));
+        QCOMPARE(panel.FontNumberLabelText(), QStringLiteral("1"));
+        QCOMPARE(panel.FontTypeLabelText(), QString());
+        QCOMPARE(panel.Rectangle1FillColor(), QColor(0xFFFFFF));
+        QVERIFY(!panel.Selected());
+        QVERIFY(!panel.IsSelected());
+        QVERIFY(!panel.Bold());
+        QVERIFY(!panel.Italic());
+        QVERIFY(!panel.Underline());
+        QCOMPARE(panel.TextAlignment(), 0);
+        QCOMPARE(panel.focusPolicy(), Qt::NoFocus);
+        // The sample is in the user-interface font until a font is shown.
+        QCOMPARE(panel.PreviewFaceFont().family(), QApplication::font().family());
+    }
+
+    void partsFollowTheirAnchors_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("rectangle1");
+        QTest::addColumn<QRect>("name");
+        QTest::addColumn<QRect>("type");
+        QTest::addColumn<QRect>("preview");
+        QTest::addColumn<QRect>("number");
+        QTest::newRow("design") << QSize(200, 200) << QRect(5, 5, 190, 190) << QRect(18, 171, 167, 20)
+                                << QRect(168, 33, 22, 20) << QRect(11, 9, 178, 160) << QRect(167, 10, 22, 20);
+        QTest::newRow("box size 150")
+            << QSize(150, 150) << QRect(5, 5, 140, 140) << QRect(18, 121, 117, 20) << QRect(118, 33, 22, 20)
+            << QRect(11, 9, 128, 110) << QRect(117, 10, 22, 20);
+        QTest::newRow("a line 800 wide")
+            << QSize(800, 100) << QRect(5, 5, 790, 90) << QRect(18, 71, 767, 20) << QRect(768, 33, 22, 20)
+            << QRect(11, 9, 778, 60) << QRect(767, 10, 22, 20);
+    }
+
+    void partsFollowTheirAnchors()
+    {
+        QFETCH(QSize, size);
+        FontPanelContainer panel;
+        if (size.width() == size.height())
+            panel.SetBoxSize(size.width());
+        else
+            panel.resize(size);
+        QCOMPARE(panel.size(), size);
+        QCOMPARE(panel.BoxSize(), size.width());
+        QCOMPARE(panel.FontPanelCanvasRect(), QRect(QPoint(0, 0), size));
+        QTEST(panel.Rectangle1Rect(), "rectangle1");
+        QTEST(panel.FontNameLabelRect(), "name");
+        QTEST(panel.FontTypeLabelRect(), "type");
+        QTEST(panel.FontPreviewLabelRect(), "preview");
+        QTEST(panel.FontNumberLabelRect(), "number");
+    }
+
+    void showsTheFontsNameNumberAndType_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("index");
+        QTest::addColumn<FontFace::FontType>("type");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("first, OpenType") << "Garamond" << qint64(0) << FontFace::FontType::OpenType << "1"
+                                         << "OTF";
+        QTest::newRow("TrueType") << "Arial" << qint64(41) << FontFace::FontType::TrueType << "42"
+                                  << "TTF";
+        QTest::newRow("other kind") << "Odd" << qint64(1999) << FontFace::FontType::Other << "2000"
+                                    << "TTF";
+        QTest::newRow("markup is text")
+            << "<b>Bold</b> &amp;" << qint64(2) << FontFace::FontType::TrueType << "3"
+            << "TTF";
+        QTest::newRow("right to left")
+            << QStringLiteral("\u05e9\u05dc\u05d5\u05dd") << qint64(7) << FontFace::FontType::TrueType << "8"
+            << "TTF";
+    }
+
+    void showsTheFontsNameNumberAndType()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, index);
+        QFETCH(FontFace::FontType, type);
+        auto font = NamedFont(name);
+        font->Index = index;
+        font->Type = type;
+        PanelHost host;
+        FontPanelContainer &panel = *host.panel;
+        panel.SetText(QStringLiteral("Sample"));
+        panel.SetSelected(true);
+        panel.SetTextSize(40);
+        panel.UpdateFromFont(font);
+        QCOMPARE(panel.InnerFont(), font);
+        QCOMPARE(panel.FontIndex(), index);
+        QCOMPARE(panel.FontNameLabelText(), name);
+        QTEST(panel.FontNumberLabelText(), "number");
+        QTEST(panel.FontTypeLabelText(), "tag");
+        // Nothing else changes.
+        QCOMPARE(panel.Text(), QStringLiteral("Sample"));
+        QVERIFY(panel.Selected());
+        QCOMPARE(panel.TextSize(), 40);
+        QCOMPARE(panel.size(), QSize(200, 200));
+        QVERIFY(!panel.grab().isNull());
+    }
+
+    void aMissingFontRaisesAndKeepsTheLabels()
+    {
+        FontPanelContainer panel;
+        auto font = NamedFont(QStringLiteral("Shown"));
+        font->Index = 4;
+        panel.UpdateFromFont(font);
+        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, panel.UpdateFromFont(nullptr));
+        QCOMPARE(panel.FontIndex(), -1);
+        QCOMPARE(panel.FontNameLabelText(), QStringLiteral("Shown"));
+        QCOMPARE(panel.FontNumberLabelText(), QStringLiteral("5"));
+    }
+
+    void fontIndexWritesTheSharedRecord()
+    {
+        FontPanelContainer panel;
+        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, panel.SetFontIndex(3));
+        QCOMPARE(panel.FontIndex(), -1);
+        auto font = NamedFont(QStringLiteral("Shared"));
+        panel.UpdateFromFont(font);
+        panel.SetFontIndex(9);
+        QCOMPARE(font->Index, 9);
+        QCOMPARE(panel.FontIndex(), 9);
+    }
+
+    void theSelectionMarkFillsTheCard()
+    {
+        PanelHost host;
+        FontPanelContainer &panel = *host.panel;
+        const QPoint inside = panel.Rectangle1Rect().bottomLeft() + QPoint(3, -3);
+        const auto fillAt = [&] {
+            return panel.grab().toImage().pixelColor(inside);
+        };
+        QCOMPARE(fillAt(), QColor(0xFFFFFF));
+        panel.SetSelected(true);
+        panel.SetSelected(true);
+        QVERIFY(panel.IsSelected());
+        QCOMPARE(panel.Rectangle1FillColor(), QColor(0xCCCCCC));
+        QCOMPARE(fillAt(), QColor(0xCCCCCC));
+        panel.SetSelected(false);
+        QCOMPARE(fillAt(), QColor(0xFFFFFF));
+        // The border is grey, the margin outside it is the panel's parent's.
+        QCOMPARE(panel.grab().toImage().pixelColor(5, 100), QColor(0x808080));
+    }
+
+    void styleAndSizeProperties()
+    {
+        FontPanelContainer panel;
+        panel.SetTextSize(28);
+        QCOMPARE(panel.TextSize(), 28);
+        QCOMPARE(panel.PreviewFont().pointSize(), 28);
+        panel.SetBold(true);
+        panel.SetItalic(true);
+        panel.SetUnderline(true);
+        panel.SetTextAlignment(2);
+        QVERIFY(panel.Bold() && panel.Italic() && panel.Underline());
+        QCOMPARE(panel.TextAlignment(), 2);
+        const QFont font = panel.PreviewFont();
+        QVERIFY(font.bold());
+        QVERIFY(font.italic());
+        QVERIFY(font.underline());
+    }
+
+    // The face of the sample: the family of the font's Name, else the face
+    // of its own file, else the default font.
+    void theSampleIsDrawnInTheFontsOwnFace_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("family"); // empty: the default font
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("file name is not a family") << "DejaVuSerif-Bold" << kDejaVu + "DejaVuSerif-Bold.ttf"
+                                                   << "DejaVu Serif" << true;
+        QTest::newRow("name is a family") << "DejaVu Sans Mono"
+                                          << "/nonexistent/whatever.ttf"
+                                          << "DejaVu Sans Mono" << false;
+        QTest::newRow("name is a family, any case") << "dejavu sans mono"
+                                                    << "/nonexistent/whatever.ttf"
+                                                    << "DejaVu Sans Mono" << false;
+        QTest::newRow("uninstalled family")
+            << "uninstalled-family-bold" << kFixtures + "/uninstalled-family-bold.ttf"
+            << "Typorama Fixture Serif" << true;
+        QTest::newRow("missing file") << "Gone"
+                                      << "/nonexistent/Gone.ttf" << QString() << false;
+        QTest::newRow("empty file") << "empty" << kFixtures + "/empty.ttf" << QString() << false;
+        QTest::newRow("truncated file") << "truncated" << kFixtures + "/truncated.ttf" << QString() << false;
+        QTest::newRow("text file") << "not-a-font" << kFixtures + "/not-a-font.ttf" << QString() << false;
+        QTest::newRow("random bytes")
+            << "random-bytes" << kFixtures + "/random-bytes.otf" << QString() << false;
+    }
+
+    void theSampleIsDrawnInTheFontsOwnFace()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        platform::PrivateFonts::Instance().Add(path);
+        auto font = std::make_shared<FontFace>(name, path);
+        PanelHost host;
+        host.panel->SetText(kFourLines);
+        host.panel->UpdateFromFont(font);
+        const QFontInfo drawn(host.panel->PreviewFont());
+        QCOMPARE(drawn.family(), family.isEmpty() ? QFontInfo(QApplication::font()).family() : family);
+        QCOMPARE(drawn.bold(), bold);
+        // The panel shows the name whatever the face, and paints.
+        QCOMPARE(host.panel->FontNameLabelText(), name);
+        QVERIFY(!SamplePicture(*host.panel).isNull());
+    }
+
+    // A copy of DejaVu Serif Bold called "Zeta.ttf" shows "Zeta" and draws
+    // exactly as DejaVu Serif in bold does.
+    void aRenamedFileDrawsInItsOwnFace()
+    {
+        QTemporaryDir folder;
+        const QString zeta = folder.filePath(QStringLiteral("Zeta.ttf"));
+        QVERIFY(QFile::copy(kDejaVu + "DejaVuSerif-Bold.ttf", zeta));
+        const FontPointer font = FileFont(zeta);
+        QCOMPARE(font->Name, QStringLiteral("Zeta"));
+
+        PanelHost renamed;
+        renamed.panel->SetText(kFourLines);
+        renamed.panel->UpdateFromFont(font);
+        QCOMPARE(renamed.panel->FontNameLabelText(), QStringLiteral("Zeta"));
+        const QFontInfo drawn(renamed.panel->PreviewFont());
+        QCOMPARE(drawn.family(), QStringLiteral("DejaVu Serif"));
+        QVERIFY(drawn.bold());
+        QVERIFY(!drawn.italic());
+
+        PanelHost byFamily;
+        byFamily.panel->SetText(kFourLines);
+        byFamily.panel->SetBold(true);
+        byFamily.panel->UpdateFromFont(NamedFont(QStringLiteral("DejaVu Serif")));
+        QCOMPARE(SamplePicture(*renamed.panel), SamplePicture(*byFamily.panel));
+
+        // Another family draws otherwise.
+        PanelHost other;
+        other.panel->SetText(kFourLines);
+        other.panel->UpdateFromFont(FileFont(kDejaVu + "DejaVuSansMono.ttf"));
+        QVERIFY(SamplePicture(*renamed.panel) != SamplePicture(*other.panel));
+    }
+
+    void styleComesOnTopOfTheFace_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("regular, bold ticked") << "DejaVuSans.ttf" << true << false;
+        QTest::newRow("regular, italic ticked") << "DejaVuSans.ttf" << false << true;
+        QTest::newRow("bold face, italic ticked") << "DejaVuSans-Bold.ttf" << false << true;
+        QTest::newRow("oblique face, bold ticked") << "DejaVuSans-Oblique.ttf" << true << false;
+    }
+
+    void styleComesOnTopOfTheFace()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        FontPanelContainer panel;
+        panel.UpdateFromFont(FileFont(kDejaVu + file));
+        panel.SetBold(bold);
+        panel.SetItalic(italic);
+        const QFontInfo drawn(panel.PreviewFont());
+        QCOMPARE(drawn.family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(drawn.bold(), bold || file.contains("Bold"));
+        QCOMPARE(drawn.italic(), italic || file.contains("Oblique"));
+    }
+
+    void aLeftPressRaisesFontClickedAndMayStartADrag()
+    {
+        PanelHost host;
+        FontPanelContainer &panel = *host.panel;
+        QSignalSpy clicked(&panel, &FontPanelContainer::FontClicked);
+        QSignalSpy rightClicked(&panel, &FontPanelContainer::FontRightClicked);
+        auto drags = std::make_shared<framework::RecordingDragRunner>();
+        const framework::ScopedDragRunner runner(drags);
+        panel.SetText(kFourLines);
+        // Over a label too: the whole panel takes the mouse.
+        const QPoint press = panel.FontNameLabelRect().center();
+        QTest::mousePress(&panel, Qt::LeftButton, {}, press);
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.at(0).at(0).value<FontPanelContainer *>(), &panel);
+        QCOMPARE(rightClicked.size(), 0);
+        QTest::mouseMove(&panel, press + QPoint(30, -40));
+        QCOMPARE(drags->drags.size(), 1);
+        QCOMPARE(drags->drags.at(0).text, kFourLines);
+        QCOMPARE(drags->drags.at(0).pictureSize, panel.size());
+        QCOMPARE(drags->drags.at(0).hotSpot, press);
+        QTest::mouseRelease(&panel, Qt::LeftButton, {}, press + QPoint(30, -40));
+    }
+
+    void aDragCarriesTheTextOfThePanelAtItsSize()
+    {
+        PanelHost host;
+        FontPanelContainer &panel = *host.panel;
+        panel.resize(380, 100);
+        panel.SetText(QStringLiteral("one line"));
+        auto drags = std::make_shared<framework::RecordingDragRunner>();
+        const framework::ScopedDragRunner runner(drags);
+        QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(&panel, QPoint(60, 60));
+        QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(60, 60));
+        QCOMPARE(drags->drags.size(), 1);
+        QCOMPARE(drags->drags.at(0).text, QStringLiteral("one line"));
+        QCOMPARE(drags->drags.at(0).pictureSize, QSize(380, 100));
+    }
+
+    void aRightPressRaisesFontRightClickedOnlyAndNoDrag()
+    {
+        PanelHost host;
+        FontPanelContainer &panel = *host.panel;
+        QSignalSpy clicked(&panel, &FontPanelContainer::FontClicked);
+        QSignalSpy rightClicked(&panel, &FontPanelContainer::FontRightClicked);
+        auto drags = std::make_shared<framework::RecordingDragRunner>();
+        const framework::ScopedDragRunner runner(drags);
+        QTest::mousePress(&panel, Qt::RightButton, {}, QPoint(50, 50));
+        QTest::mouseMove(&panel, QPoint(120, 120));
+        QTest::mouseRelease(&panel, Qt::RightButton, {}, QPoint(120, 120));
+        QCOMPARE(rightClicked.size(), 1);
+        QCOMPARE(clicked.size(), 0);
+        QVERIFY(drags->drags.isEmpty());
+    }
+
+    void aDoubleClickRaisesFontClickedThenFontDoubleClicked_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("unselected") << false;
+        QTest::newRow("selected") << true;
+    }
+
+    void aDoubleClickRaisesFontClickedThenFontDoubleClicked()
+    {
+        QFETCH(bool, selected);
+        PanelHost host;
+        FontPanelContainer &panel = *host.panel;
+        panel.SetSelected(selected);
+        QStringList events;
+        connect(&panel, &FontPanelContainer::FontClicked, this, [&] { events.append("clicked"); });
+        connect(&panel, &FontPanelContainer::FontDoubleClicked, this, [&] { events.append("double"); });
+        // What the window system sends for a double click.
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseDClick(&panel, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(events, (QStringList{"clicked", "double"}));
+    }
+
+    // With no handler attached the press is still taken: a drag follows it.
+    void aPressWithoutHandlersIsStillTaken()
+    {
+        PanelHost host;
+        auto drags = std::make_shared<framework::RecordingDragRunner>();
+        const framework::ScopedDragRunner runner(drags);
+        QTest::mousePress(host.panel, Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseMove(host.panel, QPoint(40, 40));
+        QTest::mouseRelease(host.panel, Qt::LeftButton, {}, QPoint(40, 40));
+        QCOMPARE(drags->drags.size(), 1);
+    }
+
+    // A click's jitter is no drag.
+    void aSmallMoveStartsNoDrag()
+    {
+        PanelHost host;
+        auto drags = std::make_shared<framework::RecordingDragRunner>();
+        const framework::ScopedDragRunner runner(drags);
+        QTest::mousePress(host.panel, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseMove(host.panel, QPoint(51, 50));
+        QTest::mouseRelease(host.panel, Qt::LeftButton, {}, QPoint(51, 50));
+        QVERIFY(drags->drags.isEmpty());
+    }
+
+    void longNamesAreCutShortAndNothingCrashes()
+    {
+        PanelHost host;
+        FontPanelContainer &panel = *host.panel;
+        const QString longName = QString(500, QLatin1Char('W'));
+        panel.UpdateFromFont(NamedFont(longName));
+        panel.SetText(QString(3000, QLatin1Char('x')));
+        QCOMPARE(panel.FontNameLabelText(), longName);
+        const QImage picture = panel.grab().toImage();
+        QVERIFY(!picture.isNull());
+        // The name keeps to its label: the margin right of the card stays clear.
+        QCOMPARE(picture.pixelColor(198, panel.FontNameLabelRect().center().y()), picture.pixelColor(198, 2));
+    }
 };
-QTEST_MAIN(Placeholder)
+
+QTEST_MAIN(FontPanelTest)
 #include "font_panel_test.moc"

@@ -1,9 +1,11 @@
 // The panel pool, the display cycle and the box, line and column views.
 
+#include "commands/toolbar.h"
 #include "display_test_support.h"
 #include "framework/context_menu.h"
 #include "framework/controls.h"
 #include "framework/message_box.h"
+#include "library/font_folder.h"
 #include "platform/desktop.h"
 
 #include <QCheckBox>
@@ -32,6 +34,15 @@ QList<QRect> Rows(int count, int width, int height)
     for (int i = 0; i < count; ++i)
         rects.append(QRect(0, i * height, width, height));
     return rects;
+}
+
+// Chooses a view as the user does, with its toolbar button.
+void ChooseView(MainWindow &window, PREVIEW view)
+{
+    QAction *button = view == PREVIEW::BOX    ? window.MainToolbar()->BoxViewToolItem()
+                      : view == PREVIEW::LINE ? window.MainToolbar()->LineViewToolItem()
+                                              : window.MainToolbar()->ColumnViewToolItem();
+    QTest::mouseClick(window.MainToolbar()->widgetForAction(button), Qt::LeftButton);
 }
 
 } // namespace
@@ -464,6 +475,66 @@ private slots:
             QTest::keyClick(window->FontCanvas(), Qt::Key_Down);
         }
         window->grab();
+    }
+
+    // Pictures of the font area for a look by eye: set TYPORAMA_SNAPSHOT_DIR
+    // to a folder to have them written there.
+    void snapshots_data()
+    {
+        QTest::addColumn<PREVIEW>("view");
+        QTest::addColumn<int>("sizeRow");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("styled");
+        QTest::newRow("box") << PREVIEW::BOX << 0 << QString() << false;
+        QTest::newRow("line") << PREVIEW::LINE << 1 << QString() << false;
+        QTest::newRow("column") << PREVIEW::COLUMN << 0 << QString() << true;
+        QTest::newRow("search") << PREVIEW::BOX << 0 << QStringLiteral("mono") << false;
+        QTest::newRow("odd-names") << PREVIEW::LINE << 0 << QStringLiteral("odd") << false;
+    }
+
+    void snapshots()
+    {
+        QFETCH(PREVIEW, view);
+        QFETCH(int, sizeRow);
+        QFETCH(QString, search);
+        QFETCH(bool, styled);
+        const QString folder = qEnvironmentVariable("TYPORAMA_SNAPSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("TYPORAMA_SNAPSHOT_DIR is not set");
+        auto window = OpenWindow();
+        QVERIFY(window);
+        QList<FontPointer> fonts;
+        for (const QString &path : FontFiles({"DejaVu", "Liberation", "Cantarell", "NotoSans-", "NotoSerif-",
+                                              "NotoSansMono-", "NotoSerifDisplay-"}))
+            fonts.append(FileFont(path));
+        // Names that are not what they seem, on missing files.
+        fonts.append(NamedFont(QStringLiteral("odd <b>markup</b> &amp; name")));
+        fonts.append(NamedFont(QStringLiteral("odd \u05e9\u05dc\u05d5\u05dd right-to-left name")));
+        fonts.append(NamedFont(QStringLiteral("odd ") + QString(120, QLatin1Char('W'))));
+        FillLibrary(*window, fonts);
+        window->SetFontLocation(std::make_shared<library::FontFolder>(QStringLiteral("Samples"),
+                                                                      QStringLiteral("/usr/share/fonts")));
+        window->SetDisplayShowing(MainWindow::DISPLAY_TYPE::FONT_FOLDER);
+        ChooseView(*window, view);
+        window->PreviewBoxSizePopupMenu()->SetSelectedRowIndex(sizeRow);
+        if (styled) {
+            QTest::mouseClick(window->BoldCheckBox(), Qt::LeftButton);
+            QTest::mouseClick(window->CenterButton(), Qt::LeftButton);
+        }
+        window->InitialFontDisplay();
+        window->FontScrollbar()->SetValue(view == PREVIEW::BOX ? 12 : 30);
+        if (!search.isEmpty()) {
+            QTest::keyClicks(window->FontSearchBox(), search);
+            QTest::keyClick(window->FontSearchBox(), Qt::Key_Return);
+        }
+        const QList<FontPanelContainer *> shown = ShownPanels(*window);
+        QVERIFY(shown.size() >= 2);
+        QTest::mouseClick(shown.at(0), Qt::LeftButton);
+        QTest::mouseClick(shown.at(1), Qt::LeftButton, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QString name =
+            QStringLiteral("font-area-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(window->grab().save(QDir(folder).filePath(name)));
     }
 
 private:
