@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTextOption>
+#include <QWheelEvent>
 #include <QtMath>
 
 #include <algorithm>
@@ -402,4 +403,20 @@ void FontPanelContainer::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
     mPressTaken = false;
+}
+
+void FontPanelContainer::wheelEvent(QWheelEvent *event)
+{
+    // The wheel scrolls the font area under whichever panel it turns.
+    QWidget *area = parentWidget();
+    if (!area) {
+        event->ignore();
+        return;
+    }
+    QWheelEvent forwarded(mapToParent(event->position()), event->globalPosition(), event->pixelDelta(),
+                          event->angleDelta(), event->buttons(), event->modifiers(), event->phase(),
+                          event->inverted(), event->source(), event->pointingDevice());
+    forwarded.setTimestamp(event->timestamp());
+    QCoreApplication::sendEvent(area, &forwarded);
+    event->setAccepted(forwarded.isAccepted());
 }

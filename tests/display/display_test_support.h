@@ -147,3 +147,28 @@ inline std::unique_ptr<MainWindow> OpenWindow()
 }
 
 } // namespace display_test
+
+namespace display_test {
+
+// The mouse through the window system, as a user's mouse goes: at `at` in
+// `widget`'s coordinates, delivered to whatever lies there.
+inline QPoint InWindow(QWidget *widget, const QPoint &at)
+{
+    return widget->mapTo(widget->window(), at);
+}
+
+inline void Click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton,
+                  Qt::KeyboardModifiers modifiers = {}, QPoint at = {})
+{
+    if (at.isNull())
+        at = widget->rect().center();
+    QTest::mouseClick(widget->window()->windowHandle(), button, modifiers, InWindow(widget, at));
+}
+
+inline void DoubleClick(QWidget *widget, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mouseDClick(widget->window()->windowHandle(), Qt::LeftButton, modifiers,
+                       InWindow(widget, widget->rect().center()));
+}
+
+} // namespace display_test
