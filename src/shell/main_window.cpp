@@ -203,6 +203,10 @@ void MainWindow::_CreateControls0()
     // 8. FontCanvas
     mFontCanvas = new framework::Canvas;
     mFontCanvas->setObjectName(QStringLiteral("FontCanvas"));
+    // The Tab key reaches the canvas; the mouse gives it the focus only
+    // through its handlers (a click between the panels, a click on a panel),
+    // so that a right click whose menu is dismissed leaves the focus alone.
+    mFontCanvas->setFocusPolicy(Qt::TabFocus);
     PlaceControl(fontBoxLayout, mFontCanvas, QRect(265, 22, 898, 503), kAllEdges, 0);
     mFontCanvas->FocusReceived = [this] {
         FontCanvas_FocusReceived();

@@ -1,7 +1,286 @@
-#include <QTest>
-class Placeholder : public QObject
+// Selecting fonts with the mouse, and the panels' double click and pop-up
+// menu.
+
+#include "display_test_support.h"
+#include "framework/context_menu.h"
+#include "framework/message_box.h"
+#include "library/font_folder.h"
+#include "platform/desktop.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace display_test;
+
+Q_DECLARE_METATYPE(MainWindow::DISPLAY_TYPE)
+
+namespace {
+
+const QString kDejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+// A chooser that looks at the window when the menu opens, then answers.
+class WatchingChooser : public framework::MenuChooser
+{
+public:
+    QAction *Choose(QMenu &menu, const QPoint &globalPosition) override
+    {
+        if (watch)
+            watch();
+        return recorder.Choose(menu, globalPosition);
+    }
+
+    std::function<void()> watch;
+    framework::RecordingMenuChooser recorder;
+};
+
+} // namespace
+
+class FontSelectionTest : public QObject
 {
     Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mData.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
+        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
+        framework::SetMessageBoxSink(mBoxes);
+    }
+
+    void init()
+    {
+        mBoxes->shown.clear();
+        mDesktop = std::make_shared<platform::RecordingDesktop>();
+        platform::SetDesktop(mDesktop);
+        mMenus = std::make_shared<WatchingChooser>();
+        framework::SetMenuChooser(mMenus);
+        mWindow = OpenWindow();
+        QVERIFY(mWindow);
+        // 15 panels a page: fonts 0 to 14 are shown.
+        QVERIFY(ResizeCanvas(*mWindow, QSize(1098, 603)));
+        mWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
+    }
+
+    void cleanup()
+    {
+        mWindow.reset();
+        framework::SetMenuChooser(nullptr);
+        platform::SetDesktop(nullptr);
+    }
+
+    // Each click: a font's Index, after "c" for Ctrl, "s" for Shift, "cs" for
+    // both.
+    void clicks_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QList<qint64>>("selected");
+        QTest::newRow("a click selects one") << QStringList{"3"} << QList<qint64>{3};
+        QTest::newRow("a click on one of several selects it alone")
+            << QStringList{"c2", "c4", "4"} << QList<qint64>{4};
+        QTest::newRow("Ctrl-clicks add in order") << QStringList{"c3", "c7", "c5"} << QList<qint64>{3, 7, 5};
+        QTest::newRow("a Ctrl-click on a marked font removes it")
+            << QStringList{"c3", "c7", "c5", "c7"} << QList<qint64>{3, 5};
+        QTest::newRow("Shift-click from nothing") << QStringList{"s4"} << QList<qint64>{0, 1, 2, 3, 4};
+        QTest::newRow("Shift-click above the selection")
+            << QStringList{"c5", "c9", "s12"} << QList<qint64>{9, 10, 11, 12};
+        QTest::newRow("Shift-click below the selection")
+            << QStringList{"c5", "c9", "s3"} << QList<qint64>{3, 4, 5};
+        QTest::newRow("Shift-click inside the selection")
+            << QStringList{"c5", "c9", "s7"} << QList<qint64>{5, 9};
+        QTest::newRow("Shift-click on the one selected") << QStringList{"5", "s5"} << QList<qint64>{5};
+        QTest::newRow("Ctrl+Shift toggles") << QStringList{"c2", "cs6", "cs2"} << QList<qint64>{6};
+    }
+
+    void clicks()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QList<qint64>, selected);
+        FillLibrary(*mWindow, NumberedFonts(20));
+        mWindow->InitialFontDisplay();
+        mWindow->SetCurrentPlayingFont(7);
+        bool severalSelected = false;
+        for (const QString &click : clicks) {
+            Qt::KeyboardModifiers modifiers;
+            QString index = click;
+            while (index.front().isLetter()) {
+                modifiers |= index.front() == 'c' ? Qt::ControlModifier : Qt::ShiftModifier;
+                index.remove(0, 1);
+            }
+            FontPanelContainer *panel = PanelOf(index.toLongLong());
+            QVERIFY(panel);
+            Click(panel, Qt::LeftButton, modifiers);
+            severalSelected = severalSelected || mWindow->SelectedFonts().size() > 1;
+            // Every panel's mark follows the selection after each click.
+            for (FontPanelContainer *each : mWindow->FontPanels())
+                QCOMPARE(each->Selected(), mWindow->SelectedFonts().contains(each->FontIndex()));
+        }
+        QCOMPARE(mWindow->SelectedFonts(), selected);
+        // A click that leaves several fonts selected starts the slide show over.
+        QCOMPARE(mWindow->CurrentPlayingFont(), severalSelected ? 0 : 7);
+        // The canvas has the focus: the arrows scroll.
+        QTRY_VERIFY(mWindow->FontCanvas()->hasFocus());
+        QVERIFY(mWindow->PreviewFocusRectangle()->isVisible());
+        QTest::keyClick(mWindow->FontCanvas(), Qt::Key_Right);
+        QCOMPARE(mWindow->FontScrollbar()->Value(), 1);
+    }
+
+    void aRangeTakesInFontsThatAreNotShown()
+    {
+        // Fonts 1, 3 and 5 are OpenType, and the list shows only them.
+        FillLibrary(*mWindow, NumberedFonts(8, {1, 3, 5}));
+        mWindow->InitialFontDisplay();
+        mWindow->FontTypePopupMenu()->SetSelectedRowIndex(1);
+        Click(PanelOf(1));
+        Click(PanelOf(5), Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(mWindow->SelectedFonts(), (QList<qint64>{1, 2, 3, 4, 5}));
+        QCOMPARE(ShownNames(*mWindow), (QStringList{"Font 1", "Font 3", "Font 5"}));
+        for (FontPanelContainer *panel : ShownPanels(*mWindow))
+            QVERIFY(panel->Selected());
+    }
+
+    void aDoubleClickOpensTheFileWithTheDesktop()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("My Fonts")));
+        const QString path = folder.filePath(QStringLiteral("My Fonts/Some Font.ttf"));
+        QVERIFY(QFile::copy(kDejaVuSans, path));
+        FillLibrary(*mWindow, {NamedFont("First"), FileFont(path), NamedFont("Third")});
+        mWindow->InitialFontDisplay();
+        mWindow->FontSearchBox()->setFocus();
+        DoubleClick(PanelOf(1));
+        QCOMPARE(mDesktop->calls.size(), 1);
+        QCOMPARE(mDesktop->calls.at(0).kind, platform::RecordingDesktop::Call::Kind::OpenUrl);
+        QCOMPARE(QUrl(mDesktop->calls.at(0).argument).toLocalFile(), path);
+        // Its first press selected the font; the double click changes nothing.
+        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{1});
+        QTRY_VERIFY(mWindow->FontCanvas()->hasFocus());
+    }
+
+    void aDoubleClickOnAMissingFileSaysNothing()
+    {
+        FillLibrary(*mWindow, NumberedFonts(3));
+        mWindow->InitialFontDisplay();
+        mDesktop->SetOpenResult(false);
+        DoubleClick(PanelOf(2));
+        QCOMPARE(mDesktop->calls.size(), 1);
+        QVERIFY(mBoxes->shown.isEmpty());
+        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{2});
+    }
+
+    void theMenuOffersWhatTheLocationAllows_data()
+    {
+        QTest::addColumn<MainWindow::DISPLAY_TYPE>("showing");
+        QTest::addColumn<QStringList>("items");
+        const QStringList two = {"Add to Font Collection", "Show in Explorer"};
+        QTest::newRow("folder") << MainWindow::DISPLAY_TYPE::FONT_FOLDER << two;
+        QTest::newRow("installed fonts") << MainWindow::DISPLAY_TYPE::WINDOWS_FONTS << two;
+        QTest::newRow("collection") << MainWindow::DISPLAY_TYPE::FONT_COLLECTION
+                                    << QStringList{"Add to Font Collection", "Remove from Font Collection",
+                                                   "Show in Explorer"};
+    }
+
+    void theMenuOffersWhatTheLocationAllows()
+    {
+        QFETCH(MainWindow::DISPLAY_TYPE, showing);
+        QFETCH(QStringList, items);
+        FillLibrary(*mWindow, NumberedFonts(5));
+        mWindow->SetFontLocation(
+            std::make_shared<library::FontFolder>(QStringLiteral("Work"), QStringLiteral("/work")));
+        mWindow->SetDisplayShowing(showing);
+        mWindow->InitialFontDisplay();
+        Click(PanelOf(2), Qt::RightButton);
+        QCOMPARE(mMenus->recorder.shown, QList<QStringList>{items});
+    }
+
+    void aRightClickWithNothingSelectedSelectsFirst_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QList<qint64>>("selected");
+        QTest::newRow("plain") << Qt::KeyboardModifiers() << QList<qint64>{3};
+        QTest::newRow("Shift") << Qt::KeyboardModifiers(Qt::ShiftModifier) << QList<qint64>{0, 1, 2, 3};
+    }
+
+    void aRightClickWithNothingSelectedSelectsFirst()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QList<qint64>, selected);
+        FillLibrary(*mWindow, NumberedFonts(10));
+        mWindow->InitialFontDisplay();
+        QList<qint64> selectedAtMenu;
+        bool markedAtMenu = false;
+        mMenus->watch = [&] {
+            selectedAtMenu = mWindow->SelectedFonts();
+            markedAtMenu = PanelOf(3)->Selected();
+        };
+        Click(PanelOf(3), Qt::RightButton, modifiers);
+        QCOMPARE(selectedAtMenu, selected);
+        QVERIFY(markedAtMenu);
+        QCOMPARE(mMenus->recorder.shown.size(), 1);
+    }
+
+    void aRightClickElsewhereKeepsTheSelection()
+    {
+        const QStringList files = FontFiles({"DejaVuSans"});
+        QVERIFY(files.size() >= 4);
+        QList<FontPointer> fonts;
+        for (const QString &file : files.mid(0, 4))
+            fonts.append(FileFont(file));
+        FillLibrary(*mWindow, fonts);
+        mWindow->InitialFontDisplay();
+        Click(PanelOf(0));
+        Click(PanelOf(1), Qt::LeftButton, Qt::ControlModifier);
+
+        // "Show in Explorer" shows the right-clicked font's own file.
+        mMenus->recorder.answers = {QStringLiteral("Show in Explorer")};
+        Click(PanelOf(3), Qt::RightButton);
+        QCOMPARE(mWindow->SelectedFonts(), (QList<qint64>{0, 1}));
+        QVERIFY(!PanelOf(3)->Selected());
+        QCOMPARE(mDesktop->calls.size(), 1);
+        QCOMPARE(mDesktop->calls.at(0).kind, platform::RecordingDesktop::Call::Kind::RevealFile);
+        QCOMPARE(mDesktop->calls.at(0).argument, files.at(3));
+        QTRY_VERIFY(mWindow->FontCanvas()->hasFocus());
+
+        // The collection command acts on the selection, which stays.
+        mWindow->FontSearchBox()->setFocus();
+        QTRY_VERIFY(mWindow->FontSearchBox()->hasFocus());
+        mMenus->recorder.answers = {QStringLiteral("Add to Font Collection")};
+        Click(PanelOf(2), Qt::RightButton);
+        QCOMPARE(mWindow->SelectedFonts(), (QList<qint64>{0, 1}));
+        QTRY_VERIFY(mWindow->FontCanvas()->hasFocus());
+    }
+
+    void dismissingTheMenuChangesNothing()
+    {
+        FillLibrary(*mWindow, NumberedFonts(10));
+        mWindow->InitialFontDisplay();
+        Click(PanelOf(4));
+        mWindow->FontSearchBox()->setFocus();
+        QTRY_VERIFY(mWindow->FontSearchBox()->hasFocus());
+        Click(PanelOf(6), Qt::RightButton);
+        QCOMPARE(mMenus->recorder.shown.size(), 1);
+        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{4});
+        QVERIFY(mDesktop->calls.isEmpty());
+        QVERIFY(mWindow->FontSearchBox()->hasFocus());
+    }
+
+private:
+    // The shown panel of the font with that Index.
+    FontPanelContainer *PanelOf(qint64 index)
+    {
+        for (FontPanelContainer *panel : ShownPanels(*mWindow))
+            if (panel->FontIndex() == index)
+                return panel;
+        return nullptr;
+    }
+
+    QTemporaryDir mData;
+    std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
+    std::shared_ptr<platform::RecordingDesktop> mDesktop;
+    std::shared_ptr<WatchingChooser> mMenus;
+    std::unique_ptr<MainWindow> mWindow;
 };
-QTEST_MAIN(Placeholder)
+
+QTEST_MAIN(FontSelectionTest)
 #include "font_selection_test.moc"
