@@ -1,7 +1,360 @@
-#include <QTest>
-class Placeholder : public QObject
+// The current list (type popup and search), its handlers, and the status
+// texts of the shown location.
+
+#include "display_test_support.h"
+#include "framework/list_box.h"
+#include "framework/message_box.h"
+#include "library/font_folder.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+
+using namespace display_test;
+using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
+
+Q_DECLARE_METATYPE(MainWindow::DISPLAY_TYPE)
+
+namespace {
+
+// Fonts named to be searched for; "otf" ones are OpenType.
+QList<FontPointer> SearchFonts()
+{
+    return {NamedFont("Arial Bold"), NamedFont("BOLDER"),         NamedFont("Bold Sans", "otf"),
+            NamedFont("Sans Mono"),  NamedFont("Noto Sans Mono"), NamedFont("Mono Sans"),
+            NamedFont("Sans  Mono"), NamedFont("Regular", "otf")};
+}
+
+QStringList NamesOf(const QList<FontPointer> &fonts)
+{
+    QStringList names;
+    for (const FontPointer &font : fonts)
+        names.append(font->Name);
+    return names;
+}
+
+// `otf` OpenType fonts, then `ttf` TrueType ones.
+QList<FontPointer> MixedFonts(int otf, int ttf)
+{
+    QList<FontPointer> fonts;
+    for (int i = 0; i < otf + ttf; ++i)
+        fonts.append(NamedFont(QStringLiteral("Font %1").arg(i), i < otf ? "otf" : "ttf"));
+    return fonts;
+}
+
+} // namespace
+
+class CurrentFontListTest : public QObject
 {
     Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mData.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
+        framework::SetMessageBoxSink(std::make_shared<framework::RecordingMessageBoxSink>());
+    }
+
+    void init()
+    {
+        mWindow = OpenWindow();
+        QVERIFY(mWindow);
+    }
+
+    void cleanup() { mWindow.reset(); }
+
+    void currentList_data()
+    {
+        QTest::addColumn<QString>("type"); // the type popup's row; empty: no row
+        QTest::addColumn<bool>("filtered");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("list"); // the library's list returned
+
+        const QStringList all = NamesOf(SearchFonts());
+        QTest::newRow("all, unfiltered") << "All" << false << "bold" << all << "AllFonts";
+        QTest::newRow("OTF, unfiltered")
+            << "OTF" << false << "" << QStringList{"Bold Sans", "Regular"} << "OtfFonts";
+        QTest::newRow("TTF, unfiltered")
+            << "TTF" << false << "" << all.mid(0, 2) + all.mid(3, 4) << "TtfFonts";
+        QTest::newRow("TTF, bold in blanks")
+            << "TTF" << true << "  bold  " << QStringList{"Arial Bold", "BOLDER"} << "FilteredFonts";
+        QTest::newRow("all, bold") << "All" << true << "BoLd"
+                                   << QStringList{"Arial Bold", "BOLDER", "Bold Sans"} << "FilteredFonts";
+        QTest::newRow("inner blank counts")
+            << "All" << true << "sans mono" << QStringList{"Sans Mono", "Noto Sans Mono"} << "FilteredFonts";
+        QTest::newRow("empty search holds every name") << "All" << true << "" << all << "FilteredFonts";
+        QTest::newRow("nothing matches") << "OTF" << true << "mono" << QStringList{} << "FilteredFonts";
+        QTest::newRow("no type row") << "" << false << "" << QStringList{} << "FilteredFonts";
+        QTest::newRow("no type row, filtered") << "" << true << "" << QStringList{} << "FilteredFonts";
+    }
+
+    void currentList()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, filtered);
+        QFETCH(QString, search);
+        QFETCH(QStringList, names);
+        QFETCH(QString, list);
+        FillLibrary(*mWindow, SearchFonts());
+        mWindow->InitialFontDisplay();
+        if (type.isEmpty())
+            mWindow->FontTypePopupMenu()->RemoveAllRows();
+        else
+            mWindow->FontTypePopupMenu()->setCurrentText(type);
+        QCOMPARE(mWindow->FontTypePopupMenu()->SelectedRowText(), type);
+        mWindow->FontSearchBox()->setText(search);
+        mWindow->SetFilteredFontsDisplayed(filtered);
+
+        const library::FontLocations &library = *mWindow->FontLocations();
+        const QList<FontPointer> current = mWindow->GetCurrentFonts();
+        QCOMPARE(NamesOf(current), names);
+        // The library's own list, never a copy.
+        const QMap<QString, const QList<FontPointer> *> lists = {{"AllFonts", &library.AllFonts},
+                                                                 {"OtfFonts", &library.OtfFonts},
+                                                                 {"TtfFonts", &library.TtfFonts},
+                                                                 {"FilteredFonts", &library.FilteredFonts}};
+        if (!current.isEmpty())
+            QCOMPARE(current.constData(), lists.value(list)->constData());
+        QCOMPARE(library.FilteredFonts.size(), list == "FilteredFonts" ? names.size() : 0);
+        // A font keeps its Index, its place among all fonts.
+        for (const FontPointer &font : current)
+            QCOMPARE(library.AllFonts.at(font->Index), font);
+    }
+
+    void typeRows_data()
+    {
+        QTest::addColumn<int>("otf");
+        QTest::addColumn<int>("ttf");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("TrueType only") << 0 << 3 << QStringList{"All", "TTF"};
+        QTest::newRow("OpenType only") << 2 << 0 << QStringList{"All", "OTF"};
+        QTest::newRow("both") << 2 << 3 << QStringList{"All", "OTF", "TTF"};
+        QTest::newRow("none") << 0 << 0 << QStringList{};
+    }
+
+    void typeRows()
+    {
+        QFETCH(int, otf);
+        QFETCH(int, ttf);
+        QFETCH(QStringList, rows);
+        FillLibrary(*mWindow, MixedFonts(2, 2));
+        mWindow->InitialFontDisplay();
+        mWindow->FontTypePopupMenu()->setCurrentText("TTF");
+        FillLibrary(*mWindow, MixedFonts(otf, ttf));
+        mWindow->InitialFontDisplay();
+        QStringList shown;
+        for (int row = 0; row < mWindow->FontTypePopupMenu()->RowCount(); ++row)
+            shown.append(mWindow->FontTypePopupMenu()->RowTextAt(row));
+        QCOMPARE(shown, rows);
+        // Back to all fonts after every load.
+        QCOMPARE(mWindow->FontTypePopupMenu()->SelectedRowIndex(), rows.isEmpty() ? -1 : 0);
+        if (rows.isEmpty()) {
+            QCOMPARE(mWindow->StatusLabel()->text(), QStringLiteral(" No fonts found"));
+            QVERIFY(mWindow->GetCurrentFonts().isEmpty());
+        }
+    }
+
+    void confirmingASearch_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("filtered");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("a text") << "mono" << true
+                                << QStringList{"Sans Mono", "Noto Sans Mono", "Mono Sans", "Sans  Mono"};
+        QTest::newRow("blanks switch the filter off") << "   " << false << NamesOf(SearchFonts());
+        QTest::newRow("empty") << "" << false << NamesOf(SearchFonts());
+    }
+
+    void confirmingASearch()
+    {
+        QFETCH(QString, search);
+        QFETCH(bool, filtered);
+        QFETCH(QStringList, names);
+        FillLibrary(*mWindow, SearchFonts());
+        mWindow->InitialFontDisplay();
+        mWindow->SetFilteredFontsDisplayed(!filtered);
+        QTest::keyClicks(mWindow->FontSearchBox(), search);
+        QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
+        QCOMPARE(mWindow->FilteredFontsDisplayed(), filtered);
+        QCOMPARE(ShownNames(*mWindow), names);
+    }
+
+    void typingDoesNotFilterUntilTheNextRedraw()
+    {
+        FillLibrary(*mWindow, NumberedFonts(30));
+        mWindow->InitialFontDisplay();
+        QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("Font 1"));
+        QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
+        QCOMPARE(ShownNames(*mWindow), (QStringList{"Font 1", "Font 10", "Font 11", "Font 12", "Font 13",
+                                                    "Font 14", "Font 15", "Font 16"}));
+        QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("9"));
+        QVERIFY(mWindow->FilteredFontsDisplayed());
+        QCOMPARE(ShownNames(*mWindow).size(), 8);
+        // The next redraw reads the field as it is now.
+        mWindow->UpdateFontDisplay();
+        QCOMPARE(ShownNames(*mWindow), QStringList{"Font 19"});
+    }
+
+    void aNewListKeepsTheScrollPositionAndTheSelection()
+    {
+        FillLibrary(*mWindow, MixedFonts(10, 30));
+        mWindow->InitialFontDisplay();
+        mWindow->FontScrollbar()->SetValue(5);
+        mWindow->SelectedFonts() = {2, 20};
+        mWindow->FontTypePopupMenu()->setCurrentText("TTF");
+        QCOMPARE(mWindow->FontScrollbar()->Value(), 5);
+        QCOMPARE(ShownNames(*mWindow), Names(15, 22));
+        // A short list pins the position to its end.
+        QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("Font 3"));
+        QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
+        QCOMPARE(mWindow->FontScrollbar()->Value(), 2);
+        QCOMPARE(ShownNames(*mWindow), Names(32, 39));
+        QCOMPARE(mWindow->SelectedFonts(), (QList<qint64>{2, 20}));
+    }
+
+    // The location text and the suffix of the type or search.
+    void statusTexts_data()
+    {
+        QTest::addColumn<DISPLAY_TYPE>("showing");
+        QTest::addColumn<QString>("place"); // a folder's path, or the selected collection row
+        QTest::addColumn<int>("otf");
+        QTest::addColumn<int>("ttf");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("search"); // confirmed; null: none
+        QTest::addColumn<QString>("status");
+
+        const QString sans = QStringLiteral("D:\\Type\\Sans");
+        QTest::newRow("folder") << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "All" << QString()
+                                << " Found 12 fonts in D:\\Type\\Sans (5 OTF fonts, and 7 TTF fonts)";
+        QTest::newRow("folder, OTF")
+            << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "OTF" << QString()
+            << " Found 12 fonts in D:\\Type\\Sans (5 OTF fonts, and 7 TTF fonts) - Found 5 filtered fonts";
+        QTest::newRow("folder, search")
+            << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "All"
+            << "font 1"
+            << " Found 12 fonts in D:\\Type\\Sans (5 OTF fonts, and 7 TTF fonts) - Found 3 filtered fonts";
+        QTest::newRow("folder, search finds nothing") << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "All"
+                                                      << "zzz"
+                                                      << " Found 12 fonts in D:\\Type\\Sans (5 OTF fonts, "
+                                                         "and 7 TTF fonts) - No filtered fonts to display";
+        QTest::newRow("search while OTF is chosen")
+            << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "OTF"
+            << "font"
+            << " Found 12 fonts in D:\\Type\\Sans (5 OTF fonts, and 7 TTF fonts) - Found 5 filtered fonts";
+        QTest::newRow("one font, no singular")
+            << DISPLAY_TYPE::FONT_FOLDER << "D:\\Type\\One" << 1 << 0 << "OTF" << QString()
+            << " Found 1 fonts in D:\\Type\\One (1 OTF fonts, and 0 TTF fonts) - Found 1 filtered fonts";
+        QTest::newRow("a folder path with a place holder")
+            << DISPLAY_TYPE::FONT_FOLDER << "/fonts/%1 and %2" << 1 << 1 << "All" << QString()
+            << " Found 2 fonts in /fonts/%1 and %2 (1 OTF fonts, and 1 TTF fonts)";
+        QTest::newRow("collection")
+            << DISPLAY_TYPE::FONT_COLLECTION << "Headlines" << 3 << 5 << "All" << QString()
+            << " Found 8 fonts in Headlines Font Collection (3 OTF fonts, and 5 TTF fonts)";
+        QTest::newRow("collection, no row selected")
+            << DISPLAY_TYPE::FONT_COLLECTION << QString() << 3 << 5 << "All" << QString()
+            << " Found 8 fonts in  Font Collection (3 OTF fonts, and 5 TTF fonts)";
+        QTest::newRow("installed, TTF")
+            << DISPLAY_TYPE::WINDOWS_FONTS << QString() << 96 << 316 << "TTF" << QString()
+            << " Found 412 installed fonts in /usr/share/fonts/ (96 OTF fonts, and 316 TTF fonts) - Found "
+               "316 "
+               "filtered fonts";
+        QTest::newRow("no location, search") << DISPLAY_TYPE::NO_LOCATION << QString() << 0 << 0 << ""
+                                             << "x"
+                                             << "  - No filtered fonts to display";
+    }
+
+    void statusTexts()
+    {
+        QFETCH(DISPLAY_TYPE, showing);
+        QFETCH(QString, place);
+        QFETCH(int, otf);
+        QFETCH(int, ttf);
+        QFETCH(QString, type);
+        QFETCH(QString, search);
+        QFETCH(QString, status);
+        if (showing == DISPLAY_TYPE::FONT_FOLDER)
+            mWindow->SetFontLocation(std::make_shared<library::FontFolder>(QStringLiteral("Name"), place));
+        if (showing == DISPLAY_TYPE::FONT_COLLECTION) {
+            // The rows are the collection list's; selecting one here loads nothing.
+            const QSignalBlocker quiet(mWindow->CollectionListBox());
+            mWindow->CollectionListBox()->AddRow(QStringLiteral("Other"));
+            mWindow->CollectionListBox()->AddRow(place.isEmpty() ? QStringLiteral("Unselected") : place);
+            mWindow->CollectionListBox()->SetSelectedRowIndex(place.isEmpty() ? -1 : 1);
+        }
+        mWindow->SetDisplayShowing(showing);
+        FillLibrary(*mWindow, MixedFonts(otf, ttf));
+        mWindow->InitialFontDisplay();
+        if (!type.isEmpty())
+            mWindow->FontTypePopupMenu()->setCurrentText(type);
+        if (!search.isNull()) {
+            QTest::keyClicks(mWindow->FontSearchBox(), search);
+            QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
+        }
+        QCOMPARE(mWindow->StatusLabel()->text(), status);
+    }
+
+    void anEmptyLocationIsCountedWhenTheStatusIsWritten()
+    {
+        mWindow->SetFontLocation(std::make_shared<library::FontFolder>("Empty", "D:\\Empty"));
+        mWindow->SetDisplayShowing(DISPLAY_TYPE::FONT_FOLDER);
+        FillLibrary(*mWindow, {});
+        mWindow->InitialFontDisplay();
+        QCOMPARE(mWindow->StatusLabel()->text(), QStringLiteral(" No fonts found"));
+        mWindow->UpdateFontStatus();
+        QCOMPARE(mWindow->StatusLabel()->text(),
+                 QStringLiteral(" Found 0 fonts in D:\\Empty (0 OTF fonts, and 0 TTF fonts)"));
+    }
+
+    // While a load refills the lists, a type may be chosen whose list is
+    // still empty: no suffix at all.
+    void aTypeWithoutFontsAddsNoSuffix()
+    {
+        mWindow->SetFontLocation(std::make_shared<library::FontFolder>("Work", "/work"));
+        mWindow->SetDisplayShowing(DISPLAY_TYPE::FONT_FOLDER);
+        FillLibrary(*mWindow, MixedFonts(2, 2));
+        mWindow->InitialFontDisplay();
+        mWindow->FontTypePopupMenu()->setCurrentText("OTF");
+        mWindow->FontLocations()->OtfFonts.clear();
+        mWindow->UpdateFontStatus();
+        QCOMPARE(mWindow->StatusLabel()->text(),
+                 QStringLiteral(" Found 4 fonts in /work (0 OTF fonts, and 2 TTF fonts)"));
+    }
+
+    // The flag, not the field, chooses the suffix: an edited but unconfirmed
+    // text is counted with the search suffix at the next type change.
+    void theFlagChoosesTheSuffix()
+    {
+        mWindow->SetFontLocation(std::make_shared<library::FontFolder>("Work", "/work"));
+        mWindow->SetDisplayShowing(DISPLAY_TYPE::FONT_FOLDER);
+        FillLibrary(*mWindow, MixedFonts(5, 25));
+        mWindow->InitialFontDisplay();
+        QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("font 2"));
+        QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
+        QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("9"));
+        mWindow->FontTypePopupMenu()->setCurrentText("TTF");
+        QCOMPARE(mWindow->StatusLabel()->text(),
+                 QStringLiteral(
+                     " Found 30 fonts in /work (5 OTF fonts, and 25 TTF fonts) - Found 1 filtered fonts"));
+    }
+
+    void typingStopsNothingElse()
+    {
+        FillLibrary(*mWindow, NumberedFonts(10));
+        mWindow->InitialFontDisplay();
+        mWindow->UpdateStatus(QStringLiteral("kept"));
+        QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("Font 3"));
+        QCOMPARE(mWindow->StatusLabel()->text(), QStringLiteral(" kept"));
+        QVERIFY(!mWindow->FilteredFontsDisplayed());
+        QCOMPARE(ShownNames(*mWindow), Names(0, 7));
+    }
+
+private:
+    QTemporaryDir mData;
+    std::unique_ptr<MainWindow> mWindow;
 };
-QTEST_MAIN(Placeholder)
+
+QTEST_MAIN(CurrentFontListTest)
 #include "current_font_list_test.moc"

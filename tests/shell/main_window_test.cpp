@@ -1,5 +1,6 @@
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
+#include "display/font_panel.h"
 #include "framework/controls.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
@@ -311,6 +312,14 @@ private slots:
         QCOMPARE(window.PreviewType(), MainWindow::PREVIEW::BOX);
         QCOMPARE(window.FontPreviewBoxSize(), 200);
         QCOMPARE(window.FontPreviewTextSize(), 28);
+        // The pool: 21 hidden panels on the canvas, at the computed sizes.
+        QCOMPARE(window.FontPanels().size(), 21);
+        for (FontPanelContainer *panel : window.FontPanels()) {
+            QCOMPARE(panel->parentWidget(), window.FontCanvas());
+            QVERIFY(!panel->isVisibleTo(window.FontCanvas()));
+            QCOMPARE(panel->BoxSize(), 200);
+            QCOMPARE(panel->TextSize(), 28);
+        }
         QCOMPARE(window.DisplayShowing(), MainWindow::DISPLAY_TYPE::NO_LOCATION);
         QCOMPARE(window.FontFolderListBox()->font().pointSize(), 16);
         QCOMPARE(window.CollectionListBox()->font().pointSize(), 16);
