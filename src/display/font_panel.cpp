@@ -241,7 +241,7 @@ void FontPanelContainer::LayOutSample()
 
     mSampleLayout.clearLayout();
     mSampleLayout.setText(SampleLines(mText));
-    mSampleLayout.setFont(PreviewFont());
+    mSampleLayout.setFont(display::SharedSampleFont(PreviewFont()));
     QTextOption option(SampleAlignment(mTextAlignment));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     mSampleLayout.setTextOption(option);

@@ -20,6 +20,9 @@ struct Cache
     bool familiesRead = false;
     // The answer for each name and file.
     QHash<QString, QFont> faces;
+    // The fonts drawn with last, by their key, the most recent last.
+    QHash<QString, QFont> drawn;
+    QStringList drawnOrder;
 };
 
 Cache &TheCache()
@@ -61,6 +64,24 @@ QFont SampleFaceFont(const library::FontFace &font)
     }
     cache.faces.insert(key, face);
     return face;
+}
+
+QFont SharedSampleFont(const QFont &font)
+{
+    Cache &cache = TheCache();
+    const QString key = font.key();
+    if (const auto found = cache.drawn.constFind(key); found != cache.drawn.constEnd()) {
+        // Most recent last; a page's worth of fonts is searched from the end.
+        const qsizetype at = cache.drawnOrder.lastIndexOf(key);
+        if (at >= 0 && at != cache.drawnOrder.size() - 1)
+            cache.drawnOrder.move(at, cache.drawnOrder.size() - 1);
+        return *found;
+    }
+    cache.drawn.insert(key, font);
+    cache.drawnOrder.append(key);
+    while (cache.drawnOrder.size() > kKeptSampleFonts)
+        cache.drawn.remove(cache.drawnOrder.takeFirst());
+    return font;
 }
 
 void ForgetSampleFaceFonts()

@@ -24,6 +24,18 @@ namespace display {
 // drawing any of them, so that the rebuild happens once. Main thread only.
 QFont SampleFaceFont(const library::FontFace &font);
 
+// `font` itself, or an equal font handed out before: drawing with the same
+// font object again reuses the font engines (and their glyphs) that it has
+// loaded. Qt empties its own font cache whenever a font is added to its
+// database, which happens at every page that shows a font for the first
+// time, and making an engine again costs some milliseconds a font (fontconfig
+// matches it against every font it knows). So the fonts of the samples drawn
+// last are kept alive here: up to kKeptSampleFonts of them, about 30 KB each
+// at the sample sizes, so that scrolling back over the fonts of the last
+// hundred pages or so draws from memory.
+QFont SharedSampleFont(const QFont &font);
+constexpr int kKeptSampleFonts = 1000;
+
 // Forgets every answer and the list of installed families, so that fonts
 // installed or added since are seen.
 void ForgetSampleFaceFonts();
