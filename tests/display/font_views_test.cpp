@@ -286,6 +286,29 @@ private slots:
         QCOMPARE(corners, (QList<QPoint>{{265, 22}, {714, 22}, {265, 122}, {714, 122}}));
     }
 
+    void locationsOfOneAndOfThousandsOfFonts_data()
+    {
+        QTest::addColumn<int>("fonts");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("one") << 1 << -7;
+        QTest::newRow("three thousand") << 3000 << 2992;
+    }
+
+    void locationsOfOneAndOfThousandsOfFonts()
+    {
+        QFETCH(int, fonts);
+        QFETCH(int, maximum);
+        auto window = OpenWindow();
+        QVERIFY(window);
+        FillLibrary(*window, NumberedFonts(fonts));
+        window->InitialFontDisplay();
+        QCOMPARE(window->FontScrollbar()->Maximum(), maximum);
+        QCOMPARE(ShownNames(*window), Names(0, qMin(fonts, 8) - 1));
+        QTest::keyClick(window->FontCanvas(), Qt::Key_End);
+        QCOMPARE(ShownNames(*window), Names(qMax(0, fonts - 8), fonts - 1));
+        QCOMPARE(ShownPanels(*window).last()->FontNumberLabelText(), QString::number(fonts));
+    }
+
     void aListThatShrinksUnderAScrolledView_data()
     {
         QTest::addColumn<PREVIEW>("view");
@@ -490,6 +513,7 @@ private slots:
         QTest::newRow("column") << PREVIEW::COLUMN << 0 << QString() << true;
         QTest::newRow("search") << PREVIEW::BOX << 0 << QStringLiteral("mono") << false;
         QTest::newRow("odd-names") << PREVIEW::LINE << 0 << QStringLiteral("odd") << false;
+        QTest::newRow("right-to-left") << PREVIEW::BOX << 0 << QStringLiteral("hebrew") << true;
     }
 
     void snapshots()
@@ -504,8 +528,9 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         QList<FontPointer> fonts;
-        for (const QString &path : FontFiles({"DejaVu", "Liberation", "Cantarell", "NotoSans-", "NotoSerif-",
-                                              "NotoSansMono-", "NotoSerifDisplay-"}))
+        for (const QString &path :
+             FontFiles({"DejaVu", "Liberation", "Cantarell", "NotoSans-", "NotoSerif-", "NotoSansMono-",
+                        "NotoSerifDisplay-", "NotoSansHebrew-", "NotoSerifHebrew-"}))
             fonts.append(FileFont(path));
         // Names that are not what they seem, on missing files.
         fonts.append(NamedFont(QStringLiteral("odd <b>markup</b> &amp; name")));
@@ -521,6 +546,9 @@ private slots:
             QTest::mouseClick(window->BoldCheckBox(), Qt::LeftButton);
             QTest::mouseClick(window->CenterButton(), Qt::LeftButton);
         }
+        if (search == QLatin1String("hebrew"))
+            window->SetPreviewText(QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd\r\nabc "
+                                                  "\u05d0\u05d1\u05d2\r\n0123456789"));
         window->InitialFontDisplay();
         window->FontScrollbar()->SetValue(view == PREVIEW::BOX ? 12 : 30);
         if (!search.isEmpty()) {
