@@ -4,9 +4,11 @@
 #include "display_test_support.h"
 #include "framework/context_menu.h"
 #include "framework/message_box.h"
+#include "framework/modal_dialog.h"
 #include "library/font_folder.h"
 #include "platform/desktop.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -55,6 +57,8 @@ private slots:
         platform::SetDesktop(mDesktop);
         mMenus = std::make_shared<WatchingChooser>();
         framework::SetMenuChooser(mMenus);
+        // A collection command may ask in a dialog: it is cancelled at once.
+        framework::SetModalDialogRunner([](QDialog &dialog) { dialog.reject(); });
         mWindow = OpenWindow();
         QVERIFY(mWindow);
         // 15 panels a page: fonts 0 to 14 are shown.
@@ -67,6 +71,7 @@ private slots:
     {
         mWindow.reset();
         framework::SetMenuChooser(nullptr);
+        framework::SetModalDialogRunner({});
         platform::SetDesktop(nullptr);
     }
 

@@ -355,8 +355,9 @@ private slots:
         QCOMPARE(recorder.Keys(), QStringList({"start", "total", "end"}));
         QCOMPARE(recorder.batches.first().label, QStringLiteral("Activating Fonts: (0 of 0)"));
         QVERIFY(window.LoadingWindow()->IsClosed());
-        // No result for no fonts: the line keeps what the task's start wrote.
-        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activating fonts"));
+        // No result for no fonts: the line keeps what the first display of
+        // the (empty) location wrote at the end.
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" No fonts found"));
         QVERIFY(mGdi->calls.isEmpty());
     }
 
@@ -540,8 +541,10 @@ private slots:
         QVERIFY2(mBoxes->shown.first().message.contains("AddFontResourceA"),
                  qPrintable(mBoxes->shown.first().message));
         QCOMPARE(mBoxes->loadingWindowOpen, QList<bool>{false});
-        // No result claims that anything was activated.
-        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activating fonts"));
+        // No result claims that anything was activated: the line shows the
+        // location as the display wrote it at the end.
+        QVERIFY2(window.StatusLabel()->text().startsWith(QStringLiteral(" Found 3 fonts in ")),
+                 qPrintable(window.StatusLabel()->text()));
         QTest::qWait(50);
         QCOMPARE(mBoxes->shown.size(), 1);
 
@@ -777,7 +780,9 @@ private slots:
         QCOMPARE(loading->ProgressBar1()->MaximumValue(), maximum);
         QCOMPARE(loading->isVisible(), visible);
         QCOMPARE(loading->IsClosed(), !visible);
-        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activating fonts"));
+        // An "end" shows the location again, here one without fonts.
+        QCOMPARE(window.StatusLabel()->text(),
+                 visible ? QStringLiteral(" Activating fonts") : QStringLiteral(" No fonts found"));
     }
 
     // The window's Cancel reaches the task's flag once per batch, one way.
