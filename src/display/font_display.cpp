@@ -121,13 +121,11 @@ void MainWindow::Event_Resized()
 void MainWindow::CreateFontPanels(qint64 count)
 {
     framework::CheckNotNil(mFontCanvas, "the font canvas");
-    // The old panels leave at once, but are deleted only once the event
-    // being handled is over: one of them may be the sender of a click whose
-    // handler is still running.
+    // The old panels leave the canvas at once; each is deleted once none of
+    // its own mouse handlers is running (one may be showing its menu).
     for (FontPanelContainer *panel : std::as_const(mFontPanels)) {
         disconnect(panel, nullptr, this, nullptr);
-        panel->hide();
-        panel->deleteLater();
+        panel->Close();
     }
     mFontPanels.clear();
 

@@ -68,6 +68,32 @@ FontPanelContainer::FontPanelContainer(QWidget *parent) : QWidget(parent)
 
 FontPanelContainer::~FontPanelContainer() = default;
 
+class FontPanelContainer::MouseScope
+{
+public:
+    explicit MouseScope(FontPanelContainer &panel) : mPanel(panel) { ++mPanel.mRunningMouseHandlers; }
+    ~MouseScope()
+    {
+        if (--mPanel.mRunningMouseHandlers == 0 && mPanel.mClosed)
+            mPanel.deleteLater();
+    }
+    MouseScope(const MouseScope &) = delete;
+    MouseScope &operator=(const MouseScope &) = delete;
+
+private:
+    FontPanelContainer &mPanel;
+};
+
+void FontPanelContainer::Close()
+{
+    hide();
+    if (mClosed)
+        return;
+    mClosed = true;
+    if (mRunningMouseHandlers == 0)
+        deleteLater();
+}
+
 // ---- Showing a font -----------------------------------------------------------
 
 void FontPanelContainer::UpdateFromFont(const std::shared_ptr<library::FontFace> &font)
@@ -372,6 +398,7 @@ void FontPanelContainer::mousePressEvent(QMouseEvent *event)
     // The panel takes every press on it, also one that raises no drag: a
     // press between its parts must not reach the canvas behind it.
     event->accept();
+    const MouseScope scope(*this);
     mPressPosition = event->position().toPoint();
     mPressTaken = false;
     mPressTaken = FontPanelCanvas_MouseDown(event);
@@ -379,6 +406,7 @@ void FontPanelContainer::mousePressEvent(QMouseEvent *event)
 
 void FontPanelContainer::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    const MouseScope scope(*this);
     event->accept();
     mPressTaken = false;
     if (event->button() == Qt::LeftButton)
@@ -389,6 +417,7 @@ void FontPanelContainer::mouseDoubleClickEvent(QMouseEvent *event)
 
 void FontPanelContainer::mouseMoveEvent(QMouseEvent *event)
 {
+    const MouseScope scope(*this);
     event->accept();
     if (!mPressTaken || !(event->buttons() & Qt::LeftButton))
         return;

@@ -48,6 +48,12 @@ public:
     // framework::NilObjectException, leaving the labels as they were.
     void UpdateFromFont(const std::shared_ptr<library::FontFace> &font);
 
+    // Takes the panel off the canvas for good: hidden at once, deleted once
+    // no handler of its mouse is running any more. A handler may run a menu
+    // or a drag, in whose event loop the pool can be rebuilt; the panel must
+    // outlive the press it is handling.
+    void Close();
+
     // ---- Stored fields ------------------------------------------------------
     // The font shown, shared with the library's lists; null before the first.
     const std::shared_ptr<library::FontFace> &InnerFont() const { return mInnerFont; }
@@ -122,6 +128,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    // Counts the mouse handlers of the panel that are running.
+    class MouseScope;
+
     void SampleChanged();
     void LayOutSample();
     void PaintTag(QPainter &painter, const QRect &rect, const QString &text) const;
@@ -158,4 +167,7 @@ private:
     // The press that a drag may follow.
     bool mPressTaken = false;
     QPoint mPressPosition;
+
+    int mRunningMouseHandlers = 0;
+    bool mClosed = false;
 };

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 
 using namespace display_test;
@@ -268,6 +269,26 @@ private slots:
         QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{4});
         QVERIFY(mDesktop->calls.isEmpty());
         QVERIFY(mWindow->FontSearchBox()->hasFocus());
+    }
+
+    // While the menu is open the pool may be rebuilt (a resize's redraw
+    // runs in the menu's event loop) and the clicked panel deleted.
+    void thePoolMayBeRebuiltWhileTheMenuIsOpen()
+    {
+        FillLibrary(*mWindow, NumberedFonts(10));
+        mWindow->InitialFontDisplay();
+        QPointer<FontPanelContainer> clicked = PanelOf(3);
+        mMenus->watch = [&] {
+            mWindow->CreateFontPanels(40);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        mMenus->recorder.answers = {QStringLiteral("Add to Font Collection")};
+        Click(clicked, Qt::RightButton);
+        // Deleted once its press is over, not under it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!clicked);
+        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{3});
+        QCOMPARE(mWindow->FontPanels().size(), 41);
     }
 
 private:

@@ -4,14 +4,18 @@
 #include "display_test_support.h"
 #include "framework/context_menu.h"
 #include "framework/controls.h"
+#include "framework/list_box.h"
 #include "framework/message_box.h"
 #include "library/font_folder.h"
 #include "platform/desktop.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidgetItem>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -498,6 +502,48 @@ private slots:
             QTest::keyClick(window->FontCanvas(), Qt::Key_Down);
         }
         window->grab();
+    }
+
+    // The whole road: the user picks a folder, the loader fills the lists,
+    // and the display shows each font in its own face with the folder's count.
+    void aFolderChosenInTheListIsShown()
+    {
+        QTemporaryDir folder;
+        const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+        QVERIFY(QFile::copy(dejavu + "DejaVuSerif-Bold.ttf", folder.filePath("Zeta.ttf")));
+        QVERIFY(QFile::copy(dejavu + "DejaVuSansMono.ttf", folder.filePath("DejaVuSansMono.ttf")));
+        QVERIFY(QFile::copy(QStringLiteral(TYPORAMA_FIXTURES "/truncated.ttf"),
+                            folder.filePath("truncated.ttf")));
+        QFile notes(folder.filePath("notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.close();
+        const QString lists = QDir(mData.path()).filePath("Typorama");
+        QVERIFY(QDir().mkpath(lists));
+        QFile folders(QDir(lists).filePath("FontFolders.cfg"));
+        QVERIFY(folders.open(QIODevice::WriteOnly));
+        folders.write("Samples\n" + QFile::encodeName(folder.path()) + "\n");
+        folders.close();
+
+        auto window = OpenWindow();
+        QVERIFY(window);
+        QCOMPARE(window->FontFolderListBox()->RowCount(), 1);
+        QListWidgetItem *row = window->FontFolderListBox()->item(0);
+        Click(window->FontFolderListBox()->viewport(), Qt::LeftButton, {},
+              window->FontFolderListBox()->visualItemRect(row).center());
+        QTRY_VERIFY(!window->FontTaskRunning());
+        QTRY_COMPARE(ShownPanels(*window).size(), 3);
+
+        QCOMPARE(window->FontBox()->title(), QStringLiteral("Font Folder: Samples"));
+        QCOMPARE(window->StatusLabel()->text(),
+                 QStringLiteral(" Found 3 fonts in %1 (0 OTF fonts, and 3 TTF fonts)").arg(folder.path()));
+        QMap<QString, QFont> faces;
+        for (FontPanelContainer *panel : ShownPanels(*window))
+            faces.insert(panel->FontNameLabelText(), panel->PreviewFont());
+        QCOMPARE(faces.keys(), (QStringList{"DejaVuSansMono", "Zeta", "truncated"}));
+        QCOMPARE(QFontInfo(faces.value("Zeta")).family(), QStringLiteral("DejaVu Serif"));
+        QVERIFY(QFontInfo(faces.value("Zeta")).bold());
+        QCOMPARE(QFontInfo(faces.value("DejaVuSansMono")).family(), QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(QFontInfo(faces.value("truncated")).family(), QFontInfo(QApplication::font()).family());
     }
 
     // Pictures of the font area for a look by eye: set TYPORAMA_SNAPSHOT_DIR
