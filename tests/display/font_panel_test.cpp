@@ -437,7 +437,8 @@ private slots:
         panel.SetText(QString(3000, QLatin1Char('x')));
         QVERIFY(!panel.grab().isNull());
         // A sample that reads from right to left, on lines of its own.
-        panel.SetText(QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd\r\n\u0645\u0631\u062d\u0628\u0627"));
+        panel.SetText(QStringLiteral(
+            "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd\r\n\u0645\u0631\u062d\u0628\u0627"));
         QCOMPARE(panel.FontNameLabelText(), longName);
         const QImage picture = panel.grab().toImage();
         QVERIFY(!picture.isNull());
