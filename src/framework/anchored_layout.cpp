@@ -24,6 +24,10 @@ void AnchoredLayout::AddWidget(QWidget *widget, const QRect &designRect, Anchors
 {
     addChildWidget(widget);
     mEntries.append({new QWidgetItem(widget), designRect, anchors});
+    // Until the host is laid out, the control stands at its design place, so
+    // that code run while a form is being built (a control deciding its
+    // orientation from its shape, say) sees the drawn geometry.
+    widget->setGeometry(designRect.translated(-mAnchorParentDesignRect.topLeft()));
     invalidate();
 }
 

@@ -19,8 +19,9 @@ FolderItem AppDataFolder()
     QFileInfo info(path);
     if (info.exists() && !info.isDir()) {
         throw IOException(
-            QStringLiteral("\"%1\" is a file, not a folder, so the lists cannot be kept there. Move it aside and "
-                           "try again.")
+            QStringLiteral(
+                "\"%1\" is a file, not a folder, so the lists cannot be kept there. Move it aside and "
+                "try again.")
                 .arg(QDir::toNativeSeparators(path)),
             ENOTDIR);
     }

@@ -229,6 +229,25 @@ private slots:
         QCOMPARE(onPage(window.WindowsFontsButton()), QRect(42, 507 + tabDh, 95, 22));
     }
 
+    // The splitter is a vertical bar: it decides so from its drawn shape when
+    // the window is built, and a drag moves it sideways only.
+    void theSplitterMovesSideways()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        imSplitter *splitter = window.LocationSplitter();
+        QTest::mouseClick(splitter, Qt::LeftButton, {}, QPoint(8, 264));
+        QCOMPARE(splitter->geometry(), QRect(240, 20, 16, 528));
+        QCOMPARE(window.FontBox()->geometry(), QRect(258, 0, 931, 561));
+        QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(8, 264));
+        QTest::mouseMove(splitter, QPoint(58, 264));
+        QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(58, 264));
+        QCOMPARE(splitter->geometry(), QRect(290, 20, 16, 528));
+        QCOMPARE(window.LocationBox()->geometry(), QRect(11, 0, 278, 561));
+        QCOMPARE(window.FontBox()->geometry(), QRect(308, 0, 881, 561));
+    }
+
     void theSmallestWindow()
     {
         MainWindow window;
