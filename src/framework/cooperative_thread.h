@@ -45,7 +45,8 @@ public:
     void AddUserInterfaceUpdate(const QString &key, const QVariant &value = QString()) override;
     YieldPoint Yield() override { return {this}; }
 
-    // Kept for the look of the original settings; passes are not prioritised.
+    // A thread carries a priority as a setting; the runner resumes every
+    // task alike, one pass at a time.
     int Priority() const { return mPriority; }
     void SetPriority(int priority) { mPriority = priority; }
 
