@@ -1,0 +1,151 @@
+// A user's first minutes, through the real widgets only: choose the installed
+// fonts, a collection and a folder, narrow by type and name, switch views.
+
+#include "display/font_panel.h"
+#include "framework/controls.h"
+#include "framework/cooperative_thread.h"
+#include "framework/list_box.h"
+#include "framework/message_box.h"
+#include "library/font_locations.h"
+#include "platform/desktop.h"
+#include "platform/gdi32.h"
+#include "shell/main_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+class UserSessionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mData.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
+        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
+        framework::SetMessageBoxSink(mBoxes);
+        platform::SetDesktop(std::make_shared<platform::RecordingDesktop>());
+        QDir().mkpath(mData.filePath("Typorama"));
+        WriteList("FontFolders.cfg", "DejaVu\n/usr/share/fonts/truetype/dejavu\n");
+        WriteList("FontCollections.cfg", "Headlines\n");
+        WriteList("Headlines-FontCollection.cfg",
+                  "Liberation Serif Bold\n/usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf\n"
+                  "Cantarell\n/usr/share/fonts/opentype/cantarell/Cantarell-VF.otf\n");
+    }
+
+    void choosingLocationsFillsTheFontArea()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // The installed fonts.
+        QTest::mouseClick(window.WindowsFontsButton(), Qt::LeftButton);
+        QCOMPARE(window.DisplayShowing(), MainWindow::DISPLAY_TYPE::WINDOWS_FONTS);
+        QCOMPARE(window.FontBox()->title(), QStringLiteral("Windows Installed Fonts"));
+        QVERIFY(WaitForTheLoad(window));
+        const auto &library = *window.FontLocations();
+        QVERIFY(library.AllFonts.size() > 10);
+        bool dejaVuSans = false;
+        for (const auto &font : library.AllFonts) {
+            if (font->Path.NativePath() == QLatin1String("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+                dejaVuSans = font->Name == QLatin1String("DejaVu Sans");
+        }
+        QVERIFY(dejaVuSans);
+        QVERIFY(window.StatusLabel()->text().startsWith(
+            QStringLiteral(" Found %1 installed fonts in /usr/share/fonts/").arg(library.AllFonts.size())));
+        QVERIFY(VisiblePanels(window) > 0);
+
+        // A collection: its two fonts, drawn.
+        window.LocationTabPanel()->setCurrentIndex(1);
+        ClickRow(window.CollectionListBox(), 0);
+        QCOMPARE(window.DisplayShowing(), MainWindow::DISPLAY_TYPE::FONT_COLLECTION);
+        QVERIFY(WaitForTheLoad(window));
+        QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
+        QCOMPARE(window.StatusLabel()->text().left(45),
+                 QStringLiteral(" Found 2 fonts in Headlines Font Collection (1").left(45));
+        QCOMPARE(VisiblePanels(window), 2);
+
+        // A folder, then only its TrueType fonts, then a search.
+        window.LocationTabPanel()->setCurrentIndex(0);
+        ClickRow(window.FontFolderListBox(), 0);
+        QCOMPARE(window.DisplayShowing(), MainWindow::DISPLAY_TYPE::FONT_FOLDER);
+        QCOMPARE(window.FontBox()->title(), QStringLiteral("Font Folder: DejaVu"));
+        QVERIFY(WaitForTheLoad(window));
+        const qsizetype dejaVuCount = window.FontLocations()->AllFonts.size();
+        QVERIFY(dejaVuCount >= 6);
+        QVERIFY(window.StatusLabel()->text().startsWith(
+            QStringLiteral(" Found %1 fonts in /usr/share/fonts/truetype/dejavu").arg(dejaVuCount)));
+
+        QLineEdit *search = window.FontSearchBox();
+        QTest::keyClicks(search, QStringLiteral("mono"));
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(window.FilteredFontsDisplayed());
+        const QList<std::shared_ptr<library::FontFace>> shown = window.GetCurrentFonts();
+        QVERIFY(!shown.isEmpty());
+        for (const auto &font : shown)
+            QVERIFY2(font->Name.contains(QStringLiteral("Mono")), qPrintable(font->Name));
+        QVERIFY(window.StatusLabel()->text().contains(QStringLiteral("filtered fonts")));
+        QCOMPARE(VisiblePanels(window), qMin<qsizetype>(shown.size(), 8));
+
+        // The line view shows one panel a row across the font area.
+        window._ViewLineView_Action();
+        QCOMPARE(window.PreviewType(), MainWindow::PREVIEW::LINE);
+        QCOMPARE(window.FontPreviewBoxSize(), 100);
+        for (FontPanelContainer *panel : window.FontPanels()) {
+            if (panel->isVisible())
+                QCOMPARE(panel->width(), window.FontCanvas()->width());
+        }
+        QVERIFY(mBoxes->shown.isEmpty());
+    }
+
+private:
+    // Runs the event loop until the load has ended and its end was handled.
+    // (QTest::qWaitFor would sleep between its rounds of events, and a load
+    // takes one round per font.)
+    bool WaitForTheLoad(MainWindow &window)
+    {
+        if (window.FontLoadingThread()->IsRunning()) {
+            QSignalSpy finished(window.FontLoadingThread(), &framework::CooperativeThread::Finished);
+            if (!finished.wait(20000))
+                return false;
+        }
+        return QTest::qWaitFor([&] { return !window.FontTaskRunning(); }, 5000);
+    }
+
+    static int VisiblePanels(MainWindow &window)
+    {
+        int visible = 0;
+        for (FontPanelContainer *panel : window.FontPanels())
+            visible += panel->isVisible() ? 1 : 0;
+        return visible;
+    }
+
+    static void ClickRow(framework::ListBox *list, int row)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    }
+
+    void WriteList(const QString &name, const QByteArray &content)
+    {
+        QFile file(mData.filePath("Typorama/" + name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QTemporaryDir mData;
+    std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
+};
+
+QTEST_MAIN(UserSessionTest)
+#include "user_session_test.moc"
