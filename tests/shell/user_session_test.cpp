@@ -64,6 +64,7 @@ private slots:
         QVERIFY(window.StatusLabel()->text().startsWith(
             QStringLiteral(" Found %1 installed fonts in /usr/share/fonts/").arg(library.AllFonts.size())));
         QVERIFY(VisiblePanels(window) > 0);
+        Snapshot(window, "session-installed.png");
 
         // A collection: its two fonts, drawn.
         window.LocationTabPanel()->setCurrentIndex(1);
@@ -74,6 +75,7 @@ private slots:
         QCOMPARE(window.StatusLabel()->text().left(45),
                  QStringLiteral(" Found 2 fonts in Headlines Font Collection (1").left(45));
         QCOMPARE(VisiblePanels(window), 2);
+        Snapshot(window, "session-collection.png");
 
         // A folder, then only its TrueType fonts, then a search.
         window.LocationTabPanel()->setCurrentIndex(0);
@@ -105,6 +107,7 @@ private slots:
             if (panel->isVisible())
                 QCOMPARE(panel->width(), window.FontCanvas()->width());
         }
+        Snapshot(window, "session-line-view.png");
         QVERIFY(mBoxes->shown.isEmpty());
     }
 
@@ -120,6 +123,14 @@ private:
                 return false;
         }
         return QTest::qWaitFor([&] { return !window.FontTaskRunning(); }, 5000);
+    }
+
+    // With TYPORAMA_SNAPSHOT_DIR set, a picture of the window for a look by eye.
+    static void Snapshot(MainWindow &window, const char *name)
+    {
+        const QString folder = qEnvironmentVariable("TYPORAMA_SNAPSHOT_DIR");
+        if (!folder.isEmpty())
+            window.grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
     }
 
     static int VisiblePanels(MainWindow &window)
