@@ -370,59 +370,48 @@ void imSplitter::Undock()
 // Each control is read through IntendedGeometry, so one registered twice
 // follows twice and one squeezed below nothing keeps its far edge.
 
-void imSplitter::AdjustControlsBefore(int dx, int dy)
-{
-    const auto controls = CtrlArrayBefore;
-    for (const QPointer<QWidget> &control : controls) {
-        if (!control)
-            continue;
-        QRect r = AnchoredLayout::IntendedGeometry(control);
-        if (IsHorizontalSplitter)
-            r.setHeight(r.height() + dy);
-        else
-            r.setWidth(r.width() + dx);
-        AnchoredLayout::Place(control, r);
-    }
-}
+namespace {
 
-void imSplitter::AdjustControlsBeforeNoResize(int dx, int dy)
+// Moves every control of a list by `shift` across the bar (down for a
+// horizontal bar, right for a vertical one) and then grows it by `growth`
+// along the same axis. The list is taken by value, so a control registered
+// or removed while the others are placed does not disturb the pass.
+void FollowBar(QList<QPointer<QWidget>> controls, bool horizontalBar, int shift, int growth)
 {
-    const auto controls = CtrlArrayBeforeNoResize;
     for (const QPointer<QWidget> &control : controls) {
         if (!control)
             continue;
         QRect r = AnchoredLayout::IntendedGeometry(control);
-        r.translate(IsHorizontalSplitter ? 0 : dx, IsHorizontalSplitter ? dy : 0);
-        AnchoredLayout::Place(control, r);
-    }
-}
-
-void imSplitter::AdjustControlsAfter(int dx, int dy)
-{
-    const auto controls = CtrlArrayAfter;
-    for (const QPointer<QWidget> &control : controls) {
-        if (!control)
-            continue;
-        QRect r = AnchoredLayout::IntendedGeometry(control);
-        if (IsHorizontalSplitter) {
-            r.translate(0, dy);
-            r.setHeight(r.height() - dy);
+        if (horizontalBar) {
+            r.translate(0, shift);
+            r.setHeight(r.height() + growth);
         } else {
-            r.translate(dx, 0);
-            r.setWidth(r.width() - dx);
+            r.translate(shift, 0);
+            r.setWidth(r.width() + growth);
         }
         AnchoredLayout::Place(control, r);
     }
 }
 
+} // namespace
+
+void imSplitter::AdjustControlsBefore(int dx, int dy)
+{
+    FollowBar(CtrlArrayBefore, IsHorizontalSplitter, 0, IsHorizontalSplitter ? dy : dx);
+}
+
+void imSplitter::AdjustControlsBeforeNoResize(int dx, int dy)
+{
+    FollowBar(CtrlArrayBeforeNoResize, IsHorizontalSplitter, IsHorizontalSplitter ? dy : dx, 0);
+}
+
+void imSplitter::AdjustControlsAfter(int dx, int dy)
+{
+    const int d = IsHorizontalSplitter ? dy : dx;
+    FollowBar(CtrlArrayAfter, IsHorizontalSplitter, d, -d);
+}
+
 void imSplitter::AdjustControlsAfterNoResize(int dx, int dy)
 {
-    const auto controls = CtrlArrayAfterNoResize;
-    for (const QPointer<QWidget> &control : controls) {
-        if (!control)
-            continue;
-        QRect r = AnchoredLayout::IntendedGeometry(control);
-        r.translate(IsHorizontalSplitter ? 0 : dx, IsHorizontalSplitter ? dy : 0);
-        AnchoredLayout::Place(control, r);
-    }
+    FollowBar(CtrlArrayAfterNoResize, IsHorizontalSplitter, IsHorizontalSplitter ? dy : dx, 0);
 }
