@@ -207,6 +207,8 @@ void MainWindow::ResetFontDisplay()
 // Each pass hides the pool, takes the current list, sets the scroll bar's page
 // and range, and fills pool positions 1 up to the page's count from the first
 // shown position (the scroll bar's value). Position 0 is never shown.
+// BeginFontPage takes every step but the fill, which each view does with its
+// own geometry.
 
 namespace {
 
@@ -221,30 +223,46 @@ void MarkPanel(FontPanelContainer *panel, qint64 index, const QList<qint64> &sel
 
 } // namespace
 
-void MainWindow::UpdateFontBoxDisplay()
+std::optional<MainWindow::FontPage> MainWindow::BeginFontPage(PREVIEW view)
 {
     ClearFontDisplay();
-    const FontList fonts = GetCurrentFonts();
-    const qint64 count = fonts.size();
+    FontPage page;
+    page.fonts = GetCurrentFonts();
+    const qint64 count = page.fonts.size();
     if (count == 0)
-        return;
+        return std::nullopt;
+    // A row holds as many whole boxes as the canvas is wide in the box view,
+    // two panels in the column view and one in the line view.
     const qint64 size = mFontPreviewBoxSize;
-    const qint64 columns = mFontCanvas->width() / size;
+    const qint64 perRow = view == PREVIEW::BOX      ? mFontCanvas->width() / size
+                          : view == PREVIEW::COLUMN ? 2
+                                                    : 1;
     const qint64 rows = mFontCanvas->height() / size;
-    const qint64 visibleCount = columns * rows;
-    if (mFontPanels.size() < visibleCount + 1)
-        CreateFontPanels(visibleCount + kSparePanels);
-    SetScrollRange(mFontScrollbar, visibleCount, count - visibleCount);
-    const qint64 first = mFontScrollbar->Value();
-    if (visibleCount <= 0 || first >= count)
+    page.visibleCount = perRow * rows;
+    // The line view's pool grows to one page and no further.
+    const qint64 sparePanels = view == PREVIEW::LINE ? 0 : kSparePanels;
+    if (mFontPanels.size() < page.visibleCount + 1)
+        CreateFontPanels(page.visibleCount + sparePanels);
+    SetScrollRange(mFontScrollbar, page.visibleCount, count - page.visibleCount);
+    page.first = mFontScrollbar->Value();
+    if (page.visibleCount <= 0 || page.first >= count)
+        return std::nullopt;
+    return page;
+}
+
+void MainWindow::UpdateFontBoxDisplay()
+{
+    const std::optional<FontPage> page = BeginFontPage(PREVIEW::BOX);
+    if (!page)
         return;
 
+    const qint64 size = mFontPreviewBoxSize;
     qint64 column = 0;
     qint64 row = 0;
-    qint64 k = first;
-    for (qint64 i = 1; i <= visibleCount && k < count; ++i) {
+    qint64 k = page->first;
+    for (qint64 i = 1; i <= page->visibleCount && k < page->fonts.size(); ++i) {
         FontPanelContainer *panel = mFontPanels.at(i);
-        const std::shared_ptr<FontFace> &font = fonts.at(k);
+        const std::shared_ptr<FontFace> &font = page->fonts.at(k);
         panel->UpdateFromFont(font);
         if (mFontCanvas->width() < (column + 1) * size) {
             column = 0;
@@ -261,26 +279,17 @@ void MainWindow::UpdateFontBoxDisplay()
 
 void MainWindow::UpdateFontLineDisplay()
 {
-    ClearFontDisplay();
-    const FontList fonts = GetCurrentFonts();
-    const qint64 count = fonts.size();
-    if (count == 0)
-        return;
-    const qint64 size = mFontPreviewBoxSize;
-    const qint64 visibleCount = mFontCanvas->height() / size;
-    if (mFontPanels.size() < visibleCount + 1)
-        CreateFontPanels(visibleCount);
-    SetScrollRange(mFontScrollbar, visibleCount, count - visibleCount);
-    const qint64 first = mFontScrollbar->Value();
-    const QString lineText = LineText(mPreviewText);
-    if (visibleCount <= 0 || first >= count)
+    const std::optional<FontPage> page = BeginFontPage(PREVIEW::LINE);
+    if (!page)
         return;
 
+    const qint64 size = mFontPreviewBoxSize;
+    const QString lineText = LineText(mPreviewText);
     qint64 row = 0;
-    qint64 k = first;
-    for (qint64 i = 1; i <= visibleCount && k < count; ++i) {
+    qint64 k = page->first;
+    for (qint64 i = 1; i <= page->visibleCount && k < page->fonts.size(); ++i) {
         FontPanelContainer *panel = mFontPanels.at(i);
-        const std::shared_ptr<FontFace> &font = fonts.at(k);
+        const std::shared_ptr<FontFace> &font = page->fonts.at(k);
         panel->UpdateFromFont(font);
         panel->setGeometry(0, int(row * size), mFontCanvas->width(), panel->height());
         panel->SetText(lineText);
@@ -293,28 +302,19 @@ void MainWindow::UpdateFontLineDisplay()
 
 void MainWindow::UpdateFontColumnDisplay()
 {
-    ClearFontDisplay();
-    const FontList fonts = GetCurrentFonts();
-    const qint64 count = fonts.size();
-    if (count == 0)
-        return;
-    const qint64 size = mFontPreviewBoxSize;
-    const qint64 visibleCount = (mFontCanvas->height() / size) * 2;
-    if (mFontPanels.size() < visibleCount + 1)
-        CreateFontPanels(visibleCount + kSparePanels);
-    SetScrollRange(mFontScrollbar, visibleCount, count - visibleCount);
-    const qint64 first = mFontScrollbar->Value();
-    const QString lineText = LineText(mPreviewText);
-    if (visibleCount <= 0 || first >= count)
+    const std::optional<FontPage> page = BeginFontPage(PREVIEW::COLUMN);
+    if (!page)
         return;
 
+    const qint64 size = mFontPreviewBoxSize;
+    const QString lineText = LineText(mPreviewText);
     const int halfWidth = mFontCanvas->width() / 2;
     qint64 column = 0;
     qint64 row = 0;
-    qint64 k = first;
-    for (qint64 i = 1; i <= visibleCount && k < count; ++i) {
+    qint64 k = page->first;
+    for (qint64 i = 1; i <= page->visibleCount && k < page->fonts.size(); ++i) {
         FontPanelContainer *panel = mFontPanels.at(i);
-        const std::shared_ptr<FontFace> &font = fonts.at(k);
+        const std::shared_ptr<FontFace> &font = page->fonts.at(k);
         panel->UpdateFromFont(font);
         if (column == 2) {
             column = 0;

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class FontPanelContainer;
 class FontPreviewWindow;
@@ -312,6 +313,19 @@ private:
     void ShowView(PREVIEW view);
     void PlaceControl(framework::AnchoredLayout *layout, QWidget *control, const QRect &design, int anchors,
                       int tabOrder);
+
+    // What one pass of a view fills: the current list, how many panels a
+    // page holds, and the position in the list of the font shown first.
+    struct FontPage
+    {
+        QList<std::shared_ptr<library::FontFace>> fonts;
+        qint64 visibleCount = 0;
+        qint64 first = 0;
+    };
+    // The steps every view's pass takes before it fills the page: the pool
+    // hidden (and grown when short of a page), the current list taken, the
+    // scroll bar's page and range set. Nothing when the page shows no font.
+    std::optional<FontPage> BeginFontPage(PREVIEW view);
 
     // Properties
     bool mCancel = false;
