@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kWidth = 430;
 constexpr int kHeight = 136;
 
 const QString kNewTitle = QStringLiteral("New Font Collection");
@@ -34,35 +33,15 @@ QString FileNameHint(const QString &name)
 
 FontCollectionWindow::FontCollectionWindow(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FontCollectionWindow"));
-    setWindowTitle(kNewTitle);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(kWidth, kHeight);
-    setModal(true);
+    entry_names::SetUpDialogWindow(this, QStringLiteral("FontCollectionWindow"), kNewTitle, kHeight);
 
-    mLabel1 = new QLabel(QStringLiteral("Font Collection Name:"), this);
-    mLabel1->setObjectName(QStringLiteral("Label1"));
-    mLabel1->setTextFormat(Qt::PlainText);
-    mLabel1->setGeometry(20, 20, 132, 20);
-
-    mNameTextField = new QLineEdit(this);
-    mNameTextField->setObjectName(QStringLiteral("NameTextField"));
-    mNameTextField->setGeometry(20, 52, 341, 22);
+    mLabel1 = entry_names::MakeNameLabel(this, QStringLiteral("Font Collection Name:"));
+    mNameTextField = entry_names::MakeNameTextField(this);
     connect(mNameTextField, &QLineEdit::textChanged, this, &FontCollectionWindow::NameTextField_TextChanged);
 
-    // Return means OK wherever the focus is; Escape means Cancel.
-    mCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    mCancelButton->setObjectName(QStringLiteral("CancelButton"));
-    mCancelButton->setAutoDefault(false);
-    mCancelButton->setGeometry(330, 94, 80, 22);
+    mCancelButton = entry_names::MakeCancelButton(this, 94);
     connect(mCancelButton, &QPushButton::clicked, this, &FontCollectionWindow::CancelButton_Pressed);
-
-    mOKButton = new QPushButton(QStringLiteral("OK"), this);
-    mOKButton->setObjectName(QStringLiteral("OKButton"));
-    mOKButton->setDefault(true);
-    mOKButton->setEnabled(false);
-    mOKButton->setGeometry(238, 94, 80, 22);
+    mOKButton = entry_names::MakeOKButton(this, 94);
     connect(mOKButton, &QPushButton::clicked, this, &FontCollectionWindow::OKButton_Pressed);
 
     mHintLabel = entry_names::MakeHintLabel(this, QRect(20, 82, 206, 50));

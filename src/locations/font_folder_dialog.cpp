@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kWidth = 430;
 constexpr int kHeight = 200;
 
 const QString kNewTitle = QStringLiteral("New Font Folder");
@@ -41,33 +40,19 @@ QString NearestExistingFolder(const QString &nativePath)
 
 FontFolderWindow::FontFolderWindow(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FontFolderWindow"));
-    setWindowTitle(kNewTitle);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(kWidth, kHeight);
-    setModal(true);
+    entry_names::SetUpDialogWindow(this, QStringLiteral("FontFolderWindow"), kNewTitle, kHeight);
 
-    mLabel1 = new QLabel(QStringLiteral("Font Folder Name:"), this);
-    mLabel1->setObjectName(QStringLiteral("Label1"));
-    mLabel1->setTextFormat(Qt::PlainText);
-    mLabel1->setGeometry(20, 20, 132, 20);
-
-    mNameTextField = new QLineEdit(this);
-    mNameTextField->setObjectName(QStringLiteral("NameTextField"));
-    mNameTextField->setGeometry(20, 52, 341, 22);
+    mLabel1 = entry_names::MakeNameLabel(this, QStringLiteral("Font Folder Name:"));
+    mNameTextField = entry_names::MakeNameTextField(this);
     connect(mNameTextField, &QLineEdit::textChanged, this, &FontFolderWindow::NameTextField_TextChanged);
 
-    mLabel2 = new QLabel(QStringLiteral("Font Folder:"), this);
-    mLabel2->setObjectName(QStringLiteral("Label2"));
-    mLabel2->setTextFormat(Qt::PlainText);
-    mLabel2->setGeometry(20, 86, 100, 20);
+    mLabel2 = entry_names::MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Font Folder:"),
+                                     QRect(20, 86, 100, 20));
 
     // Read-only: the folder is chosen with the browse button, never typed.
-    mFolderTextField = new QLineEdit(this);
-    mFolderTextField->setObjectName(QStringLiteral("FolderTextField"));
+    mFolderTextField =
+        entry_names::MakeTextField(this, QStringLiteral("FolderTextField"), QRect(20, 118, 341, 22));
     mFolderTextField->setReadOnly(true);
-    mFolderTextField->setGeometry(20, 118, 341, 22);
     connect(mFolderTextField, &QLineEdit::textChanged, this, &FontFolderWindow::FolderTextField_TextChanged);
 
     mBrowseButton = new QPushButton(QStringLiteral("..."), this);
@@ -77,18 +62,9 @@ FontFolderWindow::FontFolderWindow(QWidget *parent) : QDialog(parent)
     mBrowseButton->setGeometry(373, 118, 37, 22);
     connect(mBrowseButton, &QPushButton::clicked, this, &FontFolderWindow::BrowseButton_Pressed);
 
-    // Return means OK wherever the focus is; Escape means Cancel.
-    mCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    mCancelButton->setObjectName(QStringLiteral("CancelButton"));
-    mCancelButton->setAutoDefault(false);
-    mCancelButton->setGeometry(330, 158, 80, 22);
+    mCancelButton = entry_names::MakeCancelButton(this, 158);
     connect(mCancelButton, &QPushButton::clicked, this, &FontFolderWindow::CancelButton_Pressed);
-
-    mOKButton = new QPushButton(QStringLiteral("OK"), this);
-    mOKButton->setObjectName(QStringLiteral("OKButton"));
-    mOKButton->setDefault(true);
-    mOKButton->setEnabled(false);
-    mOKButton->setGeometry(238, 158, 80, 22);
+    mOKButton = entry_names::MakeOKButton(this, 158);
     connect(mOKButton, &QPushButton::clicked, this, &FontFolderWindow::OKButton_Pressed);
 
     mHintLabel = entry_names::MakeHintLabel(this, QRect(20, 148, 206, 48));
