@@ -144,39 +144,33 @@ FontconfigInstalledFontsKey::FontconfigInstalledFontsKey()
     });
 }
 
-const FontconfigInstalledFontsKey::Value &FontconfigInstalledFontsKey::At(qint64 index) const
+const ListedInstalledFontsKey::Value &ListedInstalledFontsKey::At(qint64 index) const
 {
     if (index < 0 || index >= mValues.size())
         throw framework::OutOfBoundsException(OutOfRange(index));
     return mValues.at(index);
 }
 
-QString FontconfigInstalledFontsKey::ValueName(qint64 index) const
+QString ListedInstalledFontsKey::ValueName(qint64 index) const
 {
     return At(index).name;
 }
 
-QString FontconfigInstalledFontsKey::ValueData(qint64 index) const
+QString ListedInstalledFontsKey::ValueData(qint64 index) const
 {
     return At(index).data;
-}
-
-const FixedInstalledFontsKey::Value &FixedInstalledFontsKey::At(qint64 index) const
-{
-    ++reads;
-    if (index < 0 || index >= mValues.size())
-        throw framework::OutOfBoundsException(OutOfRange(index));
-    return mValues.at(index);
 }
 
 QString FixedInstalledFontsKey::ValueName(qint64 index) const
 {
-    return At(index).name;
+    ++reads;
+    return ListedInstalledFontsKey::ValueName(index);
 }
 
 QString FixedInstalledFontsKey::ValueData(qint64 index) const
 {
-    return At(index).data;
+    ++reads;
+    return ListedInstalledFontsKey::ValueData(index);
 }
 
 } // namespace platform

@@ -30,6 +30,29 @@ std::shared_ptr<InstalledFontsKey> OpenInstalledFontsKey();
 using InstalledFontsKeyOpener = std::shared_ptr<InstalledFontsKey> (*)();
 InstalledFontsKeyOpener SetInstalledFontsKeyOpener(InstalledFontsKeyOpener opener);
 
+// A key whose values are held in a list, read in full when the key is made.
+class ListedInstalledFontsKey : public InstalledFontsKey
+{
+public:
+    struct Value
+    {
+        QString name;
+        QString data;
+    };
+
+    qint64 ValueCount() const override { return mValues.size(); }
+    QString ValueName(qint64 index) const override;
+    QString ValueData(qint64 index) const override;
+
+protected:
+    explicit ListedInstalledFontsKey(QList<Value> values = {}) : mValues(std::move(values)) {}
+
+    QList<Value> mValues;
+
+private:
+    const Value &At(qint64 index) const;
+};
+
 // The key on Linux: the font files of fontconfig's system configuration (the
 // system and user font folders, read afresh, so not the fonts this program
 // added for itself), read once when the key is made. One value per file, the
@@ -42,50 +65,26 @@ InstalledFontsKeyOpener SetInstalledFontsKeyOpener(InstalledFontsKeyOpener opene
 // formats (Type 1, bitmap fonts) carry no suffix. Data: the path relative to
 // SystemFontsFolderPath() for a file inside it, else the absolute path.
 // Values are sorted by name, ignoring letter case; ties by name, then data.
-class FontconfigInstalledFontsKey : public InstalledFontsKey
+class FontconfigInstalledFontsKey : public ListedInstalledFontsKey
 {
 public:
     // Throws framework::RegistryAccessException when fontconfig's
     // configuration cannot be loaded.
     FontconfigInstalledFontsKey();
-
-    qint64 ValueCount() const override { return mValues.size(); }
-    QString ValueName(qint64 index) const override;
-    QString ValueData(qint64 index) const override;
-
-private:
-    struct Value
-    {
-        QString name;
-        QString data;
-    };
-    const Value &At(qint64 index) const;
-    QList<Value> mValues;
 };
 
 // A key with fixed values, for tests.
-class FixedInstalledFontsKey : public InstalledFontsKey
+class FixedInstalledFontsKey : public ListedInstalledFontsKey
 {
 public:
-    struct Value
-    {
-        QString name;
-        QString data;
-    };
+    explicit FixedInstalledFontsKey(QList<Value> values) : ListedInstalledFontsKey(std::move(values)) {}
 
-    explicit FixedInstalledFontsKey(QList<Value> values) : mValues(std::move(values)) {}
-
-    qint64 ValueCount() const override { return mValues.size(); }
     QString ValueName(qint64 index) const override;
     QString ValueData(qint64 index) const override;
 
     // How often each accessor was called, so a test can tell whether the key
     // was read at all.
     mutable int reads = 0;
-
-private:
-    const Value &At(qint64 index) const;
-    QList<Value> mValues;
 };
 
 } // namespace platform
