@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QTemporaryDir>
 
 using namespace display_test;
 using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
@@ -53,8 +52,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mData.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
-        framework::SetMessageBoxSink(std::make_shared<framework::RecordingMessageBoxSink>());
+        test_support::RecordMessageBoxes();
     }
 
     void init()
@@ -352,7 +350,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir mData;
+    test_support::TemporaryDataFolder mData;
     std::unique_ptr<MainWindow> mWindow;
 };
 

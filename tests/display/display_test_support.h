@@ -10,6 +10,7 @@
 #include "library/font_locations.h"
 #include "platform/private_fonts.h"
 #include "shell/main_window.h"
+#include "support/test_environment.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -7,7 +7,6 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QWheelEvent>
 
 using namespace display_test;
@@ -37,8 +36,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mData.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
-        framework::SetMessageBoxSink(std::make_shared<framework::RecordingMessageBoxSink>());
+        test_support::RecordMessageBoxes();
     }
 
     void keys_data()
@@ -242,7 +240,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir mData;
+    test_support::TemporaryDataFolder mData;
 };
 
 QTEST_MAIN(FontScrollingTest)

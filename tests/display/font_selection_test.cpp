@@ -46,16 +46,13 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mData.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
-        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
-        framework::SetMessageBoxSink(mBoxes);
+        mBoxes = test_support::RecordMessageBoxes();
     }
 
     void init()
     {
         mBoxes->shown.clear();
-        mDesktop = std::make_shared<platform::RecordingDesktop>();
-        platform::SetDesktop(mDesktop);
+        mDesktop = test_support::RecordDesktop();
         mMenus = std::make_shared<WatchingChooser>();
         framework::SetMenuChooser(mMenus);
         // A collection command may ask in a dialog: it is cancelled at once.
@@ -301,7 +298,7 @@ private:
         return nullptr;
     }
 
-    QTemporaryDir mData;
+    test_support::TemporaryDataFolder mData;
     std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
     std::shared_ptr<platform::RecordingDesktop> mDesktop;
     std::shared_ptr<WatchingChooser> mMenus;

@@ -59,8 +59,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mData.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
-        framework::SetMessageBoxSink(std::make_shared<framework::RecordingMessageBoxSink>());
+        test_support::RecordMessageBoxes();
     }
 
     void theOpeningMakesTwentyOneHiddenPanelsHookedToTheWindow()
@@ -70,8 +69,7 @@ private slots:
         QCOMPARE(window->FontCanvas()->size(), QSize(898, 503));
         QCOMPARE(window->FontPanels().size(), 21);
         FillLibrary(*window, NumberedFonts(21));
-        auto desktop = std::make_shared<platform::RecordingDesktop>();
-        platform::SetDesktop(desktop);
+        auto desktop = test_support::RecordDesktop();
         auto menus = std::make_shared<framework::RecordingMenuChooser>();
         const framework::ScopedMenuChooser chooser(menus);
         for (int i = 0; i < 21; ++i) {
@@ -517,12 +515,7 @@ private slots:
         QFile notes(folder.filePath("notes.txt"));
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.close();
-        const QString lists = QDir(mData.path()).filePath("Typorama");
-        QVERIFY(QDir().mkpath(lists));
-        QFile folders(QDir(lists).filePath("FontFolders.cfg"));
-        QVERIFY(folders.open(QIODevice::WriteOnly));
-        folders.write("Samples\n" + QFile::encodeName(folder.path()) + "\n");
-        folders.close();
+        QVERIFY(mData.WriteList("FontFolders.cfg", "Samples\n" + QFile::encodeName(folder.path()) + "\n"));
 
         auto window = OpenWindow();
         QVERIFY(window);
@@ -612,7 +605,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir mData;
+    test_support::TemporaryDataFolder mData;
 };
 
 QTEST_MAIN(FontViewsTest)

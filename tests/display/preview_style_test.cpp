@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace display_test;
@@ -28,8 +27,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mData.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
-        framework::SetMessageBoxSink(std::make_shared<framework::RecordingMessageBoxSink>());
+        test_support::RecordMessageBoxes();
     }
 
     void init()
@@ -237,7 +235,7 @@ private:
         Click(mWindow->MainToolbar()->widgetForAction(button));
     }
 
-    QTemporaryDir mData;
+    test_support::TemporaryDataFolder mData;
     std::unique_ptr<MainWindow> mWindow;
 };
 

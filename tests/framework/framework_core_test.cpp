@@ -4,6 +4,7 @@
 #include "framework/message_box.h"
 #include "framework/task_thread.h"
 #include "framework/unhandled_exception.h"
+#include "support/test_environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,11 +43,7 @@ class FrameworkCoreTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(mData.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
-    }
+    void initTestCase() { QVERIFY(mData.isValid()); }
 
     void synchronousThreadRunsAndStopsAtTheCancelPoll()
     {
@@ -161,7 +158,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir mData;
+    test_support::TemporaryDataFolder mData;
 };
 
 QTEST_GUILESS_MAIN(FrameworkCoreTest)

@@ -2,6 +2,7 @@
 #include "library/collection_name.h"
 #include "library/font_locations.h"
 #include "library_test_support.h"
+#include "support/test_environment.h"
 
 #include <QDir>
 #include <QTest>
@@ -15,6 +16,9 @@ using library::FontFace;
 using library::FontLocations;
 
 namespace {
+
+// The list file of the collection "Mine", which the tests store and load.
+const QString kCollectionFile = QStringLiteral("Mine-FontCollection.cfg");
 
 UserInterfaceMessages Messages(std::optional<qint64> total, int increments)
 {
@@ -61,23 +65,20 @@ private:
                                                       font.section(QLatin1Char('|'), 1)));
         FontLocations().SaveCollectionfonts(QStringLiteral("Mine"), records);
     }
-    QString CollectionPath() const
-    {
-        return mData->filePath(QStringLiteral("Typorama/Mine-FontCollection.cfg"));
-    }
+    QString CollectionPath() const { return mData.ListPath(kCollectionFile); }
 
-    std::unique_ptr<QTemporaryDir> mData;
+    test_support::TemporaryDataFolder mData;
     std::unique_ptr<library_test::ScopedRecordingGdi32> mGdi32;
 };
 
 void CollectionLoaderTest::initTestCase()
 {
-    mData = library_test::UseTemporaryDataFolder();
+    QVERIFY(mData.isValid());
 }
 
 void CollectionLoaderTest::init()
 {
-    QDir(mData->filePath(QStringLiteral("Typorama"))).removeRecursively();
+    mData.RemoveLists();
     mGdi32 = std::make_unique<library_test::ScopedRecordingGdi32>();
 }
 
@@ -157,8 +158,7 @@ void CollectionLoaderTest::nothingStored()
     QFETCH(bool, exists);
 
     if (exists) {
-        QVERIFY(QDir().mkpath(mData->filePath(QStringLiteral("Typorama"))));
-        QVERIFY(library_test::WriteBytes(CollectionPath(), file));
+        QVERIFY(mData.WriteList(kCollectionFile, file));
     }
     FontLocations library;
     const auto stale = std::make_shared<FontFace>(QStringLiteral("Stale"), QStringLiteral("/s.ttf"));
@@ -254,8 +254,7 @@ void CollectionLoaderTest::unreadableCollectionEndsTheLoad()
     QFETCH(QString, name);
     QFETCH(QByteArray, file);
 
-    QVERIFY(QDir().mkpath(mData->filePath(QStringLiteral("Typorama"))));
-    QVERIFY(library_test::WriteBytes(CollectionPath(), file));
+    QVERIFY(mData.WriteList(kCollectionFile, file));
     FontLocations library;
     library.AllFonts = {std::make_shared<FontFace>(QStringLiteral("Stale"), QStringLiteral("/s.ttf"))};
     SynchronousThread thread;

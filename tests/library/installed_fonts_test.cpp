@@ -3,6 +3,7 @@
 #include "library_test_support.h"
 #include "platform/installed_fonts_key.h"
 #include "platform/system_folders.h"
+#include "support/test_environment.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -109,14 +110,14 @@ private slots:
     void getInstalledFontsLogsOnlyWhenAsked();
 
 private:
-    std::unique_ptr<QTemporaryDir> mData;
+    test_support::TemporaryDataFolder mData;
     platform::InstalledFontsKeyOpener mPreviousOpener = nullptr;
     std::unique_ptr<library_test::ScopedRecordingGdi32> mGdi32;
 };
 
 void InstalledFontsTest::initTestCase()
 {
-    mData = library_test::UseTemporaryDataFolder();
+    QVERIFY(mData.isValid());
     mPreviousOpener = platform::SetInstalledFontsKeyOpener(&OpenTestKey);
 }
 

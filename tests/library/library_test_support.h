@@ -8,22 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace library_test {
-
-// Points the user's data folder at a fresh temporary folder, so that no test
-// reads or writes the real user's files. Call before anything reads
-// QStandardPaths.
-inline std::unique_ptr<QTemporaryDir> UseTemporaryDataFolder()
-{
-    auto folder = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_DATA_HOME", QFile::encodeName(folder->path()));
-    return folder;
-}
 
 // Installs a recording font-resource library for the lifetime of the object.
 class ScopedRecordingGdi32

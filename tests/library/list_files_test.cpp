@@ -2,6 +2,7 @@
 #include "library/collection_name.h"
 #include "library/font_locations.h"
 #include "library_test_support.h"
+#include "support/test_environment.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -137,31 +138,28 @@ private slots:
     void dataFolderBlockedByAFile();
 
 private:
-    QString DataPath(const QString &name = QString()) const
-    {
-        return QDir(mData->path() + QStringLiteral("/Typorama")).filePath(name);
-    }
+    QString DataPath(const QString &name = QString()) const { return mData->ListPath(name); }
     QString CollectionPath(const QString &name) const
     {
         return DataPath(name + QStringLiteral("-FontCollection.cfg"));
     }
     bool Prepare(const QString &fileName, const QByteArray &bytes) const
     {
-        return QDir().mkpath(DataPath()) && library_test::WriteBytes(DataPath(fileName), bytes);
+        return mData->WriteList(fileName, bytes);
     }
 
     std::unique_ptr<QTemporaryDir> mRoot;
-    std::unique_ptr<QTemporaryDir> mData;
+    std::unique_ptr<test_support::TemporaryDataFolder> mData;
 };
 
 void ListFilesTest::initTestCase()
 {
     // The data folder lies one level down, so that a name that climbed out of
     // the program's folder would still land inside the temporary folder.
-    mRoot = library_test::UseTemporaryDataFolder();
-    mData = std::make_unique<QTemporaryDir>(mRoot->filePath(QStringLiteral("data-XXXXXX")));
+    mRoot = std::make_unique<QTemporaryDir>();
+    mData =
+        std::make_unique<test_support::TemporaryDataFolder>(mRoot->filePath(QStringLiteral("data-XXXXXX")));
     QVERIFY(mData->isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(mData->path()));
 }
 
 void ListFilesTest::init()

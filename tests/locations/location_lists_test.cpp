@@ -11,6 +11,7 @@
 #include "locations/font_collection_dialog.h"
 #include "locations/font_folder_dialog.h"
 #include "shell/main_window.h"
+#include "support/test_environment.h"
 #include "typing.h"
 
 #include <QAction>
@@ -92,21 +93,9 @@ class LocationListsTest : public QObject
 
 private:
     // ---- Files ----------------------------------------------------------------
-    QString DataPath(const QString &name = QString()) const
-    {
-        return QDir(mData.path() + QStringLiteral("/Typorama")).filePath(name);
-    }
-    bool Write(const QString &name, const QByteArray &bytes) const
-    {
-        QDir().mkpath(DataPath());
-        QFile file(DataPath(name));
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    }
-    QByteArray Read(const QString &name) const
-    {
-        QFile file(DataPath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    QString DataPath(const QString &name = QString()) const { return mData.ListPath(name); }
+    bool Write(const QString &name, const QByteArray &bytes) const { return mData.WriteList(name, bytes); }
+    QByteArray Read(const QString &name) const { return mData.ReadList(name); }
     QString Folder(const QString &name) const { return QDir::toNativeSeparators(mFonts.filePath(name)); }
     // "FontFolders.cfg" for folders of these names, each in the test's folder
     // of that name.
@@ -228,7 +217,7 @@ private:
         std::shared_ptr<FontFolder> folder;
     };
 
-    QTemporaryDir mData;
+    test_support::TemporaryDataFolder mData;
     QTemporaryDir mFonts;
     std::unique_ptr<MainWindow> mWindow;
     std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
@@ -246,14 +235,13 @@ private slots:
     {
         QVERIFY(mData.isValid());
         QVERIFY(mFonts.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
         for (const char *name : {"Serif", "Sans", "Mono", "Display"})
             QVERIFY(QDir().mkpath(mFonts.filePath(QString::fromLatin1(name))));
     }
 
     void init()
     {
-        QDir(DataPath()).removeRecursively();
+        mData.RemoveLists();
         mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
         mBoxScope = std::make_unique<framework::ScopedMessageBoxSink>(mBoxes);
         mChooser = std::make_shared<framework::RecordingFolderChooser>();

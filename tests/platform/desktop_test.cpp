@@ -1,5 +1,5 @@
 #include "platform/desktop.h"
-#include "test_home.h"
+#include "support/test_environment.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -67,7 +67,7 @@ class DesktopTest : public QObject
     Q_OBJECT
 
 public:
-    explicit DesktopTest(const TestHome &) {}
+    explicit DesktopTest(const test_support::TemporaryHome &) {}
 
 private slots:
     void initTestCase()
@@ -193,6 +193,6 @@ private:
     QString mBusAddress;
 };
 
-TYPORAMA_PLATFORM_TEST_MAIN(DesktopTest)
+TYPORAMA_TEST_MAIN_WITH_HOME(QGuiApplication, DesktopTest)
 
 #include "desktop_test.moc"

@@ -3,7 +3,7 @@
 #include "platform/linux_gdi32.h"
 #include "platform/private_fonts.h"
 #include "platform/system_folders.h"
-#include "test_home.h"
+#include "support/test_environment.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -49,7 +49,7 @@ class InstalledFontsKeyTest : public QObject
     Q_OBJECT
 
 public:
-    explicit InstalledFontsKeyTest(const TestHome &home) : mHome(home) {}
+    explicit InstalledFontsKeyTest(const test_support::TemporaryHome &home) : mHome(home) {}
 
 private slots:
     void initTestCase()
@@ -178,10 +178,10 @@ private slots:
     }
 
 private:
-    const TestHome &mHome;
+    const test_support::TemporaryHome &mHome;
     std::shared_ptr<InstalledFontsKey> mKey;
 };
 
-TYPORAMA_PLATFORM_TEST_MAIN(InstalledFontsKeyTest)
+TYPORAMA_TEST_MAIN_WITH_HOME(QGuiApplication, InstalledFontsKeyTest)
 
 #include "installed_fonts_key_test.moc"

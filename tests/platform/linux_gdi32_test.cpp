@@ -2,7 +2,7 @@
 #include "platform/linux_gdi32.h"
 #include "platform/private_fonts.h"
 #include "platform/system_folders.h"
-#include "test_home.h"
+#include "support/test_environment.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -76,7 +76,7 @@ class LinuxGdi32Test : public QObject
     Q_OBJECT
 
 public:
-    explicit LinuxGdi32Test(const TestHome &home) : mHome(home) {}
+    explicit LinuxGdi32Test(const test_support::TemporaryHome &home) : mHome(home) {}
 
 private slots:
     void init()
@@ -306,10 +306,10 @@ private:
         return QString::fromUtf8(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     }
 
-    const TestHome &mHome;
+    const test_support::TemporaryHome &mHome;
     QTemporaryDir mFolder;
 };
 
-TYPORAMA_PLATFORM_TEST_MAIN(LinuxGdi32Test)
+TYPORAMA_TEST_MAIN_WITH_HOME(QGuiApplication, LinuxGdi32Test)
 
 #include "linux_gdi32_test.moc"

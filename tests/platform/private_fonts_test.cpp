@@ -1,5 +1,5 @@
 #include "platform/private_fonts.h"
-#include "test_home.h"
+#include "support/test_environment.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -41,7 +41,7 @@ class PrivateFontsTest : public QObject
     Q_OBJECT
 
 public:
-    explicit PrivateFontsTest(const TestHome &) {}
+    explicit PrivateFontsTest(const test_support::TemporaryHome &) {}
 
 private slots:
     void init() { QVERIFY(mFolder.isValid()); }
@@ -216,6 +216,6 @@ private:
     QTemporaryDir mFolder;
 };
 
-TYPORAMA_PLATFORM_TEST_MAIN(PrivateFontsTest)
+TYPORAMA_TEST_MAIN_WITH_HOME(QGuiApplication, PrivateFontsTest)
 
 #include "private_fonts_test.moc"

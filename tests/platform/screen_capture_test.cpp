@@ -1,5 +1,5 @@
 #include "platform/screen_capture.h"
-#include "test_home.h"
+#include "support/test_environment.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -43,7 +43,7 @@ class ScreenCaptureTest : public QObject
     Q_OBJECT
 
 public:
-    explicit ScreenCaptureTest(const TestHome &) {}
+    explicit ScreenCaptureTest(const test_support::TemporaryHome &) {}
 
 private slots:
     void initTestCase()
@@ -117,6 +117,6 @@ private:
     ColouredWindow mWindow{kFill, kBand};
 };
 
-TYPORAMA_PLATFORM_TEST_MAIN(ScreenCaptureTest)
+TYPORAMA_TEST_MAIN_WITH_HOME(QGuiApplication, ScreenCaptureTest)
 
 #include "screen_capture_test.moc"

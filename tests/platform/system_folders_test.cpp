@@ -1,5 +1,5 @@
 #include "platform/system_folders.h"
-#include "test_home.h"
+#include "support/test_environment.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -12,7 +12,7 @@ class SystemFoldersTest : public QObject
     Q_OBJECT
 
 public:
-    explicit SystemFoldersTest(const TestHome &home) : mHome(home) {}
+    explicit SystemFoldersTest(const test_support::TemporaryHome &home) : mHome(home) {}
 
 private slots:
     void systemFontsFolderEndsWithSeparator()
@@ -100,9 +100,9 @@ private slots:
     }
 
 private:
-    const TestHome &mHome;
+    const test_support::TemporaryHome &mHome;
 };
 
-TYPORAMA_PLATFORM_TEST_MAIN(SystemFoldersTest)
+TYPORAMA_TEST_MAIN_WITH_HOME(QGuiApplication, SystemFoldersTest)
 
 #include "system_folders_test.moc"

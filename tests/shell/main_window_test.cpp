@@ -7,6 +7,7 @@
 #include "library/font_locations.h"
 #include "locations/splitter.h"
 #include "shell/main_window.h"
+#include "support/test_environment.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -91,12 +91,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mData.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
-        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
-        framework::SetMessageBoxSink(mBoxes);
+        mBoxes = test_support::RecordMessageBoxes();
     }
 
-    void init() { QDir(QDir(mData.path()).filePath("Typorama")).removeRecursively(); }
+    void init() { mData.RemoveLists(); }
 
     void stateBeforeTheOpening()
     {
@@ -429,13 +427,10 @@ private slots:
 private:
     void WriteList(const QString &name, const QByteArray &content)
     {
-        QDir().mkpath(QDir(mData.path()).filePath("Typorama"));
-        QFile file(QDir(mData.path()).filePath("Typorama/" + name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        QVERIFY(mData.WriteList(name, content));
     }
 
-    QTemporaryDir mData;
+    test_support::TemporaryDataFolder mData;
     std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
 };
 

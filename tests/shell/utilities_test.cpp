@@ -5,6 +5,7 @@
 #include "shell/application.h"
 #include "shell/main_window.h"
 #include "shell/utilities.h"
+#include "support/test_environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QRasterWindow>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -43,11 +43,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mData.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
-        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
-        framework::SetMessageBoxSink(mBoxes);
-        mDesktop = std::make_shared<platform::RecordingDesktop>();
-        platform::SetDesktop(mDesktop);
+        mBoxes = test_support::RecordMessageBoxes();
+        mDesktop = test_support::RecordDesktop();
     }
 
     void init()
@@ -214,7 +211,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir mData;
+    test_support::TemporaryDataFolder mData;
     std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
     std::shared_ptr<platform::RecordingDesktop> mDesktop;
 };

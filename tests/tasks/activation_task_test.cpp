@@ -68,6 +68,9 @@ class ActivationTaskTest : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit ActivationTaskTest(const test_support::TemporaryHome &) {}
+
 private slots:
     void initTestCase()
     {
@@ -76,8 +79,7 @@ private slots:
         QVERIFY(mFolders.isValid());
         // Nothing from the real user's home can be listed here.
         QVERIFY(ActivationFolder().startsWith(QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME")) + '/'));
-        mBoxes = std::make_shared<BoxRecorder>();
-        framework::SetMessageBoxSink(mBoxes);
+        mBoxes = test_support::RecordMessageBoxes<BoxRecorder>();
     }
 
     void init()
@@ -324,6 +326,6 @@ private:
     std::shared_ptr<BoxRecorder> mBoxes;
 };
 
-TYPORAMA_TASK_TEST_MAIN(ActivationTaskTest)
+TYPORAMA_TEST_MAIN_WITH_HOME(QApplication, ActivationTaskTest)
 
 #include "activation_task_test.moc"

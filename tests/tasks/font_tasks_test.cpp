@@ -87,12 +87,14 @@ class FontTasksTest : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit FontTasksTest(const test_support::TemporaryHome &) {}
+
 private slots:
     void initTestCase()
     {
         QVERIFY(mFolders.isValid());
-        mBoxes = std::make_shared<BoxRecorder>();
-        framework::SetMessageBoxSink(mBoxes);
+        mBoxes = test_support::RecordMessageBoxes<BoxRecorder>();
     }
 
     void init()
@@ -858,6 +860,6 @@ private:
     std::shared_ptr<RecordingGdi32> mGdi;
 };
 
-TYPORAMA_TASK_TEST_MAIN(FontTasksTest)
+TYPORAMA_TEST_MAIN_WITH_HOME(QApplication, FontTasksTest)
 
 #include "font_tasks_test.moc"

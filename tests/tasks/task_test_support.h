@@ -7,6 +7,7 @@
 #include "library/font_folder.h"
 #include "library/font_locations.h"
 #include "shell/main_window.h"
+#include "support/test_environment.h"
 #include "tasks/loading_window.h"
 
 #include <QApplication>
@@ -14,42 +15,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
-
-// A temporary home for one test program: HOME and the XDG folders point into
-// it, so that no list file, activation link or fontconfig cache reaches the
-// real user's files. Made before the application object, since Qt and
-// fontconfig read these variables when they start.
-class TaskTestHome
-{
-public:
-    TaskTestHome()
-    {
-        Q_ASSERT(mRoot.isValid());
-        for (const auto &[variable, folder] :
-             {std::pair{"HOME", "home"}, std::pair{"XDG_DATA_HOME", "data"},
-              std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_CACHE_HOME", "cache"}}) {
-            const QString path = mRoot.filePath(QString::fromLatin1(folder));
-            QDir().mkpath(path);
-            qputenv(variable, QFile::encodeName(path));
-        }
-    }
-
-private:
-    QTemporaryDir mRoot;
-};
-
-#define TYPORAMA_TASK_TEST_MAIN(TestObject)                                                                  \
-    int main(int argc, char *argv[])                                                                         \
-    {                                                                                                        \
-        TaskTestHome home;                                                                                   \
-        QApplication application(argc, argv);                                                                \
-        TestObject test;                                                                                     \
-        return QTest::qExec(&test, argc, argv);                                                              \
-    }
 
 // What the user saw after one batch of progress messages had been handled.
 struct BatchSeen
