@@ -11,25 +11,14 @@
 
 using framework::SimpleCancelFlag;
 using framework::SynchronousThread;
-using framework::UserInterfaceMessages;
 using library::FontFace;
 using library::FontLocations;
+using library_test::Messages;
 
 namespace {
 
 // The list file of the collection "Mine", which the tests store and load.
 const QString kCollectionFile = QStringLiteral("Mine-FontCollection.cfg");
-
-UserInterfaceMessages Messages(std::optional<qint64> total, int increments)
-{
-    UserInterfaceMessages messages{{QStringLiteral("start"), QString()}};
-    if (total)
-        messages.append({QStringLiteral("total"), QVariant::fromValue(*total)});
-    for (int i = 0; i < increments; ++i)
-        messages.append({QStringLiteral("increment"), QString()});
-    messages.append({QStringLiteral("end"), QString()});
-    return messages;
-}
 
 } // namespace
 
@@ -119,9 +108,7 @@ void CollectionLoaderTest::load()
     FontLocations library;
     SynchronousThread thread;
     bool consistent = true;
-    thread.onYield = [&](int) {
-        consistent = consistent && library_test::ListsAreConsistent(library);
-    };
+    library_test::CheckListsAtEveryYield(thread, library, consistent);
     SimpleCancelFlag window;
 
     framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &thread, &window));
@@ -196,11 +183,7 @@ void CollectionLoaderTest::cancel()
     FontLocations library;
     SynchronousThread thread;
     SimpleCancelFlag window;
-    window.value = cancelAfterYield == 0;
-    thread.onYield = [&](int yields) {
-        if (yields == cancelAfterYield)
-            window.value = true;
-    };
+    library_test::CancelAfterYield(thread, window, cancelAfterYield);
 
     framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &thread, &window));
 

@@ -16,21 +16,11 @@ using framework::UserInterfaceMessage;
 using framework::UserInterfaceMessages;
 using library::FontFolder;
 using library::FontLocations;
+using library_test::Messages;
 
 namespace {
 
 const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-
-UserInterfaceMessages Messages(std::optional<qint64> total, int increments)
-{
-    UserInterfaceMessages messages{{QStringLiteral("start"), QString()}};
-    if (total)
-        messages.append({QStringLiteral("total"), QVariant::fromValue(*total)});
-    for (int i = 0; i < increments; ++i)
-        messages.append({QStringLiteral("increment"), QString()});
-    messages.append({QStringLiteral("end"), QString()});
-    return messages;
-}
 
 // Makes the entries of a test folder: "Name/" a sub-folder with a font file
 // in it, "Name@path" a symbolic link to path, "Name<fixture" a copy of a
@@ -166,9 +156,7 @@ void FolderLoaderTest::walk()
     PrefillLists(library);
     SynchronousThread thread;
     bool consistent = true;
-    thread.onYield = [&](int) {
-        consistent = consistent && library_test::ListsAreConsistent(library);
-    };
+    library_test::CheckListsAtEveryYield(thread, library, consistent);
     SimpleCancelFlag window;
 
     framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
@@ -249,11 +237,7 @@ void FolderLoaderTest::cancel()
     FontLocations library;
     SynchronousThread thread;
     SimpleCancelFlag window;
-    window.value = cancelAfterYield == 0;
-    thread.onYield = [&](int yields) {
-        if (yields == cancelAfterYield)
-            window.value = true;
-    };
+    library_test::CancelAfterYield(thread, window, cancelAfterYield);
 
     framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
 

@@ -9,13 +9,11 @@
 #include <QLoggingCategory>
 #include <QTest>
 
-#include <optional>
-
 using framework::SimpleCancelFlag;
 using framework::SynchronousThread;
-using framework::UserInterfaceMessages;
 using library::FontFace;
 using library::FontLocations;
+using library_test::Messages;
 using Value = platform::FixedInstalledFontsKey::Value;
 using FontType = FontFace::FontType;
 
@@ -47,16 +45,6 @@ private:
         return text;
     }
 };
-
-UserInterfaceMessages Messages(qint64 total, int increments)
-{
-    UserInterfaceMessages messages{{QStringLiteral("start"), QString()},
-                                   {QStringLiteral("total"), QVariant::fromValue(total)}};
-    for (int i = 0; i < increments; ++i)
-        messages.append({QStringLiteral("increment"), QString()});
-    messages.append({QStringLiteral("end"), QString()});
-    return messages;
-}
 
 QString InSystemFolder(const QString &data)
 {
@@ -200,9 +188,7 @@ void InstalledFontsTest::load()
     FontLocations library;
     SynchronousThread thread;
     bool consistent = true;
-    thread.onYield = [&](int) {
-        consistent = consistent && library_test::ListsAreConsistent(library);
-    };
+    library_test::CheckListsAtEveryYield(thread, library, consistent);
     SimpleCancelFlag window;
 
     framework::RunSynchronously(library.LoadInstalledFonts(&thread, &window));
@@ -260,10 +246,7 @@ void InstalledFontsTest::cancel()
     SimpleCancelFlag window;
     // A cancel while the key is read shows at the first entry's poll.
     const int cancelAfterYield = cancelAfterEntry == 0 ? 1 : values.size() + cancelAfterEntry;
-    thread.onYield = [&](int yields) {
-        if (yields == cancelAfterYield)
-            window.value = true;
-    };
+    library_test::CancelAfterYield(thread, window, cancelAfterYield);
 
     framework::RunSynchronously(library.LoadInstalledFonts(&thread, &window));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/task_thread.h"
 #include "library/font_locations.h"
 #include "platform/gdi32.h"
 #include "platform/recording_gdi32.h"
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace library_test {
 
@@ -69,6 +71,42 @@ inline bool ListsAreConsistent(const library::FontLocations &library)
             return false;
     }
     return library.OtfFonts.size() + library.TtfFonts.size() == library.AllFonts.size();
+}
+
+// The messages of a load that ran to its end or stopped early: "start";
+// "total" with the number of items, unless the load found none to count;
+// one "increment" per item handled; "end".
+inline framework::UserInterfaceMessages Messages(std::optional<qint64> total, int increments)
+{
+    framework::UserInterfaceMessages messages{{QStringLiteral("start"), QString()}};
+    if (total)
+        messages.append({QStringLiteral("total"), QVariant::fromValue(*total)});
+    for (int i = 0; i < increments; ++i)
+        messages.append({QStringLiteral("increment"), QString()});
+    messages.append({QStringLiteral("end"), QString()});
+    return messages;
+}
+
+// The user presses Cancel once the thread has yielded `yields` times; for 0,
+// before the load starts.
+inline void CancelAfterYield(framework::SynchronousThread &thread, framework::SimpleCancelFlag &window,
+                             int yields)
+{
+    window.value = yields == 0;
+    thread.onYield = [&window, yields](int count) {
+        if (count == yields)
+            window.value = true;
+    };
+}
+
+// Checks the lists at every yield: `consistent` stays true only while
+// ListsAreConsistent holds at each.
+inline void CheckListsAtEveryYield(framework::SynchronousThread &thread,
+                                   const library::FontLocations &library, bool &consistent)
+{
+    thread.onYield = [&library, &consistent](int) {
+        consistent = consistent && ListsAreConsistent(library);
+    };
 }
 
 inline QByteArray ReadBytes(const QString &path)
