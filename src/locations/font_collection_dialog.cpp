@@ -29,6 +29,16 @@ QString FileNameHint(const QString &name)
     return problem;
 }
 
+// Runs the dialog and hands back the name as the user left it; empty unless
+// the user pressed OK (or when the dialog went with its parent).
+QString RunForName(const framework::DialogHandle<FontCollectionWindow> &window)
+{
+    framework::RunModalDialog(*window);
+    if (!window || !window->OKPressed())
+        return QString();
+    return window->Name();
+}
+
 } // namespace
 
 FontCollectionWindow::FontCollectionWindow(QWidget *parent) : QDialog(parent)
@@ -59,10 +69,7 @@ QString FontCollectionWindow::ShowFontCollectionDialog(const QStringList &existi
     framework::DialogHandle<FontCollectionWindow> window(new FontCollectionWindow(parent));
     window->setWindowTitle(kNewTitle);
     window->SetExistingCollections(existingCollections);
-    framework::RunModalDialog(*window);
-    if (!window || !window->OKPressed())
-        return QString();
-    return window->Name();
+    return RunForName(window);
 }
 
 QString FontCollectionWindow::ShowFontCollectionDialog(const QStringList &existingCollections,
@@ -74,10 +81,7 @@ QString FontCollectionWindow::ShowFontCollectionDialog(const QStringList &existi
     window->SetCurrentName(currentName);
     // Stores the name and checks it, as typing does.
     window->NameTextField()->setText(currentName);
-    framework::RunModalDialog(*window);
-    if (!window || !window->OKPressed())
-        return QString();
-    return window->Name();
+    return RunForName(window);
 }
 
 void FontCollectionWindow::SetExistingCollections(const QStringList &names)

@@ -36,6 +36,19 @@ QString NearestExistingFolder(const QString &nativePath)
     return QFileInfo(candidate).canonicalFilePath();
 }
 
+// Runs the dialog and hands back the entry as the user left it; null unless
+// the user pressed OK (or when the dialog went with its parent).
+std::shared_ptr<library::FontFolder> RunForEntry(const framework::DialogHandle<FontFolderWindow> &window)
+{
+    framework::RunModalDialog(*window);
+    if (!window || !window->OKPressed())
+        return nullptr;
+    auto result = std::make_shared<library::FontFolder>();
+    result->Name = window->Name();
+    result->Folder = window->Folder();
+    return result;
+}
+
 } // namespace
 
 FontFolderWindow::FontFolderWindow(QWidget *parent) : QDialog(parent)
@@ -82,15 +95,9 @@ std::shared_ptr<library::FontFolder> FontFolderWindow::ShowFontFolderDialog(cons
                                                                             QWidget *parent)
 {
     framework::DialogHandle<FontFolderWindow> window(new FontFolderWindow(parent));
-    auto result = std::make_shared<library::FontFolder>();
     window->setWindowTitle(kNewTitle);
     window->SetFontFolders(fontFolders);
-    framework::RunModalDialog(*window);
-    if (!window || !window->OKPressed())
-        return nullptr;
-    result->Name = window->Name();
-    result->Folder = window->Folder();
-    return result;
+    return RunForEntry(window);
 }
 
 std::shared_ptr<library::FontFolder>
@@ -98,7 +105,6 @@ FontFolderWindow::ShowFontFolderDialog(const FolderList &fontFolders,
                                        const std::shared_ptr<library::FontFolder> &folder, QWidget *parent)
 {
     framework::DialogHandle<FontFolderWindow> window(new FontFolderWindow(parent));
-    auto result = std::make_shared<library::FontFolder>();
     window->setWindowTitle(kEditTitle);
     window->SetFontFolders(fontFolders);
     window->SetEditedFolder(folder);
@@ -107,12 +113,7 @@ FontFolderWindow::ShowFontFolderDialog(const FolderList &fontFolders,
         window->NameTextField()->setText(folder->Name);
         window->FolderTextField()->setText(folder->Folder);
     }
-    framework::RunModalDialog(*window);
-    if (!window || !window->OKPressed())
-        return nullptr;
-    result->Name = window->Name();
-    result->Folder = window->Folder();
-    return result;
+    return RunForEntry(window);
 }
 
 void FontFolderWindow::SetFontFolders(const FolderList &folders)
