@@ -1,3 +1,4 @@
+#include "dialog_test_support.h"
 #include "framework/modal_dialog.h"
 #include "locations/font_collection_dialog.h"
 #include "typing.h"
@@ -13,19 +14,9 @@ namespace {
 
 using Script = std::function<void(FontCollectionWindow &window)>;
 
-// Runs the dialog shown but not modal, plays `script` on it as the user, and
-// closes it with the close box if the script left it open.
 framework::ModalDialogRunner Runner(const Script &script)
 {
-    return [script](QDialog &dialog) {
-        auto *window = qobject_cast<FontCollectionWindow *>(&dialog);
-        QVERIFY(window);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        script(*window);
-        if (window->isVisible())
-            window->close();
-    };
+    return dialog_test::ScriptRunner(script);
 }
 
 void Retype(FontCollectionWindow &window, const QString &text)
@@ -167,13 +158,7 @@ private slots:
                  enabled ? typed : QString());
     }
 
-    void everyWayOutButOkReturnsNothing_data()
-    {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("Cancel") << "cancel";
-        QTest::newRow("Escape") << "escape";
-        QTest::newRow("close box") << "close";
-    }
+    void everyWayOutButOkReturnsNothing_data() { dialog_test::AddWaysOutWithoutOK(); }
 
     void everyWayOutButOkReturnsNothing()
     {
@@ -181,12 +166,7 @@ private slots:
         framework::ScopedModalDialogRunner runner(Runner([&](FontCollectionWindow &window) {
             Retype(window, QStringLiteral("A valid name"));
             QVERIFY(window.OKButton()->isEnabled());
-            if (way == QLatin1String("cancel"))
-                QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
-            else if (way == QLatin1String("escape"))
-                QTest::keyClick(window.NameTextField(), Qt::Key_Escape);
-            else
-                window.close();
+            dialog_test::LeaveWithoutOK(window, way);
             QVERIFY(!window.isVisible());
             QVERIFY(!window.OKPressed());
         }));

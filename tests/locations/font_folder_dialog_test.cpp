@@ -1,3 +1,4 @@
+#include "dialog_test_support.h"
 #include "framework/folder_chooser.h"
 #include "framework/modal_dialog.h"
 #include "library/font_folder.h"
@@ -34,20 +35,7 @@ class FontFolderDialogTest : public QObject
     Q_OBJECT
 
 private:
-    // Runs the dialog shown but not modal, plays `script` on it as the user,
-    // and closes it with the close box if the script left it open.
-    framework::ModalDialogRunner Runner(const Script &script)
-    {
-        return [this, script](QDialog &dialog) {
-            auto *window = qobject_cast<FontFolderWindow *>(&dialog);
-            QVERIFY(window);
-            window->show();
-            QVERIFY(QTest::qWaitForWindowExposed(window));
-            script(*window);
-            if (window->isVisible())
-                window->close();
-        };
-    }
+    framework::ModalDialogRunner Runner(const Script &script) { return dialog_test::ScriptRunner(script); }
 
     // Chooses `folder` with the browse button, as the user would.
     void Browse(FontFolderWindow &window, const QString &folder)
@@ -277,13 +265,7 @@ private slots:
         QVERIFY(!FontFolderWindow::ShowFontFolderDialog({}));
     }
 
-    void everyWayOutButOkReturnsNothing_data()
-    {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("Cancel") << "cancel";
-        QTest::newRow("Escape") << "escape";
-        QTest::newRow("close box") << "close";
-    }
+    void everyWayOutButOkReturnsNothing_data() { dialog_test::AddWaysOutWithoutOK(); }
 
     void everyWayOutButOkReturnsNothing()
     {
@@ -292,12 +274,7 @@ private slots:
             Type(window, QStringLiteral("Display"));
             Browse(window, mSerif);
             QVERIFY(window.OKButton()->isEnabled());
-            if (way == QLatin1String("cancel"))
-                QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
-            else if (way == QLatin1String("escape"))
-                QTest::keyClick(window.NameTextField(), Qt::Key_Escape);
-            else
-                window.close();
+            dialog_test::LeaveWithoutOK(window, way);
             QVERIFY(!window.isVisible());
             QVERIFY(!window.OKPressed());
         }));
