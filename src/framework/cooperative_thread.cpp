@@ -20,7 +20,7 @@ void CooperativeThread::Start()
         // function, not a coroutine) ends the task like a body would.
         mTask = Task();
         mRunning = false;
-        AddUserInterfaceUpdate(QStringLiteral("end"));
+        AddUserInterfaceUpdate(progress::kEnd);
         const std::exception_ptr error = std::current_exception();
         QMetaObject::invokeMethod(
             this, [error] { ReportUnhandledException(error); }, Qt::QueuedConnection);
@@ -60,7 +60,7 @@ void CooperativeThread::AfterPass()
     const std::exception_ptr error = mTask.Exception();
     mTask = Task();
     if (error) {
-        AddUserInterfaceUpdate(QStringLiteral("end"));
+        AddUserInterfaceUpdate(progress::kEnd);
         // Queued after the delivery, so the handler closes its window before
         // the error is shown.
         QMetaObject::invokeMethod(

@@ -20,6 +20,19 @@ struct UserInterfaceMessage
 };
 using UserInterfaceMessages = QList<UserInterfaceMessage>;
 
+// The keys of the progress messages that a task's body sends to its handler:
+// "start" first, then "total" with the number of steps, one "increment" per
+// step, and "end" last, however the body stops (CooperativeThread sends it
+// for a body that ends by an exception).
+namespace progress {
+
+inline const QString kStart = QStringLiteral("start");
+inline const QString kTotal = QStringLiteral("total");
+inline const QString kIncrement = QStringLiteral("increment");
+inline const QString kEnd = QStringLiteral("end");
+
+} // namespace progress
+
 class YieldScheduler
 {
 public:

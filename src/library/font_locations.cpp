@@ -20,10 +20,10 @@ namespace library {
 
 namespace {
 
-const QString kStart = QStringLiteral("start");
-const QString kTotal = QStringLiteral("total");
-const QString kIncrement = QStringLiteral("increment");
-const QString kEnd = QStringLiteral("end");
+using framework::progress::kEnd;
+using framework::progress::kIncrement;
+using framework::progress::kStart;
+using framework::progress::kTotal;
 
 const QString kFontFoldersFile = QStringLiteral("FontFolders.cfg");
 const QString kFontCollectionsFile = QStringLiteral("FontCollections.cfg");

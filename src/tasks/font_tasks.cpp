@@ -26,10 +26,11 @@
 
 namespace {
 
-const QString kStart = QStringLiteral("start");
-const QString kTotal = QStringLiteral("total");
-const QString kIncrement = QStringLiteral("increment");
-const QString kEnd = QStringLiteral("end");
+using framework::progress::kEnd;
+using framework::progress::kIncrement;
+using framework::progress::kStart;
+using framework::progress::kTotal;
+
 // The reason a run refused to work, as text; sent just before its "end".
 const QString kRefused = QStringLiteral("refused");
 
