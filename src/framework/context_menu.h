@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/scoped_hook.h"
+
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -46,18 +48,6 @@ public:
 };
 
 // Installs a chooser for the lifetime of a scope and restores the previous one.
-class ScopedMenuChooser
-{
-public:
-    explicit ScopedMenuChooser(std::shared_ptr<MenuChooser> chooser)
-        : mPrevious(SetMenuChooser(std::move(chooser)))
-    {}
-    ~ScopedMenuChooser() { SetMenuChooser(mPrevious); }
-    ScopedMenuChooser(const ScopedMenuChooser &) = delete;
-    ScopedMenuChooser &operator=(const ScopedMenuChooser &) = delete;
-
-private:
-    std::shared_ptr<MenuChooser> mPrevious;
-};
+using ScopedMenuChooser = ScopedHook<std::shared_ptr<MenuChooser>, &SetMenuChooser>;
 
 } // namespace framework

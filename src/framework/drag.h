@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/scoped_hook.h"
+
 #include <QList>
 #include <QPoint>
 #include <QSize>
@@ -44,18 +46,6 @@ public:
 };
 
 // Installs a runner for the lifetime of a scope and restores the previous one.
-class ScopedDragRunner
-{
-public:
-    explicit ScopedDragRunner(std::shared_ptr<DragRunner> runner)
-        : mPrevious(SetDragRunner(std::move(runner)))
-    {}
-    ~ScopedDragRunner() { SetDragRunner(mPrevious); }
-    ScopedDragRunner(const ScopedDragRunner &) = delete;
-    ScopedDragRunner &operator=(const ScopedDragRunner &) = delete;
-
-private:
-    std::shared_ptr<DragRunner> mPrevious;
-};
+using ScopedDragRunner = ScopedHook<std::shared_ptr<DragRunner>, &SetDragRunner>;
 
 } // namespace framework

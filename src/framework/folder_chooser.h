@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/scoped_hook.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -57,18 +59,6 @@ public:
 };
 
 // Installs a chooser for the lifetime of a scope and restores the previous one.
-class ScopedFolderChooser
-{
-public:
-    explicit ScopedFolderChooser(std::shared_ptr<FolderChooser> chooser)
-        : mPrevious(SetFolderChooser(std::move(chooser)))
-    {}
-    ~ScopedFolderChooser() { SetFolderChooser(mPrevious); }
-    ScopedFolderChooser(const ScopedFolderChooser &) = delete;
-    ScopedFolderChooser &operator=(const ScopedFolderChooser &) = delete;
-
-private:
-    std::shared_ptr<FolderChooser> mPrevious;
-};
+using ScopedFolderChooser = ScopedHook<std::shared_ptr<FolderChooser>, &SetFolderChooser>;
 
 } // namespace framework

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/scoped_hook.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,18 +59,6 @@ public:
 };
 
 // Installs a sink for the lifetime of a scope and restores the previous one.
-class ScopedMessageBoxSink
-{
-public:
-    explicit ScopedMessageBoxSink(std::shared_ptr<MessageBoxSink> sink)
-        : mPrevious(SetMessageBoxSink(std::move(sink)))
-    {}
-    ~ScopedMessageBoxSink() { SetMessageBoxSink(mPrevious); }
-    ScopedMessageBoxSink(const ScopedMessageBoxSink &) = delete;
-    ScopedMessageBoxSink &operator=(const ScopedMessageBoxSink &) = delete;
-
-private:
-    std::shared_ptr<MessageBoxSink> mPrevious;
-};
+using ScopedMessageBoxSink = ScopedHook<std::shared_ptr<MessageBoxSink>, &SetMessageBoxSink>;
 
 } // namespace framework

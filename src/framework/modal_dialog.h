@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/scoped_hook.h"
+
 #include <QPointer>
 
 #include <functional>
@@ -20,19 +22,7 @@ ModalDialogRunner SetModalDialogRunner(ModalDialogRunner runner);
 void RunModalDialog(QDialog &dialog);
 
 // Installs a runner for the lifetime of a scope and restores the previous one.
-class ScopedModalDialogRunner
-{
-public:
-    explicit ScopedModalDialogRunner(ModalDialogRunner runner)
-        : mPrevious(SetModalDialogRunner(std::move(runner)))
-    {}
-    ~ScopedModalDialogRunner() { SetModalDialogRunner(std::move(mPrevious)); }
-    ScopedModalDialogRunner(const ScopedModalDialogRunner &) = delete;
-    ScopedModalDialogRunner &operator=(const ScopedModalDialogRunner &) = delete;
-
-private:
-    ModalDialogRunner mPrevious;
-};
+using ScopedModalDialogRunner = ScopedHook<ModalDialogRunner, &SetModalDialogRunner>;
 
 // Holds a dialog made for one call and deletes it when the call ends, unless
 // its parent was deleted first and took the dialog along.
