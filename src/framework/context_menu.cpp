@@ -3,9 +3,7 @@
 #include "framework/exceptions.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMenu>
-#include <QThread>
 
 namespace framework {
 
@@ -34,9 +32,7 @@ std::shared_ptr<MenuChooser> SetMenuChooser(std::shared_ptr<MenuChooser> chooser
 
 QAction *ShowContextMenu(QMenu &menu, const QPoint &globalPosition)
 {
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread())
-        throw ThreadAccessingUIException();
+    CheckMainThread();
     // Held for the call: a chooser replaced while its menu is open lives on.
     const std::shared_ptr<MenuChooser> chooser = CurrentChooser();
     return chooser->Choose(menu, globalPosition);

@@ -1,5 +1,8 @@
 #include "framework/exceptions.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace framework {
 
 Exception::Exception(const QString &message) : std::runtime_error(message.toStdString()) {}
@@ -32,5 +35,12 @@ IOException::IOException(const QString &message, int errorCode) : Exception(mess
 ThreadAccessingUIException::ThreadAccessingUIException()
     : Exception(QStringLiteral("The user interface was touched from outside the main thread."))
 {}
+
+void CheckMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        throw ThreadAccessingUIException();
+}
 
 } // namespace framework

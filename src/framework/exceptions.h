@@ -68,6 +68,10 @@ public:
     ThreadAccessingUIException();
 };
 
+// Throws ThreadAccessingUIException when called outside the application's
+// main thread; before there is an application object, any thread passes.
+void CheckMainThread();
+
 // Throws NilObjectException when `object` is null; returns it otherwise, so a
 // check reads inline: CheckNotNil(folder)->Name.
 template<typename Pointer> const Pointer &CheckNotNil(const Pointer &object, const char *what = nullptr)

@@ -2,11 +2,9 @@
 
 #include "framework/exceptions.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
-#include <QThread>
 
 namespace framework {
 
@@ -49,9 +47,7 @@ std::shared_ptr<FolderChooser> SetFolderChooser(std::shared_ptr<FolderChooser> c
 
 QString ChooseFolder(const FolderChooserRequest &request)
 {
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread())
-        throw ThreadAccessingUIException();
+    CheckMainThread();
     std::shared_ptr<FolderChooser> chooser = CurrentChooser();
     if (!chooser)
         chooser = std::make_shared<FileDialogFolderChooser>();

@@ -2,9 +2,7 @@
 
 #include "framework/exceptions.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QThread>
 
 namespace framework {
 
@@ -23,9 +21,7 @@ std::shared_ptr<MessageBoxSink> SetMessageBoxSink(std::shared_ptr<MessageBoxSink
 
 int ShowMessageBox(MessageBoxIcon icon, const QString &message, const QStringList &buttons)
 {
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread())
-        throw ThreadAccessingUIException();
+    CheckMainThread();
     const std::shared_ptr<MessageBoxSink> sink = CurrentSink();
     if (!sink) {
         qWarning().noquote() << message;

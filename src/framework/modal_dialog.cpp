@@ -2,9 +2,7 @@
 
 #include "framework/exceptions.h"
 
-#include <QCoreApplication>
 #include <QDialog>
-#include <QThread>
 
 namespace framework {
 
@@ -23,9 +21,7 @@ ModalDialogRunner SetModalDialogRunner(ModalDialogRunner runner)
 
 void RunModalDialog(QDialog &dialog)
 {
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread())
-        throw ThreadAccessingUIException();
+    CheckMainThread();
     // A copy: the runner may install another one while it runs.
     const ModalDialogRunner runner = CurrentRunner();
     if (runner)
