@@ -9,13 +9,9 @@
 #include <QTest>
 
 using namespace platform;
+using test_support::Fixture;
 
 namespace {
-
-QString Fixture(const char *name)
-{
-    return QStringLiteral(TYPORAMA_FIXTURES "/") + QLatin1String(name);
-}
 
 // The values of a key whose data is `data`, as "name" texts.
 QStringList NamesOf(const InstalledFontsKey &key, const QString &data)

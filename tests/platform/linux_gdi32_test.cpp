@@ -12,17 +12,13 @@
 #include <QTest>
 
 using namespace platform;
+using test_support::Fixture;
 
 namespace {
 
 const QString kDejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 const QString kLiberationMono =
     QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf");
-
-QString Fixture(const char *name)
-{
-    return QStringLiteral(TYPORAMA_FIXTURES "/") + QLatin1String(name);
-}
 
 // Every entry of the activation folder, links included (dangling ones too).
 QFileInfoList ActivationEntries()

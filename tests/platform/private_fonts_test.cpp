@@ -9,6 +9,7 @@
 #include <QTest>
 
 using namespace platform;
+using test_support::Fixture;
 
 namespace {
 
@@ -17,11 +18,6 @@ const QString kDejaVuSerifBold = QStringLiteral("/usr/share/fonts/truetype/dejav
 // Serif", Book and Bold), made from DejaVu Serif with the names changed and
 // the glyphs cut down to ASCII.
 const QString kFixtureFamily = QStringLiteral("Typorama Fixture Serif");
-
-QString Fixture(const char *name)
-{
-    return QStringLiteral(TYPORAMA_FIXTURES "/") + QLatin1String(name);
-}
 
 // The font table that identifies one build of a face (its dates and checksum).
 QByteArray HeadTable(const QRawFont &font)

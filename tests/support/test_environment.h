@@ -96,6 +96,12 @@ private:
     QTemporaryDir mRoot;
 };
 
+// The path of the fixture file `name` in tests/fixtures/.
+inline QString Fixture(const char *name)
+{
+    return QStringLiteral(TYPORAMA_FIXTURES "/") + QLatin1String(name);
+}
+
 // Installs a message box stand-in for the rest of the program's run and
 // returns it, so that a test can read the boxes and give their answers.
 template<typename Sink = framework::RecordingMessageBoxSink> std::shared_ptr<Sink> RecordMessageBoxes()

@@ -141,10 +141,7 @@ inline QString CopyFile(const QString &source, const QString &folder, const QStr
     return QFile::copy(source, target) ? target : QString();
 }
 
-inline QString Fixture(const char *name)
-{
-    return QStringLiteral(TYPORAMA_FIXTURES "/") + QLatin1String(name);
-}
+using test_support::Fixture;
 
 // Loads the folder through the loading thread and waits for its end.
 inline bool LoadFolder(MainWindow &window, const QString &path)
