@@ -10,16 +10,15 @@
 #include "platform/desktop.h"
 #include "platform/gdi32.h"
 #include "shell/main_window.h"
+#include "support/test_environment.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 class UserSessionTest : public QObject
@@ -30,11 +29,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mData.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
-        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
-        framework::SetMessageBoxSink(mBoxes);
-        platform::SetDesktop(std::make_shared<platform::RecordingDesktop>());
-        QDir().mkpath(mData.filePath("Typorama"));
+        mBoxes = test_support::RecordMessageBoxes();
+        test_support::RecordDesktop();
         WriteList("FontFolders.cfg", "DejaVu\n/usr/share/fonts/truetype/dejavu\n");
         WriteList("FontCollections.cfg", "Headlines\n");
         WriteList("Headlines-FontCollection.cfg",
@@ -149,12 +145,10 @@ private:
 
     void WriteList(const QString &name, const QByteArray &content)
     {
-        QFile file(mData.filePath("Typorama/" + name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        QVERIFY(mData.WriteList(name, content));
     }
 
-    QTemporaryDir mData;
+    test_support::TemporaryDataFolder mData;
     std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
 };
 
