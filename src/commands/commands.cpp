@@ -81,7 +81,7 @@ const QStringList kCommandsNotYetAvailable = {
     "FontAddToCollection", "FontRemoveFromCollection", "CopyFromCollection", "ViewHideFontLocations",
     "ViewFontPreview", "HelpHelp", "HelpAboutTyporama",
     // toolbar items
-    "AddToCollectionToolItem", "RemoveFromCollectionToolItem", "LocationsToolItem", "PreviewToolItem",
+    "AddToCollectionToolItem", "RemoveFromCollectionToolItem", "PreviewToolItem",
     "HelpToolItem"};
 } // namespace
 

@@ -246,6 +246,25 @@ private slots:
         QCOMPARE(window.FontBox()->geometry(), QRect(308, 0, 881, 561));
     }
 
+    // The toolbar's Locations button docks the locations panel to the left
+    // and brings it back.
+    void locationsButtonDocksAndUndocksThePanel()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *button = window.MainToolbar()->widgetForAction(window.MainToolbar()->LocationsToolItem());
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(window.LocationSplitter()->IsDocked());
+        QCOMPARE(window.LocationSplitter()->x(), 30);
+        QCOMPARE(window.FontBox()->x(), 48);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!window.LocationSplitter()->IsDocked());
+        QCOMPARE(window.LocationSplitter()->x(), 240);
+        QCOMPARE(window.FontBox()->geometry(), QRect(258, 0, 931, 561));
+    }
+
     void theSmallestWindow()
     {
         MainWindow window;
