@@ -34,8 +34,6 @@ constexpr int kTop = AnchoredLayout::Top;
 constexpr int kRight = AnchoredLayout::Right;
 constexpr int kBottom = AnchoredLayout::Bottom;
 constexpr int kAllEdges = kLeft | kTop | kRight | kBottom;
-// Controls that the Tab key never reaches.
-constexpr int kNoTabStop = -1;
 
 const QRect kFontBoxRect(258, 0, 931, 561);
 const QRect kLocationBoxRect(11, 0, 228, 561);
@@ -123,10 +121,8 @@ void MainWindow::CreateControls()
     resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height() + mMainToolbar->sizeHint().height());
 }
 
-void MainWindow::PlaceControl(AnchoredLayout *layout, QWidget *control, const QRect &design, int anchors,
-                              int tabOrder)
+void MainWindow::PlaceControl(AnchoredLayout *layout, QWidget *control, const QRect &design, int anchors)
 {
-    Q_UNUSED(tabOrder);
     layout->AddWidget(control, design, AnchoredLayout::Anchors(anchors));
 }
 
@@ -138,7 +134,7 @@ void MainWindow::_CreateControls0()
     mFontBox = new QGroupBox;
     mFontBox->setObjectName(QStringLiteral("FontBox"));
     mFontBox->setTitle(QStringLiteral("Fonts"));
-    PlaceControl(windowLayout, mFontBox, kFontBoxRect, kAllEdges, 1);
+    PlaceControl(windowLayout, mFontBox, kFontBoxRect, kAllEdges);
     auto *fontBoxLayout = new AnchoredLayout(mFontBox, kFontBoxRect);
 
     // 2. PreviewFocusRectangle: the focus mark of the font area, a grey frame
@@ -147,7 +143,7 @@ void MainWindow::_CreateControls0()
     mPreviewFocusRectangle->setObjectName(QStringLiteral("PreviewFocusRectangle"));
     mPreviewFocusRectangle->SetBorderColor(QColor(0x80, 0x80, 0x80));
     mPreviewFocusRectangle->SetFillColor(QColor(0x80, 0x80, 0x80));
-    PlaceControl(fontBoxLayout, mPreviewFocusRectangle, QRect(264, 21, 900, 505), kAllEdges, kNoTabStop);
+    PlaceControl(fontBoxLayout, mPreviewFocusRectangle, QRect(264, 21, 900, 505), kAllEdges);
     mPreviewFocusRectangle->hide();
 
     // 3. Rectangle1: a black frame around the scroll bar.
@@ -155,7 +151,7 @@ void MainWindow::_CreateControls0()
     mRectangle1->setObjectName(QStringLiteral("Rectangle1"));
     mRectangle1->SetBorderColor(QColor(0, 0, 0));
     mRectangle1->SetFillColor(QColor(0x80, 0x80, 0x80));
-    PlaceControl(fontBoxLayout, mRectangle1, QRect(1168, 15, 19, 540), kTop | kRight | kBottom, kNoTabStop);
+    PlaceControl(fontBoxLayout, mRectangle1, QRect(1168, 15, 19, 540), kTop | kRight | kBottom);
 
     // 4. FontSearchBox
     mFontSearchBox = new QLineEdit;
@@ -163,7 +159,7 @@ void MainWindow::_CreateControls0()
     mFontSearchBox->setPlaceholderText(QStringLiteral("Filter font name"));
     mFontSearchBox->setClearButtonEnabled(true);
     mFontSearchBox->setAttribute(Qt::WA_MacShowFocusRect, false);
-    PlaceControl(fontBoxLayout, mFontSearchBox, QRect(679, 533, 478, 22), kLeft | kRight | kBottom, 10);
+    PlaceControl(fontBoxLayout, mFontSearchBox, QRect(679, 533, 478, 22), kLeft | kRight | kBottom);
     connect(mFontSearchBox, &QLineEdit::returnPressed, this, &MainWindow::FontSearchBox_Pressed);
     connect(mFontSearchBox, &QLineEdit::textChanged, this, &MainWindow::FontSearchBox_TextChanged);
 
@@ -178,7 +174,7 @@ void MainWindow::_CreateControls0()
     mFontScrollbar->SetPageStep(20);
     mFontScrollbar->setTracking(false);
     mFontScrollbar->setFocusPolicy(Qt::StrongFocus);
-    PlaceControl(fontBoxLayout, mFontScrollbar, QRect(1169, 16, 17, 538), kTop | kRight | kBottom, 11);
+    PlaceControl(fontBoxLayout, mFontScrollbar, QRect(1169, 16, 17, 538), kTop | kRight | kBottom);
     connect(mFontScrollbar, &framework::ScrollBar::ValueChanged, this,
             &MainWindow::FontScrollbar_ValueChanged);
 
@@ -188,7 +184,7 @@ void MainWindow::_CreateControls0()
     mPreviewBoxSizePopupMenu->AddRows({QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")});
     mPreviewBoxSizePopupMenu->setCurrentIndex(0);
     mPreviewBoxSizePopupMenu->setToolTip(QStringLiteral("Font preview panel size"));
-    PlaceControl(fontBoxLayout, mPreviewBoxSizePopupMenu, QRect(264, 533, 47, 22), kLeft | kBottom, 1);
+    PlaceControl(fontBoxLayout, mPreviewBoxSizePopupMenu, QRect(264, 533, 47, 22), kLeft | kBottom);
     connect(mPreviewBoxSizePopupMenu, &framework::PopupMenu::SelectionChanged, this,
             &MainWindow::PreviewBoxSizePopupMenu_SelectionChanged);
 
@@ -196,7 +192,7 @@ void MainWindow::_CreateControls0()
     mFontTypePopupMenu = new framework::PopupMenu;
     mFontTypePopupMenu->setObjectName(QStringLiteral("FontTypePopupMenu"));
     mFontTypePopupMenu->setToolTip(QStringLiteral("Filter fonts by type"));
-    PlaceControl(fontBoxLayout, mFontTypePopupMenu, QRect(621, 533, 46, 22), kLeft | kBottom, 9);
+    PlaceControl(fontBoxLayout, mFontTypePopupMenu, QRect(621, 533, 46, 22), kLeft | kBottom);
     connect(mFontTypePopupMenu, &framework::PopupMenu::SelectionChanged, this,
             &MainWindow::FontTypePopupMenu_SelectionChanged);
 
@@ -207,7 +203,7 @@ void MainWindow::_CreateControls0()
     // through its handlers (a click between the panels, a click on a panel),
     // so that a right click whose menu is dismissed leaves the focus alone.
     mFontCanvas->setFocusPolicy(Qt::TabFocus);
-    PlaceControl(fontBoxLayout, mFontCanvas, QRect(265, 22, 898, 503), kAllEdges, 0);
+    PlaceControl(fontBoxLayout, mFontCanvas, QRect(265, 22, 898, 503), kAllEdges);
     mFontCanvas->FocusReceived = [this] {
         FontCanvas_FocusReceived();
     };
@@ -235,13 +231,13 @@ void MainWindow::_CreateControls0()
                                  QStringLiteral("64"), QStringLiteral("72")});
     mFontSizePopupMenu->setCurrentIndex(0);
     mFontSizePopupMenu->setToolTip(QStringLiteral("Font text size"));
-    PlaceControl(fontBoxLayout, mFontSizePopupMenu, QRect(335, 533, 47, 22), kLeft | kBottom, 2);
+    PlaceControl(fontBoxLayout, mFontSizePopupMenu, QRect(335, 533, 47, 22), kLeft | kBottom);
     connect(mFontSizePopupMenu, &framework::PopupMenu::SelectionChanged, this,
             &MainWindow::FontSizePopupMenu_SelectionChanged);
 
     // 10-12. The alignment buttons: square toggle buttons showing an icon.
     const auto makeAlignmentButton = [&](const char *name, const QPixmap &icon, const QString &toolTip,
-                                         const QRect &design, int tabOrder) {
+                                         const QRect &design) {
         auto *button = new QToolButton;
         button->setObjectName(QString::fromLatin1(name));
         button->setIcon(QIcon(icon));
@@ -250,25 +246,25 @@ void MainWindow::_CreateControls0()
         button->setChecked(false);
         button->setFocusPolicy(Qt::StrongFocus);
         button->setToolTip(toolTip);
-        PlaceControl(fontBoxLayout, button, design, kLeft | kBottom, tabOrder);
+        PlaceControl(fontBoxLayout, button, design, kLeft | kBottom);
         return button;
     };
     mRightButton =
         makeAlignmentButton("RightButton", Pictures::right(), QStringLiteral("Align font preview text right"),
-                            QRect(456, 530, 28, 28), 5);
+                            QRect(456, 530, 28, 28));
     connect(mRightButton, &QToolButton::clicked, this, &MainWindow::RightButton_Pressed);
     mCenterButton =
         makeAlignmentButton("CenterButton", Pictures::centre(),
-                            QStringLiteral("Align font preview text center"), QRect(423, 530, 28, 28), 4);
+                            QStringLiteral("Align font preview text center"), QRect(423, 530, 28, 28));
     connect(mCenterButton, &QToolButton::clicked, this, &MainWindow::CenterButton_Pressed);
     mLeftButton =
         makeAlignmentButton("LeftButton", Pictures::left(), QStringLiteral("Align font preview text left"),
-                            QRect(390, 530, 28, 28), 3);
+                            QRect(390, 530, 28, 28));
     connect(mLeftButton, &QToolButton::clicked, this, &MainWindow::LeftButton_Pressed);
 
     // 13-15. The style check boxes, their captions styled as what they do.
     const auto makeStyleCheckBox = [&](const char *name, const QString &caption, bool italic, bool underline,
-                                       const QString &toolTip, const QRect &design, int tabOrder) {
+                                       const QString &toolTip, const QRect &design) {
         auto *box = new QCheckBox(caption);
         box->setObjectName(QString::fromLatin1(name));
         QFont captionFont = box->font();
@@ -277,17 +273,17 @@ void MainWindow::_CreateControls0()
         captionFont.setUnderline(underline);
         box->setFont(captionFont);
         box->setToolTip(toolTip);
-        PlaceControl(fontBoxLayout, box, design, kLeft | kBottom, tabOrder);
+        PlaceControl(fontBoxLayout, box, design, kLeft | kBottom);
         return box;
     };
     mBoldCheckBox = makeStyleCheckBox("BoldCheckBox", QStringLiteral("B"), false, false,
-                                      QStringLiteral("Bold"), QRect(495, 533, 52, 20), 6);
+                                      QStringLiteral("Bold"), QRect(495, 533, 52, 20));
     connect(mBoldCheckBox, &QCheckBox::toggled, this, &MainWindow::BoldCheckBox_ValueChanged);
     mItalicCheckBox = makeStyleCheckBox("ItalicCheckBox", QStringLiteral("i"), true, false,
-                                        QStringLiteral("Italic"), QRect(526, 533, 43, 20), 7);
+                                        QStringLiteral("Italic"), QRect(526, 533, 43, 20));
     connect(mItalicCheckBox, &QCheckBox::toggled, this, &MainWindow::ItalicCheckBox_ValueChanged);
     mUnderlineCheckBox = makeStyleCheckBox("UnderlineCheckBox", QStringLiteral("U"), false, true,
-                                           QStringLiteral("Underline"), QRect(557, 533, 37, 20), 8);
+                                           QStringLiteral("Underline"), QRect(557, 533, 37, 20));
     connect(mUnderlineCheckBox, &QCheckBox::toggled, this, &MainWindow::UnderlineCheckBox_ValueChanged);
 
     // 16. LocationSplitter
@@ -302,8 +298,7 @@ void MainWindow::_CreateControls0()
     mLocationSplitter->DrawHandles = true;
     mLocationSplitter->HandlesColor = QColor(0, 0, 0);
     mLocationSplitter->HasBackColor = false;
-    PlaceControl(windowLayout, mLocationSplitter, QRect(240, 20, 16, 528), kLeft | kTop | kBottom,
-                 kNoTabStop);
+    PlaceControl(windowLayout, mLocationSplitter, QRect(240, 20, 16, 528), kLeft | kTop | kBottom);
     connect(mLocationSplitter, &imSplitter::Open, this, &MainWindow::LocationSplitter_Open);
     connect(mLocationSplitter, &imSplitter::Docked, this, &MainWindow::LocationSplitter_Docked);
     connect(mLocationSplitter, &imSplitter::Undocked, this, &MainWindow::LocationSplitter_Undocked);
@@ -320,7 +315,7 @@ void MainWindow::_CreateControls0()
     mStatusBox = new QGroupBox;
     mStatusBox->setObjectName(QStringLiteral("StatusBox"));
     mStatusBox->setFocusPolicy(Qt::TabFocus);
-    PlaceControl(windowLayout, mStatusBox, kStatusBoxRect, kLeft | kRight | kBottom, 3);
+    PlaceControl(windowLayout, mStatusBox, kStatusBoxRect, kLeft | kRight | kBottom);
     auto *statusLayout = new AnchoredLayout(mStatusBox, kStatusBoxRect);
     mStatusLabel = new QLabel;
     mStatusLabel->setObjectName(QStringLiteral("StatusLabel"));
@@ -331,14 +326,14 @@ void MainWindow::_CreateControls0()
     mStatusLabel->setTextInteractionFlags(Qt::NoTextInteraction);
     mStatusLabel->setWordWrap(false);
     mStatusLabel->setText(QStringLiteral("Ready"));
-    PlaceControl(statusLayout, mStatusLabel, QRect(18, 570, 1151, 20), kLeft | kRight | kBottom, kNoTabStop);
+    PlaceControl(statusLayout, mStatusLabel, QRect(18, 570, 1151, 20), kLeft | kRight | kBottom);
 
     // 20-21. LocationBox and its tab panel.
     mLocationBox = new QGroupBox;
     mLocationBox->setObjectName(QStringLiteral("LocationBox"));
     mLocationBox->setTitle(QStringLiteral("Locations"));
     mLocationBox->setFocusPolicy(Qt::TabFocus);
-    PlaceControl(windowLayout, mLocationBox, kLocationBoxRect, kLeft | kTop | kBottom, 0);
+    PlaceControl(windowLayout, mLocationBox, kLocationBoxRect, kLeft | kTop | kBottom);
     auto *locationLayout = new AnchoredLayout(mLocationBox, kLocationBoxRect);
     mLocationTabPanel = new QTabWidget;
     mLocationTabPanel->setObjectName(QStringLiteral("LocationTabPanel"));
@@ -349,7 +344,7 @@ void MainWindow::_CreateControls0()
     mLocationTabPanel->addTab(folderPage, QStringLiteral("Font Folders"));
     mLocationTabPanel->addTab(collectionPage, QStringLiteral("Font Collections"));
     mLocationTabPanel->setCurrentIndex(0);
-    PlaceControl(locationLayout, mLocationTabPanel, kLocationTabPanelRect, kAllEdges, 0);
+    PlaceControl(locationLayout, mLocationTabPanel, kLocationTabPanelRect, kAllEdges);
     auto *folderPageLayout = new AnchoredLayout(folderPage, kLocationTabPanelRect, mLocationTabPanel);
     auto *collectionPageLayout = new AnchoredLayout(collectionPage, kLocationTabPanelRect, mLocationTabPanel);
 
@@ -366,7 +361,7 @@ void MainWindow::_CreateControls0()
     // 22. CollectionListBox (second page)
     mCollectionListBox = makeLocationList("CollectionListBox");
     mCollectionListBox->SetTextSize(16);
-    PlaceControl(collectionPageLayout, mCollectionListBox, QRect(42, 61, 168, 468), kAllEdges, 2);
+    PlaceControl(collectionPageLayout, mCollectionListBox, QRect(42, 61, 168, 468), kAllEdges);
     connect(mCollectionListBox, &framework::ListBox::SelectionChanged, this,
             &MainWindow::CollectionListBox_SelectionChanged);
     mCollectionListBox->DragReorderRows = [this](int newPosition, int parentRow) {
@@ -386,12 +381,12 @@ void MainWindow::_CreateControls0()
     mWindowsFontsButton->setToolTip(QStringLiteral("Show installed Windows fonts"));
     mWindowsFontsButton->setAutoDefault(false);
     mWindowsFontsButton->setDefault(false);
-    PlaceControl(folderPageLayout, mWindowsFontsButton, QRect(42, 507, 95, 22), kLeft | kBottom, 2);
+    PlaceControl(folderPageLayout, mWindowsFontsButton, QRect(42, 507, 95, 22), kLeft | kBottom);
     connect(mWindowsFontsButton, &QPushButton::clicked, this, &MainWindow::WindowsFontsButton_Pressed);
 
     // 24. FontFolderListBox (first page)
     mFontFolderListBox = makeLocationList("FontFolderListBox");
-    PlaceControl(folderPageLayout, mFontFolderListBox, QRect(42, 61, 168, 434), kAllEdges, 1);
+    PlaceControl(folderPageLayout, mFontFolderListBox, QRect(42, 61, 168, 434), kAllEdges);
     connect(mFontFolderListBox, &framework::ListBox::SelectionChanged, this,
             &MainWindow::FontFolderListBox_SelectionChanged);
     mFontFolderListBox->DragReorderRows = [this](int newPosition, int parentRow) {

@@ -311,8 +311,7 @@ private:
     // Switches the font area to `view` (the view commands of the menu and
     // the toolbar).
     void ShowView(PREVIEW view);
-    void PlaceControl(framework::AnchoredLayout *layout, QWidget *control, const QRect &design, int anchors,
-                      int tabOrder);
+    void PlaceControl(framework::AnchoredLayout *layout, QWidget *control, const QRect &design, int anchors);
 
     // What one pass of a view fills: the current list, how many panels a
     // page holds, and the position in the list of the font shown first.
