@@ -79,6 +79,7 @@ void MainWindow::ShowView(PREVIEW view)
     }
     UpdateFontPreviewSize();
 }
+
 void MainWindow::EnableToolbarButtons()
 {
     ViewToolbarItem *toolbar = framework::CheckNotNil(mMainToolbar, "the toolbar");

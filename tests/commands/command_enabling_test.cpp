@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -187,7 +188,7 @@ private slots:
         QVERIFY(WriteDataFile(QStringLiteral("FontCollections.cfg"), "Book\nBare\n"));
         QByteArray book;
         for (const QString &file : std::as_const(mFontFiles))
-            book += file.toUtf8() + '\n';
+            book += QFileInfo(file).completeBaseName().toUtf8() + '\n' + file.toUtf8() + '\n';
         QVERIFY(WriteDataFile(QStringLiteral("Book-FontCollection.cfg"), book));
     }
 
@@ -314,6 +315,7 @@ private slots:
         ClickRow(Collections(), 0);
         QVERIFY(WaitForTaskEnd());
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_COLLECTION);
+        QCOMPARE(mWindow->FontLocations()->AllFonts.size(), 2);
         QCOMPARE(EnabledCommands(*mWindow), Commands("copy edit activate preview"));
         ClickFirstPanel();
         QCOMPARE(EnabledCommands(*mWindow), Commands("add remove copy edit activate preview"));
