@@ -79,10 +79,9 @@ namespace {
 const QStringList kCommandsNotYetAvailable = {
     // menu items
     "FontAddToCollection", "FontRemoveFromCollection", "CopyFromCollection", "ViewHideFontLocations",
-    "ViewFontPreview", "HelpHelp", "HelpAboutTyporama",
+    "HelpHelp", "HelpAboutTyporama",
     // toolbar items
-    "AddToCollectionToolItem", "RemoveFromCollectionToolItem", "PreviewToolItem",
-    "HelpToolItem"};
+    "AddToCollectionToolItem", "RemoveFromCollectionToolItem", "HelpToolItem"};
 } // namespace
 
 void MainWindow::EnableToolbarButtons()
@@ -152,7 +151,8 @@ bool MainWindow::_ViewColumnView_Action()
 }
 bool MainWindow::_ViewFontPreview_Action()
 {
-    return false;
+    ShowPreviewWindow();
+    return true;
 }
 bool MainWindow::_ViewHideFontLocations_Action(int)
 {
