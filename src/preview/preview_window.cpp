@@ -160,6 +160,8 @@ void FontPreviewWindow::PreviewTextArea_TextChanged() {}
 
 void FontPreviewWindow::CenterButton_Pressed()
 {
+    // A press on the button already down leaves it down.
+    mCenterButton->setChecked(true);
     mLeftButton->setChecked(false);
     mRightButton->setChecked(false);
     mPreviewTextArea->SetTextAlignment(2);
@@ -167,6 +169,8 @@ void FontPreviewWindow::CenterButton_Pressed()
 
 void FontPreviewWindow::LeftButton_Pressed()
 {
+    // A press on the button already down leaves it down.
+    mLeftButton->setChecked(true);
     mCenterButton->setChecked(false);
     mRightButton->setChecked(false);
     mPreviewTextArea->SetTextAlignment(1);
@@ -174,6 +178,8 @@ void FontPreviewWindow::LeftButton_Pressed()
 
 void FontPreviewWindow::RightButton_Pressed()
 {
+    // A press on the button already down leaves it down.
+    mRightButton->setChecked(true);
     mLeftButton->setChecked(false);
     mCenterButton->setChecked(false);
     mPreviewTextArea->SetTextAlignment(3);

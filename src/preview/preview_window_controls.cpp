@@ -300,8 +300,6 @@ void FontPreviewWindow::_CreateControls0()
                                          int left, bool down) {
         BevelButton *button = MakeBevelButton(this, name, icon, toolTip, left, 352, kBottomRow, true);
         button->setCheckable(true);
-        // A press on the button already down leaves it down.
-        button->setAutoExclusive(true);
         button->setChecked(down);
         return button;
     };
