@@ -126,6 +126,8 @@ private slots:
         QFETCH(bool, toolbar);
         FillLibrary(*mWindow, NumberedFonts(3));
         mWindow->InitialFontDisplay();
+        // As a load's end does: the Preview button follows the fonts shown.
+        mWindow->EnableToolbarButtons();
         QAction *command = toolbar ? mWindow->MainToolbar()->PreviewToolItem() : mWindow->ViewFontPreview();
         QVERIFY(command->isEnabled());
         command->trigger();
