@@ -40,6 +40,9 @@ public:
     void SetRowTagAt(int row, const QVariant &tag);
     int SelectedRowIndex() const;
     void SetSelectedRowIndex(int row);
+    // Sets the selected row (none for -1) without raising SelectionChanged:
+    // for giving back a selection that was refused.
+    void SetSelectedRowIndexQuietly(int row);
     // The text of the selected row; empty when no row is selected.
     QString SelectedRowText() const;
     int RowHeight() const { return mRowHeight; }
@@ -95,6 +98,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     class CellDelegate;
