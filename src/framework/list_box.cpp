@@ -120,20 +120,6 @@ void ListBox::SetSelectedRowIndex(int row)
     emit SelectionChanged();
 }
 
-void ListBox::SetSelectedRowIndexQuietly(int row)
-{
-    mSilent = true;
-    if (row < 0 || row >= count()) {
-        clearSelection();
-        // No row is left marked as the current one either.
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    } else {
-        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    }
-    mSilent = false;
-    mLastSelectedRow = SelectedRowIndex();
-}
-
 void ListBox::focusInEvent(QFocusEvent *event)
 {
     const bool hadCurrentRow = currentIndex().isValid();

@@ -40,9 +40,6 @@ public:
     void SetRowTagAt(int row, const QVariant &tag);
     int SelectedRowIndex() const;
     void SetSelectedRowIndex(int row);
-    // Sets the selected row (none for -1) without raising SelectionChanged:
-    // for giving back a selection that was refused.
-    void SetSelectedRowIndexQuietly(int row);
     // The text of the selected row; empty when no row is selected.
     QString SelectedRowText() const;
     int RowHeight() const { return mRowHeight; }

@@ -31,6 +31,13 @@ QString UnreadListText(const QString &readError)
                           "it holds is lost.");
 }
 
+// Tells why a list just rebuilt could not be read again, if it could not.
+void ReportUnreadList(const QString &readError)
+{
+    if (!readError.isEmpty())
+        Utilities::ShowCautionMessage(UnreadListText(readError));
+}
+
 // Row backgrounds: light rows alternate with the list's own background; dark
 // rows alternate between two near-blacks.
 const QColor kLightEvenRow(0xE6, 0xED, 0xF7);
@@ -209,27 +216,11 @@ void MainWindow::LocationListLeft(const QString &prompt)
     EnableToolbarButtons();
 }
 
-int MainWindow::RowOfLocationShown(const framework::ListBox *list) const
-{
-    for (int row = 0; row < list->RowCount(); ++row) {
-        if (list == mFontFolderListBox && mDisplayShowing == DISPLAY_TYPE::FONT_FOLDER && mFontLocation &&
-            FolderOfRow(row) == mFontLocation)
-            return row;
-        if (list == mCollectionListBox && mDisplayShowing == DISPLAY_TYPE::FONT_COLLECTION &&
-            list->RowTextAt(row) == mCurrentCollectionName)
-            return row;
-    }
-    return -1;
-}
-
-void MainWindow::RefuseChoiceLater(framework::ListBox *list, const QString &message)
+void MainWindow::TellLater(const QString &message)
 {
     // A selection event may come in the middle of a mouse press on the list;
-    // the row and the box wait until that press is handled.
-    QTimer::singleShot(0, this, [this, list, message] {
-        list->SetSelectedRowIndexQuietly(RowOfLocationShown(list));
-        Utilities::ShowCautionMessage(message);
-    });
+    // the box waits until that press is handled.
+    QTimer::singleShot(0, this, [message] { Utilities::ShowCautionMessage(message); });
 }
 
 void MainWindow::FontFolderListBox_SelectionChanged()
@@ -244,14 +235,14 @@ void MainWindow::FontFolderListBox_SelectionChanged()
     }
     const std::shared_ptr<library::FontFolder> folder = FolderOfRow(row);
     // A folder that cannot be shown leaves the location shown as it was:
-    // nothing is reset before the folder is known to be there.
+    // nothing is reset before the folder is known to be there. Its row stays
+    // chosen, for Edit to mend it.
     if (folder && !folder->Folder.isEmpty()) {
         const QString path = QDir::fromNativeSeparators(folder->Folder);
         if (!QDir::isAbsolutePath(path) || !QFileInfo(path).isDir()) {
-            RefuseChoiceLater(mFontFolderListBox,
-                              QStringLiteral("The folder of the Font Folder \"%1\" cannot be found:\n%2\n\n"
-                                             "Choose its folder again with Edit.")
-                                  .arg(folder->Name, folder->Folder));
+            TellLater(QStringLiteral("The folder of the Font Folder \"%1\" cannot be found:\n%2\n\n"
+                                     "Choose its folder again with Edit.")
+                          .arg(folder->Name, folder->Folder));
             return;
         }
     }
@@ -273,18 +264,16 @@ void MainWindow::CollectionListBox_SelectionChanged()
         LocationListLeft(kSelectFontCollection);
         return;
     }
-    const QString name = mCollectionListBox->RowTextAt(row);
-    // A name from an edited list file may not be usable as a file name; the
-    // location shown stays as it was.
-    if (const QString problem = library::CollectionNameProblem(name);
-        !name.trimmed().isEmpty() && !problem.isEmpty()) {
-        RefuseChoiceLater(mCollectionListBox,
-                          problem + QStringLiteral("\n\nRename the Font Collection with Edit to use it."));
-        return;
-    }
     mFontFolderListBox->SetSelectedRowIndex(-1);
+    const QString name = mCollectionListBox->RowTextAt(row);
     if (name.trimmed().isEmpty())
         return;
+    // A name from an edited list file may not be usable as a file name; its
+    // row stays chosen, for Edit to rename it or Delete to remove it.
+    if (const QString problem = library::CollectionNameProblem(name); !problem.isEmpty()) {
+        TellLater(problem + QStringLiteral("\n\nRename the Font Collection with Edit to use it."));
+        return;
+    }
     mDisplayShowing = DISPLAY_TYPE::FONT_COLLECTION;
     mCurrentCollectionName = name;
     mFontBox->setTitle(QStringLiteral("Font Collection: ") + name);
@@ -431,7 +420,7 @@ void MainWindow::DeleteFontFolder()
     SaveOrUndo([&] { library.SaveFontFolders(); }, [&] { library.FontFolders.insert(index, entry); });
     // Only the entry goes: the folder and its fonts stay on disk.
     LoadFontFolders();
-    ReportUnreadLists();
+    ReportUnreadList(library.FontFoldersReadError());
 }
 
 // ---- Collection entries --------------------------------------------------------
@@ -535,7 +524,7 @@ void MainWindow::DeleteFontCollection()
     const QString name = library.FontCollections.takeAt(index);
     SaveOrUndo([&] { library.SaveCollections(); }, [&] { library.FontCollections.insert(index, name); });
     LoadFontCollections();
-    ReportUnreadLists();
+    ReportUnreadList(library.CollectionsReadError());
 
     // Its list of fonts goes too, so that a new collection of that name
     // starts empty; the font files stay. A list file that another entry of

@@ -411,12 +411,8 @@ private:
     // What a location list does when it is left without a selected row:
     // the font area is emptied, the prompt shown, the commands recomputed.
     void LocationListLeft(const QString &prompt);
-    // Once the event being handled is done, gives `list` back the row of the
-    // location shown (or none), without loading anything, and shows a
-    // caution message: a row the user chose could not be shown.
-    void RefuseChoiceLater(framework::ListBox *list, const QString &message);
-    // The row of `list` that stands for the location shown, or -1.
-    int RowOfLocationShown(const framework::ListBox *list) const;
+    // Shows a caution message once the event being handled is done.
+    void TellLater(const QString &message);
     // Whether the list may change: true when its file was read. Otherwise the
     // file is read again (the list rebuilt from it), and when it still cannot
     // be read the user is told why and the result is false.
