@@ -649,7 +649,6 @@ private slots:
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(Folders()->currentRow(), -1);
         const QImage focused = Folders()->viewport()->grab().toImage();
-        mWindow->grab().save(QDir::temp().filePath(QStringLiteral("typorama-start.png")));
 
         // The same rows as without the focus: none drawn as chosen.
         mWindow->FontSearchBox()->setFocus();
