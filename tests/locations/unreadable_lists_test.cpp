@@ -1,4 +1,5 @@
 #include "commands/toolbar.h"
+#include "dialog_test_support.h"
 #include "display/font_panel.h"
 #include "framework/cooperative_thread.h"
 #include "framework/exceptions.h"
@@ -189,32 +190,24 @@ private:
     // with Browse, then OK.
     framework::ModalDialogRunner FolderDialog(const QString &name, const QString &folder)
     {
-        return [=, this](QDialog &dialog) {
-            auto *window = qobject_cast<FontFolderWindow *>(&dialog);
-            QVERIFY(window);
+        return dialog_test::ScriptRunner<FontFolderWindow>([=, this](FontFolderWindow &window) {
             ++mDialogs;
-            window->show();
-            QVERIFY(QTest::qWaitForWindowExposed(window));
-            window->NameTextField()->selectAll();
-            typing::TypeText(window->NameTextField(), name);
+            window.NameTextField()->selectAll();
+            typing::TypeText(window.NameTextField(), name);
             mChooser->answers.append(folder);
-            QTest::mouseClick(window->BrowseButton(), Qt::LeftButton);
-            QTest::mouseClick(window->OKButton(), Qt::LeftButton);
-        };
+            QTest::mouseClick(window.BrowseButton(), Qt::LeftButton);
+            QTest::mouseClick(window.OKButton(), Qt::LeftButton);
+        });
     }
 
     framework::ModalDialogRunner CollectionDialog(const QString &name)
     {
-        return [=, this](QDialog &dialog) {
-            auto *window = qobject_cast<FontCollectionWindow *>(&dialog);
-            QVERIFY(window);
+        return dialog_test::ScriptRunner<FontCollectionWindow>([=, this](FontCollectionWindow &window) {
             ++mDialogs;
-            window->show();
-            QVERIFY(QTest::qWaitForWindowExposed(window));
-            window->NameTextField()->selectAll();
-            typing::TypeText(window->NameTextField(), name);
-            QTest::mouseClick(window->OKButton(), Qt::LeftButton);
-        };
+            window.NameTextField()->selectAll();
+            typing::TypeText(window.NameTextField(), name);
+            QTest::mouseClick(window.OKButton(), Qt::LeftButton);
+        });
     }
 
     // The boxes shown since the last call, as "icon: text".
@@ -415,6 +408,48 @@ private slots:
         QCOMPARE(TakeMessages(), QStringList());
     }
 
+    void aListThatStopsReadingKeepsItsRowsButTakesNoChange()
+    {
+        QVERIFY(Write(kFolders, FolderLines({"Serif", "Sans"})));
+        Open();
+        ClickRow(Folders(), 0);
+        // The file turns into a pipe, and the list is rebuilt, as after a
+        // Delete: the rows keep the list as it was read last.
+        QVERIFY(QFile::remove(DataPath(kFolders)));
+        QCOMPARE(::mkfifo(QFile::encodeName(DataPath(kFolders)).constData(), 0600), 0);
+        mWindow->LoadFontFolders();
+        QCOMPARE(Texts(Folders()), QStringList({"Serif", "Sans"}));
+
+        // A reorder, an Edit and a Delete are refused, and nothing is written.
+        ClickRow(Folders(), 0);
+        QVERIFY(DropBelowTheRows(Folders(), 0));
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QCOMPARE(Texts(Folders()), QStringList({"Serif", "Sans"}));
+        {
+            framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Mono"), Folder("Mono")));
+            Toolbar("EditToolItem");
+            Toolbar("DeleteToolItem");
+        }
+        QCOMPARE(mDialogs, 0);
+        const QStringList messages = TakeMessages();
+        QCOMPARE(messages.size(), 3);
+        for (const QString &message : messages) {
+            QVERIFY2(message.startsWith(Stop()), qPrintable(message));
+            QVERIFY2(message.contains(DataPath(kFolders)), qPrintable(message));
+        }
+        QCOMPARE(Describe(DataPath(kFolders)), QStringLiteral("not a regular file"));
+
+        // Read again at the next change, the file's own list comes back, and
+        // the change goes to what the user sees now.
+        QVERIFY(QFile::remove(DataPath(kFolders)));
+        QVERIFY(Write(kFolders, FolderLines({"Mono"})));
+        Toolbar("EditToolItem");
+        QCOMPARE(Texts(Folders()), QStringList({"Mono"}));
+        QCOMPARE(TakeMessages(), QStringList{QString::number(int(MessageBoxIcon::Note)) +
+                                             QStringLiteral(": Please select a Font Folder.")});
+        QCOMPARE(Read(kFolders), FolderLines({"Mono"}));
+    }
+
     void aDataFolderThatCannotBeMadeIsToldOnce()
     {
         // A file where the program's folder belongs.
@@ -606,7 +641,6 @@ private slots:
         const QString title = mWindow->FontBox()->title();
         const QString status = mWindow->StatusLabel()->text();
         const auto location = mWindow->FontLocation();
-        const int folderRow = Folders()->SelectedRowIndex();
         const int collectionRow = Collections()->SelectedRowIndex();
         const qsizetype loads = mLoads.size();
 
@@ -624,7 +658,6 @@ private slots:
         // stays chosen, so that Edit can give it its folder again.
         QCOMPARE(Collections()->SelectedRowIndex(), collectionRow);
         QCOMPARE(Folders()->SelectedRowIndex(), 1);
-        Q_UNUSED(folderRow);
         mBoxes->shown.clear();
         {
             framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Found"), Folder("Mono")));
