@@ -141,11 +141,18 @@ bool MainWindow::FolderListCanChange()
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
     if (library.FontFoldersReadError().isEmpty())
         return true;
-    LoadFontFolders();
-    if (library.FontFoldersReadError().isEmpty())
-        return true;
-    Utilities::ShowStopMessage(UnreadListText(library.FontFoldersReadError()));
-    return false;
+    try {
+        library.LoadFontFolders();
+    } catch (const framework::Exception &) {
+        Utilities::ShowStopMessage(UnreadListText(library.FontFoldersReadError()));
+        return false;
+    }
+    // The file's own list takes the rows; the font area keeps what it shows.
+    mFontFolderListBox->RemoveAllRows();
+    for (qsizetype i = 0; i < library.FontFolders.size(); ++i)
+        mFontFolderListBox->AddRow(framework::CheckNotNil(library.FontFolders.at(i), "a font folder")->Name,
+                                   qint64(i));
+    return true;
 }
 
 bool MainWindow::CollectionListCanChange()
@@ -153,11 +160,16 @@ bool MainWindow::CollectionListCanChange()
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
     if (library.CollectionsReadError().isEmpty())
         return true;
-    LoadFontCollections();
-    if (library.CollectionsReadError().isEmpty())
-        return true;
-    Utilities::ShowStopMessage(UnreadListText(library.CollectionsReadError()));
-    return false;
+    try {
+        library.LoadFontCollections();
+    } catch (const framework::Exception &) {
+        Utilities::ShowStopMessage(UnreadListText(library.CollectionsReadError()));
+        return false;
+    }
+    mCollectionListBox->RemoveAllRows();
+    for (qsizetype i = 0; i < library.FontCollections.size(); ++i)
+        mCollectionListBox->AddRow(library.FontCollections.at(i), qint64(i));
+    return true;
 }
 
 void MainWindow::ReportUnreadLists()

@@ -414,8 +414,9 @@ private:
     // Shows a caution message once the event being handled is done.
     void TellLater(const QString &message);
     // Whether the list may change: true when its file was read. Otherwise the
-    // file is read again (the list rebuilt from it), and when it still cannot
-    // be read the user is told why and the result is false.
+    // file is read again (the rows rebuilt from it, the font area left
+    // alone), and when it still cannot be read the user is told why and the
+    // result is false.
     bool FolderListCanChange();
     bool CollectionListCanChange();
     // Shows, once the event being handled is done, why a list file could not
