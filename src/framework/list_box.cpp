@@ -120,6 +120,17 @@ void ListBox::SetSelectedRowIndex(int row)
     emit SelectionChanged();
 }
 
+void ListBox::focusInEvent(QFocusEvent *event)
+{
+    const bool hadCurrentRow = currentIndex().isValid();
+    QListWidget::focusInEvent(event);
+    // The view makes the first row current when it gains the focus, which
+    // draws that row as if the user had chosen it. Until a row is chosen,
+    // none is current; a key press still starts from the first row.
+    if (!hadCurrentRow && SelectedRowIndex() < 0 && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 QString ListBox::SelectedRowText() const
 {
     return RowTextAt(SelectedRowIndex());

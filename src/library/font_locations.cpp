@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 Q_LOGGING_CATEGORY(lcInstalledFonts, "typorama.library.installedfonts", QtWarningMsg)
@@ -42,6 +43,32 @@ bool CancelRequested(const framework::CancelFlag *window)
 framework::FolderItem ListFile(const QString &fileName)
 {
     return framework::CheckNotNil(framework::AppDataFolder(), "the application data folder").Child(fileName);
+}
+
+// Runs `load`, keeping in `readError` why it failed, or nothing once it
+// succeeds, and passing the error on.
+template<typename Load> void KeepReadError(QString &readError, Load load)
+{
+    try {
+        load();
+    } catch (const framework::Exception &error) {
+        readError = error.Message();
+        throw;
+    }
+    readError.clear();
+}
+
+// A list whose file could not be read holds less than the file: saving it
+// would lose the rest.
+void RefuseUnreadList(const QString &fileName, const QString &readError)
+{
+    if (readError.isEmpty())
+        return;
+    throw framework::IOException(
+        QStringLiteral("The list file \"%1\" was not saved, so that nothing it holds is lost: it could not "
+                       "be read when it was last loaded.\n\n%2")
+            .arg(fileName, readError),
+        EIO);
 }
 
 // Lines taken two by two, strictly by position; a pair with an empty line is
@@ -167,7 +194,8 @@ FontLocations::FontList FontLocations::LoadCollectionFonts(const QString &collec
 
 void FontLocations::LoadFontCollections()
 {
-    const std::optional<QStringList> lines = ReadListFile(ListFile(kFontCollectionsFile));
+    std::optional<QStringList> lines;
+    KeepReadError(mCollectionsReadError, [&] { lines = ReadListFile(ListFile(kFontCollectionsFile)); });
     if (!lines)
         return;
     FontCollections.clear();
@@ -189,6 +217,14 @@ void FontLocations::DeleteCollectionFile(const QString &collectionName)
                 "The list of fonts of the collection \"%1\" cannot be removed: \"%2\" is a folder.")
                 .arg(collectionName, file.NativePath()),
             EISDIR);
+    }
+    // Only what this program could have written goes: a link, or a file.
+    if (!info.isSymLink() && !info.isFile()) {
+        throw framework::IOException(
+            QStringLiteral("The list of fonts of the collection \"%1\" cannot be removed: \"%2\" is not a "
+                           "regular file.")
+                .arg(collectionName, file.NativePath()),
+            EINVAL);
     }
     QFile listFile(file.NativePath());
     errno = 0;
@@ -239,7 +275,8 @@ framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> f
 
 void FontLocations::LoadFontFolders()
 {
-    const std::optional<QStringList> lines = ReadListFile(ListFile(kFontFoldersFile));
+    std::optional<QStringList> lines;
+    KeepReadError(mFontFoldersReadError, [&] { lines = ReadListFile(ListFile(kFontFoldersFile)); });
     if (!lines)
         return;
     FontFolders.clear();
@@ -299,16 +336,16 @@ void FontLocations::RenameCollectionFile(const QString &oldName, const QString &
                 .arg(oldName, newName, newFile.NativePath()),
             EEXIST);
     }
-    if (!oldFile.Exists())
+    if (!oldFile.Exists() && !oldFile.Info().isSymLink())
         return;
-    QFile file(oldFile.NativePath());
-    errno = 0;
-    if (!file.rename(newFile.NativePath())) {
+    // Only the name changes, whatever the file is: nothing is opened or
+    // copied, so a pipe or a huge file in its place moves along untouched.
+    if (::rename(QFile::encodeName(oldFile.NativePath()).constData(),
+                 QFile::encodeName(newFile.NativePath()).constData()) != 0) {
         const int code = errno;
         throw framework::IOException(
             QStringLiteral("The file \"%1\" could not be renamed \"%2\": %3")
-                .arg(oldFile.NativePath(), newFileName,
-                     code ? QString::fromLocal8Bit(std::strerror(code)) : file.errorString()),
+                .arg(oldFile.NativePath(), newFileName, QString::fromLocal8Bit(std::strerror(code))),
             code);
     }
 }
@@ -330,16 +367,21 @@ void FontLocations::SaveCollectionfonts(const QString &collectionName, const Fon
         framework::CheckNotNil(font, "a font of the collection");
         lines << font->Name << framework::CheckNotNil(font->Path, "the file of a font").NativePath();
     }
+    // A list that cannot be read is never written over: the fonts it holds
+    // would be lost. The reason passes on.
+    ReadListFile(file);
     WriteListFile(file, lines);
 }
 
 void FontLocations::SaveCollections()
 {
+    RefuseUnreadList(kFontCollectionsFile, mCollectionsReadError);
     WriteListFile(ListFile(kFontCollectionsFile), FontCollections);
 }
 
 void FontLocations::SaveFontFolders()
 {
+    RefuseUnreadList(kFontFoldersFile, mFontFoldersReadError);
     const framework::FolderItem file = ListFile(kFontFoldersFile);
     QStringList lines;
     lines.reserve(FontFolders.size() * 2);

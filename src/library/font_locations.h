@@ -54,7 +54,8 @@ public:
     // name starts empty; does nothing when the collection has no file. Throws
     // InvalidCollectionNameException for a name that cannot be a file name,
     // and framework::IOException, removing nothing, when the file cannot be
-    // removed or a folder stands in its place. FontCollections is left alone.
+    // removed or anything but a file or a link (a folder, a pipe) stands in
+    // its place. FontCollections is left alone.
     virtual void DeleteCollectionFile(const QString &collectionName);
     // The data of every installed-font value, lowercased, in order; also
     // written to the "typorama.library.installedfonts" debug log.
@@ -68,7 +69,9 @@ public:
     // InvalidCollectionNameException for a name that cannot be a file name.
     virtual FontList LoadCollectionFonts(const QString &collectionName);
     // Replaces FontCollections with the names in "FontCollections.cfg",
-    // skipping empty lines; leaves it alone when there is no such file.
+    // skipping empty lines; leaves it alone when there is no such file. When
+    // the file cannot be read, FontCollections is left alone, the reason is
+    // kept (CollectionsReadError) and the error passes on.
     virtual void LoadFontCollections();
     // Fills the font lists with the fonts that lie directly in the folder and
     // adds every item of it to this program's fonts.
@@ -77,6 +80,8 @@ public:
                                                 const framework::CancelFlag *window);
     // Replaces FontFolders with the folders in "FontFolders.cfg", dropping
     // records with an empty line; leaves it alone when there is no such file.
+    // When the file cannot be read, FontFolders is left alone, the reason is
+    // kept (FontFoldersReadError) and the error passes on.
     virtual void LoadFontFolders();
     // Fills the font lists with the installed fonts that lie in the system
     // fonts folder; adds nothing to this program's fonts.
@@ -89,12 +94,24 @@ public:
     virtual void RenameCollectionFile(const QString &oldName, const QString &newName);
     // Empties AllFonts, OtfFonts and TtfFonts.
     virtual void ResetFonts();
-    // Rewrites the collection's file from `fonts`.
+    // Rewrites the collection's file from `fonts`. Throws
+    // framework::IOException, writing nothing, when a file there cannot be
+    // read (ReadListFile): what it holds would be lost.
     virtual void SaveCollectionfonts(const QString &collectionName, const FontList &fonts);
-    // Rewrites "FontCollections.cfg" from FontCollections.
+    // Rewrites "FontCollections.cfg" from FontCollections. Throws
+    // framework::IOException, writing nothing, while the last load of the
+    // file failed: the list in memory lacks what the file holds.
     virtual void SaveCollections();
-    // Rewrites "FontFolders.cfg" from FontFolders.
+    // Rewrites "FontFolders.cfg" from FontFolders; refuses like
+    // SaveCollections while the last load of the file failed.
     virtual void SaveFontFolders();
+
+    // Why the last load of "FontFolders.cfg" or "FontCollections.cfg"
+    // failed, as a sentence naming the file; empty once a load succeeds (or
+    // before any load). A list whose load failed is never saved over its
+    // file until a load succeeds.
+    QString FontFoldersReadError() const { return mFontFoldersReadError; }
+    QString CollectionsReadError() const { return mCollectionsReadError; }
 
     // Every OpenType and TrueType font of the location loaded last, in load
     // order; each one's Index is its position here.
@@ -111,6 +128,9 @@ public:
 private:
     // Sets the font's Type and Index and lists a font of a known kind.
     void ClassifyFont(const std::shared_ptr<FontFace> &font, qint64 &listedCount);
+
+    QString mFontFoldersReadError;
+    QString mCollectionsReadError;
 };
 
 } // namespace library

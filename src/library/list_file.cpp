@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace library {
 
@@ -25,6 +28,17 @@ QString SystemError(int code, const QString &fallback)
         code);
 }
 
+[[noreturn]] void ThrowTooLarge(const QString &path, qint64 size)
+{
+    throw framework::IOException(
+        QStringLiteral("The list file \"%1\" could not be read: at %2 bytes it is far larger than any list "
+                       "(at most %3 bytes), so it was not read. It was left as it was.")
+            .arg(path)
+            .arg(size)
+            .arg(kMaximumListFileBytes),
+        EFBIG);
+}
+
 [[noreturn]] void ThrowWriteError(const QString &path, int code, const QString &reason)
 {
     throw framework::IOException(
@@ -33,22 +47,62 @@ QString SystemError(int code, const QString &fallback)
         code);
 }
 
+// Refuses what is no list file at all: reading a pipe waits for a writer
+// that may never come, a device may never end, and a folder holds no lines.
+void CheckIsListFile(const QString &path, const struct stat &status)
+{
+    if (S_ISDIR(status.st_mode))
+        ThrowReadError(path, EISDIR, QString());
+    if (!S_ISREG(status.st_mode)) {
+        throw framework::IOException(
+            QStringLiteral("The list file \"%1\" could not be read: it is not a regular file (a pipe, a "
+                           "device or a socket stands in its place), so it was not opened. It was left as "
+                           "it was.")
+                .arg(path),
+            EINVAL);
+    }
+    if (status.st_size > kMaximumListFileBytes)
+        ThrowTooLarge(path, status.st_size);
+}
+
 } // namespace
 
 std::optional<QStringList> ReadListFile(const framework::FolderItem &file)
 {
     const QString path = file.NativePath();
-    if (!file.Exists())
-        return std::nullopt;
+    const QByteArray nativePath = QFile::encodeName(path);
 
-    QFile input(path);
+    // Looked at before it is opened, since opening a pipe can block for ever.
+    struct stat status = {};
+    if (::stat(nativePath.constData(), &status) != 0) {
+        const int code = errno;
+        if (code == ENOENT || code == ENOTDIR)
+            return std::nullopt;
+        ThrowReadError(path, code, QString());
+    }
+    CheckIsListFile(path, status);
+
+    // Opened without waiting, and looked at again, in case something else
+    // took the file's place in between.
+    const int descriptor = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        ThrowReadError(path, errno, QString());
+    QFile input;
+    if (!input.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        ThrowReadError(path, EIO, input.errorString());
+    }
+    if (::fstat(descriptor, &status) != 0)
+        ThrowReadError(path, errno, QString());
+    CheckIsListFile(path, status);
+
+    // One byte more than a list may hold shows a file that grew meanwhile.
     errno = 0;
-    if (!input.open(QIODevice::ReadOnly))
-        ThrowReadError(path, errno, input.errorString());
-    errno = 0;
-    const QByteArray bytes = input.readAll();
+    const QByteArray bytes = input.read(kMaximumListFileBytes + 1);
     if (input.error() != QFileDevice::NoError)
         ThrowReadError(path, errno, input.errorString());
+    if (bytes.size() > kMaximumListFileBytes)
+        ThrowTooLarge(path, bytes.size());
 
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);

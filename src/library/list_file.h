@@ -12,9 +12,15 @@ namespace library {
 // one value per line, every line ended by LF. Readers also take CR LF line
 // ends, a leading byte-order mark and a last line without a line end.
 
+// The most a list file may hold: far more than the longest list of folders,
+// collections or fonts, and little enough to read whole at once.
+constexpr qint64 kMaximumListFileBytes = 16 * 1024 * 1024;
+
 // The lines of `file`, or nothing when there is no such file. Throws
-// framework::IOException when the file cannot be read or is not UTF-8 text;
-// the file is never changed.
+// framework::IOException when the file cannot be read, is not UTF-8 text, is
+// larger than kMaximumListFileBytes, or is not a regular file (a folder, a
+// pipe, a device); such a file is refused without waiting on it and without
+// reading it whole. The file is never changed.
 std::optional<QStringList> ReadListFile(const framework::FolderItem &file);
 
 // Replaces `file` with `lines`, all at once: a write that fails or is

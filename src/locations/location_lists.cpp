@@ -23,6 +23,21 @@ namespace {
 const QString kSelectFontFolder = QStringLiteral("Please select a Font Folder");
 const QString kSelectFontCollection = QStringLiteral("Please select a Font Collection");
 
+// Said when a list whose file could not be read is not changed.
+QString UnreadListText(const QString &readError)
+{
+    return readError +
+           QStringLiteral("\n\nUntil the file can be read, the list is not changed, so that nothing "
+                          "it holds is lost.");
+}
+
+// Tells why a list just rebuilt could not be read again, if it could not.
+void ReportUnreadList(const QString &readError)
+{
+    if (!readError.isEmpty())
+        Utilities::ShowCautionMessage(UnreadListText(readError));
+}
+
 // Row backgrounds: light rows alternate with the list's own background; dark
 // rows alternate between two near-blacks.
 const QColor kLightEvenRow(0xE6, 0xED, 0xF7);
@@ -80,7 +95,12 @@ void MoveSelectedEntry(framework::ListBox &list, Entries &entries, int newPositi
 void MainWindow::LoadFontFolders()
 {
     mFontFolderListBox->RemoveAllRows();
-    framework::CheckNotNil(mFontLocations, "the font library")->LoadFontFolders();
+    try {
+        framework::CheckNotNil(mFontLocations, "the font library")->LoadFontFolders();
+    } catch (const framework::Exception &) {
+        // The library keeps the list as it was and the reason, which the
+        // caller reports; the rows show that list.
+    }
     if (mFontLocations->FontFolders.isEmpty())
         return;
     for (qsizetype i = 0; i < mFontLocations->FontFolders.size(); ++i) {
@@ -93,7 +113,11 @@ void MainWindow::LoadFontFolders()
 void MainWindow::LoadFontCollections()
 {
     mCollectionListBox->RemoveAllRows();
-    framework::CheckNotNil(mFontLocations, "the font library")->LoadFontCollections();
+    try {
+        framework::CheckNotNil(mFontLocations, "the font library")->LoadFontCollections();
+    } catch (const framework::Exception &) {
+        // As for the folders: kept in the library, reported by the caller.
+    }
     if (mFontLocations->FontCollections.isEmpty())
         return;
     for (qsizetype i = 0; i < mFontLocations->FontCollections.size(); ++i)
@@ -110,6 +134,58 @@ std::shared_ptr<library::FontFolder> MainWindow::FolderOfRow(int row) const
     if (!ok || index < 0 || index >= mFontLocations->FontFolders.size())
         return nullptr;
     return mFontLocations->FontFolders.at(index);
+}
+
+bool MainWindow::FolderListCanChange()
+{
+    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    if (library.FontFoldersReadError().isEmpty())
+        return true;
+    try {
+        library.LoadFontFolders();
+    } catch (const framework::Exception &) {
+        Utilities::ShowStopMessage(UnreadListText(library.FontFoldersReadError()));
+        return false;
+    }
+    // The file's own list takes the rows; the font area keeps what it shows.
+    mFontFolderListBox->RemoveAllRows();
+    for (qsizetype i = 0; i < library.FontFolders.size(); ++i)
+        mFontFolderListBox->AddRow(framework::CheckNotNil(library.FontFolders.at(i), "a font folder")->Name,
+                                   qint64(i));
+    return true;
+}
+
+bool MainWindow::CollectionListCanChange()
+{
+    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    if (library.CollectionsReadError().isEmpty())
+        return true;
+    try {
+        library.LoadFontCollections();
+    } catch (const framework::Exception &) {
+        Utilities::ShowStopMessage(UnreadListText(library.CollectionsReadError()));
+        return false;
+    }
+    mCollectionListBox->RemoveAllRows();
+    for (qsizetype i = 0; i < library.FontCollections.size(); ++i)
+        mCollectionListBox->AddRow(library.FontCollections.at(i), qint64(i));
+    return true;
+}
+
+void MainWindow::ReportUnreadLists()
+{
+    const auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    QStringList errors;
+    for (const QString &error : {library.FontFoldersReadError(), library.CollectionsReadError()}) {
+        // A data folder that cannot be made fails both lists alike.
+        if (!error.isEmpty() && !errors.contains(error))
+            errors.append(error);
+    }
+    if (errors.isEmpty())
+        return;
+    const QString message = UnreadListText(errors.join(QStringLiteral("\n\n")));
+    // After the window has come up, over it.
+    QTimer::singleShot(0, this, [message] { Utilities::ShowCautionMessage(message); });
 }
 
 qsizetype MainWindow::CollectionIndexOfRow(int row) const
@@ -169,17 +245,23 @@ void MainWindow::FontFolderListBox_SelectionChanged()
         LocationListLeft(kSelectFontFolder);
         return;
     }
+    const std::shared_ptr<library::FontFolder> folder = FolderOfRow(row);
+    // A folder that cannot be shown leaves the location shown as it was:
+    // nothing is reset before the folder is known to be there. Its row stays
+    // chosen, for Edit to mend it.
+    if (folder && !folder->Folder.isEmpty()) {
+        const QString path = QDir::fromNativeSeparators(folder->Folder);
+        if (!QDir::isAbsolutePath(path) || !QFileInfo(path).isDir()) {
+            TellLater(QStringLiteral("The folder of the Font Folder \"%1\" cannot be found:\n%2\n\n"
+                                     "Choose its folder again with Edit.")
+                          .arg(folder->Name, folder->Folder));
+            return;
+        }
+    }
     mCollectionListBox->SetSelectedRowIndex(-1);
-    mFontLocation = FolderOfRow(row);
+    mFontLocation = folder;
     if (!mFontLocation || mFontLocation->Folder.isEmpty())
         return;
-    const QString path = QDir::fromNativeSeparators(mFontLocation->Folder);
-    if (!QDir::isAbsolutePath(path) || !QFileInfo(path).isDir()) {
-        TellLater(QStringLiteral("The folder of the Font Folder \"%1\" cannot be found:\n%2\n\n"
-                                 "Choose its folder again with Edit.")
-                      .arg(mFontLocation->Name, mFontLocation->Folder));
-        return;
-    }
     mDisplayShowing = DISPLAY_TYPE::FONT_FOLDER;
     mFontBox->setTitle(QStringLiteral("Font Folder: ") + mFontFolderListBox->RowTextAt(row));
     StartFontTask(mFontLoadingThread);
@@ -198,9 +280,10 @@ void MainWindow::CollectionListBox_SelectionChanged()
     const QString name = mCollectionListBox->RowTextAt(row);
     if (name.trimmed().isEmpty())
         return;
-    // A name from an edited list file may not be usable as a file name.
+    // A name from an edited list file may not be usable as a file name; its
+    // row stays chosen, for Edit to rename it or Delete to remove it.
     if (const QString problem = library::CollectionNameProblem(name); !problem.isEmpty()) {
-        TellLater(problem);
+        TellLater(problem + QStringLiteral("\n\nRename the Font Collection with Edit to use it."));
         return;
     }
     mDisplayShowing = DISPLAY_TYPE::FONT_COLLECTION;
@@ -225,6 +308,13 @@ void MainWindow::WindowsFontsButton_Pressed()
 bool MainWindow::FontFolderListBox_DragReorderRows(int newPosition, int)
 {
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    // The file is read again at the next New, Edit or Delete: rebuilding
+    // the rows here would pull them from under the drop.
+    if (!library.FontFoldersReadError().isEmpty()) {
+        const QString message = UnreadListText(library.FontFoldersReadError());
+        QTimer::singleShot(0, this, [message] { Utilities::ShowStopMessage(message); });
+        return true;
+    }
     MoveSelectedEntry(*mFontFolderListBox, library.FontFolders, newPosition,
                       [&] { library.SaveFontFolders(); });
     // The row is where it belongs already, with its tag renumbered.
@@ -234,6 +324,11 @@ bool MainWindow::FontFolderListBox_DragReorderRows(int newPosition, int)
 bool MainWindow::CollectionListBox_DragReorderRows(int newPosition, int)
 {
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    if (!library.CollectionsReadError().isEmpty()) {
+        const QString message = UnreadListText(library.CollectionsReadError());
+        QTimer::singleShot(0, this, [message] { Utilities::ShowStopMessage(message); });
+        return true;
+    }
     MoveSelectedEntry(*mCollectionListBox, library.FontCollections, newPosition,
                       [&] { library.SaveCollections(); });
     return true;
@@ -279,6 +374,8 @@ void MainWindow::CollectionListBox_DropObjectOnRow(int, int, const QMimeData *, 
 
 void MainWindow::NewFontFolder()
 {
+    if (!FolderListCanChange())
+        return;
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
     const std::shared_ptr<library::FontFolder> folder =
         FontFolderWindow::ShowFontFolderDialog(library.FontFolders, this);
@@ -291,6 +388,8 @@ void MainWindow::NewFontFolder()
 
 void MainWindow::EditFontFolder()
 {
+    if (!FolderListCanChange())
+        return;
     const int row = mFontFolderListBox->SelectedRowIndex();
     if (row < 0) {
         Utilities::ShowMessage(QStringLiteral("Please select a Font Folder."));
@@ -314,6 +413,8 @@ void MainWindow::EditFontFolder()
 
 void MainWindow::DeleteFontFolder()
 {
+    if (!FolderListCanChange())
+        return;
     const int row = mFontFolderListBox->SelectedRowIndex();
     if (row < 0) {
         Utilities::ShowMessage(QStringLiteral("Please select a Font Folder."));
@@ -331,33 +432,41 @@ void MainWindow::DeleteFontFolder()
     SaveOrUndo([&] { library.SaveFontFolders(); }, [&] { library.FontFolders.insert(index, entry); });
     // Only the entry goes: the folder and its fonts stay on disk.
     LoadFontFolders();
+    ReportUnreadList(library.FontFoldersReadError());
 }
 
 // ---- Collection entries --------------------------------------------------------
 
 void MainWindow::NewFontCollection()
 {
+    if (!CollectionListCanChange())
+        return;
     const QString name = FontCollectionWindow::ShowFontCollectionDialog(
         framework::CheckNotNil(mFontLocations, "the font library")->FontCollections, this);
     SaveNewFontCollection(name);
 }
 
-void MainWindow::SaveNewFontCollection(const QString &name)
+bool MainWindow::SaveNewFontCollection(const QString &name)
 {
     if (name.isEmpty())
-        return;
+        return false;
     // The name becomes part of a file name; the dialogs refuse such names
     // already, and nothing is stored under one that slips through.
     if (const QString problem = library::CollectionNameProblem(name); !problem.isEmpty())
         throw library::InvalidCollectionNameException(name, problem);
+    if (!CollectionListCanChange())
+        return false;
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
     library.AddCollection(name);
     SaveOrUndo([&] { library.SaveCollections(); }, [&] { library.FontCollections.removeLast(); });
     mCollectionListBox->AddRow(name, qint64(library.FontCollections.size() - 1));
+    return true;
 }
 
 void MainWindow::EditFontCollection()
 {
+    if (!CollectionListCanChange())
+        return;
     const int row = mCollectionListBox->SelectedRowIndex();
     if (row < 0) {
         Utilities::ShowMessage(QStringLiteral("Please select a Font Collection."));
@@ -373,20 +482,29 @@ void MainWindow::EditFontCollection()
     if (newName.isEmpty())
         return;
 
+    // A name that cannot be a file name (from an edited list file) never
+    // had a list of fonts of this program's: there is nothing to move, and
+    // nothing is looked for outside the data folder. The collection then
+    // goes on under the new name like a new one.
+    const bool oldNameHasFile = library::CollectionNameProblem(oldName).isEmpty();
+
     // The collection's fonts move first: when they cannot, the collection
     // keeps its name and the user learns why.
-    try {
-        library.RenameCollectionFile(oldName, newName);
-    } catch (const framework::Exception &error) {
-        Utilities::ShowStopMessage(error.Message());
-        return;
+    if (oldNameHasFile) {
+        try {
+            library.RenameCollectionFile(oldName, newName);
+        } catch (const framework::Exception &error) {
+            Utilities::ShowStopMessage(error.Message());
+            return;
+        }
     }
     library.FontCollections[index] = newName;
     SaveOrUndo([&] { library.SaveCollections(); },
                [&] {
                    library.FontCollections[index] = oldName;
                    try {
-                       library.RenameCollectionFile(newName, oldName);
+                       if (oldNameHasFile)
+                           library.RenameCollectionFile(newName, oldName);
                    } catch (const framework::Exception &) {
                        // The save's error is the one to report.
                    }
@@ -401,6 +519,8 @@ void MainWindow::EditFontCollection()
 
 void MainWindow::DeleteFontCollection()
 {
+    if (!CollectionListCanChange())
+        return;
     const int row = mCollectionListBox->SelectedRowIndex();
     if (row < 0) {
         Utilities::ShowMessage(QStringLiteral("Please select a Font Collection."));
@@ -416,11 +536,13 @@ void MainWindow::DeleteFontCollection()
     const QString name = library.FontCollections.takeAt(index);
     SaveOrUndo([&] { library.SaveCollections(); }, [&] { library.FontCollections.insert(index, name); });
     LoadFontCollections();
+    ReportUnreadList(library.CollectionsReadError());
 
     // Its list of fonts goes too, so that a new collection of that name
     // starts empty; the font files stay. A list file that another entry of
-    // the same name still uses is kept.
-    if (library.FontCollections.contains(name))
+    // the same name still uses is kept, and a name that cannot be a file
+    // name has no list of fonts in the data folder, so nothing is removed.
+    if (library.FontCollections.contains(name) || !library::CollectionNameProblem(name).isEmpty())
         return;
     try {
         library.DeleteCollectionFile(name);

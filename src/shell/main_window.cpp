@@ -656,12 +656,15 @@ void MainWindow::Event_Opening()
     UpdateFontPreviewSize();
     mFontFolderListBox->setFocus(Qt::OtherFocusReason);
     EnableToolbarButtons();
+    // Each list loaded on its own; one that could not be read is told once.
+    ReportUnreadLists();
 }
 
 void MainWindow::Event_Activated()
 {
     framework::CheckNotNil(mFontLocations, "the font library");
-    if (mFontLocations->FontFolders.isEmpty())
+    // A folder list whose file could not be read takes no new folder yet.
+    if (mFontLocations->FontFolders.isEmpty() && mFontLocations->FontFoldersReadError().isEmpty())
         UpdateStatus(QStringLiteral("Please add a new Font Location to start"));
 }
 

@@ -283,7 +283,9 @@ public:
     void PreviousPreview();
     void RemoveSelectedFontsFromCollection();
     void ResetFontDisplay();
-    void SaveNewFontCollection(const QString &name);
+    // Returns whether the collection was added: not for an empty name, nor
+    // while the collection list cannot be saved (the user is told why).
+    bool SaveNewFontCollection(const QString &name);
     void SelectFont(qint64 index);
     void ShowPreviewWindow();
     void StopPreview();
@@ -411,6 +413,15 @@ private:
     void LocationListLeft(const QString &prompt);
     // Shows a caution message once the event being handled is done.
     void TellLater(const QString &message);
+    // Whether the list may change: true when its file was read. Otherwise the
+    // file is read again (the rows rebuilt from it, the font area left
+    // alone), and when it still cannot be read the user is told why and the
+    // result is false.
+    bool FolderListCanChange();
+    bool CollectionListCanChange();
+    // Shows, once the event being handled is done, why a list file could not
+    // be read; nothing when both were read.
+    void ReportUnreadLists();
     // The entry that a row of a list stands for, through the row's tag: nil,
     // or -1, when the tag leads to no entry.
     std::shared_ptr<library::FontFolder> FolderOfRow(int row) const;

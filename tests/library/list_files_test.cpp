@@ -4,12 +4,14 @@
 #include "library_test_support.h"
 #include "support/test_environment.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using library::FontFace;
 using library::FontFolder;
@@ -55,7 +57,14 @@ QStringList Snapshot(const QString &root)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        entries.append(path + QLatin1Char('=') + QString::fromLatin1(library_test::ReadBytes(path).toHex()));
+        const QFileInfo info(path);
+        // A pipe is never opened: it would wait for a writer.
+        const QByteArray content =
+            info.isDir() ? QByteArray("folder")
+            : info.isFile()
+                ? QCryptographicHash::hash(library_test::ReadBytes(path), QCryptographicHash::Sha256).toHex()
+                : QByteArray("not a regular file");
+        entries.append(path + QLatin1Char('=') + QString::fromLatin1(content));
     }
     entries.sort();
     return entries;
@@ -334,32 +343,40 @@ void ListFilesTest::missingFilesLeaveListsAlone()
 void ListFilesTest::unreadableFileKeepsList_data()
 {
     QTest::addColumn<ListFile>("list");
-    QTest::addColumn<bool>("folderInPlace");
+    QTest::addColumn<QString>("blocker"); // "bytes", or what stands in the file's place
     QTest::addColumn<QByteArray>("bytes");
 
     const QByteArray latin1 = Fixture("latin1-collections.cfg");
-    QTest::newRow("folders: not UTF-8") << ListFile::Folders << false << latin1;
-    QTest::newRow("collections: not UTF-8") << ListFile::Collections << false << latin1;
-    QTest::newRow("collection fonts: not UTF-8") << ListFile::CollectionFonts << false << latin1;
-    QTest::newRow("folders: a folder in its place") << ListFile::Folders << true << QByteArray();
-    QTest::newRow("collections: a folder in its place") << ListFile::Collections << true << QByteArray();
-    QTest::newRow("collection fonts: a folder in its place")
-        << ListFile::CollectionFonts << true << QByteArray();
+    for (const auto &[list, label] :
+         {std::pair{ListFile::Folders, "folders"}, std::pair{ListFile::Collections, "collections"},
+          std::pair{ListFile::CollectionFonts, "collection fonts"}}) {
+        QTest::addRow("%s: not UTF-8", label) << list << "bytes" << latin1;
+        QTest::addRow("%s: a folder in its place", label) << list << "folder" << QByteArray();
+        QTest::addRow("%s: a pipe in its place", label) << list << "pipe" << QByteArray();
+        // Far larger than any list, its first lines fine: refused unread.
+        QTest::addRow("%s: oversized", label) << list << "oversized" << QByteArray("Kept\n/kept\n");
+    }
 }
 
 void ListFilesTest::unreadableFileKeepsList()
 {
     QFETCH(ListFile, list);
-    QFETCH(bool, folderInPlace);
+    QFETCH(QString, blocker);
     QFETCH(QByteArray, bytes);
 
     const QString fileName = list == ListFile::Folders       ? kFolders
                              : list == ListFile::Collections ? kCollections
                                                              : QStringLiteral("Mine-FontCollection.cfg");
-    if (folderInPlace)
+    if (blocker == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(DataPath(fileName)));
-    else
+    } else if (blocker == QLatin1String("pipe")) {
+        QVERIFY(QDir().mkpath(DataPath()));
+        QCOMPARE(::mkfifo(QFile::encodeName(DataPath(fileName)).constData(), 0600), 0);
+    } else {
         QVERIFY(Prepare(fileName, bytes));
+        if (blocker == QLatin1String("oversized"))
+            QVERIFY(QFile(DataPath(fileName)).resize(16 * 1024 * 1024 + 1));
+    }
     const QStringList before = Snapshot(mData->path());
 
     FontLocations library;
@@ -379,6 +396,33 @@ void ListFilesTest::unreadableFileKeepsList()
     QCOMPARE(FolderRecords(library), QStringList{"Kept|/kept"});
     QCOMPARE(library.FontCollections, QStringList{"Kept"});
     QCOMPARE(Snapshot(mData->path()), before);
+
+    // Saving what was kept would lose what the file holds: refused.
+    const auto save = [&] {
+        if (list == ListFile::Folders)
+            library.SaveFontFolders();
+        else if (list == ListFile::Collections)
+            library.SaveCollections();
+        else
+            library.SaveCollectionfonts(QStringLiteral("Mine"), {});
+    };
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, save());
+    QCOMPARE(Snapshot(mData->path()), before);
+    if (list == ListFile::Folders)
+        QVERIFY(library.FontFoldersReadError().contains(DataPath(fileName)));
+    else if (list == ListFile::Collections)
+        QVERIFY(library.CollectionsReadError().contains(DataPath(fileName)));
+
+    // Once the file reads again, and has been read, it can be saved.
+    if (blocker == QLatin1String("folder"))
+        QVERIFY(QDir(DataPath(fileName)).removeRecursively());
+    QVERIFY(QFile::remove(DataPath(fileName)) || !QFile::exists(DataPath(fileName)));
+    QVERIFY(Prepare(fileName, "Read\n/read\n"));
+    library.LoadFontFolders();
+    library.LoadFontCollections();
+    QVERIFY(library.FontFoldersReadError().isEmpty());
+    QVERIFY(library.CollectionsReadError().isEmpty());
+    save();
 }
 
 void ListFilesTest::emptyValuesAreWrittenAndSkipped()

@@ -1,0 +1,703 @@
+#include "commands/toolbar.h"
+#include "dialog_test_support.h"
+#include "display/font_panel.h"
+#include "framework/cooperative_thread.h"
+#include "framework/exceptions.h"
+#include "framework/folder_chooser.h"
+#include "framework/list_box.h"
+#include "framework/message_box.h"
+#include "framework/modal_dialog.h"
+#include "library/font_folder.h"
+#include "library/font_locations.h"
+#include "library/list_file.h"
+#include "locations/font_collection_dialog.h"
+#include "locations/font_folder_dialog.h"
+#include "shell/main_window.h"
+#include "support/test_environment.h"
+#include "typing.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <sys/stat.h>
+
+using framework::ListBox;
+using framework::MessageBoxIcon;
+using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
+
+namespace {
+
+const QString kFolders = QStringLiteral("FontFolders.cfg");
+const QString kCollections = QStringLiteral("FontCollections.cfg");
+
+QStringList Texts(const ListBox *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->RowCount(); ++row)
+        texts.append(list->RowTextAt(row));
+    return texts;
+}
+
+// Delivers a drag of `row` dropped below the last row, as the user's drag
+// would; returns whether the list took the drop.
+bool DropBelowTheRows(ListBox *list, int row)
+{
+    const std::unique_ptr<QMimeData> data = list->RowDragData(row);
+    const QRect last = list->visualItemRect(list->item(list->RowCount() - 1));
+    const QPoint point(10, last.bottom() + 8);
+    QDragEnterEvent enter(point, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(point), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(list->viewport(), &drop);
+    return drop.isAccepted();
+}
+
+// What stands at `path`, told so that any change to it shows: the kind of
+// thing, and a file's size and content or a folder's entries.
+QString Describe(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("<missing>");
+    if (info.isDir()) {
+        QStringList entries;
+        for (const QFileInfo &entry : QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            entries << entry.fileName() + QLatin1Char('=') + Describe(entry.filePath());
+        }
+        return QStringLiteral("folder[") + entries.join(QLatin1Char(',')) + QLatin1Char(']');
+    }
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<unreadable>");
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return QStringLiteral("file %1 %2").arg(info.size()).arg(QString::fromLatin1(hash.result().toHex()));
+}
+
+} // namespace
+
+// List files that cannot be read, met as the user meets them: the window
+// opens over them, says so once, loads the other list, and never writes over
+// them, whatever command the user gives; a collection's own list of fonts
+// likewise. Also collection names that cannot be file names, a folder whose
+// path is gone, and the look of the lists before anything is chosen.
+class UnreadableListsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString DataPath(const QString &name = QString()) const { return mData.ListPath(name); }
+    bool Write(const QString &name, const QByteArray &bytes) const { return mData.WriteList(name, bytes); }
+    QByteArray Read(const QString &name) const { return mData.ReadList(name); }
+    QString Folder(const QString &name) const { return QDir::toNativeSeparators(mFonts.filePath(name)); }
+    QByteArray FolderLines(const QStringList &names) const
+    {
+        QByteArray bytes;
+        for (const QString &name : names)
+            bytes += name.toUtf8() + '\n' + Folder(name).toUtf8() + '\n';
+        return bytes;
+    }
+
+    // Puts `blocker` where the list file `name` belongs: bytes that are not
+    // UTF-8, a named pipe, a folder holding a file, or a file larger than any
+    // list (sparse, so it costs no disk).
+    void Block(const QString &name, const QString &blocker)
+    {
+        QVERIFY(QDir().mkpath(DataPath()));
+        const QString path = DataPath(name);
+        if (blocker == QLatin1String("latin1")) {
+            QFile fixture(test_support::Fixture("latin1-collections.cfg"));
+            QVERIFY(fixture.open(QIODevice::ReadOnly));
+            QVERIFY(Write(name, fixture.readAll()));
+        } else if (blocker == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (blocker == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+            QVERIFY(Write(name + QStringLiteral("/inside"), "kept\n"));
+        } else {
+            QVERIFY(Write(name, "Kept\n/kept\n"));
+            QFile file(path);
+            QVERIFY(file.resize(library::kMaximumListFileBytes + 1));
+        }
+    }
+
+    // Opens the main window through its real opening over the list files
+    // written so far. Its loading thread, unless `realLoads`, notes what a
+    // load would read and loads nothing.
+    void Open(bool realLoads = false)
+    {
+        mWindow = std::make_unique<MainWindow>();
+        if (!realLoads) {
+            mWindow->FontLoadingThread()->SetRunHandler(
+                [this](framework::CooperativeThread &thread) { return Load(thread); });
+        }
+        mWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+    }
+
+    framework::Task Load(framework::CooperativeThread &thread)
+    {
+        mLoads.append(mWindow->DisplayShowing());
+        co_await thread.Yield();
+        // The end lets the window take the next task.
+        thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+    }
+
+    ListBox *Folders() const { return mWindow->FontFolderListBox(); }
+    ListBox *Collections() const { return mWindow->CollectionListBox(); }
+
+    void ShowPage(int page)
+    {
+        mWindow->LocationTabPanel()->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+    }
+
+    void ClickRow(ListBox *list, int row)
+    {
+        ShowPage(list == Folders() ? 0 : 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(row)).center());
+        QTRY_VERIFY(!mWindow->FontTaskRunning());
+    }
+
+    void Toolbar(const char *name)
+    {
+        QAction *item = mWindow->MainToolbar()->Item(QString::fromLatin1(name));
+        QVERIFY(item);
+        QVERIFY(item->isEnabled());
+        QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(item), Qt::LeftButton);
+    }
+
+    // The folder dialog as the user fills it: a name typed, a folder chosen
+    // with Browse, then OK.
+    framework::ModalDialogRunner FolderDialog(const QString &name, const QString &folder)
+    {
+        return dialog_test::ScriptRunner<FontFolderWindow>([=, this](FontFolderWindow &window) {
+            ++mDialogs;
+            window.NameTextField()->selectAll();
+            typing::TypeText(window.NameTextField(), name);
+            mChooser->answers.append(folder);
+            QTest::mouseClick(window.BrowseButton(), Qt::LeftButton);
+            QTest::mouseClick(window.OKButton(), Qt::LeftButton);
+        });
+    }
+
+    framework::ModalDialogRunner CollectionDialog(const QString &name)
+    {
+        return dialog_test::ScriptRunner<FontCollectionWindow>([=, this](FontCollectionWindow &window) {
+            ++mDialogs;
+            window.NameTextField()->selectAll();
+            typing::TypeText(window.NameTextField(), name);
+            QTest::mouseClick(window.OKButton(), Qt::LeftButton);
+        });
+    }
+
+    // The boxes shown since the last call, as "icon: text".
+    QStringList TakeMessages()
+    {
+        QStringList messages;
+        for (const auto &box : std::exchange(mBoxes->shown, {}))
+            messages.append(QString::number(int(box.icon)) + QStringLiteral(": ") + box.message);
+        return messages;
+    }
+
+    static QString Stop() { return QString::number(int(MessageBoxIcon::Stop)) + QStringLiteral(": "); }
+    static QString Caution() { return QString::number(int(MessageBoxIcon::Caution)) + QStringLiteral(": "); }
+
+    test_support::TemporaryDataFolder mData;
+    QTemporaryDir mFonts;
+    std::unique_ptr<MainWindow> mWindow;
+    std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
+    std::unique_ptr<framework::ScopedMessageBoxSink> mBoxScope;
+    std::shared_ptr<framework::RecordingFolderChooser> mChooser;
+    std::unique_ptr<framework::ScopedFolderChooser> mChooserScope;
+    QList<DISPLAY_TYPE> mLoads;
+    int mDialogs = 0;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mData.isValid());
+        QVERIFY(mFonts.isValid());
+        for (const char *name : {"Serif", "Sans", "Mono", "Display"})
+            QVERIFY(QDir().mkpath(mFonts.filePath(QString::fromLatin1(name))));
+    }
+
+    void init()
+    {
+        QFile::remove(mData.filePath(QStringLiteral("Typorama")));
+        mData.RemoveLists();
+        QFile::remove(mData.filePath(QStringLiteral("outside-FontCollection.cfg")));
+        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
+        mBoxScope = std::make_unique<framework::ScopedMessageBoxSink>(mBoxes);
+        mChooser = std::make_shared<framework::RecordingFolderChooser>();
+        mChooserScope = std::make_unique<framework::ScopedFolderChooser>(mChooser);
+        mLoads.clear();
+        mDialogs = 0;
+    }
+
+    void cleanup()
+    {
+        if (mWindow) {
+            QTRY_VERIFY(!mWindow->FontTaskRunning());
+            mWindow.reset();
+        }
+        mChooserScope.reset();
+        mBoxScope.reset();
+    }
+
+    // ---- A list file that cannot be read ------------------------------------------
+
+    void anUnreadableListIsNeverWrittenOver_data()
+    {
+        QTest::addColumn<QString>("blocked"); // the list file that cannot be read
+        QTest::addColumn<QString>("blocker");
+        for (const QString &file : {kFolders, kCollections}) {
+            for (const char *blocker : {"latin1", "pipe", "folder", "oversized"})
+                QTest::addRow("%s: %s", qPrintable(file), blocker) << file << QString::fromLatin1(blocker);
+        }
+    }
+
+    void anUnreadableListIsNeverWrittenOver()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(QString, blocker);
+        const bool foldersBlocked = blocked == kFolders;
+        const QString other = foldersBlocked ? kCollections : kFolders;
+        QVERIFY(Write(other, foldersBlocked ? QByteArray("Book\nNovel\n") : FolderLines({"Serif", "Sans"})));
+        Block(blocked, blocker);
+        const QString before = Describe(DataPath(blocked));
+
+        Open();
+        // The opening finished, whatever the list file held.
+        QCOMPARE(mWindow->FontPanels().size(), 21);
+        QVERIFY(mWindow->LeftButton()->isChecked());
+        QCOMPARE(mWindow->PreviewText().size(), 57);
+        QVERIFY(mWindow->MainToolbar()->Item(QStringLiteral("NewToolItem"))->isEnabled());
+        // Told once, naming the file.
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QTest::qWait(20);
+        QStringList messages = TakeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(Caution()), qPrintable(messages.first()));
+        QVERIFY2(messages.first().contains(DataPath(blocked)), qPrintable(messages.first()));
+        // The other list came in all the same.
+        ListBox *good = foldersBlocked ? Collections() : Folders();
+        ListBox *bad = foldersBlocked ? Folders() : Collections();
+        QCOMPARE(Texts(good),
+                 foldersBlocked ? QStringList({"Book", "Novel"}) : QStringList({"Serif", "Sans"}));
+        QCOMPARE(bad->RowCount(), 0);
+
+        // Every change to the list that could not be read is refused, and
+        // says why; no dialog opens for it.
+        const int badPage = foldersBlocked ? 0 : 1;
+        ShowPage(badPage);
+        {
+            framework::ScopedModalDialogRunner folderRunner(
+                FolderDialog(QStringLiteral("Mono"), Folder("Mono")));
+            Toolbar("NewToolItem");
+            Toolbar("EditToolItem");
+            Toolbar("DeleteToolItem");
+            if (foldersBlocked)
+                mWindow->FileNewFontFolder()->trigger();
+            else
+                mWindow->FileNewFontCollection()->trigger();
+            QCOMPARE(mDialogs, 0);
+        }
+        messages = TakeMessages();
+        QCOMPARE(messages.size(), 4);
+        for (const QString &message : messages) {
+            QVERIFY2(message.startsWith(Stop()), qPrintable(message));
+            QVERIFY2(message.contains(DataPath(blocked)), qPrintable(message));
+        }
+
+        // The other list takes every change: New, Edit, reorder, Delete, and a
+        // new collection from the menu.
+        ShowPage(1 - badPage);
+        if (foldersBlocked) {
+            {
+                framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Poetry")));
+                Toolbar("NewToolItem");
+            }
+            ClickRow(Collections(), 0);
+            {
+                framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Books")));
+                Toolbar("EditToolItem");
+            }
+            QVERIFY(DropBelowTheRows(Collections(), 0));
+            ClickRow(Collections(), 0);
+            mBoxes->answers = {0};
+            Toolbar("DeleteToolItem");
+            {
+                framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Essays")));
+                mWindow->FileNewFontCollection()->trigger();
+            }
+            QCOMPARE(Read(kCollections), QByteArray("Poetry\nBooks\nEssays\n"));
+            QCOMPARE(Texts(Collections()), QStringList({"Poetry", "Books", "Essays"}));
+        } else {
+            {
+                framework::ScopedModalDialogRunner runner(
+                    FolderDialog(QStringLiteral("Mono"), Folder("Mono")));
+                Toolbar("NewToolItem");
+            }
+            ClickRow(Folders(), 0);
+            {
+                framework::ScopedModalDialogRunner runner(
+                    FolderDialog(QStringLiteral("Display"), Folder("Display")));
+                Toolbar("EditToolItem");
+            }
+            QVERIFY(DropBelowTheRows(Folders(), 0));
+            ClickRow(Folders(), 0);
+            mBoxes->answers = {0};
+            Toolbar("DeleteToolItem");
+            QCOMPARE(Read(kFolders), FolderLines({"Mono", "Display"}));
+            QCOMPARE(Texts(Folders()), QStringList({"Mono", "Display"}));
+            // A new collection, the one change the user may still want of the
+            // blocked list, is refused.
+            framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Essays")));
+            mWindow->FileNewFontCollection()->trigger();
+            QCOMPARE(mDialogs, 2);
+        }
+        messages = TakeMessages();
+        QVERIFY2(messages.size() == (foldersBlocked ? 1 : 2), qPrintable(messages.join(QLatin1Char('|'))));
+        QVERIFY2(messages.first().contains(QStringLiteral("Do you want to delete")),
+                 qPrintable(messages.first()));
+        if (!foldersBlocked)
+            QVERIFY2(messages.last().startsWith(Stop()), qPrintable(messages.last()));
+
+        // Nothing of what stood in the blocked file's place changed.
+        QCOMPARE(Describe(DataPath(blocked)), before);
+
+        // Once the file reads again, the next change reads it first and adds
+        // to what it holds.
+        if (blocker == QLatin1String("folder"))
+            QVERIFY(QDir(DataPath(blocked)).removeRecursively());
+        else
+            QVERIFY(QFile::remove(DataPath(blocked)));
+        QVERIFY(Write(blocked, foldersBlocked ? FolderLines({"Serif"}) : QByteArray("Book\n")));
+        ShowPage(badPage);
+        if (foldersBlocked) {
+            framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Sans"), Folder("Sans")));
+            Toolbar("NewToolItem");
+            QCOMPARE(Read(kFolders), FolderLines({"Serif", "Sans"}));
+            QCOMPARE(Texts(Folders()), QStringList({"Serif", "Sans"}));
+        } else {
+            framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Novel")));
+            Toolbar("NewToolItem");
+            QCOMPARE(Read(kCollections), QByteArray("Book\nNovel\n"));
+            QCOMPARE(Texts(Collections()), QStringList({"Book", "Novel"}));
+        }
+        QCOMPARE(TakeMessages(), QStringList());
+    }
+
+    void aListThatStopsReadingKeepsItsRowsButTakesNoChange()
+    {
+        QVERIFY(Write(kFolders, FolderLines({"Serif", "Sans"})));
+        Open();
+        ClickRow(Folders(), 0);
+        // The file turns into a pipe, and the list is rebuilt, as after a
+        // Delete: the rows keep the list as it was read last.
+        QVERIFY(QFile::remove(DataPath(kFolders)));
+        QCOMPARE(::mkfifo(QFile::encodeName(DataPath(kFolders)).constData(), 0600), 0);
+        mWindow->LoadFontFolders();
+        QCOMPARE(Texts(Folders()), QStringList({"Serif", "Sans"}));
+
+        // A reorder, an Edit and a Delete are refused, and nothing is written.
+        ClickRow(Folders(), 0);
+        QVERIFY(DropBelowTheRows(Folders(), 0));
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QCOMPARE(Texts(Folders()), QStringList({"Serif", "Sans"}));
+        {
+            framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Mono"), Folder("Mono")));
+            Toolbar("EditToolItem");
+            Toolbar("DeleteToolItem");
+        }
+        QCOMPARE(mDialogs, 0);
+        const QStringList messages = TakeMessages();
+        QCOMPARE(messages.size(), 3);
+        for (const QString &message : messages) {
+            QVERIFY2(message.startsWith(Stop()), qPrintable(message));
+            QVERIFY2(message.contains(DataPath(kFolders)), qPrintable(message));
+        }
+        QCOMPARE(Describe(DataPath(kFolders)), QStringLiteral("not a regular file"));
+
+        // Read again at the next change, the file's own list comes back, and
+        // the change goes to what the user sees now.
+        QVERIFY(QFile::remove(DataPath(kFolders)));
+        QVERIFY(Write(kFolders, FolderLines({"Mono"})));
+        Toolbar("EditToolItem");
+        QCOMPARE(Texts(Folders()), QStringList({"Mono"}));
+        QCOMPARE(TakeMessages(), QStringList{QString::number(int(MessageBoxIcon::Note)) +
+                                             QStringLiteral(": Please select a Font Folder.")});
+        QCOMPARE(Read(kFolders), FolderLines({"Mono"}));
+    }
+
+    void aDataFolderThatCannotBeMadeIsToldOnce()
+    {
+        // A file where the program's folder belongs.
+        QFile blocker(mData.filePath(QStringLiteral("Typorama")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        QCOMPARE(blocker.write("mine"), 4);
+        blocker.close();
+
+        Open();
+        QCOMPARE(mWindow->FontPanels().size(), 21);
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QTest::qWait(20);
+        QCOMPARE(mBoxes->shown.size(), 1);
+        QVERIFY(mBoxes->shown.first().message.contains(mData.filePath(QStringLiteral("Typorama"))));
+        // No hint to add a folder that could not be kept.
+        QCOMPARE(mWindow->StatusLabel()->text(), QStringLiteral("Ready"));
+        TakeMessages();
+
+        framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Book")));
+        mWindow->FileNewFontFolder()->trigger();
+        mWindow->FileNewFontCollection()->trigger();
+        QCOMPARE(mDialogs, 0);
+        const QStringList messages = TakeMessages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY(messages.first().startsWith(Stop()));
+        QCOMPARE(Describe(mData.filePath(QStringLiteral("Typorama"))), Describe(blocker.fileName()));
+        QFile kept(blocker.fileName());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("mine"));
+    }
+
+    // ---- A collection's own list of fonts -------------------------------------------
+
+    void aCollectionsFontListThatCannotBeReadIsKept_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<bool>("deletable"); // a file the user's Delete may remove
+        QTest::newRow("not UTF-8") << "latin1" << true;
+        QTest::newRow("named pipe") << "pipe" << false;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("oversized") << "oversized" << true;
+    }
+
+    void aCollectionsFontListThatCannotBeReadIsKept()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(bool, deletable);
+        const QString oldFile = QStringLiteral("Book-FontCollection.cfg");
+        const QString newFile = QStringLiteral("Novel-FontCollection.cfg");
+        QVERIFY(Write(kCollections, "Book\n"));
+        Block(oldFile, blocker);
+        const QString before = Describe(DataPath(oldFile));
+
+        // Choosing it loads nothing, at once, and says why.
+        Open(true);
+        ClickRow(Collections(), 0);
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QStringList messages = TakeMessages();
+        QVERIFY2(messages.first().startsWith(Stop()), qPrintable(messages.first()));
+        QVERIFY2(messages.first().contains(DataPath(oldFile)), qPrintable(messages.first()));
+        QVERIFY(mWindow->FontLocations()->AllFonts.isEmpty());
+        QCOMPARE(Describe(DataPath(oldFile)), before);
+
+        // Adding fonts to it would write over it: refused.
+        const library::FontLocations::FontList fonts{
+            std::make_shared<library::FontFace>(QStringLiteral("A"), QStringLiteral("/a.ttf"))};
+        QVERIFY_THROWS_EXCEPTION(framework::IOException, mWindow->FontLocations()->SaveCollectionfonts(
+                                                             QStringLiteral("Book"), fonts));
+        QCOMPARE(Describe(DataPath(oldFile)), before);
+
+        // Renamed, the collection takes it along untouched.
+        {
+            framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Novel")));
+            Toolbar("EditToolItem");
+        }
+        QCOMPARE(TakeMessages(), QStringList());
+        QCOMPARE(Read(kCollections), QByteArray("Novel\n"));
+        QCOMPARE(Describe(DataPath(oldFile)), QStringLiteral("<missing>"));
+        QCOMPARE(Describe(DataPath(newFile)), before);
+
+        // Deleted, the collection removes a file, which is what the user
+        // asked for, and keeps anything else.
+        ClickRow(Collections(), 0);
+        TakeMessages();
+        mBoxes->answers = {0};
+        Toolbar("DeleteToolItem");
+        QCOMPARE(Read(kCollections), QByteArray());
+        messages = TakeMessages();
+        if (deletable) {
+            QCOMPARE(messages.size(), 1);
+            QCOMPARE(Describe(DataPath(newFile)), QStringLiteral("<missing>"));
+        } else {
+            QCOMPARE(messages.size(), 2);
+            QVERIFY2(messages.last().startsWith(Caution()), qPrintable(messages.last()));
+            QCOMPARE(Describe(DataPath(newFile)), before);
+        }
+    }
+
+    // ---- Collection names that cannot be file names ---------------------------------
+
+    void anUnsafeCollectionNameCanBeRenamedOrDeleted_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("rename"); // else delete
+        const QString tooLong(240, QLatin1Char('x'));
+        for (const QString &name :
+             {QStringLiteral("../outside"), QStringLiteral("a/b"), QStringLiteral(".."), tooLong}) {
+            const QString label = name.size() > 20 ? QStringLiteral("too long") : name;
+            QTest::addRow("rename %s", qPrintable(label)) << name << true;
+            QTest::addRow("delete %s", qPrintable(label)) << name << false;
+        }
+    }
+
+    void anUnsafeCollectionNameCanBeRenamedOrDeleted()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, rename);
+        // What the unsafe name would reach if it were used as a file name.
+        const QString outside = mData.filePath(QStringLiteral("outside-FontCollection.cfg"));
+        QFile outsideFile(outside);
+        QVERIFY(outsideFile.open(QIODevice::WriteOnly));
+        QCOMPARE(outsideFile.write("Z\n/z.ttf\n"), 9);
+        outsideFile.close();
+        QVERIFY(Write(QStringLiteral("Fine-FontCollection.cfg"), "A\n/a.ttf\n"));
+        QVERIFY(Write(kCollections, name.toUtf8() + "\nFine\n"));
+        Open();
+        const QStringList before = QDir(DataPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        // Choosing it shows nothing and says why; the row stays chosen for
+        // Edit and Delete.
+        ClickRow(Collections(), 0);
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QCOMPARE(Collections()->SelectedRowIndex(), 0);
+        QVERIFY(mLoads.isEmpty());
+        TakeMessages();
+        if (rename) {
+            framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Rescued")));
+            Toolbar("EditToolItem");
+            QCOMPARE(Read(kCollections), QByteArray("Rescued\nFine\n"));
+            QCOMPARE(Texts(Collections()), QStringList({"Rescued", "Fine"}));
+            // It goes on as a collection of its own, empty.
+            QVERIFY(!QFile::exists(DataPath(QStringLiteral("Rescued-FontCollection.cfg"))));
+            Collections()->SetSelectedRowIndex(-1);
+            ClickRow(Collections(), 0);
+            QCOMPARE(mLoads.size(), 1);
+            QCOMPARE(mWindow->CurrentCollectionName(), QStringLiteral("Rescued"));
+        } else {
+            mBoxes->answers = {0};
+            Toolbar("DeleteToolItem");
+            QCOMPARE(Read(kCollections), QByteArray("Fine\n"));
+            QCOMPARE(Texts(Collections()), QStringList({"Fine"}));
+        }
+        // Only the question was asked, and no file but the list changed.
+        const QStringList messages = TakeMessages();
+        QCOMPARE(messages.size(), rename ? 0 : 1);
+        QCOMPARE(QDir(DataPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QCOMPARE(Read(QStringLiteral("Fine-FontCollection.cfg")), QByteArray("A\n/a.ttf\n"));
+        QVERIFY(outsideFile.open(QIODevice::ReadOnly));
+        QCOMPARE(outsideFile.readAll(), QByteArray("Z\n/z.ttf\n"));
+    }
+
+    // ---- A folder whose path is gone --------------------------------------------------
+
+    void aGoneFolderLeavesTheLocationShown_data()
+    {
+        QTest::addColumn<QString>("shown"); // what is shown before the click
+        QTest::newRow("nothing") << "";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a collection") << "collection";
+        QTest::newRow("the installed fonts") << "installed";
+    }
+
+    void aGoneFolderLeavesTheLocationShown()
+    {
+        QFETCH(QString, shown);
+        QVERIFY(Write(kFolders,
+                      FolderLines({"Serif"}) + "Gone\n" +
+                          QDir::toNativeSeparators(mFonts.filePath(QStringLiteral("gone"))).toUtf8() + "\n"));
+        QVERIFY(Write(kCollections, "Book\n"));
+        Open();
+        if (shown == QLatin1String("folder"))
+            ClickRow(Folders(), 0);
+        else if (shown == QLatin1String("collection"))
+            ClickRow(Collections(), 0);
+        else if (shown == QLatin1String("installed"))
+            QTest::mouseClick(mWindow->WindowsFontsButton(), Qt::LeftButton);
+        QTRY_VERIFY(!mWindow->FontTaskRunning());
+        const DISPLAY_TYPE showing = mWindow->DisplayShowing();
+        const QString title = mWindow->FontBox()->title();
+        const QString status = mWindow->StatusLabel()->text();
+        const auto location = mWindow->FontLocation();
+        const int collectionRow = Collections()->SelectedRowIndex();
+        const qsizetype loads = mLoads.size();
+
+        ClickRow(Folders(), 1);
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QCOMPARE(mBoxes->shown.first().icon, MessageBoxIcon::Caution);
+        QVERIFY2(mBoxes->shown.first().message.contains(QStringLiteral("cannot be found")),
+                 qPrintable(mBoxes->shown.first().message));
+        QCOMPARE(mLoads.size(), loads);
+        QCOMPARE(mWindow->DisplayShowing(), showing);
+        QCOMPARE(mWindow->FontBox()->title(), title);
+        QCOMPARE(mWindow->StatusLabel()->text(), status);
+        QCOMPARE(mWindow->FontLocation(), location);
+        // The other list keeps the location shown; the gone folder's row
+        // stays chosen, so that Edit can give it its folder again.
+        QCOMPARE(Collections()->SelectedRowIndex(), collectionRow);
+        QCOMPARE(Folders()->SelectedRowIndex(), 1);
+        mBoxes->shown.clear();
+        {
+            framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Found"), Folder("Mono")));
+            Toolbar("EditToolItem");
+        }
+        QVERIFY(mBoxes->shown.isEmpty());
+        QCOMPARE(Read(kFolders), FolderLines({"Serif"}) + "Found\n" + Folder("Mono").toUtf8() + "\n");
+        Folders()->SetSelectedRowIndex(-1);
+        ClickRow(Folders(), 1);
+        QTRY_COMPARE(mLoads.size(), loads + 1);
+        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Found"));
+    }
+
+    // ---- The lists at the start ------------------------------------------------------
+
+    void noRowLooksChosenAtTheStart()
+    {
+        QVERIFY(Write(kFolders, FolderLines({"Serif", "Sans", "Mono"})));
+        Open();
+        QApplication::setActiveWindow(mWindow.get());
+        QTRY_VERIFY(Folders()->hasFocus());
+        QCOMPARE(Folders()->SelectedRowIndex(), -1);
+        QCOMPARE(Folders()->currentRow(), -1);
+        const QImage focused = Folders()->viewport()->grab().toImage();
+
+        // The same rows as without the focus: none drawn as chosen.
+        mWindow->FontSearchBox()->setFocus();
+        QTRY_VERIFY(!Folders()->hasFocus());
+        QCOMPARE(Folders()->viewport()->grab().toImage(), focused);
+
+        // A key still starts from the first row, which the user then chooses.
+        Folders()->setFocus();
+        QTRY_VERIFY(Folders()->hasFocus());
+        QCOMPARE(Folders()->currentRow(), -1);
+        QTest::keyClick(Folders(), Qt::Key_Down);
+        QCOMPARE(Folders()->SelectedRowIndex(), 0);
+        QTRY_COMPARE(mLoads.size(), 1);
+        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Serif"));
+    }
+};
+
+QTEST_MAIN(UnreadableListsTest)
+#include "unreadable_lists_test.moc"
