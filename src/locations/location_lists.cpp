@@ -255,6 +255,8 @@ void MainWindow::FontFolderListBox_SelectionChanged()
             TellLater(QStringLiteral("The folder of the Font Folder \"%1\" cannot be found:\n%2\n\n"
                                      "Choose its folder again with Edit.")
                           .arg(folder->Name, folder->Folder));
+            // The row is chosen now: Edit and Delete must be on to mend it.
+            EnableToolbarButtons();
             return;
         }
     }

@@ -314,8 +314,10 @@ private slots:
             framework::ScopedModalDialogRunner folderRunner(
                 FolderDialog(QStringLiteral("Mono"), Folder("Mono")));
             Toolbar("NewToolItem");
-            Toolbar("EditToolItem");
-            Toolbar("DeleteToolItem");
+            // The list holds no row to edit or delete, so those commands
+            // are off.
+            QVERIFY(!mWindow->MainToolbar()->Item(QStringLiteral("EditToolItem"))->isEnabled());
+            QVERIFY(!mWindow->MainToolbar()->Item(QStringLiteral("DeleteToolItem"))->isEnabled());
             if (foldersBlocked)
                 mWindow->FileNewFontFolder()->trigger();
             else
@@ -323,7 +325,7 @@ private slots:
             QCOMPARE(mDialogs, 0);
         }
         messages = TakeMessages();
-        QCOMPARE(messages.size(), 4);
+        QCOMPARE(messages.size(), 2);
         for (const QString &message : messages) {
             QVERIFY2(message.startsWith(Stop()), qPrintable(message));
             QVERIFY2(message.contains(DataPath(blocked)), qPrintable(message));
