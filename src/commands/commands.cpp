@@ -78,11 +78,9 @@ namespace {
 // that no menu item or button pretends to work.
 const QStringList kCommandsNotYetAvailable = {
     // menu items
-    "FontAddToCollection", "FontRemoveFromCollection", "CopyFromCollection", "ViewHideFontLocations",
-    "ViewFontPreview", "HelpHelp", "HelpAboutTyporama",
+    "ViewHideFontLocations", "ViewFontPreview", "HelpHelp", "HelpAboutTyporama",
     // toolbar items
-    "AddToCollectionToolItem", "RemoveFromCollectionToolItem", "PreviewToolItem",
-    "HelpToolItem"};
+    "PreviewToolItem", "HelpToolItem"};
 } // namespace
 
 void MainWindow::EnableToolbarButtons()
@@ -97,10 +95,6 @@ void MainWindow::EnableToolbarButtons()
 }
 void MainWindow::ShowHelp() {}
 
-bool MainWindow::_CopyFromCollection_Action()
-{
-    return false;
-}
 bool MainWindow::_FileDelete_Action()
 {
     // Edit and Delete act on the list of the page shown.
@@ -130,11 +124,13 @@ bool MainWindow::_FileNewFontFolder_Action()
 }
 bool MainWindow::_FontAddToCollection_Action()
 {
-    return false;
+    AddSelectedFontsToCollection();
+    return true;
 }
 bool MainWindow::_FontRemoveFromCollection_Action()
 {
-    return false;
+    RemoveSelectedFontsFromCollection();
+    return true;
 }
 bool MainWindow::_HelpAboutTyporama_Action()
 {
