@@ -8,9 +8,11 @@
 #include "shell/utilities.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -90,6 +92,9 @@ QString AddToCollectionWindow::ShowDialog(const QStringList &names, const QStrin
         window->SelectRow(int(row));
     // A typed name replaces the one preselected.
     window->CollectionComboBox()->lineEdit()->selectAll();
+    // On the middle of the main screen, wherever the main window stands.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 
     framework::RunModalDialog(*window);
     if (!window || !window->OKPressed())

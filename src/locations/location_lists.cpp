@@ -471,25 +471,30 @@ void MergeIntoCollection(library::FontLocations &library, const QString &name, c
     }
 }
 
-} // namespace
-
-QString MainWindow::ChooseCollectionToAddTo()
+// Asks in the add-to-collection dialog which of the window's collections the
+// fonts go to, and remembers the choice for the next time; empty when
+// nothing is to be added.
+QString ChooseCollectionToAddTo(MainWindow &window)
 {
+    const framework::ListBox &list =
+        *framework::CheckNotNil(window.CollectionListBox(), "the collection list");
     QStringList names;
-    for (int row = 0; row < mCollectionListBox->RowCount(); ++row)
-        names.append(mCollectionListBox->RowTextAt(row));
+    for (int row = 0; row < list.RowCount(); ++row)
+        names.append(list.RowTextAt(row));
     QString name;
     try {
-        name = AddToCollectionWindow::ShowDialog(names, mLastCollectionUsed, this);
+        name = AddToCollectionWindow::ShowDialog(names, window.LastCollectionUsed(), &window);
     } catch (const framework::Exception &error) {
         // The new collection could not be made.
         Utilities::ShowStopMessage(error.Message());
         return QString();
     }
     if (!name.isEmpty())
-        mLastCollectionUsed = name;
+        window.SetLastCollectionUsed(name);
     return name;
 }
+
+} // namespace
 
 void MainWindow::AddSelectedFontsToCollection()
 {
@@ -502,7 +507,7 @@ void MainWindow::AddSelectedFontsToCollection()
     }
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
     const FontList candidates = FontsAt(library.AllFonts, mSelectedFonts);
-    const QString name = ChooseCollectionToAddTo();
+    const QString name = ChooseCollectionToAddTo(*this);
     if (name.isEmpty())
         return;
     MergeIntoCollection(library, name, candidates);
@@ -516,7 +521,7 @@ void MainWindow::AddFontByIndexToCollection(qint64 index)
     if (index < 0 || index >= library.AllFonts.size() || !library.AllFonts.at(index))
         return;
     const FontList candidates{library.AllFonts.at(index)};
-    const QString name = ChooseCollectionToAddTo();
+    const QString name = ChooseCollectionToAddTo(*this);
     if (name.isEmpty())
         return;
     MergeIntoCollection(library, name, candidates);

@@ -417,7 +417,4 @@ private:
     qsizetype CollectionIndexOfRow(int row) const;
     // The striped row backgrounds of both location lists.
     bool PaintLocationRowBackground(QPainter &g, int row) const;
-    // Asks in the add-to-collection dialog which collection fonts go to, and
-    // remembers it for the next time; empty when nothing is to be added.
-    QString ChooseCollectionToAddTo();
 };

@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -132,6 +134,15 @@ private slots:
         Show({"Serif", "Sans"}, QString(), [](AddToCollectionWindow &window) {
             QCOMPARE(window.windowTitle(), QStringLiteral("Add Selected Fonts To Collection"));
             QCOMPARE(window.size(), QSize(283, 128));
+            // On the middle of the main screen (give or take the frame), not
+            // over the main window.
+            const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+            QVERIFY2((window.geometry().center() - middle).manhattanLength() <= 8,
+                     qPrintable(QStringLiteral("%1,%2 / %3,%4")
+                                    .arg(window.geometry().center().x())
+                                    .arg(window.geometry().center().y())
+                                    .arg(middle.x())
+                                    .arg(middle.y())));
             QVERIFY(window.isModal());
             QCOMPARE(window.CollectionComboBox()->geometry(), QRect(20, 52, 243, 22));
             QCOMPARE(window.OKButton()->geometry(), QRect(91, 86, 80, 22));
