@@ -373,6 +373,26 @@ private slots:
         }
     }
 
+    void aNewCollectionThatCannotBeSavedTakesNoFonts()
+    {
+        QVERIFY(Write(kCollections, "Book\n"));
+        Open();
+        LoadWorkFolder();
+        // The list of collections cannot be replaced: a folder stands there.
+        QVERIFY(QFile::remove(mData.ListPath(kCollections)));
+        QVERIFY(QDir().mkpath(mData.ListPath(kCollections)));
+        Select({2});
+        mBoxes->answers = {kYes};
+        framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral("Mono faces")));
+        Toolbar("AddToCollectionToolItem");
+        QCOMPARE(mBoxes->shown.size(), 2);
+        QCOMPARE(mBoxes->shown.last().icon, framework::MessageBoxIcon::Stop);
+        QCOMPARE(Collections()->RowCount(), 1);
+        QCOMPARE(Library().FontCollections, QStringList{"Book"});
+        QVERIFY(!QFile::exists(mData.ListPath(ListOf("Mono faces"))));
+        QVERIFY(mWindow->LastCollectionUsed().isEmpty());
+    }
+
     void aNameTypedInOtherCaseAddsToTheStoredCollection()
     {
         QVERIFY(Write(kCollections, "Serif\n"));
