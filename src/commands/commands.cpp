@@ -1,14 +1,20 @@
 // The main window's commands: the menu and toolbar handlers and the enabling
 // of commands.
 
+#include "commands/about_window.h"
+#include "commands/help_file.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "framework/exceptions.h"
+#include "framework/list_box.h"
+#include "library/font_locations.h"
 #include "locations/splitter.h"
+#include "platform/desktop.h"
 #include "shell/main_window.h"
 
 #include <QAction>
 #include <QTabWidget>
+#include <QUrl>
 
 bool MainWindow::FontCanvas_MouseDown(int, int)
 {
@@ -73,27 +79,63 @@ void MainWindow::ShowView(PREVIEW view)
     }
     UpdateFontPreviewSize();
 }
-namespace {
-// Commands whose handlers are not in this build yet: shown, but disabled, so
-// that no menu item or button pretends to work.
-const QStringList kCommandsNotYetAvailable = {
-    // menu items
-    "ViewHideFontLocations", "ViewFontPreview", "HelpHelp", "HelpAboutTyporama",
-    // toolbar items
-    "PreviewToolItem", "HelpToolItem"};
-} // namespace
 
 void MainWindow::EnableToolbarButtons()
 {
-    auto *bar = qobject_cast<MainMenuBar *>(menuWidget());
-    for (const QString &name : kCommandsNotYetAvailable) {
-        if (QAction *item = bar ? bar->Item(name) : nullptr)
-            item->setEnabled(false);
-        if (QAction *item = mMainToolbar ? mMainToolbar->Item(name) : nullptr)
-            item->setEnabled(false);
-    }
+    ViewToolbarItem *toolbar = framework::CheckNotNil(mMainToolbar, "the toolbar");
+    const auto button = [](QAction *item) -> QAction * {
+        return framework::CheckNotNil(item, "a toolbar button");
+    };
+    // Each menu item is looked up when its step writes it, so a missing one
+    // stops the run there with the earlier states written.
+    const auto item = [](QAction *entry) -> QAction * {
+        return framework::CheckNotNil(entry, "a menu item");
+    };
+    const auto hasFonts = [this] {
+        return !framework::CheckNotNil(mFontLocations, "the font library")->AllFonts.isEmpty();
+    };
+    const auto showsCollection = [this] {
+        return mDisplayShowing == DISPLAY_TYPE::FONT_COLLECTION;
+    };
+
+    // 1. The commands on the selected fonts.
+    const bool selected = !mSelectedFonts.isEmpty();
+    const bool removable = selected && showsCollection();
+    button(toolbar->AddToCollectionToolItem())->setEnabled(selected);
+    item(FontAddToCollection())->setEnabled(selected);
+    button(toolbar->RemoveFromCollectionToolItem())->setEnabled(removable);
+    item(FontRemoveFromCollection())->setEnabled(removable);
+
+    // 2. Copying the shown collection's files.
+    item(CopyFromCollection())->setEnabled(showsCollection() && hasFonts());
+
+    // 3. The commands on the selected location: a selected row counts in
+    // either list, whichever page is shown.
+    const bool location =
+        framework::CheckNotNil(mCollectionListBox, "the collection list")->SelectedRowIndex() != -1 ||
+        framework::CheckNotNil(mFontFolderListBox, "the folder list")->SelectedRowIndex() != -1;
+    // Activate and Deactivate start a task; while one is under way they would
+    // only be refused, so they stay off until its end runs this again.
+    const bool activatable = location && hasFonts() && !FontTaskRunning();
+    button(toolbar->EditToolItem())->setEnabled(location);
+    button(toolbar->DeleteToolItem())->setEnabled(location);
+    button(toolbar->ActivateFontsToolItem())->setEnabled(activatable);
+    button(toolbar->DeactivateFontsToolItem())->setEnabled(activatable);
+    item(FontActivate())->setEnabled(activatable);
+    item(FontDeactivate())->setEnabled(activatable);
+    item(FileEdit())->setEnabled(location);
+    item(FileDelete())->setEnabled(location);
+
+    // 4. The preview button; the View menu's item stays on whatever the fonts.
+    button(toolbar->PreviewToolItem())->setEnabled(hasFonts());
 }
-void MainWindow::ShowHelp() {}
+
+void MainWindow::ShowHelp()
+{
+    const QString path = FindHelpFile();
+    if (!path.isEmpty())
+        platform::CurrentDesktop().OpenUrl(QUrl::fromLocalFile(path));
+}
 
 bool MainWindow::_FileDelete_Action()
 {
@@ -134,7 +176,9 @@ bool MainWindow::_FontRemoveFromCollection_Action()
 }
 bool MainWindow::_HelpAboutTyporama_Action()
 {
-    return false;
+    // Modal to the whole application, not to this window.
+    AboutWindow::Instance()->ShowModal();
+    return true;
 }
 bool MainWindow::_ViewBoxView_Action()
 {
@@ -152,7 +196,14 @@ bool MainWindow::_ViewFontPreview_Action()
 }
 bool MainWindow::_ViewHideFontLocations_Action(int)
 {
-    return false;
+    // Hidden is the splitter docked on the panel's side; each choice reverses
+    // whatever state it finds, however the splitter got there.
+    imSplitter *splitter = framework::CheckNotNil(mLocationSplitter, "the location splitter");
+    if (splitter->IsDocked())
+        splitter->Undock();
+    else
+        splitter->Dock(true);
+    return true;
 }
 bool MainWindow::_ViewLineView_Action()
 {
@@ -161,5 +212,6 @@ bool MainWindow::_ViewLineView_Action()
 }
 bool MainWindow::_HelpHelp_Action()
 {
-    return false;
+    ShowHelp();
+    return true;
 }

@@ -408,23 +408,19 @@ private slots:
         QCOMPARE(mWindow->LastCollectionUsed(), QStringLiteral("Serif"));
     }
 
-    // (A right click on a panel selects its font first.)
-    void addingWithoutSelectionOnlySaysSo_data()
-    {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("toolbar") << "toolbar";
-        QTest::newRow("Font menu") << "menu";
-    }
-
+    // The toolbar's Add and the menu's item are off without a selection (and a
+    // right click on a panel selects its font first); the command, reached
+    // all the same, only says so.
     void addingWithoutSelectionOnlySaysSo()
     {
-        QFETCH(QString, way);
         QVERIFY(Write(kCollections, "Book\n"));
         QVERIFY(Write(ListOf("Book"), "Old\n/fonts/Old.ttf\n"));
         Open();
         LoadWorkFolder();
+        QVERIFY(!mWindow->MainToolbar()->Item("AddToCollectionToolItem")->isEnabled());
+        QVERIFY(!mWindow->FontAddToCollection()->isEnabled());
         framework::ScopedModalDialogRunner runner(AddDialog());
-        Command(way, true);
+        QVERIFY(mWindow->_FontAddToCollection_Action());
         QCOMPARE(mDialogs, 0);
         QCOMPARE(Messages(), QStringList{kNoneSelected});
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Note);
@@ -688,7 +684,15 @@ private slots:
             Select({1});
         mBoxes->answers = {kNo};
         const QList<qint64> selected = mWindow->SelectedFonts();
-        Toolbar("RemoveFromCollectionToolItem");
+        // Remove is on only while fonts of a collection shown are selected;
+        // reached all the same, the command refuses by itself.
+        const bool removable = state == QLatin1String("no");
+        QCOMPARE(mWindow->MainToolbar()->Item("RemoveFromCollectionToolItem")->isEnabled(), removable);
+        QCOMPARE(mWindow->FontRemoveFromCollection()->isEnabled(), removable);
+        if (removable)
+            Toolbar("RemoveFromCollectionToolItem");
+        else
+            QVERIFY(mWindow->_FontRemoveFromCollection_Action());
         QCOMPARE(Messages(), messages);
         QCOMPARE(Read(ListOf("Book")), stored);
         QVERIFY(!mWindow->FontTaskRunning());

@@ -297,13 +297,25 @@ private slots:
 
     void theLocationCommandsAreAvailable()
     {
+        QVERIFY(Write(kFolders, FolderLines({"Serif"})));
         Open();
-        for (const char *name : {"FileNewFontFolder", "FileNewFontCollection", "FileEdit", "FileDelete"}) {
+        const auto enabled = [this](const char *name) {
             QAction *item = MainMenuBar::Instance()->Item(QString::fromLatin1(name));
-            QVERIFY2(item && item->isEnabled(), name);
-        }
-        for (const char *name : {"NewToolItem", "EditToolItem", "DeleteToolItem"})
-            QVERIFY2(mWindow->MainToolbar()->Item(QString::fromLatin1(name))->isEnabled(), name);
+            if (!item)
+                item = mWindow->MainToolbar()->Item(QString::fromLatin1(name));
+            return item && item->isEnabled();
+        };
+        // New needs nothing; Edit and Delete need a selected row.
+        for (const char *name : {"FileNewFontFolder", "FileNewFontCollection", "NewToolItem"})
+            QVERIFY2(enabled(name), name);
+        for (const char *name : {"FileEdit", "FileDelete", "EditToolItem", "DeleteToolItem"})
+            QVERIFY2(!enabled(name), name);
+
+        ClickRow(Folders(), 0);
+        WaitForTheLoadToEnd();
+        for (const char *name : {"FileNewFontFolder", "FileNewFontCollection", "FileEdit", "FileDelete",
+                                 "NewToolItem", "EditToolItem", "DeleteToolItem"})
+            QVERIFY2(enabled(name), name);
     }
 
     // ---- Choosing a location --------------------------------------------------------
@@ -799,14 +811,16 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("chosen"); // the list with a selected row
         QTest::addColumn<QString>("message");
+        // Whether Edit and Delete are on: a selected row in either list.
+        QTest::addColumn<bool>("enabled");
         QTest::newRow("folders page, nothing chosen") << 0 << ""
-                                                      << "Please select a Font Folder.";
+                                                      << "Please select a Font Folder." << false;
         QTest::newRow("folders page, collection chosen") << 0 << "collection"
-                                                         << "Please select a Font Folder.";
+                                                         << "Please select a Font Folder." << true;
         QTest::newRow("collections page, folder chosen") << 1 << "folder"
-                                                         << "Please select a Font Collection.";
+                                                         << "Please select a Font Collection." << true;
         QTest::newRow("collections page, after Windows Fonts") << 1 << "windows"
-                                                               << "Please select a Font Collection.";
+                                                               << "Please select a Font Collection." << false;
     }
 
     void editAndDeleteNeedARowOfThePageShown()
@@ -814,6 +828,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, chosen);
         QFETCH(QString, message);
+        QFETCH(bool, enabled);
         QVERIFY(Write(kFolders, FolderLines({"Serif"})));
         QVERIFY(Write(kCollections, "Book\n"));
         Open();
@@ -827,12 +842,20 @@ private slots:
         ShowPage(page);
         framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("X"), Folder("Sans")));
 
-        QVERIFY(mWindow->_FileEdit_Action());
-        Toolbar("EditToolItem");
-        QVERIFY(mWindow->_FileDelete_Action());
-        Toolbar("DeleteToolItem");
+        for (QAction *item :
+             {mWindow->FileEdit(), mWindow->FileDelete(), mWindow->MainToolbar()->EditToolItem(),
+              mWindow->MainToolbar()->DeleteToolItem()})
+            QCOMPARE(item->isEnabled(), enabled);
 
-        QCOMPARE(Messages(), QStringList(4, message));
+        // The handlers themselves still refuse without a row of the page.
+        QVERIFY(mWindow->_FileEdit_Action());
+        QVERIFY(mWindow->_FileDelete_Action());
+        if (enabled) {
+            Toolbar("EditToolItem");
+            Toolbar("DeleteToolItem");
+        }
+
+        QCOMPARE(Messages(), QStringList(enabled ? 4 : 2, message));
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Note);
         QCOMPARE(mDialogs, 0);
         QCOMPARE(Read(kFolders), FolderLines({"Serif"}));

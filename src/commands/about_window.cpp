@@ -1,0 +1,213 @@
+#include "commands/about_window.h"
+
+#include "commands/help_file.h"
+#include "framework/exceptions.h"
+#include "framework/modal_dialog.h"
+#include "platform/desktop.h"
+#include "shell/pictures.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+namespace MakerAddresses {
+
+QString ProductPageText()
+{
+    return QStringLiteral("help/index.html");
+}
+
+QUrl WebPage()
+{
+    const QString page = FindHelpFile();
+    return page.isEmpty() ? QUrl() : QUrl::fromLocalFile(page);
+}
+
+} // namespace MakerAddresses
+
+namespace {
+
+// The window open now; cleared when it closes, so a closed window, waiting
+// for its deletion, is not handed out again.
+QPointer<AboutWindow> &OpenWindow()
+{
+    static QPointer<AboutWindow> window;
+    return window;
+}
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QRect &rect, int points, bool underline,
+                  const QColor &color)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setWordWrap(false);
+    label->setAlignment(Qt::AlignCenter);
+    // Transparent: the white window shows through.
+    label->setAutoFillBackground(false);
+    QFont font = label->font();
+    font.setPointSize(points);
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(underline);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setGeometry(rect);
+    return label;
+}
+
+} // namespace
+
+AboutWindow *AboutWindow::Instance()
+{
+    QPointer<AboutWindow> &window = OpenWindow();
+    if (!window)
+        window = new AboutWindow;
+    return window;
+}
+
+AboutWindow::AboutWindow() : QDialog(nullptr)
+{
+    setObjectName(QStringLiteral("AboutWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    Event_Opening();
+}
+
+void AboutWindow::Layout()
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xFF));
+    setPalette(palette);
+    mBackdrop = Pictures::velmaronlogo();
+    setFixedSize(kWidth, kHeight);
+    // Movable modal: a title bar with only its close button, no resizing.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(QStringLiteral("About Typorama"));
+    setSizeGripEnabled(false);
+}
+
+void AboutWindow::CreateControls()
+{
+    _CreateControls0();
+}
+
+void AboutWindow::_CreateControls0()
+{
+    mOKButton = new QPushButton(QStringLiteral("OK"), this);
+    mOKButton->setObjectName(QStringLiteral("OKButton"));
+    mOKButton->setGeometry(349, 142, 80, 22);
+    mOKButton->setDefault(true);
+    connect(mOKButton, &QPushButton::clicked, this, &AboutWindow::OKButton_Pressed);
+
+    // "Untitled" until the opening writes the name and version.
+    mAppLabel = MakeLabel(this, "AppLabel", QRect(199, 20, 380, 20), 16, false, QColor(0x40, 0x00, 0x80));
+    mAppLabel->setText(QStringLiteral("Untitled"));
+
+    mURLLabel = MakeLabel(this, "URLLabel", QRect(199, 52, 380, 20), 14, true, QColor(0x00, 0x00, 0xFF));
+    mURLLabel->setText(MakerAddresses::ProductPageText());
+    mURLLabel->installEventFilter(this);
+
+    setTabOrder(mOKButton, mAppLabel);
+    setTabOrder(mAppLabel, mURLLabel);
+}
+
+void AboutWindow::ShowModal()
+{
+    framework::RunModalDialog(*this);
+}
+
+void AboutWindow::Event_Opening()
+{
+    QCoreApplication *application = framework::CheckNotNil(QCoreApplication::instance(), "the application");
+    framework::CheckNotNil(mAppLabel, "the about window's name label")
+        ->setText(QStringLiteral("Typorama - ") + application->applicationVersion());
+}
+
+void AboutWindow::OKButton_Pressed()
+{
+    close();
+}
+
+bool AboutWindow::URLLabel_MouseDown(int, int)
+{
+    // Taking the press is what brings the release to the label.
+    return true;
+}
+
+void AboutWindow::URLLabel_MouseUp(int, int)
+{
+    // Not the label's text: the label names the product page, a release opens
+    // the maker's page. With no page to open, nothing happens.
+    const QUrl page = MakerAddresses::WebPage();
+    if (page.isValid())
+        platform::CurrentDesktop().OpenUrl(page);
+}
+
+bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mURLLabel) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return false;
+            const QPoint at = mouse->position().toPoint();
+            const bool taken = URLLabel_MouseDown(at.x(), at.y());
+            mouse->setAccepted(taken);
+            return taken;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return false;
+            const QPoint at = mouse->position().toPoint();
+            URLLabel_MouseUp(at.x(), at.y());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AboutWindow::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (!mBackdrop.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, mBackdrop);
+    }
+}
+
+void AboutWindow::showEvent(QShowEvent *event)
+{
+    if (!mPlaced) {
+        mPlaced = true;
+        // Centred on the main screen, wherever the main window stands.
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+void AboutWindow::hideEvent(QHideEvent *event)
+{
+    // However it closes (OK, the title bar, Escape), a window once shown and
+    // then hidden is closed for good and not found again.
+    if (!event->spontaneous() && OpenWindow() == this)
+        OpenWindow().clear();
+    QDialog::hideEvent(event);
+}

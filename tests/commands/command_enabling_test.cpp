@@ -1,0 +1,379 @@
+#include "commands/menu_bar.h"
+#include "commands/toolbar.h"
+#include "display/display_test_support.h"
+#include "display/font_panel.h"
+#include "framework/cooperative_thread.h"
+#include "framework/list_box.h"
+#include "library/font_face.h"
+#include "library/font_locations.h"
+#include "shell/main_window.h"
+#include "support/test_environment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
+
+namespace {
+
+// The fourteen controls that the enabling writes, by the command they stand
+// for: both controls of a command always agree.
+const QList<QPair<QString, QStringList>> kCommands = {
+    {"add", {"AddToCollectionToolItem", "FontAddToCollection"}},
+    {"remove", {"RemoveFromCollectionToolItem", "FontRemoveFromCollection"}},
+    {"copy", {"CopyFromCollection"}},
+    {"edit", {"EditToolItem", "DeleteToolItem", "FileEdit", "FileDelete"}},
+    {"activate", {"ActivateFontsToolItem", "DeactivateFontsToolItem", "FontActivate", "FontDeactivate"}},
+    {"preview", {"PreviewToolItem"}},
+};
+
+// The toolbar buttons that nothing switches off.
+const QStringList kAlwaysOnButtons = {"NewToolItem",      "LocationsToolItem",  "BoxViewToolItem",
+                                      "LineViewToolItem", "ColumnViewToolItem", "HelpToolItem"};
+
+QAction *Control(MainWindow &window, const QString &name)
+{
+    if (QAction *button = window.MainToolbar()->Item(name))
+        return button;
+    return MainMenuBar::Instance()->Item(name);
+}
+
+// The commands that are on, in the order of kCommands; a command whose
+// controls disagree shows as "mixed <command>".
+QStringList EnabledCommands(MainWindow &window)
+{
+    QStringList enabled;
+    for (const auto &[command, names] : kCommands) {
+        int on = 0;
+        for (const QString &name : names) {
+            QAction *control = Control(window, name);
+            if (!control)
+                return {QStringLiteral("missing ") + name};
+            on += control->isEnabled() ? 1 : 0;
+        }
+        if (on == names.size())
+            enabled << command;
+        else if (on > 0)
+            enabled << QStringLiteral("mixed ") + command;
+    }
+    return enabled;
+}
+
+// Everything the enabling must leave alone is still on.
+bool OthersStayOn(MainWindow &window)
+{
+    for (const QString &name : kAlwaysOnButtons) {
+        if (!window.MainToolbar()->Item(name)->isEnabled())
+            return false;
+    }
+    for (QAction *entry : MainMenuBar::Instance()->findChildren<QAction *>()) {
+        if (MainMenuBar::IsAutoEnabled(entry) && !entry->isEnabled())
+            return false;
+    }
+    return true;
+}
+
+// Opens a menu of the bar as the user does and closes it again.
+void OpenMenu(MainWindow &window, const char *menu)
+{
+    QMenu *opened = MainMenuBar::Instance()->Menu(QString::fromLatin1(menu));
+    window.menuBar()->setActiveAction(opened->menuAction());
+    QTRY_VERIFY(opened->isVisible());
+    opened->close();
+    window.menuBar()->setActiveAction(nullptr);
+}
+
+QStringList Commands(const char *spaced)
+{
+    return QString::fromLatin1(spaced).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+// Which commands are on, from the selection, the kind of location shown, the
+// lists' selected rows and the location's fonts, and the moments at which
+// they are worked out anew.
+class CommandEnablingTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CommandEnablingTest(test_support::TemporaryHome &home) : mHome(home) {}
+
+private:
+    test_support::TemporaryHome &mHome;
+    QTemporaryDir mFonts;
+    std::unique_ptr<MainWindow> mWindow;
+    QStringList mFontFiles;
+
+    QString DataFile(const QString &name) const
+    {
+        return QDir(mHome.DataHome()).filePath(QStringLiteral("Typorama/") + name);
+    }
+
+    bool WriteDataFile(const QString &name, const QByteArray &bytes) const
+    {
+        QDir().mkpath(QDir(mHome.DataHome()).filePath(QStringLiteral("Typorama")));
+        QFile file(DataFile(name));
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    }
+
+    framework::ListBox *Folders() const { return mWindow->FontFolderListBox(); }
+    framework::ListBox *Collections() const { return mWindow->CollectionListBox(); }
+
+    void ClickRow(framework::ListBox *list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        mWindow->LocationTabPanel()->setCurrentIndex(list == Folders() ? 0 : 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->item(row)).center());
+    }
+
+    bool WaitForTaskEnd() const
+    {
+        return QTest::qWaitFor([this] { return !mWindow->FontTaskRunning(); }, 20000);
+    }
+
+    void ClickFirstPanel()
+    {
+        const QList<FontPanelContainer *> shown = display_test::ShownPanels(*mWindow);
+        QVERIFY(!shown.isEmpty());
+        display_test::Click(shown.first());
+        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{0});
+    }
+
+    // Sets the four facts behind the window's back, so that only a trigger
+    // can show them. `row`: "" for no row, "folder", "collection", or either
+    // with " hidden" for a row in the list of the page not shown.
+    void SetFacts(bool selected, bool collection, const QString &row, bool fonts)
+    {
+        mWindow->SelectedFonts() = selected ? QList<qint64>{0} : QList<qint64>{};
+        mWindow->SetDisplayShowing(collection ? DISPLAY_TYPE::FONT_COLLECTION : DISPLAY_TYPE::FONT_FOLDER);
+        {
+            const QSignalBlocker folders(Folders());
+            const QSignalBlocker collections(Collections());
+            Folders()->SetSelectedRowIndex(row.startsWith(QLatin1String("folder")) ? 0 : -1);
+            Collections()->SetSelectedRowIndex(row.startsWith(QLatin1String("collection")) ? 0 : -1);
+        }
+        const bool onFolders = row.startsWith(QLatin1String("folder"));
+        const bool hidden = row.endsWith(QLatin1String("hidden"));
+        mWindow->LocationTabPanel()->setCurrentIndex(onFolders != hidden ? 0 : 1);
+        display_test::FillLibrary(*mWindow, fonts ? display_test::NumberedFonts(3)
+                                                  : QList<display_test::FontPointer>{});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mFonts.isValid());
+        test_support::RecordMessageBoxes();
+        // Two real fonts in a folder of their own, and the same two as the
+        // collection "Book"; the collection "Bare" holds none.
+        for (const char *name : {"DejaVuSans.ttf", "DejaVuSerif.ttf"}) {
+            const QString source = QStringLiteral("/usr/share/fonts/truetype/dejavu/") + QLatin1String(name);
+            if (!QFile::exists(source))
+                QSKIP("The DejaVu fonts are not installed.");
+            const QString copy = mFonts.filePath(QLatin1String(name));
+            QVERIFY(QFile::copy(source, copy));
+            mFontFiles << copy;
+        }
+        QVERIFY(WriteDataFile(QStringLiteral("FontFolders.cfg"), "Sans\n" + mFonts.path().toUtf8() + "\n"));
+        QVERIFY(WriteDataFile(QStringLiteral("FontCollections.cfg"), "Book\nBare\n"));
+        QByteArray book;
+        for (const QString &file : std::as_const(mFontFiles))
+            book += QFileInfo(file).completeBaseName().toUtf8() + '\n' + file.toUtf8() + '\n';
+        QVERIFY(WriteDataFile(QStringLiteral("Book-FontCollection.cfg"), book));
+    }
+
+    void init()
+    {
+        mWindow = std::make_unique<MainWindow>();
+        mWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QCOMPARE(Folders()->RowCount(), 1);
+        QCOMPARE(Collections()->RowCount(), 2);
+    }
+
+    void cleanup() { mWindow.reset(); }
+
+    void statesFollowTheFourFacts_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("collection");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("fonts");
+        QTest::addColumn<QStringList>("enabled");
+
+        // selected, collection shown, selected row, location has fonts
+        QTest::newRow("nothing") << false << false << "" << false << Commands("");
+        QTest::newRow("fonts") << false << false << "" << true << Commands("preview");
+        QTest::newRow("folder row") << false << false << "folder" << false << Commands("edit");
+        QTest::newRow("folder row, fonts")
+            << false << false << "folder" << true << Commands("edit activate preview");
+        QTest::newRow("collection") << false << true << "" << false << Commands("");
+        QTest::newRow("collection, fonts") << false << true << "" << true << Commands("copy preview");
+        QTest::newRow("collection row, empty collection")
+            << false << true << "collection" << false << Commands("edit");
+        QTest::newRow("collection row, fonts")
+            << false << true << "collection" << true << Commands("copy edit activate preview");
+        QTest::newRow("selected") << true << false << "" << false << Commands("add");
+        QTest::newRow("selected, fonts (installed fonts)")
+            << true << false << "" << true << Commands("add preview");
+        QTest::newRow("selected, folder row") << true << false << "folder" << false << Commands("add edit");
+        QTest::newRow("selected, folder row, fonts")
+            << true << false << "folder" << true << Commands("add edit activate preview");
+        QTest::newRow("selected, collection") << true << true << "" << false << Commands("add remove");
+        QTest::newRow("selected, collection, fonts")
+            << true << true << "" << true << Commands("add remove copy preview");
+        QTest::newRow("selected, collection row")
+            << true << true << "collection" << false << Commands("add remove edit");
+        QTest::newRow("everything") << true << true << "collection" << true
+                                    << Commands("add remove copy edit activate preview");
+        // A row counts in either list, whichever page is shown.
+        QTest::newRow("folder row on the hidden page")
+            << false << false << "folder hidden" << true << Commands("edit activate preview");
+        QTest::newRow("collection row on the hidden page")
+            << false << true << "collection hidden" << true << Commands("copy edit activate preview");
+    }
+
+    void statesFollowTheFourFacts()
+    {
+        QFETCH(bool, selected);
+        QFETCH(bool, collection);
+        QFETCH(QString, row);
+        QFETCH(bool, fonts);
+        QFETCH(QStringList, enabled);
+
+        // From the opposite of what is expected, so that every control must
+        // be written.
+        for (const auto &[command, names] : kCommands) {
+            for (const QString &name : names)
+                Control(*mWindow, name)->setEnabled(!enabled.contains(command));
+        }
+        SetFacts(selected, collection, row, fonts);
+        OpenMenu(*mWindow, "FontMenu");
+        QCOMPARE(EnabledCommands(*mWindow), enabled);
+        QVERIFY(OthersStayOn(*mWindow));
+
+        // A second run with nothing changed writes the same.
+        OpenMenu(*mWindow, "HelpMenu");
+        QCOMPARE(EnabledCommands(*mWindow), enabled);
+        QVERIFY(OthersStayOn(*mWindow));
+    }
+
+    void openingLeavesTheFourteenOff()
+    {
+        QCOMPARE(EnabledCommands(*mWindow), QStringList());
+        QVERIFY(OthersStayOn(*mWindow));
+        // The View menu's preview item is not the button: it stays on.
+        QVERIFY(mWindow->ViewFontPreview()->isEnabled());
+    }
+
+    void eachMenuOpeningWorksThemOut_data()
+    {
+        QTest::addColumn<QString>("menu");
+        for (const char *menu : {"FileMenu", "FontMenu", "ViewMenu", "HelpMenu"})
+            QTest::newRow(menu) << QString::fromLatin1(menu);
+    }
+
+    void eachMenuOpeningWorksThemOut()
+    {
+        QFETCH(QString, menu);
+        SetFacts(true, false, QStringLiteral("folder"), true);
+        QCOMPARE(EnabledCommands(*mWindow), QStringList());
+        OpenMenu(*mWindow, menu.toLatin1().constData());
+        QCOMPARE(EnabledCommands(*mWindow), Commands("add edit activate preview"));
+    }
+
+    // The user's own steps, with real fonts: each trigger shows the state
+    // that it leaves, with no menu opened in between.
+    void loadsClicksAndDeselectionsWorkThemOut()
+    {
+        // The end of a folder's load.
+        ClickRow(Folders(), 0);
+        QVERIFY(WaitForTaskEnd());
+        QCOMPARE(mWindow->FontLocations()->AllFonts.size(), 2);
+        QCOMPARE(EnabledCommands(*mWindow), Commands("edit activate preview"));
+
+        // A click on a panel.
+        ClickFirstPanel();
+        QCOMPARE(EnabledCommands(*mWindow), Commands("add edit activate preview"));
+
+        // The folder list left without a row: the area is emptied.
+        ClickRow(Folders(), 0, Qt::ControlModifier);
+        QCOMPARE(Folders()->SelectedRowIndex(), -1);
+        QCOMPARE(EnabledCommands(*mWindow), QStringList());
+
+        // The end of a collection's load, then a panel.
+        ClickRow(Collections(), 0);
+        QVERIFY(WaitForTaskEnd());
+        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_COLLECTION);
+        QCOMPARE(mWindow->FontLocations()->AllFonts.size(), 2);
+        QCOMPARE(EnabledCommands(*mWindow), Commands("copy edit activate preview"));
+        ClickFirstPanel();
+        QCOMPARE(EnabledCommands(*mWindow), Commands("add remove copy edit activate preview"));
+
+        // An empty collection: nothing to copy, activate or preview.
+        ClickRow(Collections(), 1);
+        QVERIFY(WaitForTaskEnd());
+        QCOMPARE(mWindow->FontLocations()->AllFonts.size(), 0);
+        QCOMPARE(EnabledCommands(*mWindow), Commands("edit"));
+    }
+
+    void theEndOfAnActivationWorksThemOut()
+    {
+        ClickRow(Folders(), 0);
+        QVERIFY(WaitForTaskEnd());
+        ClickFirstPanel();
+        QCOMPARE(EnabledCommands(*mWindow), Commands("add edit activate preview"));
+
+        // The selection goes behind the window's back; the end of the task
+        // brings the commands up to date.
+        mWindow->SelectedFonts().clear();
+        QAction *activate = mWindow->MainToolbar()->ActivateFontsToolItem();
+        QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(activate), Qt::LeftButton);
+        QVERIFY(mWindow->FontTaskRunning());
+        QVERIFY(WaitForTaskEnd());
+        QCOMPARE(EnabledCommands(*mWindow), Commands("edit activate preview"));
+
+        mWindow->FontDeactivate()->trigger();
+        QVERIFY(WaitForTaskEnd());
+        QCOMPARE(EnabledCommands(*mWindow), Commands("edit activate preview"));
+    }
+
+    void activateStaysOffWhileATaskRuns()
+    {
+        bool hold = true;
+        mWindow->FontLoadingThread()->SetRunHandler(
+            [&hold](framework::CooperativeThread &thread) -> framework::Task {
+                while (hold)
+                    co_await thread.Yield();
+                thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+            });
+        SetFacts(false, false, QStringLiteral("folder"), true);
+        QVERIFY(mWindow->StartFontTask(mWindow->FontLoadingThread()));
+
+        // A menu opened meanwhile: Activate and Deactivate would only be
+        // refused, so they are off; the rest follows the facts.
+        OpenMenu(*mWindow, "FontMenu");
+        QCOMPARE(EnabledCommands(*mWindow), Commands("edit preview"));
+        // Nor does a press of the disabled button start anything.
+        QAction *activate = mWindow->MainToolbar()->ActivateFontsToolItem();
+        QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(activate), Qt::LeftButton);
+        QVERIFY(!mWindow->FontActivatingThread()->IsRunning());
+
+        hold = false;
+        QVERIFY(WaitForTaskEnd());
+        QCOMPARE(EnabledCommands(*mWindow), Commands("edit activate preview"));
+    }
+};
+
+TYPORAMA_TEST_MAIN_WITH_HOME(QApplication, CommandEnablingTest)
+#include "command_enabling_test.moc"

@@ -1,0 +1,137 @@
+#include "commands/menu_bar.h"
+#include "commands/toolbar.h"
+#include "locations/splitter.h"
+#include "shell/main_window.h"
+#include "support/test_environment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+const QRect kLocationBox(11, 0, 228, 561);
+const QRect kFontBox(258, 0, 931, 561);
+
+} // namespace
+
+// "Hide Font Locations" folds the locations panel against the window's left
+// edge and brings it back, through the splitter's docking.
+class HideFontLocationsTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HideFontLocationsTest(test_support::TemporaryHome &) {}
+
+private:
+    std::unique_ptr<MainWindow> mWindow;
+
+    imSplitter *Splitter() const { return mWindow->LocationSplitter(); }
+
+    // Chooses the item from the View menu with the mouse.
+    void ChooseFromTheMenu()
+    {
+        QMenu *view = mWindow->ViewMenu();
+        mWindow->menuBar()->setActiveAction(view->menuAction());
+        QTRY_VERIFY(view->isVisible());
+        QAction *item = mWindow->ViewHideFontLocations(1);
+        QVERIFY(item);
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->actionGeometry(item).center());
+        QTRY_VERIFY(!view->isVisible());
+    }
+
+    void CheckLayout(int splitterLeft, const QRect &locationBox, const QRect &fontBox)
+    {
+        QCOMPARE(Splitter()->geometry().left(), splitterLeft);
+        QCOMPARE(mWindow->LocationBox()->geometry(), locationBox);
+        QCOMPARE(mWindow->FontBox()->geometry(), fontBox);
+    }
+
+private slots:
+    void initTestCase() { test_support::RecordMessageBoxes(); }
+
+    void init()
+    {
+        mWindow = std::make_unique<MainWindow>();
+        mWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        CheckLayout(240, kLocationBox, kFontBox);
+    }
+
+    void cleanup() { mWindow.reset(); }
+
+    void choosingTwiceHidesAndShowsThePanel()
+    {
+        QAction *item = mWindow->ViewHideFontLocations(1);
+        ChooseFromTheMenu();
+        QVERIFY(Splitter()->IsDocked());
+        CheckLayout(30, QRect(11, 0, 18, 561), QRect(48, 0, 1141, 561));
+        // The same item, the same text, no check mark.
+        QCOMPARE(item->text(), QStringLiteral("&Hide Font Locations"));
+        QVERIFY(!item->isCheckable());
+        QVERIFY(item->isEnabled());
+
+        ChooseFromTheMenu();
+        QVERIFY(!Splitter()->IsDocked());
+        CheckLayout(240, kLocationBox, kFontBox);
+        QCOMPARE(item->text(), QStringLiteral("&Hide Font Locations"));
+    }
+
+    void theIndexIsNotRead_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("1") << 1;
+        QTest::newRow("0") << 0;
+        QTest::newRow("-5") << -5;
+    }
+
+    void theIndexIsNotRead()
+    {
+        QFETCH(int, index);
+        QVERIFY(mWindow->_ViewHideFontLocations_Action(index));
+        CheckLayout(30, QRect(11, 0, 18, 561), QRect(48, 0, 1141, 561));
+        QVERIFY(mWindow->_ViewHideFontLocations_Action(index));
+        CheckLayout(240, kLocationBox, kFontBox);
+    }
+
+    // The user moved the splitter, then it was docked: the item brings it
+    // back to where the user left it, but no nearer the edge than 100.
+    void undockingReturnsWhereTheUserLeftIt_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("back");
+        QTest::newRow("moved to 150") << 150 << 150;
+        QTest::newRow("moved to 60") << 60 << 100;
+    }
+
+    void undockingReturnsWhereTheUserLeftIt()
+    {
+        QFETCH(int, left);
+        QFETCH(int, back);
+        Splitter()->PlaceSplitter(left, 0);
+        Splitter()->Dock(true);
+        QVERIFY(Splitter()->IsDocked());
+
+        ChooseFromTheMenu();
+        QVERIFY(!Splitter()->IsDocked());
+        CheckLayout(back, QRect(11, 0, back - 12, 561), QRect(back + 18, 0, 1189 - back - 18, 561));
+    }
+
+    void theToolbarButtonAndTheItemShareTheState()
+    {
+        QAction *button = mWindow->MainToolbar()->LocationsToolItem();
+        QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(button), Qt::LeftButton);
+        QVERIFY(Splitter()->IsDocked());
+        // The item reads the state anew: now it shows the panel.
+        ChooseFromTheMenu();
+        QVERIFY(!Splitter()->IsDocked());
+        CheckLayout(240, kLocationBox, kFontBox);
+    }
+};
+
+TYPORAMA_TEST_MAIN_WITH_HOME(QApplication, HideFontLocationsTest)
+#include "hide_font_locations_test.moc"
