@@ -192,7 +192,8 @@ bool MainWindow::_ViewColumnView_Action()
 }
 bool MainWindow::_ViewFontPreview_Action()
 {
-    return false;
+    ShowPreviewWindow();
+    return true;
 }
 bool MainWindow::_ViewHideFontLocations_Action(int)
 {

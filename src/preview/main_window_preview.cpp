@@ -1,11 +1,167 @@
-// The main window's side of the preview window: opening it, showing the
-// selected font and stepping through the fonts.
+// The main window's side of the preview window: opening it, showing a font in
+// it and stepping through the fonts.
 
+#include "display/sample_font.h"
+#include "framework/exceptions.h"
+#include "library/font_face.h"
+#include "library/font_locations.h"
+#include "preview/preview_host.h"
 #include "preview/preview_window.h"
+#include "preview/preview_window_controls.h"
 #include "shell/main_window.h"
+#include "shell/utilities.h"
 
-void MainWindow::NextPreview() {}
-void MainWindow::PreviousPreview() {}
-void MainWindow::SelectFont(qint64) {}
-void MainWindow::ShowPreviewWindow() {}
-void MainWindow::StopPreview() {}
+#include <QPointer>
+
+namespace {
+
+// The main window as the preview window sees it. It holds the main window
+// weakly: once that window is gone, every call raises the nil-object
+// exception rather than reaching a destroyed window.
+class MainWindowPreviewHost : public PreviewHost
+{
+public:
+    explicit MainWindowPreviewHost(MainWindow *window) : mWindow(window) {}
+
+    void NextPreview() override { Window().NextPreview(); }
+    void PreviousPreview() override { Window().PreviousPreview(); }
+    void AddFontByIndexToCollection(qint64 index) override
+    {
+        MainWindow &window = Window();
+        // A font shown before the location was loaded again may no longer
+        // be in the list.
+        const auto &library = window.FontLocations();
+        if (!library || index < 0 || index >= library->AllFonts.size())
+            return;
+        window.AddFontByIndexToCollection(index);
+    }
+    void SetPreviewText(const QString &text) override { Window().SetPreviewText(text); }
+    void UpdateFontText() override { Window().UpdateFontText(); }
+    void ClearPreviewWindow() override
+    {
+        if (mWindow && mWindow->PreviewWindow())
+            mWindow->SetPreviewWindow(nullptr);
+    }
+
+private:
+    MainWindow &Window() const
+    {
+        return *framework::CheckNotNil(mWindow.data(), "the preview window's main window");
+    }
+
+    QPointer<MainWindow> mWindow;
+};
+
+// The first `count` characters of `text`; a character outside the Basic
+// Multilingual Plane counts as one and is never cut in half.
+QString FirstCharacters(const QString &text, qsizetype count)
+{
+    qsizetype end = 0;
+    for (qsizetype n = 0; n < count && end < text.size(); ++n)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    return text.left(end);
+}
+
+// Writes `font` into the preview window: the text area's font, the number
+// and name, the file's name, and the window's FontIndex, in that order. A
+// font without a file raises the nil-object exception after the first two.
+void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
+{
+    // The text area asks for the font by the first 38 characters of its
+    // name; where no family has that name, the face comes from the file.
+    library::FontFace asked = font;
+    asked.Name = FirstCharacters(font.Name, 38);
+    window.PreviewTextArea()->SetFontName(asked.Name, display::SampleFaceFont(asked));
+    window.FontInformationLabel()->setText(QString::number(font.Index + 1) + QStringLiteral(" - ") +
+                                           font.Name);
+    if (font.Path.IsNil())
+        throw framework::NilObjectException("the font's file");
+    window.FontFileLabel()->setText(font.Path.Name());
+    window.SetFontIndex(font.Index);
+}
+
+} // namespace
+
+void MainWindow::ShowPreviewWindow()
+{
+    if (FontPreviewWindow *open = PreviewWindow())
+        open->close();
+    const library::FontLocations &library = *framework::CheckNotNil(FontLocations(), "the font library");
+    if (library.AllFonts.isEmpty())
+        return;
+    // A window of the main window: it closes with it, and the program still
+    // quits when the main window closes.
+    auto *window = new FontPreviewWindow(this);
+    SetPreviewWindow(window);
+    window->SetCallback(std::make_shared<MainWindowPreviewHost>(this));
+    window->SetPreviewText(PreviewText());
+    window->show();
+    QList<qint64> &selected = SelectedFonts();
+    if (selected.isEmpty()) {
+        SelectFont(0);
+        SetCurrentPlayingFont(1);
+    } else if (selected.size() == 1) {
+        SelectFont(selected.constFirst());
+        SetCurrentPlayingFont(selected.constFirst() + 1);
+    } else {
+        SelectFont(selected.constFirst());
+        SetCurrentPlayingFont(1);
+    }
+}
+
+void MainWindow::SelectFont(qint64 index)
+{
+    const library::FontLocations &library = *framework::CheckNotNil(FontLocations(), "the font library");
+    FontPreviewWindow *window = PreviewWindow();
+    if (library.AllFonts.isEmpty()) {
+        if (window)
+            window->close();
+        return;
+    }
+    if (!window || index < 0 || index >= library.AllFonts.size())
+        return;
+    ShowFontInPreview(*window, *framework::CheckNotNil(library.AllFonts.at(index), "the font to show"));
+}
+
+void MainWindow::NextPreview()
+{
+    QList<std::shared_ptr<library::FontFace>> playList = GetCurrentFonts();
+    const QList<qint64> &selected = SelectedFonts();
+    if (selected.size() > 1) {
+        const library::FontLocations &library = *framework::CheckNotNil(FontLocations(), "the font library");
+        playList.clear();
+        playList.reserve(selected.size());
+        for (qint64 position : selected) {
+            if (position >= 0 && position < library.AllFonts.size())
+                playList.append(library.AllFonts.at(position));
+        }
+    }
+    if (playList.isEmpty()) {
+        StopPreview();
+        UpdateStatus(QStringLiteral("No fonts to preview"));
+        return;
+    }
+    qint64 position = CurrentPlayingFont();
+    if (position < 0)
+        position = playList.size() - 1;
+    if (position >= playList.size())
+        position = 0;
+    SetCurrentPlayingFont(position);
+    if (FontPreviewWindow *window = PreviewWindow())
+        ShowFontInPreview(*window, *framework::CheckNotNil(playList.at(position), "the font to show"));
+    Utilities::Increment(position);
+    SetCurrentPlayingFont(position);
+}
+
+void MainWindow::PreviousPreview()
+{
+    SetCurrentPlayingFont(CurrentPlayingFont() - 2);
+    NextPreview();
+}
+
+void MainWindow::StopPreview()
+{
+    SetCurrentPlayingFont(0);
+    if (FontPreviewWindow *window = PreviewWindow())
+        window->StopPlaying();
+}

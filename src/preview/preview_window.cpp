@@ -1,3 +1,308 @@
 #include "preview/preview_window.h"
 
-FontPreviewWindow::FontPreviewWindow(QWidget *parent) : QWidget(parent) {}
+#include "framework/anchored_layout.h"
+#include "framework/color_chooser.h"
+#include "framework/controls.h"
+#include "framework/exceptions.h"
+#include "preview/preview_host.h"
+#include "preview/preview_window_controls.h"
+#include "shell/utilities.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QMimeData>
+#include <QTimer>
+
+namespace {
+
+const QString kAlphabetSample =
+    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nabcdefghijklmnopqrstuvwxyz\r\n0123456789");
+const QString kQuickSample =
+    QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789");
+
+} // namespace
+
+FontPreviewWindow::FontPreviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("FontPreviewWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    Event_Opening();
+    // A window of the main window closes with it.
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+FontPreviewWindow::~FontPreviewWindow() = default;
+
+// ---- Frame ---------------------------------------------------------------------
+
+void FontPreviewWindow::Layout()
+{
+    // The window keeps the system's background.
+    setWindowTitle(QStringLiteral("Font Preview"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    new framework::AnchoredLayout(this, QRect(0, 0, kDesignWidth, kDesignHeight));
+    resize(kDesignWidth, kDesignHeight);
+}
+
+void FontPreviewWindow::CreateControls()
+{
+    _CreateControls0();
+}
+
+QRect FontPreviewWindow::DesignRect(const QWidget *control) const
+{
+    auto *layout = qobject_cast<framework::AnchoredLayout *>(this->layout());
+    return layout && control ? layout->DesignRect(control) : QRect();
+}
+
+// ---- Properties ------------------------------------------------------------------
+
+QString FontPreviewWindow::PreviewText() const
+{
+    return framework::CheckNotNil(mPreviewTextArea, "the preview text area")->Text();
+}
+
+void FontPreviewWindow::SetPreviewText(const QString &text)
+{
+    framework::CheckNotNil(mPreviewTextArea, "the preview text area")->SetText(text);
+}
+
+PreviewHost &FontPreviewWindow::Host() const
+{
+    return *framework::CheckNotNil(mCallback, "the preview window's main window");
+}
+
+bool FontPreviewWindow::Playing() const
+{
+    return !mPauseButton->isHidden();
+}
+
+// ---- Window events -------------------------------------------------------------------
+
+void FontPreviewWindow::Event_Opening()
+{
+    StopPlaying();
+    mFontIndex = -1;
+    // The size popup's row is the text's size from the start.
+    FontSizePopupMenu_SelectionChanged();
+}
+
+void FontPreviewWindow::Event_Closing()
+{
+    if (mCallback)
+        mCallback->ClearPreviewWindow();
+    mPlayTimer->stop();
+}
+
+void FontPreviewWindow::closeEvent(QCloseEvent *event)
+{
+    Event_Closing();
+    event->accept();
+}
+
+bool FontPreviewWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Close && event->isAccepted())
+        close();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FontPreviewWindow::StopPlaying()
+{
+    mPauseButton->setVisible(false);
+    mPlayButton->setVisible(true);
+    mPlayTimer->stop();
+}
+
+void FontPreviewWindow::UpdateFontText()
+{
+    PreviewHost &host = Host();
+    host.SetPreviewText(mPreviewTextArea->Text());
+    host.UpdateFontText();
+}
+
+void FontPreviewWindow::UpdatePlayDelay()
+{
+    const QString row = mPlayDelayPopup->SelectedRowText();
+    const QString seconds = row.left(row.size() - 2);
+    if (seconds == QLatin1String("0.5"))
+        mPlayTimer->setInterval(500);
+    else
+        mPlayTimer->setInterval(seconds.toInt() * 1000);
+}
+
+void FontPreviewWindow::CapturePreviewTextToClipboard()
+{
+    // The area is drawn into the picture rather than read from the screen,
+    // so the picture is the same whatever lies over the window and wherever
+    // the screen cannot be read (Wayland, offscreen).
+    const QRect inside = mPreviewTextArea->rect().adjusted(2, 2, -2, -2);
+    if (inside.width() <= 0 || inside.height() <= 0)
+        return;
+    const QPixmap picture = mPreviewTextArea->grab(inside);
+    auto *data = new QMimeData;
+    data->setText(QString());
+    data->setImageData(picture.toImage());
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+// ---- Control handlers ---------------------------------------------------------------------
+
+void FontPreviewWindow::PreviewTextArea_TextChanged() {}
+
+void FontPreviewWindow::CenterButton_Pressed()
+{
+    // A press on the button already down leaves it down.
+    mCenterButton->setChecked(true);
+    mLeftButton->setChecked(false);
+    mRightButton->setChecked(false);
+    mPreviewTextArea->SetTextAlignment(2);
+}
+
+void FontPreviewWindow::LeftButton_Pressed()
+{
+    // A press on the button already down leaves it down.
+    mLeftButton->setChecked(true);
+    mCenterButton->setChecked(false);
+    mRightButton->setChecked(false);
+    mPreviewTextArea->SetTextAlignment(1);
+}
+
+void FontPreviewWindow::RightButton_Pressed()
+{
+    // A press on the button already down leaves it down.
+    mRightButton->setChecked(true);
+    mLeftButton->setChecked(false);
+    mCenterButton->setChecked(false);
+    mPreviewTextArea->SetTextAlignment(3);
+}
+
+void FontPreviewWindow::PlayButton_Pressed()
+{
+    mPlayButton->setVisible(false);
+    mPauseButton->setVisible(true);
+    Host().NextPreview();
+    // A step that found nothing to show has stopped the show.
+    if (Playing())
+        mPlayTimer->start();
+}
+
+void FontPreviewWindow::PauseButton_Pressed()
+{
+    StopPlaying();
+}
+
+void FontPreviewWindow::AbcButton_Pressed()
+{
+    mPreviewTextArea->SetText(kAlphabetSample);
+    UpdateFontText();
+}
+
+void FontPreviewWindow::QuickButton_Pressed()
+{
+    mPreviewTextArea->SetText(kQuickSample);
+    UpdateFontText();
+}
+
+void FontPreviewWindow::FontSizePopupMenu_SelectionChanged()
+{
+    framework::PopupMenu *popup = framework::CheckNotNil(mFontSizePopupMenu, "the size popup");
+    bool ok = false;
+    const int size = popup->SelectedRowText().toInt(&ok);
+    if (ok && size > 0)
+        framework::CheckNotNil(mPreviewTextArea, "the preview text area")->SetFontSize(size);
+}
+
+void FontPreviewWindow::CustomButton_Pressed()
+{
+    if (mPreviewTextArea->Text().trimmed().isEmpty()) {
+        Utilities::ShowCautionMessage(QStringLiteral("Please enter some text."));
+        return;
+    }
+    UpdateFontText();
+}
+
+void FontPreviewWindow::PlayTimer_Action()
+{
+    mPlayTimer->stop();
+    Host().NextPreview();
+    mPlayTimer->setSingleShot(true);
+    if (Playing())
+        mPlayTimer->start();
+}
+
+void FontPreviewWindow::PlayDelayPopup_SelectionChanged()
+{
+    UpdatePlayDelay();
+}
+
+void FontPreviewWindow::NextButton_Pressed()
+{
+    StopPlaying();
+    Host().NextPreview();
+}
+
+void FontPreviewWindow::PrevButton_Pressed()
+{
+    StopPlaying();
+    Host().PreviousPreview();
+}
+
+void FontPreviewWindow::BoldCheckBox_ValueChanged()
+{
+    mPreviewTextArea->SetBold(mBoldCheckBox->isChecked());
+}
+
+void FontPreviewWindow::ItalicCheckBox_ValueChanged()
+{
+    mPreviewTextArea->SetItalic(mItalicCheckBox->isChecked());
+}
+
+void FontPreviewWindow::UnderlineCheckBox_ValueChanged()
+{
+    mPreviewTextArea->SetUnderline(mUnderlineCheckBox->isChecked());
+}
+
+void FontPreviewWindow::AddButton_Pressed()
+{
+    const qint64 index = mFontIndex;
+    if (index >= 0)
+        Host().AddFontByIndexToCollection(index);
+}
+
+void FontPreviewWindow::CopyButton_Pressed()
+{
+    CapturePreviewTextToClipboard();
+}
+
+void FontPreviewWindow::ChooseColor(preview::BevelButton *button, bool text)
+{
+    // The dialog starts at black whatever the button shows.
+    const std::optional<QColor> chosen =
+        framework::ChooseColor({this, QColor(Qt::black), QStringLiteral("Choose a color")});
+    if (!chosen)
+        return;
+    button->SetBackgroundColor(*chosen);
+    if (text)
+        mPreviewTextArea->SetTextColor(*chosen);
+    else
+        mPreviewTextArea->SetBackgroundColor(*chosen);
+}
+
+void FontPreviewWindow::TextColorButton_Pressed()
+{
+    ChooseColor(mTextColorButton, true);
+}
+
+void FontPreviewWindow::BackgroundColorButton_Pressed()
+{
+    ChooseColor(mBackgroundColorButton, false);
+}

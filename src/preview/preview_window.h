@@ -2,11 +2,158 @@
 
 #include <QWidget>
 
-// The window that previews one font at a time.
+#include <memory>
+
+class PreviewHost;
+class QCheckBox;
+class QTimer;
+
+namespace framework {
+class PopupMenu;
+}
+
+namespace preview {
+class BevelButton;
+class Label;
+class TextArea;
+} // namespace preview
+
+// The window that previews one font at a time: the sample text in the font
+// large, its number, name and file below, and buttons to step through the
+// fonts, play them as a slide show, choose the text, its size, styles,
+// alignment and colours, copy it as a picture and add the font to a
+// collection.
+//
+// The main window makes it, writes the font to show into it, and stops its
+// show; the window calls back only through its Callback. Made with a parent,
+// it is a window of its own that closes when the parent closes.
 class FontPreviewWindow : public QWidget
 {
     Q_OBJECT
 
 public:
+    // The design size of the content area.
+    static constexpr int kDesignWidth = 396;
+    static constexpr int kDesignHeight = 394;
+
     explicit FontPreviewWindow(QWidget *parent = nullptr);
+    ~FontPreviewWindow() override;
+
+    // ---- Properties -------------------------------------------------------
+    const std::shared_ptr<PreviewHost> &Callback() const { return mCallback; }
+    void SetCallback(std::shared_ptr<PreviewHost> callback) { mCallback = std::move(callback); }
+    // The Index of the font shown; -1 while none is shown.
+    qint64 FontIndex() const { return mFontIndex; }
+    void SetFontIndex(qint64 index) { mFontIndex = index; }
+    // The text area's text, lines joined by CR LF.
+    QString PreviewText() const;
+    void SetPreviewText(const QString &text);
+
+    // ---- Frame and controls -------------------------------------------------
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+
+    preview::TextArea *PreviewTextArea() const { return mPreviewTextArea; }
+    preview::BevelButton *CenterButton() const { return mCenterButton; }
+    preview::BevelButton *LeftButton() const { return mLeftButton; }
+    preview::BevelButton *RightButton() const { return mRightButton; }
+    preview::BevelButton *PlayButton() const { return mPlayButton; }
+    preview::BevelButton *PauseButton() const { return mPauseButton; }
+    preview::BevelButton *AbcButton() const { return mAbcButton; }
+    preview::BevelButton *QuickButton() const { return mQuickButton; }
+    framework::PopupMenu *FontSizePopupMenu() const { return mFontSizePopupMenu; }
+    preview::BevelButton *CustomButton() const { return mCustomButton; }
+    QTimer *PlayTimer() const { return mPlayTimer; }
+    framework::PopupMenu *PlayDelayPopup() const { return mPlayDelayPopup; }
+    preview::BevelButton *NextButton() const { return mNextButton; }
+    preview::BevelButton *PrevButton() const { return mPrevButton; }
+    preview::Label *FontInformationLabel() const { return mFontInformationLabel; }
+    preview::Label *FontFileLabel() const { return mFontFileLabel; }
+    QCheckBox *BoldCheckBox() const { return mBoldCheckBox; }
+    QCheckBox *ItalicCheckBox() const { return mItalicCheckBox; }
+    QCheckBox *UnderlineCheckBox() const { return mUnderlineCheckBox; }
+    preview::BevelButton *AddButton() const { return mAddButton; }
+    preview::BevelButton *CopyButton() const { return mCopyButton; }
+    preview::BevelButton *TextColorButton() const { return mTextColorButton; }
+    preview::BevelButton *BackgroundColorButton() const { return mBackgroundColorButton; }
+
+    // The design rectangle of a control.
+    QRect DesignRect(const QWidget *control) const;
+
+    // ---- Control event handlers ----------------------------------------------
+    void PreviewTextArea_TextChanged();
+    void CenterButton_Pressed();
+    void LeftButton_Pressed();
+    void RightButton_Pressed();
+    void PlayButton_Pressed();
+    void PauseButton_Pressed();
+    void AbcButton_Pressed();
+    void QuickButton_Pressed();
+    void FontSizePopupMenu_SelectionChanged();
+    void CustomButton_Pressed();
+    void PlayTimer_Action();
+    void PlayDelayPopup_SelectionChanged();
+    void NextButton_Pressed();
+    void PrevButton_Pressed();
+    void BoldCheckBox_ValueChanged();
+    void ItalicCheckBox_ValueChanged();
+    void UnderlineCheckBox_ValueChanged();
+    void AddButton_Pressed();
+    void CopyButton_Pressed();
+    void TextColorButton_Pressed();
+    void BackgroundColorButton_Pressed();
+
+    // ---- Window events and methods ----------------------------------------------
+    void Event_Closing();
+    void Event_Opening();
+    // Back to the stopped state: Play shown, Pause hidden, the timer off.
+    void StopPlaying();
+    // Hands the text area's text to the host as its sample text.
+    void UpdateFontText();
+    // The timer's period from the delay popup's row.
+    void UpdatePlayDelay();
+    // Puts a picture of the text area, less 2 points at each edge, on the
+    // clipboard, with an empty text beside it. An area with nothing inside
+    // the border leaves the clipboard as it was.
+    void CapturePreviewTextToClipboard();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The host, or the nil-object exception.
+    PreviewHost &Host() const;
+    // True while the show plays: Pause is shown.
+    bool Playing() const;
+    void ChooseColor(preview::BevelButton *button, bool text);
+
+    std::shared_ptr<PreviewHost> mCallback;
+    qint64 mFontIndex = 0;
+
+    // Controls, owned by the window.
+    preview::TextArea *mPreviewTextArea = nullptr;
+    preview::BevelButton *mCenterButton = nullptr;
+    preview::BevelButton *mLeftButton = nullptr;
+    preview::BevelButton *mRightButton = nullptr;
+    preview::BevelButton *mPlayButton = nullptr;
+    preview::BevelButton *mPauseButton = nullptr;
+    preview::BevelButton *mAbcButton = nullptr;
+    preview::BevelButton *mQuickButton = nullptr;
+    framework::PopupMenu *mFontSizePopupMenu = nullptr;
+    preview::BevelButton *mCustomButton = nullptr;
+    QTimer *mPlayTimer = nullptr;
+    framework::PopupMenu *mPlayDelayPopup = nullptr;
+    preview::BevelButton *mNextButton = nullptr;
+    preview::BevelButton *mPrevButton = nullptr;
+    preview::Label *mFontInformationLabel = nullptr;
+    preview::Label *mFontFileLabel = nullptr;
+    QCheckBox *mBoldCheckBox = nullptr;
+    QCheckBox *mItalicCheckBox = nullptr;
+    QCheckBox *mUnderlineCheckBox = nullptr;
+    preview::BevelButton *mAddButton = nullptr;
+    preview::BevelButton *mCopyButton = nullptr;
+    preview::BevelButton *mTextColorButton = nullptr;
+    preview::BevelButton *mBackgroundColorButton = nullptr;
 };

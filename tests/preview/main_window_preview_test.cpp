@@ -1,0 +1,391 @@
+// The preview window with the real main window: opening it on the right
+// font, stepping through the fonts, the texts reaching the panels, and the
+// two windows closing together.
+
+#include "commands/toolbar.h"
+#include "display/display_test_support.h"
+#include "framework/controls.h"
+#include "preview/preview_window.h"
+#include "preview/preview_window_controls.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace display_test;
+
+namespace {
+
+const QString kAlphabet =
+    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nabcdefghijklmnopqrstuvwxyz\r\n0123456789");
+
+void Click(QAbstractButton *button)
+{
+    QVERIFY(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+int OpenPreviewWindows()
+{
+    int open = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (qobject_cast<FontPreviewWindow *>(widget) && widget->isVisible())
+            ++open;
+    return open;
+}
+
+} // namespace
+
+class MainWindowPreviewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mData.isValid());
+        test_support::RecordMessageBoxes();
+    }
+
+    void init()
+    {
+        mWindow = OpenWindow();
+        QVERIFY(mWindow);
+    }
+
+    void cleanup()
+    {
+        mWindow.reset();
+        QTRY_COMPARE(OpenPreviewWindows(), 0);
+    }
+
+    void withoutFontsNothingOpens()
+    {
+        mWindow->ShowPreviewWindow();
+        QVERIFY(!mWindow->PreviewWindow());
+        QCOMPARE(OpenPreviewWindows(), 0);
+
+        FillLibrary(*mWindow, NumberedFonts(3));
+        mWindow->ShowPreviewWindow();
+        QPointer<FontPreviewWindow> open = mWindow->PreviewWindow();
+        QVERIFY(open);
+        FillLibrary(*mWindow, {});
+        mWindow->ShowPreviewWindow();
+        QVERIFY(!mWindow->PreviewWindow());
+        QVERIFY(!open || !open->isVisible());
+    }
+
+    void theWindowOpensOnTheFirstOrSelectedFont_data()
+    {
+        QTest::addColumn<QList<qint64>>("selected");
+        QTest::addColumn<qint64>("shown");
+        QTest::addColumn<qint64>("playing");
+        QTest::newRow("none selected") << QList<qint64>{} << qint64(0) << qint64(1);
+        QTest::newRow("one selected") << QList<qint64>{7} << qint64(7) << qint64(8);
+        QTest::newRow("three selected") << QList<qint64>{12, 3, 5} << qint64(12) << qint64(1);
+    }
+
+    void theWindowOpensOnTheFirstOrSelectedFont()
+    {
+        QFETCH(QList<qint64>, selected);
+        QFETCH(qint64, shown);
+        QFETCH(qint64, playing);
+        FillLibrary(*mWindow, NumberedFonts(20));
+        mWindow->InitialFontDisplay();
+        mWindow->SelectedFonts() = selected;
+        mWindow->SetPreviewText(QStringLiteral("Sample\r\ntext"));
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        QVERIFY(preview);
+        QVERIFY(preview->isVisible());
+        QVERIFY(preview->Callback());
+        QCOMPARE(preview->FontIndex(), shown);
+        QCOMPARE(preview->FontInformationLabel()->text(),
+                 QStringLiteral("%1 - Font %2").arg(shown + 1).arg(shown));
+        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("Font %1.ttf").arg(shown));
+        QCOMPARE(preview->PreviewTextArea()->FontName(), QStringLiteral("Font %1").arg(shown));
+        QCOMPARE(preview->PreviewText(), QStringLiteral("Sample\r\ntext"));
+        QCOMPARE(mWindow->CurrentPlayingFont(), playing);
+        QVERIFY(preview->PlayButton()->isVisible());
+        QVERIFY(!preview->PlayTimer()->isActive());
+    }
+
+    void theMenuItemAndTheToolbarButtonOpenIt_data()
+    {
+        QTest::addColumn<bool>("toolbar");
+        QTest::newRow("menu item") << false;
+        QTest::newRow("toolbar button") << true;
+    }
+
+    void theMenuItemAndTheToolbarButtonOpenIt()
+    {
+        QFETCH(bool, toolbar);
+        FillLibrary(*mWindow, NumberedFonts(3));
+        mWindow->InitialFontDisplay();
+        // As a load's end does: the Preview button follows the fonts shown.
+        mWindow->EnableToolbarButtons();
+        QAction *command = toolbar ? mWindow->MainToolbar()->PreviewToolItem() : mWindow->ViewFontPreview();
+        QVERIFY(command->isEnabled());
+        command->trigger();
+        QPointer<FontPreviewWindow> first = mWindow->PreviewWindow();
+        QVERIFY(first);
+        first->RightButton()->click();
+        // A second choice replaces the window by a fresh one.
+        command->trigger();
+        FontPreviewWindow *second = mWindow->PreviewWindow();
+        QVERIFY(second);
+        QVERIFY(second != first.data());
+        QVERIFY(!first || !first->isVisible());
+        QVERIFY(second->CenterButton()->isChecked());
+        QCOMPARE(OpenPreviewWindows(), 1);
+    }
+
+    // Each row opens the window with `selected`, then runs `steps` ("n"
+    // next, "p" previous, "s" the main window stopping the stepping) and
+    // reads the font shown after each n or p.
+    void stepping_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<qint64>>("selected");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QList<qint64>>("shown");
+        QTest::newRow("many, wrapping at the end")
+            << 4 << QList<qint64>{} << "nnnn" << QList<qint64>{1, 2, 3, 0};
+        QTest::newRow("previous at the start") << 4 << QList<qint64>{} << "pp" << QList<qint64>{3, 2};
+        QTest::newRow("next then previous") << 4 << QList<qint64>{} << "nnp" << QList<qint64>{1, 2, 1};
+        QTest::newRow("one font") << 1 << QList<qint64>{} << "npn" << QList<qint64>{0, 0, 0};
+        QTest::newRow("one selected walks the list")
+            << 10 << QList<qint64>{7} << "nnn" << QList<qint64>{8, 9, 0};
+        QTest::newRow("a selection") << 10 << QList<qint64>{6, 2, 9} << "nnnp" << QList<qint64>{2, 9, 6, 9};
+        QTest::newRow("after a stop") << 5 << QList<qint64>{} << "nsnsp" << QList<qint64>{1, 0, 4};
+    }
+
+    void stepping()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<qint64>, selected);
+        QFETCH(QString, steps);
+        QFETCH(QList<qint64>, shown);
+        FillLibrary(*mWindow, NumberedFonts(count));
+        mWindow->InitialFontDisplay();
+        mWindow->SelectedFonts() = selected;
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        QVERIFY(preview);
+        QList<qint64> seen;
+        for (QChar step : steps) {
+            if (step == QLatin1Char('s')) {
+                mWindow->StopPreview();
+                QCOMPARE(mWindow->CurrentPlayingFont(), 0);
+                continue;
+            }
+            Click(step == QLatin1Char('n') ? preview->NextButton() : preview->PrevButton());
+            seen.append(preview->FontIndex());
+            QCOMPARE(preview->FontInformationLabel()->text(),
+                     QStringLiteral("%1 - Font %2").arg(preview->FontIndex() + 1).arg(preview->FontIndex()));
+        }
+        QCOMPARE(seen, shown);
+        QVERIFY(!preview->PlayTimer()->isActive());
+    }
+
+    void anEmptyPlayListStopsTheShow()
+    {
+        FillLibrary(*mWindow, NumberedFonts(3));
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        Click(preview->PlayButton());
+        QCOMPARE(preview->FontIndex(), 1);
+        QVERIFY(preview->PlayTimer()->isActive());
+        // A search that finds nothing: the next step has nothing to show.
+        mWindow->FontSearchBox()->setText(QStringLiteral("zzz"));
+        QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
+        QVERIFY(!preview->PlayTimer()->isActive());
+        Click(preview->PlayButton());
+        QCOMPARE(mWindow->StatusLabel()->text(), QStringLiteral(" No fonts to preview"));
+        QVERIFY(!preview->PlayTimer()->isActive());
+        QVERIFY(preview->PlayButton()->isVisible());
+        QVERIFY(preview->PauseButton()->isHidden());
+        QCOMPARE(preview->FontIndex(), 1);
+        QCOMPARE(mWindow->CurrentPlayingFont(), 0);
+    }
+
+    void theShowPlaysThroughTheSelection()
+    {
+        FillLibrary(*mWindow, NumberedFonts(3000));
+        mWindow->InitialFontDisplay();
+        for (qint64 i = 2999; i >= 0; --i)
+            mWindow->SelectedFonts().append(i);
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        QCOMPARE(preview->FontIndex(), 2999);
+        preview->PlayDelayPopup()->SetSelectedRowIndex(0);
+        Click(preview->PlayButton());
+        QCOMPARE(preview->FontIndex(), 2998);
+        QTRY_COMPARE_WITH_TIMEOUT(preview->FontIndex(), 2997, 3000);
+        preview->PlayTimer_Action();
+        QCOMPARE(preview->FontIndex(), 2996);
+        Click(preview->PauseButton());
+        Click(preview->PlayButton());
+        QCOMPARE(preview->FontIndex(), 2995);
+    }
+
+    void showingAFont()
+    {
+        const QString longName = QStringLiteral("A Font Whose Name Runs To Forty Letters!");
+        QCOMPARE(longName.size(), 40);
+        const QString wide = QString(QChar(0x00E9)).repeated(38);
+        FillLibrary(*mWindow, {NamedFont(longName), NamedFont(wide),
+                               FileFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf")),
+                               FileFont(test_support::Fixture("truncated.ttf"))});
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        QCOMPARE(preview->PreviewTextArea()->FontName(), longName.left(38));
+        QCOMPARE(preview->FontInformationLabel()->text(), QStringLiteral("1 - ") + longName);
+        QCOMPARE(preview->FontFileLabel()->text(), longName + QStringLiteral(".ttf"));
+
+        mWindow->SelectFont(1);
+        QCOMPARE(preview->PreviewTextArea()->FontName(), wide);
+        QCOMPARE(preview->FontIndex(), 1);
+
+        mWindow->SelectFont(2);
+        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("DejaVuSerif.ttf"));
+        QCOMPARE(preview->PreviewTextArea()->font().family(), QStringLiteral("DejaVu Serif"));
+
+        // A broken file falls back and shows its names all the same.
+        mWindow->SelectFont(3);
+        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("truncated.ttf"));
+        QCOMPARE(preview->FontIndex(), 3);
+
+        // A position outside the list changes nothing.
+        mWindow->SelectFont(4);
+        mWindow->SelectFont(-1);
+        QCOMPARE(preview->FontIndex(), 3);
+        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("truncated.ttf"));
+    }
+
+    void aClickOnAPanelShowsItsFont()
+    {
+        FillLibrary(*mWindow, NumberedFonts(10));
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        FontPanelContainer *panel = ShownPanels(*mWindow).at(3);
+        const qint64 index = panel->FontIndex();
+        mWindow->FontPanelClicked(panel);
+        QCOMPARE(preview->FontIndex(), index);
+    }
+
+    void sampleTextsReachThePanels_data()
+    {
+        QTest::addColumn<bool>("lineView");
+        QTest::addColumn<QString>("panelText");
+        QTest::newRow("box view") << false << kAlphabet;
+        QTest::newRow("line view") << true
+                                   << QStringLiteral(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789");
+    }
+
+    void sampleTextsReachThePanels()
+    {
+        QFETCH(bool, lineView);
+        QFETCH(QString, panelText);
+        FillLibrary(*mWindow, NumberedFonts(10));
+        mWindow->InitialFontDisplay();
+        if (lineView)
+            mWindow->ViewLineView()->trigger();
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        Click(preview->AbcButton());
+        QCOMPARE(mWindow->PreviewText(), kAlphabet);
+        for (FontPanelContainer *panel : mWindow->FontPanels())
+            QCOMPARE(panel->Text(), panelText);
+        // The next window opens with the text handed over.
+        preview->close();
+        mWindow->ShowPreviewWindow();
+        QCOMPARE(mWindow->PreviewWindow()->PreviewText(), kAlphabet);
+    }
+
+    void closingThePreviewWhilePlaying()
+    {
+        FillLibrary(*mWindow, NumberedFonts(5));
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        QPointer<FontPreviewWindow> preview = mWindow->PreviewWindow();
+        Click(preview->PlayButton());
+        const qint64 playing = mWindow->CurrentPlayingFont();
+        preview->close();
+        QVERIFY(!mWindow->PreviewWindow());
+        QCOMPARE(mWindow->CurrentPlayingFont(), playing);
+        QTRY_VERIFY(!preview);
+        // Later clicks and stops reach no window.
+        mWindow->FontPanelClicked(ShownPanels(*mWindow).at(1));
+        mWindow->StopPreview();
+    }
+
+    void emptyingTheLocationClosesThePreview()
+    {
+        FillLibrary(*mWindow, NumberedFonts(5));
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        QPointer<FontPreviewWindow> preview = mWindow->PreviewWindow();
+        Click(preview->PlayButton());
+        FillLibrary(*mWindow, {});
+        mWindow->InitialFontDisplay();
+        QVERIFY(!mWindow->PreviewWindow());
+        QVERIFY(!preview || !preview->isVisible());
+    }
+
+    void thePreviewClosesWithTheMainWindow()
+    {
+        FillLibrary(*mWindow, NumberedFonts(5));
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        QPointer<FontPreviewWindow> preview = mWindow->PreviewWindow();
+        Click(preview->PlayButton());
+        QVERIFY(mWindow->close());
+        QVERIFY(!preview || !preview->isVisible());
+        QVERIFY(!preview || !preview->PlayTimer()->isActive());
+        QVERIFY(!mWindow->PreviewWindow());
+        QTRY_VERIFY(!preview);
+    }
+
+    // The program ends when the main window closes, while a preview is open.
+    void theProgramQuitsWithTheMainWindow()
+    {
+        FillLibrary(*mWindow, NumberedFonts(5));
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        QSignalSpy lastWindow(qApp, &QGuiApplication::lastWindowClosed);
+        QTimer::singleShot(0, mWindow.get(), [this] { mWindow->close(); });
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(lastWindow.count(), 1);
+    }
+
+    void addReachesTheMainWindowWithTheShownFont()
+    {
+        // The collection operation itself belongs to the main window; the
+        // press hands it the shown font and survives a reloaded list.
+        FillLibrary(*mWindow, NumberedFonts(5));
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        Click(preview->AddButton());
+        preview->SetFontIndex(40);
+        Click(preview->AddButton());
+        QCOMPARE(mWindow->PreviewWindow(), preview);
+    }
+
+private:
+    test_support::TemporaryDataFolder mData;
+    std::unique_ptr<MainWindow> mWindow;
+};
+
+QTEST_MAIN(MainWindowPreviewTest)
+#include "main_window_preview_test.moc"
