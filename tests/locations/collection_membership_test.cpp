@@ -11,6 +11,8 @@
 #include "library/font_face.h"
 #include "library/font_locations.h"
 #include "locations/add_to_collection_dialog.h"
+#include "preview/preview_window.h"
+#include "preview/preview_window_controls.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
 #include "typing.h"
@@ -455,6 +457,23 @@ private slots:
         QCOMPARE(mDialogs, 1);
         QCOMPARE(Read(ListOf("Book")), Lines({Entry("Twin.otf")}));
         QCOMPARE(mWindow->LastCollectionUsed(), QStringLiteral("Book"));
+    }
+
+    void thePreviewWindowsAddButtonAddsTheFontItShows()
+    {
+        QVERIFY(Write(kCollections, "Book\n"));
+        Open();
+        LoadWorkFolder();
+        Select({3});
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        QVERIFY(preview);
+        QCOMPARE(preview->FontIndex(), 3);
+        framework::ScopedModalDialogRunner runner(AddDialog());
+        QTest::mouseClick(preview->AddButton(), Qt::LeftButton, {}, preview->AddButton()->rect().center());
+        QCOMPARE(mDialogs, 1);
+        QCOMPARE(Read(ListOf("Book")), Lines({Entry("DejaVuSerif.ttf")}));
+        preview->close();
     }
 
     void anIndexThatLeadsToNoFontDoesNothing_data()
