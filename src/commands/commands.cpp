@@ -137,10 +137,6 @@ void MainWindow::ShowHelp()
         platform::CurrentDesktop().OpenUrl(QUrl::fromLocalFile(path));
 }
 
-bool MainWindow::_CopyFromCollection_Action()
-{
-    return false;
-}
 bool MainWindow::_FileDelete_Action()
 {
     // Edit and Delete act on the list of the page shown.
@@ -170,11 +166,13 @@ bool MainWindow::_FileNewFontFolder_Action()
 }
 bool MainWindow::_FontAddToCollection_Action()
 {
-    return false;
+    AddSelectedFontsToCollection();
+    return true;
 }
 bool MainWindow::_FontRemoveFromCollection_Action()
 {
-    return false;
+    RemoveSelectedFontsFromCollection();
+    return true;
 }
 bool MainWindow::_HelpAboutTyporama_Action()
 {

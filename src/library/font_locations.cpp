@@ -192,6 +192,35 @@ FontLocations::FontList FontLocations::LoadCollectionFonts(const QString &collec
     return fonts;
 }
 
+std::optional<FontLocations::FontList>
+FontLocations::LoadCollectionFontsForRewrite(const QString &collectionName)
+{
+    const framework::FolderItem file = ListFile(CollectionFileName(collectionName));
+    std::optional<QStringList> lines = ReadListFile(file);
+    if (!lines)
+        return std::nullopt;
+    while (!lines->isEmpty() && lines->constLast().isEmpty())
+        lines->removeLast();
+    FontList fonts;
+    for (qsizetype i = 0; i < lines->size(); i += 2) {
+        const QString &name = lines->at(i);
+        const bool hasPath = i + 1 < lines->size();
+        const QString path = hasPath ? lines->at(i + 1) : QString();
+        if (name.isEmpty() || path.isEmpty()) {
+            const qsizetype line = name.isEmpty() || !hasPath ? i + 1 : i + 2;
+            throw framework::IOException(
+                QStringLiteral("The list of fonts of the collection \"%1\" is damaged: line %2 of \"%3\" "
+                               "belongs to no font (every font takes two lines, its name and then its "
+                               "path, neither of them empty). The file was left as it was; mend it or "
+                               "remove it to change the collection.")
+                    .arg(collectionName, QString::number(line), file.NativePath()),
+                EINVAL);
+        }
+        fonts.append(std::make_shared<FontFace>(name, path));
+    }
+    return fonts;
+}
+
 void FontLocations::LoadFontCollections()
 {
     std::optional<QStringList> lines;

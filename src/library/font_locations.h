@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace library {
 
@@ -68,6 +69,14 @@ public:
     // default Index and Type; empty when the collection has no file. Throws
     // InvalidCollectionNameException for a name that cannot be a file name.
     virtual FontList LoadCollectionFonts(const QString &collectionName);
+    // The fonts stored in a collection's file, read whole before the file is
+    // rewritten; nothing when the collection has no file. Unlike
+    // LoadCollectionFonts it drops no line: a line that belongs to no complete
+    // record (a pair with an empty line, a name without its path) would be
+    // lost by the rewrite, so it throws framework::IOException instead, and
+    // the file stays as it was. Empty lines at the end lose nothing. Throws
+    // InvalidCollectionNameException for a name that cannot be a file name.
+    virtual std::optional<FontList> LoadCollectionFontsForRewrite(const QString &collectionName);
     // Replaces FontCollections with the names in "FontCollections.cfg",
     // skipping empty lines; leaves it alone when there is no such file. When
     // the file cannot be read, FontCollections is left alone, the reason is

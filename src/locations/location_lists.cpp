@@ -2,13 +2,17 @@
 // installed-fonts button, and the entries' commands.
 
 #include "framework/exceptions.h"
+#include "framework/folder_chooser.h"
 #include "framework/list_box.h"
 #include "library/collection_name.h"
 #include "library/font_folder.h"
 #include "library/font_locations.h"
+#include "locations/add_to_collection_dialog.h"
 #include "locations/font_collection_dialog.h"
+#include "locations/font_file_copy.h"
 #include "locations/font_folder_dialog.h"
 #include "locations/splitter.h"
+#include "shell/application.h"
 #include "shell/main_window.h"
 #include "shell/utilities.h"
 
@@ -16,6 +20,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -370,8 +375,6 @@ void MainWindow::CollectionListBox_Opening()
     mCollectionListBox->SetAcceptsDroppedText(true);
 }
 
-void MainWindow::CollectionListBox_DropObjectOnRow(int, int, const QMimeData *, Qt::DropAction, int, int) {}
-
 // ---- Folder entries ------------------------------------------------------------
 
 void MainWindow::NewFontFolder()
@@ -557,6 +560,180 @@ void MainWindow::DeleteFontCollection()
 
 // ---- Adding and removing fonts ----------------------------------------------------
 
-void MainWindow::AddFontByIndexToCollection(qint64) {}
-void MainWindow::AddSelectedFontsToCollection() {}
-void MainWindow::RemoveSelectedFontsFromCollection() {}
+namespace {
+
+using FontList = library::FontLocations::FontList;
+
+// The fonts of `fonts` at `positions`, in the order of `positions`; a position
+// that leads to no font is passed over.
+FontList FontsAt(const FontList &fonts, const QList<qint64> &positions)
+{
+    FontList chosen;
+    for (const qint64 position : positions) {
+        if (position >= 0 && position < fonts.size() && fonts.at(position))
+            chosen.append(fonts.at(position));
+    }
+    return chosen;
+}
+
+// Appends to the collection `name` every candidate whose name it does not
+// hold yet (letter case aside), and rewrites its file whole. The file is read
+// whole first: one that cannot be read, or that holds lines the rewrite would
+// lose, is left as it was and the user is told why.
+void MergeIntoCollection(library::FontLocations &library, const QString &name, const FontList &candidates)
+{
+    try {
+        FontList stored = library.LoadCollectionFontsForRewrite(name).value_or(FontList());
+        for (const std::shared_ptr<library::FontFace> &candidate : candidates) {
+            if (!library.CollectionContainsFont(candidate, stored))
+                stored.append(candidate);
+        }
+        library.SaveCollectionfonts(name, stored);
+    } catch (const framework::Exception &error) {
+        Utilities::ShowStopMessage(QStringLiteral("No font was added to the Font Collection \"%1\".\n\n%2")
+                                       .arg(name, error.Message()));
+    }
+}
+
+// Asks in the add-to-collection dialog which of the window's collections the
+// fonts go to, and remembers the choice for the next time; empty when
+// nothing is to be added.
+QString ChooseCollectionToAddTo(MainWindow &window)
+{
+    const framework::ListBox &list =
+        *framework::CheckNotNil(window.CollectionListBox(), "the collection list");
+    QStringList names;
+    for (int row = 0; row < list.RowCount(); ++row)
+        names.append(list.RowTextAt(row));
+    QString name;
+    try {
+        name = AddToCollectionWindow::ShowDialog(names, window.LastCollectionUsed(), &window);
+    } catch (const framework::Exception &error) {
+        // The new collection could not be made.
+        Utilities::ShowStopMessage(error.Message());
+        return QString();
+    }
+    if (!name.isEmpty())
+        window.SetLastCollectionUsed(name);
+    return name;
+}
+
+} // namespace
+
+void MainWindow::AddSelectedFontsToCollection()
+{
+    // A load under way is changing the fonts that the selection points at.
+    if (FontTaskRunning())
+        return;
+    if (mSelectedFonts.isEmpty()) {
+        Utilities::ShowMessage(QStringLiteral("There are no fonts selected."));
+        return;
+    }
+    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    const FontList candidates = FontsAt(library.AllFonts, mSelectedFonts);
+    const QString name = ChooseCollectionToAddTo(*this);
+    if (name.isEmpty())
+        return;
+    MergeIntoCollection(library, name, candidates);
+}
+
+void MainWindow::AddFontByIndexToCollection(qint64 index)
+{
+    if (FontTaskRunning())
+        return;
+    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    if (index < 0 || index >= library.AllFonts.size() || !library.AllFonts.at(index))
+        return;
+    const FontList candidates{library.AllFonts.at(index)};
+    const QString name = ChooseCollectionToAddTo(*this);
+    if (name.isEmpty())
+        return;
+    MergeIntoCollection(library, name, candidates);
+}
+
+void MainWindow::CollectionListBox_DropObjectOnRow(int, int, const QMimeData *, Qt::DropAction, int row, int)
+{
+    if (FontTaskRunning())
+        return;
+    // A drop below the last row, or on an empty list, names no collection.
+    const qsizetype index = CollectionIndexOfRow(row);
+    if (index < 0)
+        return;
+    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    // What the drag carries plays no part: the fonts are those selected now.
+    MergeIntoCollection(library, library.FontCollections.at(index),
+                        FontsAt(library.AllFonts, mSelectedFonts));
+}
+
+void MainWindow::RemoveSelectedFontsFromCollection()
+{
+    if (mSelectedFonts.isEmpty() || FontTaskRunning())
+        return;
+    const int row = mCollectionListBox->SelectedRowIndex();
+    const QString name = row < 0 ? QString() : mCollectionListBox->RowTextAt(row);
+    if (name.isEmpty()) {
+        Utilities::ShowMessage(QStringLiteral("No Font Collection selected"));
+        return;
+    }
+    if (mDisplayShowing != DISPLAY_TYPE::FONT_COLLECTION) {
+        Utilities::ShowMessage(QStringLiteral("You need to be displaying a Font Collection."));
+        return;
+    }
+    if (!Utilities::AskYesNo(
+            QStringLiteral("Do you want to delete the selected fonts from Font Collection: ") + name))
+        return;
+
+    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    const FontList removed = FontsAt(library.AllFonts, mSelectedFonts);
+    try {
+        const std::optional<FontList> stored = library.LoadCollectionFontsForRewrite(name);
+        if (!stored) {
+            throw framework::IOException(
+                QStringLiteral("The list of fonts of the Font Collection \"%1\" cannot be found.").arg(name));
+        }
+        FontList remaining;
+        for (const std::shared_ptr<library::FontFace> &font : *stored) {
+            if (!library.CollectionContainsFont(font, removed))
+                remaining.append(font);
+        }
+        library.SaveCollectionfonts(name, remaining);
+    } catch (const framework::Exception &error) {
+        Utilities::ShowStopMessage(
+            QStringLiteral("No font was removed from the Font Collection \"%1\".\n\n%2")
+                .arg(name, error.Message()));
+        return;
+    }
+    // Choosing the row again loads the collection as its file now stands.
+    mCollectionListBox->SetSelectedRowIndex(row);
+}
+
+// ---- Copying a collection to a folder -----------------------------------------------
+
+bool MainWindow::_CopyFromCollection_Action()
+{
+    framework::FolderChooserRequest request;
+    request.parent = this;
+    request.title = QStringLiteral("Destination Folder");
+    request.actionCaption = QStringLiteral("Select");
+    request.prompt = QStringLiteral("Select a folder to copy the Font Collection to.");
+    request.initialFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = framework::ChooseFolder(request);
+    if (folder.isEmpty())
+        return true;
+    const QFileInfo destination(folder);
+    if (!destination.isDir() || !destination.isWritable()) {
+        Utilities::ShowStopMessage(QStringLiteral("The destination folder is not writable."));
+        return true;
+    }
+
+    // The files as they are now: the copy lets the event loop turn.
+    QList<framework::FolderItem> files;
+    for (const std::shared_ptr<library::FontFace> &font :
+         framework::CheckNotNil(mFontLocations, "the font library")->AllFonts)
+        files.append(font ? font->Path : framework::FolderItem());
+    const WaitCursor wait;
+    font_file_copy::CopyFontFiles(files, folder, [this](const QString &why) {
+        UpdateStatus(QStringLiteral("Copy font file error: ") + why);
+    });
+    return true;
+}

@@ -123,6 +123,10 @@ private slots:
     void readCollections();
     void readCollectionFonts_data();
     void readCollectionFonts();
+    void readCollectionFontsForRewrite_data();
+    void readCollectionFontsForRewrite();
+    void damagedCollectionIsNotReadForRewrite_data();
+    void damagedCollectionIsNotReadForRewrite();
     void missingFilesLeaveListsAlone();
     void unreadableFileKeepsList_data();
     void unreadableFileKeepsList();
@@ -326,6 +330,67 @@ void ListFilesTest::readCollectionFonts()
     QCOMPARE(FontRecords(library.LoadCollectionFonts(QStringLiteral("Mine"))), fonts);
 }
 
+void ListFilesTest::readCollectionFontsForRewrite_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("fonts");
+
+    QTest::newRow("no line end after the last line")
+        << Fixture("no-final-line-end-collection.cfg")
+        << QStringList{"Book Serif|/home/user/Fonts/BookSerif.ttf",
+                       "Book Sans|/home/user/Fonts/BookSans.otf"};
+    QTest::newRow("CR LF line ends") << QByteArray("A\r\n/a.ttf\r\n") << QStringList{"A|/a.ttf"};
+    QTest::newRow("empty lines at the end") << QByteArray("A\n/a.ttf\n\n\n") << QStringList{"A|/a.ttf"};
+    QTest::newRow("same font twice") << QByteArray("A\n/a.ttf\nA\n/a.ttf\n")
+                                     << QStringList{"A|/a.ttf", "A|/a.ttf"};
+    QTest::newRow("zero bytes") << QByteArray() << QStringList();
+}
+
+void ListFilesTest::readCollectionFontsForRewrite()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, fonts);
+
+    QVERIFY(Prepare(QStringLiteral("Mine-FontCollection.cfg"), bytes));
+    FontLocations library;
+    const std::optional<FontLocations::FontList> read = library.LoadCollectionFontsForRewrite("Mine");
+    QVERIFY(read);
+    QCOMPARE(FontRecords(*read), fonts);
+    QVERIFY(!library.LoadCollectionFontsForRewrite(QStringLiteral("Never saved")));
+    QVERIFY(!QFile::exists(CollectionPath(QStringLiteral("Never saved"))));
+}
+
+void ListFilesTest::damagedCollectionIsNotReadForRewrite_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+
+    // What LoadCollectionFonts passes over, and a rewrite would lose.
+    QTest::newRow("a name without its path") << QByteArray("A\n/a.ttf\nB\n") << 3;
+    QTest::newRow("an empty path") << QByteArray("A\n\nB\n/b.ttf\n") << 2;
+    QTest::newRow("an empty name") << QByteArray("\n/a.ttf\nB\n/b.ttf\n") << 1;
+    QTest::newRow("an empty line that shifts the pairs") << QByteArray("A\n/a.ttf\n\nB\n/b.ttf\n") << 3;
+}
+
+void ListFilesTest::damagedCollectionIsNotReadForRewrite()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+
+    QVERIFY(Prepare(QStringLiteral("Mine-FontCollection.cfg"), bytes));
+    const QStringList before = Snapshot(mData->path());
+    FontLocations library;
+    try {
+        library.LoadCollectionFontsForRewrite(QStringLiteral("Mine"));
+        QFAIL("a damaged list was read");
+    } catch (const framework::IOException &error) {
+        const QString message = error.Message();
+        QVERIFY2(message.contains(QStringLiteral("line %1 ").arg(line)), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("\"Mine\"")), qPrintable(message));
+    }
+    QCOMPARE(Snapshot(mData->path()), before);
+}
+
 void ListFilesTest::missingFilesLeaveListsAlone()
 {
     FontLocations library;
@@ -391,6 +456,8 @@ void ListFilesTest::unreadableFileKeepsList()
         break;
     case ListFile::CollectionFonts:
         QVERIFY_THROWS_EXCEPTION(framework::IOException, library.LoadCollectionFonts(QStringLiteral("Mine")));
+        QVERIFY_THROWS_EXCEPTION(framework::IOException,
+                                 library.LoadCollectionFontsForRewrite(QStringLiteral("Mine")));
         break;
     }
     QCOMPARE(FolderRecords(library), QStringList{"Kept|/kept"});

@@ -5,6 +5,8 @@
 #include "commands/toolbar.h"
 #include "display/display_test_support.h"
 #include "framework/controls.h"
+#include "framework/modal_dialog.h"
+#include "locations/add_to_collection_dialog.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
 
@@ -376,9 +378,18 @@ private slots:
         mWindow->InitialFontDisplay();
         mWindow->ShowPreviewWindow();
         FontPreviewWindow *preview = mWindow->PreviewWindow();
+        // The main window asks for the collection; the user cancels.
+        int dialogs = 0;
+        const framework::ScopedModalDialogRunner runner([&](QDialog &dialog) {
+            QVERIFY(qobject_cast<AddToCollectionWindow *>(&dialog));
+            ++dialogs;
+            dialog.reject();
+        });
         Click(preview->AddButton());
+        QCOMPARE(dialogs, 1);
         preview->SetFontIndex(40);
         Click(preview->AddButton());
+        QCOMPARE(dialogs, 1);
         QCOMPARE(mWindow->PreviewWindow(), preview);
     }
 

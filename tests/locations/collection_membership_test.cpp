@@ -1,0 +1,764 @@
+#include "commands/menu_bar.h"
+#include "commands/toolbar.h"
+#include "display/font_panel.h"
+#include "framework/context_menu.h"
+#include "framework/controls.h"
+#include "framework/cooperative_thread.h"
+#include "framework/drag.h"
+#include "framework/list_box.h"
+#include "framework/message_box.h"
+#include "framework/modal_dialog.h"
+#include "library/font_face.h"
+#include "library/font_locations.h"
+#include "locations/add_to_collection_dialog.h"
+#include "preview/preview_window.h"
+#include "preview/preview_window_controls.h"
+#include "shell/main_window.h"
+#include "support/test_environment.h"
+#include "typing.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using framework::ListBox;
+using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
+
+namespace {
+
+const QString kFolders = QStringLiteral("FontFolders.cfg");
+const QString kCollections = QStringLiteral("FontCollections.cfg");
+const QString kNoneSelected = QStringLiteral("There are no fonts selected.");
+const QString kRemoveQuestion =
+    QStringLiteral("Do you want to delete the selected fonts from Font Collection: ");
+constexpr int kYes = 0;
+constexpr int kNo = 1;
+
+QString ListOf(const QString &collection)
+{
+    return collection + QStringLiteral("-FontCollection.cfg");
+}
+
+// The font files of the folder that the tests load, copied from the Debian
+// font packages; in the folder's order. "Twin" is an OpenType and a TrueType
+// file of one name.
+const QList<std::pair<QString, QString>> kWorkFiles = {
+    {"Cantarell-Regular.otf", "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf"},
+    {"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"DejaVuSansMono.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
+    {"DejaVuSerif.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"},
+    {"Twin.otf", "/usr/share/fonts/opentype/cantarell/Cantarell-Bold.otf"},
+    {"Twin.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+};
+
+// Delivers a drag that enters the list and drops at `point`; returns whether
+// the list took the drop.
+bool Drop(ListBox *list, const QMimeData &data, const QPoint &point)
+{
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(list->viewport(), &drop);
+    return drop.isAccepted();
+}
+
+} // namespace
+
+// Adding fonts to collections and removing them, by every way in: the
+// toolbar, the Font menu, the font panels' menu, a drop on a collection row
+// and the preview window's entry point; the collections' files are checked on
+// disk after each change.
+class CollectionMembershipTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CollectionMembershipTest(test_support::TemporaryHome &) {}
+
+private:
+    // ---- Files --------------------------------------------------------------
+    QString Work(const QString &file) const
+    {
+        return QDir::toNativeSeparators(mFonts.filePath(QStringLiteral("Work/") + file));
+    }
+    bool Write(const QString &name, const QByteArray &bytes) const { return mData.WriteList(name, bytes); }
+    QByteArray Read(const QString &name) const { return mData.ReadList(name); }
+    // A collection's list: the name and then the path of each font.
+    static QByteArray Lines(const QList<std::pair<QString, QString>> &fonts)
+    {
+        QByteArray bytes;
+        for (const auto &[name, path] : fonts)
+            bytes += name.toUtf8() + '\n' + path.toUtf8() + '\n';
+        return bytes;
+    }
+    // The list entry of a file of the work folder, under the name the folder
+    // loader gives it.
+    std::pair<QString, QString> Entry(const QString &file) const
+    {
+        return {QFileInfo(file).completeBaseName(), Work(file)};
+    }
+
+    // ---- The window ---------------------------------------------------------
+    void Open()
+    {
+        QVERIFY(
+            Write(kFolders, "Work\n" + QDir::toNativeSeparators(mFonts.filePath("Work")).toUtf8() + '\n'));
+        mWindow = std::make_unique<MainWindow>();
+        mWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+    }
+
+    ListBox *Collections() const { return mWindow->CollectionListBox(); }
+    library::FontLocations &Library() const { return *mWindow->FontLocations(); }
+
+    void ClickRow(ListBox *list, int row)
+    {
+        mWindow->LocationTabPanel()->setCurrentIndex(list == Collections() ? 1 : 0);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(row)).center());
+    }
+
+    // Chooses a location and waits until its fonts are shown.
+    void Load(ListBox *list, int row)
+    {
+        ClickRow(list, row);
+        QVERIFY(mWindow->FontTaskRunning());
+        QTRY_VERIFY(!mWindow->FontTaskRunning());
+    }
+    void LoadWorkFolder()
+    {
+        Load(mWindow->FontFolderListBox(), 0);
+        QCOMPARE(Library().AllFonts.size(), kWorkFiles.size());
+    }
+
+    FontPanelContainer *PanelOf(qint64 index) const
+    {
+        for (FontPanelContainer *panel : mWindow->FontPanels()) {
+            if (panel->isVisibleTo(mWindow->FontCanvas()) && panel->FontIndex() == index)
+                return panel;
+        }
+        return nullptr;
+    }
+
+    // Clicks the panels of these fonts, the first alone and the others with
+    // Ctrl, as the user selects several fonts.
+    void Select(const QList<qint64> &indices)
+    {
+        for (qsizetype i = 0; i < indices.size(); ++i) {
+            FontPanelContainer *panel = PanelOf(indices.at(i));
+            QVERIFY2(panel, qPrintable(QString::number(indices.at(i))));
+            QTest::mouseClick(panel, Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                              panel->rect().center());
+        }
+        QCOMPARE(mWindow->SelectedFonts(), indices);
+    }
+
+    void Toolbar(const char *name)
+    {
+        QAction *item = mWindow->MainToolbar()->Item(QString::fromLatin1(name));
+        QVERIFY(item);
+        QVERIFY(item->isEnabled());
+        QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(item), Qt::LeftButton);
+    }
+
+    // Chooses an item of the Font menu with the mouse.
+    void FontMenu(QAction *entry)
+    {
+        auto *bar = qobject_cast<QMenuBar *>(mWindow->menuWidget());
+        QVERIFY(bar);
+        QMenu *menu = mWindow->FontMenu();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(entry->isEnabled());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        QTRY_VERIFY(!menu->isVisible());
+    }
+
+    // Runs a command by `way`: "toolbar", "menu" or "panel menu" (a right
+    // click on the panel of the first selected font).
+    void Command(const QString &way, bool add)
+    {
+        if (way == QLatin1String("toolbar")) {
+            Toolbar(add ? "AddToCollectionToolItem" : "RemoveFromCollectionToolItem");
+        } else if (way == QLatin1String("menu")) {
+            FontMenu(add ? mWindow->FontAddToCollection() : mWindow->FontRemoveFromCollection());
+        } else {
+            mMenus->answers = {add ? "Add to Font Collection" : "Remove from Font Collection"};
+            FontPanelContainer *panel = PanelOf(mWindow->SelectedFonts().value(0, 0));
+            QVERIFY(panel);
+            QTest::mouseClick(panel, Qt::RightButton, Qt::NoModifier, panel->rect().center());
+            QCOMPARE(mMenus->answers.size(), 0);
+        }
+    }
+
+    // The add-to-collection dialog as the user: types `typed` over the name
+    // (when not empty) and presses OK, or Cancel when `ok` is false.
+    framework::ModalDialogRunner AddDialog(const QString &typed = QString(), bool ok = true)
+    {
+        return [=, this](QDialog &dialog) {
+            auto *window = qobject_cast<AddToCollectionWindow *>(&dialog);
+            QVERIFY(window);
+            ++mDialogs;
+            mDialogPreselected = window->CollectionComboBox()->currentText();
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            if (!typed.isEmpty()) {
+                window->CollectionComboBox()->lineEdit()->selectAll();
+                typing::TypeText(window->CollectionComboBox()->lineEdit(), typed);
+            }
+            QTest::mouseClick(ok ? window->OKButton() : window->CancelButton(), Qt::LeftButton);
+        };
+    }
+
+    QStringList Messages() const
+    {
+        QStringList messages;
+        for (const auto &box : mBoxes->shown)
+            messages.append(box.message);
+        return messages;
+    }
+
+    test_support::TemporaryDataFolder mData;
+    QTemporaryDir mFonts;
+    std::unique_ptr<MainWindow> mWindow;
+    std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
+    std::unique_ptr<framework::ScopedMessageBoxSink> mBoxScope;
+    std::shared_ptr<framework::RecordingMenuChooser> mMenus;
+    std::unique_ptr<framework::ScopedMenuChooser> mMenuScope;
+    int mDialogs = 0;
+    QString mDialogPreselected;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mData.isValid());
+        QVERIFY(mFonts.isValid());
+        QVERIFY(QDir().mkpath(mFonts.filePath("Work")));
+        for (const auto &[name, source] : kWorkFiles)
+            QVERIFY2(QFile::copy(source, Work(name)), qPrintable(source));
+    }
+
+    void init()
+    {
+        mData.RemoveLists();
+        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
+        mBoxScope = std::make_unique<framework::ScopedMessageBoxSink>(mBoxes);
+        mMenus = std::make_shared<framework::RecordingMenuChooser>();
+        mMenuScope = std::make_unique<framework::ScopedMenuChooser>(mMenus);
+        mDialogs = 0;
+        mDialogPreselected.clear();
+    }
+
+    void cleanup()
+    {
+        if (mWindow) {
+            QTRY_VERIFY(!mWindow->FontTaskRunning());
+            mWindow.reset();
+        }
+        mMenuScope.reset();
+        mBoxScope.reset();
+    }
+
+    // ---- Adding ---------------------------------------------------------------
+
+    void addingAppendsTheSelectedFontsInOrder_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("toolbar") << "toolbar";
+        QTest::newRow("Font menu") << "menu";
+        QTest::newRow("panel menu") << "panel menu";
+    }
+
+    void addingAppendsTheSelectedFontsInOrder()
+    {
+        QFETCH(QString, way);
+        const QByteArray stored = Lines({{"Old Face", "/fonts/Old Face.ttf"}});
+        QVERIFY(Write(kCollections, "Book\nDisplay\n"));
+        QVERIFY(Write(ListOf("Display"), stored));
+        Open();
+        LoadWorkFolder();
+        Select({3, 0, 2});
+        framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral("Display")));
+        Command(way, true);
+        QCOMPARE(mDialogs, 1);
+        // At first the first collection is offered.
+        QCOMPARE(mDialogPreselected, QStringLiteral("Book"));
+        QCOMPARE(Read(ListOf("Display")),
+                 stored + Lines({Entry("DejaVuSerif.ttf"), Entry("Cantarell-Regular.otf"),
+                                 Entry("DejaVuSansMono.ttf")}));
+        QVERIFY(!QFile::exists(mData.ListPath(ListOf("Book"))));
+        QCOMPARE(mWindow->LastCollectionUsed(), QStringLiteral("Display"));
+        QVERIFY(mBoxes->shown.isEmpty());
+        // Nothing else changes: the folder stays shown with its selection.
+        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
+        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>({3, 0, 2}));
+        QCOMPARE(Read(kCollections), QByteArray("Book\nDisplay\n"));
+
+        // The next time the dialog offers the collection chosen last.
+        Select({1});
+        framework::ScopedModalDialogRunner again(AddDialog());
+        Command(way, true);
+        QCOMPARE(mDialogPreselected, QStringLiteral("Display"));
+        QCOMPARE(Read(ListOf("Display")),
+                 stored + Lines({Entry("DejaVuSerif.ttf"), Entry("Cantarell-Regular.otf"),
+                                 Entry("DejaVuSansMono.ttf"), Entry("DejaVuSans.ttf")}));
+    }
+
+    void aNameAlreadyStoredIsNotAddedAgain()
+    {
+        // Stored in other letter case, from another file: the name decides.
+        const QByteArray stored = Lines(
+            {{"dejavusans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, {"Kept", "/fonts/Kept.otf"}});
+        QVERIFY(Write(kCollections, "Book\n"));
+        QVERIFY(Write(ListOf("Book"), stored));
+        Open();
+        LoadWorkFolder();
+        // The two "Twin" files: only the first selected goes in.
+        Select({1, 5, 3, 4});
+        framework::ScopedModalDialogRunner runner(AddDialog());
+        Toolbar("AddToCollectionToolItem");
+        QCOMPARE(Read(ListOf("Book")), stored + Lines({Entry("Twin.ttf"), Entry("DejaVuSerif.ttf")}));
+
+        // Adding them all again adds nothing, and the file stays the same.
+        framework::ScopedModalDialogRunner again(AddDialog());
+        Toolbar("AddToCollectionToolItem");
+        QCOMPARE(Read(ListOf("Book")), stored + Lines({Entry("Twin.ttf"), Entry("DejaVuSerif.ttf")}));
+    }
+
+    void aNewCollectionNamedInTheDialogIsMade_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes") << kYes;
+        QTest::newRow("No") << kNo;
+    }
+
+    void aNewCollectionNamedInTheDialogIsMade()
+    {
+        QFETCH(int, answer);
+        QVERIFY(Write(kCollections, "Book\n"));
+        Open();
+        LoadWorkFolder();
+        Select({2});
+        mBoxes->answers = {answer};
+        framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral("Mono faces")));
+        FontMenu(mWindow->FontAddToCollection());
+        QCOMPARE(
+            Messages(),
+            QStringList{"Would you like to add the selected fonts to a new Font Collection: Mono faces"});
+        if (answer == kYes) {
+            QCOMPARE(Read(kCollections), QByteArray("Book\nMono faces\n"));
+            QCOMPARE(Collections()->RowCount(), 2);
+            QCOMPARE(Collections()->RowTextAt(1), QStringLiteral("Mono faces"));
+            QCOMPARE(Read(ListOf("Mono faces")), Lines({Entry("DejaVuSansMono.ttf")}));
+            QCOMPARE(mWindow->LastCollectionUsed(), QStringLiteral("Mono faces"));
+        } else {
+            QCOMPARE(Read(kCollections), QByteArray("Book\n"));
+            QCOMPARE(Collections()->RowCount(), 1);
+            QVERIFY(!QFile::exists(mData.ListPath(ListOf("Mono faces"))));
+            QVERIFY(mWindow->LastCollectionUsed().isEmpty());
+        }
+    }
+
+    void aNewCollectionThatCannotBeSavedTakesNoFonts()
+    {
+        QVERIFY(Write(kCollections, "Book\n"));
+        Open();
+        LoadWorkFolder();
+        // The list of collections cannot be replaced: a folder stands there.
+        QVERIFY(QFile::remove(mData.ListPath(kCollections)));
+        QVERIFY(QDir().mkpath(mData.ListPath(kCollections)));
+        Select({2});
+        mBoxes->answers = {kYes};
+        framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral("Mono faces")));
+        Toolbar("AddToCollectionToolItem");
+        QCOMPARE(mBoxes->shown.size(), 2);
+        QCOMPARE(mBoxes->shown.last().icon, framework::MessageBoxIcon::Stop);
+        QCOMPARE(Collections()->RowCount(), 1);
+        QCOMPARE(Library().FontCollections, QStringList{"Book"});
+        QVERIFY(!QFile::exists(mData.ListPath(ListOf("Mono faces"))));
+        QVERIFY(mWindow->LastCollectionUsed().isEmpty());
+    }
+
+    void aNameTypedInOtherCaseAddsToTheStoredCollection()
+    {
+        QVERIFY(Write(kCollections, "Serif\n"));
+        Open();
+        LoadWorkFolder();
+        Select({3});
+        framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral(" serif ")));
+        Toolbar("AddToCollectionToolItem");
+        QVERIFY(mBoxes->shown.isEmpty());
+        QCOMPARE(Read(kCollections), QByteArray("Serif\n"));
+        QCOMPARE(Read(ListOf("Serif")), Lines({Entry("DejaVuSerif.ttf")}));
+        QCOMPARE(QDir(mData.ListPath()).entryList({"*-FontCollection.cfg"}), QStringList{ListOf("Serif")});
+        QCOMPARE(mWindow->LastCollectionUsed(), QStringLiteral("Serif"));
+    }
+
+    // The toolbar's Add and the menu's item are off without a selection (and a
+    // right click on a panel selects its font first); the command, reached
+    // all the same, only says so.
+    void addingWithoutSelectionOnlySaysSo()
+    {
+        QVERIFY(Write(kCollections, "Book\n"));
+        QVERIFY(Write(ListOf("Book"), "Old\n/fonts/Old.ttf\n"));
+        Open();
+        LoadWorkFolder();
+        QVERIFY(!mWindow->MainToolbar()->Item("AddToCollectionToolItem")->isEnabled());
+        QVERIFY(!mWindow->FontAddToCollection()->isEnabled());
+        framework::ScopedModalDialogRunner runner(AddDialog());
+        QVERIFY(mWindow->_FontAddToCollection_Action());
+        QCOMPARE(mDialogs, 0);
+        QCOMPARE(Messages(), QStringList{kNoneSelected});
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Note);
+        QCOMPARE(Read(ListOf("Book")), QByteArray("Old\n/fonts/Old.ttf\n"));
+    }
+
+    void aCancelledDialogAddsNothing()
+    {
+        QVERIFY(Write(kCollections, "Book\n"));
+        Open();
+        LoadWorkFolder();
+        Select({0});
+        framework::ScopedModalDialogRunner runner(AddDialog(QString(), false));
+        Toolbar("AddToCollectionToolItem");
+        QCOMPARE(mDialogs, 1);
+        QVERIFY(!QFile::exists(mData.ListPath(ListOf("Book"))));
+        QVERIFY(mWindow->LastCollectionUsed().isEmpty());
+        QVERIFY(mBoxes->shown.isEmpty());
+    }
+
+    // ---- The preview window's entry point ---------------------------------------
+
+    void oneFontIsAddedByItsIndex()
+    {
+        QVERIFY(Write(kCollections, "Book\n"));
+        Open();
+        LoadWorkFolder();
+        // The selection plays no part.
+        Select({0});
+        framework::ScopedModalDialogRunner runner(AddDialog());
+        mWindow->AddFontByIndexToCollection(4);
+        QCOMPARE(mDialogs, 1);
+        QCOMPARE(Read(ListOf("Book")), Lines({Entry("Twin.otf")}));
+        QCOMPARE(mWindow->LastCollectionUsed(), QStringLiteral("Book"));
+    }
+
+    void thePreviewWindowsAddButtonAddsTheFontItShows()
+    {
+        QVERIFY(Write(kCollections, "Book\n"));
+        Open();
+        LoadWorkFolder();
+        Select({3});
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        QVERIFY(preview);
+        QCOMPARE(preview->FontIndex(), 3);
+        framework::ScopedModalDialogRunner runner(AddDialog());
+        QTest::mouseClick(preview->AddButton(), Qt::LeftButton, {}, preview->AddButton()->rect().center());
+        QCOMPARE(mDialogs, 1);
+        QCOMPARE(Read(ListOf("Book")), Lines({Entry("DejaVuSerif.ttf")}));
+        preview->close();
+    }
+
+    void anIndexThatLeadsToNoFontDoesNothing_data()
+    {
+        QTest::addColumn<qint64>("index");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("no fonts shown") << qint64(0) << false;
+        QTest::newRow("below the first") << qint64(-1) << true;
+        QTest::newRow("past the last") << qint64(kWorkFiles.size()) << true;
+    }
+
+    void anIndexThatLeadsToNoFontDoesNothing()
+    {
+        QFETCH(qint64, index);
+        QFETCH(bool, loaded);
+        QVERIFY(Write(kCollections, "Book\n"));
+        Open();
+        if (loaded)
+            LoadWorkFolder();
+        framework::ScopedModalDialogRunner runner(AddDialog());
+        mWindow->AddFontByIndexToCollection(index);
+        QCOMPARE(mDialogs, 0);
+        QVERIFY(mBoxes->shown.isEmpty());
+        QVERIFY(!QFile::exists(mData.ListPath(ListOf("Book"))));
+    }
+
+    // ---- Drops ----------------------------------------------------------------------
+
+    void aPanelDroppedOnARowAddsToThatCollection()
+    {
+        const QByteArray stored = Lines({{"Old", "/fonts/Old.ttf"}});
+        QVERIFY(Write(kCollections, "Book\nDisplay\nScript\n"));
+        QVERIFY(Write(ListOf("Display"), stored));
+        Open();
+        LoadWorkFolder();
+        mWindow->SetLastCollectionUsed(QStringLiteral("Book"));
+
+        // The user presses on a font's panel (which selects it) and drags.
+        auto drags = std::make_shared<framework::RecordingDragRunner>();
+        const framework::ScopedDragRunner dragRunner(drags);
+        FontPanelContainer *panel = PanelOf(2);
+        QVERIFY(panel);
+        QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(panel, QPoint(80, 80));
+        QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(80, 80));
+        QCOMPARE(drags->drags.size(), 1);
+        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{2});
+
+        QMimeData dragged;
+        dragged.setText(drags->drags.first().text);
+        mWindow->LocationTabPanel()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        const QRect display = Collections()->visualItemRect(Collections()->item(1));
+        QVERIFY(Drop(Collections(), dragged, display.center()));
+        QCOMPARE(Read(ListOf("Display")), stored + Lines({Entry("DejaVuSansMono.ttf")}));
+        // No dialog, no question, and the dialog's memory is left alone.
+        QCOMPARE(mDialogs, 0);
+        QVERIFY(mBoxes->shown.isEmpty());
+        QCOMPARE(mWindow->LastCollectionUsed(), QStringLiteral("Book"));
+        QCOMPARE(Collections()->SelectedRowIndex(), -1);
+
+        // Below the last row there is no collection: nothing is written.
+        const QRect last = Collections()->visualItemRect(Collections()->item(2));
+        QVERIFY(!Drop(Collections(), dragged, QPoint(10, last.bottom() + 8)));
+        mWindow->CollectionListBox_DropObjectOnRow(10, last.bottom() + 8, &dragged, Qt::CopyAction, 3, -1);
+        mWindow->CollectionListBox_DropObjectOnRow(10, last.bottom() + 8, &dragged, Qt::CopyAction, -1, -1);
+        QCOMPARE(Read(ListOf("Display")), stored + Lines({Entry("DejaVuSansMono.ttf")}));
+        QCOMPARE(QDir(mData.ListPath()).entryList({"*-FontCollection.cfg"}), QStringList{ListOf("Display")});
+    }
+
+    void aDropWithoutSelectionRewritesWhatTheFileHeld()
+    {
+        // Written with CR LF line ends, which the rewrite replaces.
+        QVERIFY(Write(kCollections, "Book\n"));
+        QVERIFY(Write(ListOf("Book"), "Old\r\n/fonts/Old.ttf\r\nNew\r\n/fonts/New.otf\r\n"));
+        Open();
+        LoadWorkFolder();
+        QVERIFY(mWindow->SelectedFonts().isEmpty());
+        QMimeData text;
+        text.setText(QStringLiteral("text from elsewhere"));
+        mWindow->LocationTabPanel()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        QVERIFY(Drop(Collections(), text, Collections()->visualItemRect(Collections()->item(0)).center()));
+        QCOMPARE(Read(ListOf("Book")), QByteArray("Old\n/fonts/Old.ttf\nNew\n/fonts/New.otf\n"));
+        QVERIFY(mBoxes->shown.isEmpty());
+    }
+
+    // ---- Damaged lists ------------------------------------------------------------
+
+    void aDamagedListIsLeftAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("way");
+        const QList<std::pair<const char *, QByteArray>> damages = {
+            {"not UTF-8", QByteArray("Caf\xe9\n/fonts/Caf\xe9.ttf\n")},
+            {"a name without its path", QByteArray("Old\n/fonts/Old.ttf\nLonely\n")},
+            {"an empty line inside", QByteArray("Old\n\n/fonts/Old.ttf\nNew\n/fonts/New.ttf\n")},
+        };
+        for (const auto &[damage, bytes] : damages) {
+            for (const char *way : {"add", "drop", "remove"})
+                QTest::addRow("%s, %s", damage, way) << bytes << QString::fromLatin1(way);
+        }
+    }
+
+    void aDamagedListIsLeftAsItWas()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, way);
+        const QByteArray good = Lines({Entry("DejaVuSans.ttf"), Entry("DejaVuSerif.ttf")});
+        QVERIFY(Write(kCollections, "Book\nGood\n"));
+        QVERIFY(Write(ListOf("Good"), good));
+        QVERIFY(Write(ListOf("Book"), bytes));
+        Open();
+        if (way == QLatin1String("remove")) {
+            // The collection shown, and its list spoilt after it was read.
+            QVERIFY(Write(ListOf("Book"), good));
+            Load(Collections(), 0);
+            QVERIFY(Write(ListOf("Book"), bytes));
+            Select({1});
+            mBoxes->answers = {kYes};
+            Toolbar("RemoveFromCollectionToolItem");
+            QCOMPARE(mBoxes->shown.size(), 2);
+            QCOMPARE(Library().AllFonts.size(), 2);
+        } else {
+            LoadWorkFolder();
+            Select({1});
+            if (way == QLatin1String("add")) {
+                framework::ScopedModalDialogRunner runner(AddDialog());
+                Toolbar("AddToCollectionToolItem");
+            } else {
+                QMimeData text;
+                text.setText(QStringLiteral("fonts"));
+                mWindow->LocationTabPanel()->setCurrentIndex(1);
+                QCoreApplication::processEvents();
+                QVERIFY(Drop(Collections(), text,
+                             Collections()->visualItemRect(Collections()->item(0)).center()));
+            }
+            QCOMPARE(mBoxes->shown.size(), 1);
+        }
+        QCOMPARE(Read(ListOf("Book")), bytes);
+        const framework::MessageBoxRequest &box = mBoxes->shown.last();
+        QCOMPARE(box.icon, framework::MessageBoxIcon::Stop);
+        QVERIFY2(box.message.contains(QStringLiteral("\"Book\"")), qPrintable(box.message));
+        QVERIFY2(box.message.contains(QStringLiteral("left as it was")), qPrintable(box.message));
+    }
+
+    // ---- Removing -----------------------------------------------------------------
+
+    void removingTakesEveryEntryOfTheSelectedNames_data() { addingAppendsTheSelectedFontsInOrder_data(); }
+
+    void removingTakesEveryEntryOfTheSelectedNames()
+    {
+        QFETCH(QString, way);
+        QVERIFY(Write(kCollections, "Book\nSerif\n"));
+        QVERIFY(
+            Write(ListOf("Book"), Lines({Entry("DejaVuSans.ttf"),
+                                         {"Notes", "/fonts/notes.txt"},
+                                         Entry("DejaVuSerif.ttf"),
+                                         {"dejavusans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+                                         Entry("Twin.otf")})));
+        Open();
+        Load(Collections(), 0);
+        QCOMPARE(Library().AllFonts.size(), 4);
+        QCOMPARE(Library().AllFonts.at(0)->Name, QStringLiteral("DejaVuSans"));
+        Select({0});
+        mBoxes->answers = {kYes};
+        Command(way, false);
+        QCOMPARE(Messages(), QStringList{kRemoveQuestion + "Book"});
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Question);
+        // Every entry of that name goes, whatever its letter case or file;
+        // an entry that is never shown stays.
+        const QByteArray remaining =
+            Lines({{"Notes", "/fonts/notes.txt"}, Entry("DejaVuSerif.ttf"), Entry("Twin.otf")});
+        QCOMPARE(Read(ListOf("Book")), remaining);
+        // The collection is shown again as its file now stands.
+        QTRY_VERIFY(!mWindow->FontTaskRunning());
+        QCOMPARE(Library().AllFonts.size(), 2);
+        QCOMPARE(Library().AllFonts.at(0)->Name, QStringLiteral("DejaVuSerif"));
+        QVERIFY(mWindow->SelectedFonts().isEmpty());
+        QCOMPARE(Collections()->SelectedRowIndex(), 0);
+        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_COLLECTION);
+        // The font files stay.
+        for (const auto &[name, source] : kWorkFiles)
+            QVERIFY(QFile::exists(Work(name)));
+
+        // Removing the rest leaves only what the font area never shows.
+        Select({0, 1});
+        mBoxes->answers = {kYes};
+        Command(way, false);
+        QCOMPARE(Read(ListOf("Book")), Lines({{"Notes", "/fonts/notes.txt"}}));
+        QTRY_VERIFY(!mWindow->FontTaskRunning());
+        QVERIFY(Library().AllFonts.isEmpty());
+    }
+
+    void removingRefusesOrAsksFirst_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("no font selected") << "no selection" << QStringList();
+        QTest::newRow("no collection row selected") << "no row" << QStringList{"No Font Collection selected"};
+        QTest::newRow("a folder shown")
+            << "folder shown" << QStringList{"You need to be displaying a Font Collection."};
+        QTest::newRow("answered No") << "no" << QStringList{kRemoveQuestion + "Book"};
+    }
+
+    void removingRefusesOrAsksFirst()
+    {
+        QFETCH(QString, state);
+        QFETCH(QStringList, messages);
+        const QByteArray stored = Lines({Entry("DejaVuSans.ttf"), Entry("DejaVuSerif.ttf")});
+        QVERIFY(Write(kCollections, "Book\n"));
+        QVERIFY(Write(ListOf("Book"), stored));
+        Open();
+        if (state == QLatin1String("no row")) {
+            LoadWorkFolder();
+        } else if (state == QLatin1String("folder shown")) {
+            ClickRow(mWindow->FontFolderListBox(), 0);
+            // A collection row chosen while the folder loads is not loaded.
+            Collections()->SetSelectedRowIndex(0);
+            QTRY_VERIFY(!mWindow->FontTaskRunning());
+            QCOMPARE(Collections()->SelectedRowIndex(), 0);
+            QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
+        } else {
+            Load(Collections(), 0);
+        }
+        if (state != QLatin1String("no selection"))
+            Select({1});
+        mBoxes->answers = {kNo};
+        const QList<qint64> selected = mWindow->SelectedFonts();
+        // Remove is on only while fonts of a collection shown are selected;
+        // reached all the same, the command refuses by itself.
+        const bool removable = state == QLatin1String("no");
+        QCOMPARE(mWindow->MainToolbar()->Item("RemoveFromCollectionToolItem")->isEnabled(), removable);
+        QCOMPARE(mWindow->FontRemoveFromCollection()->isEnabled(), removable);
+        if (removable)
+            Toolbar("RemoveFromCollectionToolItem");
+        else
+            QVERIFY(mWindow->_FontRemoveFromCollection_Action());
+        QCOMPARE(Messages(), messages);
+        QCOMPARE(Read(ListOf("Book")), stored);
+        QVERIFY(!mWindow->FontTaskRunning());
+        QCOMPARE(mWindow->SelectedFonts(), selected);
+    }
+
+    void aListThatVanishedIsNotMadeAgain()
+    {
+        QVERIFY(Write(kCollections, "Book\n"));
+        QVERIFY(Write(ListOf("Book"), Lines({Entry("DejaVuSans.ttf"), Entry("DejaVuSerif.ttf")})));
+        Open();
+        Load(Collections(), 0);
+        Select({0});
+        QVERIFY(QFile::remove(mData.ListPath(ListOf("Book"))));
+        mBoxes->answers = {kYes};
+        FontMenu(mWindow->FontRemoveFromCollection());
+        QCOMPARE(mBoxes->shown.size(), 2);
+        QCOMPARE(mBoxes->shown.last().icon, framework::MessageBoxIcon::Stop);
+        QVERIFY(!QFile::exists(mData.ListPath(ListOf("Book"))));
+        QVERIFY(!mWindow->FontTaskRunning());
+    }
+
+    void nothingChangesWhileALoadRuns()
+    {
+        QVERIFY(Write(kCollections, "Book\n"));
+        QVERIFY(Write(ListOf("Book"), Lines({Entry("DejaVuSans.ttf"), Entry("DejaVuSerif.ttf")})));
+        Open();
+        Load(Collections(), 0);
+        Select({0});
+        mWindow->FontLoadingThread()->SetRunHandler(
+            [](framework::CooperativeThread &thread) -> framework::Task {
+                for (int pass = 0; pass < 5; ++pass)
+                    co_await thread.Yield();
+                thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+            });
+        QVERIFY(mWindow->StartFontTask(mWindow->FontLoadingThread()));
+        framework::ScopedModalDialogRunner runner(AddDialog());
+        mBoxes->answers = {kYes};
+        mWindow->RemoveSelectedFontsFromCollection();
+        mWindow->AddSelectedFontsToCollection();
+        mWindow->AddFontByIndexToCollection(0);
+        mWindow->CollectionListBox_DropObjectOnRow(0, 0, nullptr, Qt::CopyAction, 0, -1);
+        QCOMPARE(mDialogs, 0);
+        QVERIFY(mBoxes->shown.isEmpty());
+        QCOMPARE(Read(ListOf("Book")), Lines({Entry("DejaVuSans.ttf"), Entry("DejaVuSerif.ttf")}));
+    }
+};
+
+TYPORAMA_TEST_MAIN_WITH_HOME(QApplication, CollectionMembershipTest)
+#include "collection_membership_test.moc"
