@@ -112,7 +112,10 @@ QString AddToCollectionWindow::ShowDialog(const QStringList &names, const QStrin
     }
     if (!Utilities::AskYesNo(kNewCollectionQuestion + name))
         return QString();
-    callback->SaveNewFontCollection(name);
+    // A collection list that could not be saved (or read) takes no new
+    // name, and no fonts go to a list file that nothing names.
+    if (!callback->SaveNewFontCollection(name))
+        return QString();
     return name;
 }
 

@@ -395,6 +395,27 @@ private slots:
         QVERIFY(mWindow->LastCollectionUsed().isEmpty());
     }
 
+    void aNewCollectionBesideAnUnreadableListTakesNoFonts()
+    {
+        // A list of collections that could not be read at the opening is
+        // never written over, so a new name cannot join it; its fonts must
+        // not go to a list file that no collection names.
+        const QByteArray unreadable("Book\nCaf\xe9\n");
+        QVERIFY(Write(kCollections, unreadable));
+        Open();
+        LoadWorkFolder();
+        mBoxes->shown.clear();
+        Select({2});
+        mBoxes->answers = {kYes};
+        framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral("Mono faces")));
+        Toolbar("AddToCollectionToolItem");
+        QVERIFY(!mBoxes->shown.isEmpty());
+        QCOMPARE(mBoxes->shown.last().icon, framework::MessageBoxIcon::Stop);
+        QCOMPARE(Read(kCollections), unreadable);
+        QVERIFY(!QFile::exists(mData.ListPath(ListOf("Mono faces"))));
+        QVERIFY(mWindow->LastCollectionUsed().isEmpty());
+    }
+
     void aNameTypedInOtherCaseAddsToTheStoredCollection()
     {
         QVERIFY(Write(kCollections, "Serif\n"));
