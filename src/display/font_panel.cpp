@@ -29,28 +29,6 @@ const QColor kSampleColour(0x00, 0x00, 0x00);
 // The height of the one-line labels (name, number, type).
 constexpr int kLabelHeight = 20;
 
-// The sample with every line end (CR LF, a lone CR or LF) made a line break
-// of the text layout, which knows no other.
-QString SampleLines(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
-    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return text;
-}
-
-Qt::Alignment SampleAlignment(int alignment)
-{
-    switch (alignment) {
-    case 2:
-        return Qt::AlignHCenter;
-    case 3:
-        return Qt::AlignRight;
-    default: // 0, the label's default, reads from the left like 1
-        return Qt::AlignLeft;
-    }
-}
-
 } // namespace
 
 FontPanelContainer::FontPanelContainer(QWidget *parent) : QWidget(parent)
@@ -100,20 +78,24 @@ void FontPanelContainer::UpdateFromFont(const std::shared_ptr<library::FontFace>
 {
     mInnerFont = font;
     framework::CheckNotNil(font, "the font to show");
-    // The face is looked up here, but only measured when the panel paints, so
-    // that every font of a page reaches Qt's database before any is drawn.
-    const QFont face = display::SampleFaceFont(*font);
-    if (face != mFaceFont) {
-        mFaceFont = face;
+    // The face is opened when the panel paints; another record of the same
+    // name and file keeps the sample as it is laid out.
+    const QString key = font->Name + QChar(0) + (font->Path.IsNil() ? QString() : font->Path.NativePath());
+    if (key != mSampleFontKey) {
+        mSampleFontKey = key;
         SampleChanged();
     }
     if (mNameText != font->Name) {
         mNameText = font->Name;
         mShownNameWidth = -1;
     }
+    const QRect tagsBefore = TagsRect();
     mNumberText = QString::number(font->Index + 1);
     mTypeText =
         font->Type == library::FontFace::FontType::OpenType ? QStringLiteral("OTF") : QStringLiteral("TTF");
+    // A longer number takes more of the sample's first lines.
+    if (TagsRect() != tagsBefore)
+        SampleChanged();
     update();
 }
 
@@ -195,9 +177,14 @@ void FontPanelContainer::SetUnderline(bool underline)
     SampleChanged();
 }
 
+QFont FontPanelContainer::PreviewFaceFont() const
+{
+    return mInnerFont ? display::SampleFaceFont(*mInnerFont) : QFont();
+}
+
 QFont FontPanelContainer::PreviewFont() const
 {
-    QFont font = mFaceFont;
+    QFont font = PreviewFaceFont();
     if (mTextSize > 0)
         font.setPointSizeF(mTextSize);
     // Bold and italic come on top of the face: a face that is bold or italic
@@ -264,48 +251,60 @@ void FontPanelContainer::LayOutSample()
         return;
     mSampleDirty = false;
     mSampleLaidOutFor = area.size();
+    mSample.Clear();
+    mSampleReadable = true;
+    if (!mInnerFont)
+        return;
+    const display::SampleFacePointer face = display::SampleFaceFor(*mInnerFont, mBold, mItalic);
+    mSampleReadable = bool(face);
+    if (!face)
+        return;
+    display::SampleStyle style;
+    // Points to pixels as Qt converts a font's point size on this screen.
+    style.pixelSize = qMax<qreal>(0, mTextSize) * logicalDpiY() / 72.0;
+    style.bold = mBold;
+    style.italic = mItalic;
+    style.underline = mUnderline;
+    style.alignment = mTextAlignment;
+    mSample.LayOut(face, mText, style, area.width(), area.height(), TagsRect().translated(-area.topLeft()));
+}
 
-    mSampleLayout.clearLayout();
-    mSampleLayout.setText(SampleLines(mText));
-    mSampleLayout.setFont(display::SharedSampleFont(PreviewFont()));
-    QTextOption option(SampleAlignment(mTextAlignment));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    mSampleLayout.setTextOption(option);
-    mSampleLayout.setCacheEnabled(true);
-    mSampleLayout.beginLayout();
-    qreal y = 0;
-    // Only whole lines are shown (the first one always, however low the
-    // label), so the sample never ends in a row of cut-off glyphs.
-    mSampleShownHeight = 0;
-    while (y < area.height()) {
-        QTextLine line = mSampleLayout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(area.width());
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        if (y <= area.height() || mSampleShownHeight == 0)
-            mSampleShownHeight = qCeil(y);
-    }
-    mSampleLayout.endLayout();
+bool FontPanelContainer::SampleIsReadable() const
+{
+    const_cast<FontPanelContainer *>(this)->LayOutSample();
+    return mSampleReadable;
+}
+
+QList<QRect> FontPanelContainer::SampleLineRects() const
+{
+    const_cast<FontPanelContainer *>(this)->LayOutSample();
+    QList<QRect> rects;
+    const QPoint origin = FontPreviewLabelRect().topLeft();
+    for (const QRectF &line : mSample.LineRects())
+        rects.append(line.toAlignedRect().translated(origin));
+    return rects;
+}
+
+QRect FontPanelContainer::TagPatch(const QRect &rect, const QString &text) const
+{
+    // A number wider than its label grows to the left rather than being cut.
+    const int textWidth = text.isEmpty() ? 0 : QFontMetrics(font()).horizontalAdvance(text);
+    const int width = qMax(rect.width(), textWidth);
+    return QRect(rect.right() + 1 - width, rect.top(), width, rect.height());
+}
+
+QRect FontPanelContainer::TagsRect() const
+{
+    return TagPatch(FontNumberLabelRect(), mNumberText).united(TagPatch(FontTypeLabelRect(), mTypeText));
 }
 
 void FontPanelContainer::PaintTag(QPainter &painter, const QRect &rect, const QString &text) const
 {
     if (text.isEmpty())
         return;
-    // A tag lies over the sample's top-right corner: it stands on a patch of
-    // the card's colour so that it can be read above the sample, and a
-    // number wider than its label grows to the left rather than being cut.
-    const QFontMetrics metrics(painter.font());
-    const int textWidth = metrics.horizontalAdvance(text);
-    QRect patch(rect.right() + 1 - qMax(rect.width(), textWidth), rect.top(), qMax(rect.width(), textWidth),
-                rect.height());
-    const int textTop = rect.top() + (rect.height() - metrics.height()) / 2;
-    QRect backing(rect.right() + 1 - textWidth - 2, textTop, textWidth + 3, metrics.height());
-    painter.fillRect(backing.intersected(Rectangle1Rect().adjusted(1, 1, -1, -1)), Rectangle1FillColor());
     painter.setPen(kTagColour);
-    painter.drawText(patch, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+    painter.drawText(TagPatch(rect, text),
+                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
 void FontPanelContainer::paintEvent(QPaintEvent *)
@@ -320,15 +319,23 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
     painter.fillRect(card.adjusted(1, 1, -1, -1), Rectangle1FillColor());
     painter.setClipRect(card.adjusted(1, 1, -1, -1));
 
-    // FontPreviewLabel: the sample in the font.
+    // FontPreviewLabel: the sample in the font, its lines clear of the tags.
     const QRect sampleArea = FontPreviewLabelRect();
     if (!sampleArea.isEmpty()) {
         LayOutSample();
         painter.save();
-        painter.setClipRect(QRect(sampleArea.topLeft(), QSize(sampleArea.width(), mSampleShownHeight)),
-                            Qt::IntersectClip);
-        painter.setPen(kSampleColour);
-        mSampleLayout.draw(&painter, sampleArea.topLeft());
+        if (mSampleReadable) {
+            painter.setClipRect(QRect(sampleArea.topLeft(), QSize(sampleArea.width(), mSample.ShownHeight())),
+                                Qt::IntersectClip);
+            mSample.Draw(painter, sampleArea.topLeft(), kSampleColour);
+        } else if (mInnerFont) {
+            painter.setClipRect(sampleArea, Qt::IntersectClip);
+            painter.setPen(kSampleColour);
+            const QRect tags = TagsRect();
+            const QRect besideTags(sampleArea.left(), sampleArea.top(), tags.left() - 2 - sampleArea.left(),
+                                   sampleArea.height());
+            painter.drawText(besideTags, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, UnreadableText());
+        }
         painter.restore();
     }
 
@@ -349,7 +356,7 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
         painter.drawText(nameArea, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, mShownName);
     }
 
-    // The type tag and, over the sample, the number.
+    // The number and the type tag, in the corner that the sample leaves them.
     PaintTag(painter, FontTypeLabelRect(), mTypeText);
     PaintTag(painter, FontNumberLabelRect(), mNumberText);
 }
