@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDrag>
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +30,55 @@ const QColor kTagColour(0x00, 0x80, 0x00);
 const QColor kSampleColour(0x00, 0x00, 0x00);
 // The height of the one-line labels (name, number, type).
 constexpr int kLabelHeight = 20;
+
+// The samples drawn last, as pictures on a clear ground, by everything that
+// decides how they look: paging back and forth over fonts shown a moment
+// ago draws pictures rather than glyphs. Bounded in bytes.
+struct SamplePicture
+{
+    QImage image;
+    bool readable = true;
+};
+
+class SamplePictures
+{
+public:
+    static SamplePictures &Instance()
+    {
+        static SamplePictures pictures;
+        return pictures;
+    }
+
+    const SamplePicture *Find(const QString &key)
+    {
+        const auto found = mPictures.find(key);
+        if (found == mPictures.end())
+            return nullptr;
+        found->second = ++mClock;
+        return &found->first;
+    }
+
+    void Insert(const QString &key, const SamplePicture &picture)
+    {
+        mBytes += picture.image.sizeInBytes();
+        mPictures.insert(key, {picture, ++mClock});
+        while (mBytes > kBudget && mPictures.size() > 1) {
+            auto oldest = mPictures.begin();
+            for (auto it = mPictures.begin(); it != mPictures.end(); ++it) {
+                if (it->second < oldest->second)
+                    oldest = it;
+            }
+            mBytes -= oldest->first.image.sizeInBytes();
+            mPictures.erase(oldest);
+        }
+    }
+
+private:
+    static constexpr qint64 kBudget = qint64(8) * 1024 * 1024;
+    QHash<QString, std::pair<SamplePicture, quint64>> mPictures;
+    qint64 mBytes = 0;
+    quint64 mClock = 0;
+};
 
 } // namespace
 
@@ -322,16 +373,47 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
     // FontPreviewLabel: the sample in the font, its lines clear of the tags.
     const QRect sampleArea = FontPreviewLabelRect();
     if (!sampleArea.isEmpty()) {
-        LayOutSample();
+        const qreal scale = devicePixelRatioF();
+        const QRect tags = TagsRect();
+        const QString key = QStringLiteral("%1\x1f%2\x1f%3 %4%5%6 %7 %8x%9 %10,%11,%12,%13 %14")
+                                .arg(mSampleFontKey, mText)
+                                .arg(mTextSize)
+                                .arg(int(mBold))
+                                .arg(int(mItalic))
+                                .arg(int(mUnderline))
+                                .arg(mTextAlignment)
+                                .arg(sampleArea.width())
+                                .arg(sampleArea.height())
+                                .arg(tags.x() - sampleArea.x())
+                                .arg(tags.y() - sampleArea.y())
+                                .arg(tags.width())
+                                .arg(tags.height())
+                                .arg(scale);
+        SamplePicture picture;
+        if (const SamplePicture *kept = SamplePictures::Instance().Find(key)) {
+            picture = *kept;
+        } else {
+            LayOutSample();
+            picture.readable = mSampleReadable;
+            if (mSampleReadable && !mSample.IsEmpty()) {
+                picture.image = QImage(
+                    QSize(sampleArea.width(), qMin(sampleArea.height(), mSample.ShownHeight())) * scale,
+                    QImage::Format_ARGB32_Premultiplied);
+                picture.image.setDevicePixelRatio(scale);
+                picture.image.fill(Qt::transparent);
+                QPainter sample(&picture.image);
+                mSample.Draw(sample, QPointF(0, 0), kSampleColour);
+            }
+            if (mInnerFont)
+                SamplePictures::Instance().Insert(key, picture);
+        }
         painter.save();
-        if (mSampleReadable) {
-            painter.setClipRect(QRect(sampleArea.topLeft(), QSize(sampleArea.width(), mSample.ShownHeight())),
-                                Qt::IntersectClip);
-            mSample.Draw(painter, sampleArea.topLeft(), kSampleColour);
+        if (picture.readable) {
+            if (!picture.image.isNull())
+                painter.drawImage(sampleArea.topLeft(), picture.image);
         } else if (mInnerFont) {
             painter.setClipRect(sampleArea, Qt::IntersectClip);
             painter.setPen(kSampleColour);
-            const QRect tags = TagsRect();
             const QRect besideTags(sampleArea.left(), sampleArea.top(), tags.left() - 2 - sampleArea.left(),
                                    sampleArea.height());
             painter.drawText(besideTags, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, UnreadableText());

@@ -75,8 +75,10 @@ FT_Library TheLibrary()
 // The largest file taken for a font: the largest fonts shipped (complete CJK
 // collections) are a few tens of megabytes.
 constexpr qint64 kLargestFontFile = qint64(256) * 1024 * 1024;
-// What the cache may hold, FreeType's faces and the outlines together.
-constexpr qint64 kCacheBudget = qint64(24) * 1024 * 1024;
+// What the cache may hold: the faces' mapped files, FreeType's tables and the
+// outlines together. A page's faces are held by its panels whatever the
+// budget; the rest keeps the last pages shown.
+constexpr qint64 kCacheBudget = qint64(16) * 1024 * 1024;
 // HarfBuzz's own tables of a face, which its allocator does not report.
 constexpr qint64 kShaperBytes = 24 * 1024;
 
@@ -154,7 +156,9 @@ public:
     // measure for synthetic bold.
     FT_Pos EmboldenStrength() const { return FT_Pos(unitsPerEm / 24); }
 
-    qint64 Bytes() const { return mFaceBytes + kShaperBytes + mOutlineBytes; }
+    // The file's map counts whole: the pages read stay resident while it is
+    // mapped.
+    qint64 Bytes() const { return mFaceBytes + mFileBytes + kShaperBytes + mOutlineBytes; }
 
     hb_font_t *Font() const { return mFont; }
 
@@ -166,6 +170,7 @@ public:
     bool isBold = false;
     bool isItalic = false;
     qint64 mFaceBytes = 0;
+    qint64 mFileBytes = 0;
     quint64 lastUse = 0;
 
 private:
@@ -250,6 +255,7 @@ SampleFacePointer Open(const QString &path, int index)
     hb_font_set_scale(font, units, units);
     auto made = std::make_shared<SampleFace>(face, font);
     made->mFaceBytes = gFreeTypeBytes - before;
+    made->mFileBytes = stream ? qint64(stream->size) : 0;
     return made;
 }
 
