@@ -22,6 +22,9 @@
 #include "display/font_panel.h"
 #include "display/sample_text.h"
 #include "framework/controls.h"
+#include "framework/cooperative_thread.h"
+#include "framework/list_box.h"
+#include "framework/task_thread.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
 #include "platform/private_fonts.h"
@@ -33,9 +36,11 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -189,10 +194,11 @@ int RunPages(const QStringList &files, const QSize &size, bool all)
             std::printf("  %-34s %.2f\n", "later pages / first pages", cold.Slice(225, 250).Median() / first);
     }
     Print("Page Down, warm", warm);
-    std::printf("  resident memory: %+.1f MB after drawing %d pages, %+.1f MB of it not file pages (face cache "
-                "%.1f MB)\n",
-                residentAfter - residentAtStart, coldPages, anonymousAfter - anonymousAtStart,
-                display::SampleFaceCacheBytes() / 1048576.0);
+    std::printf(
+        "  resident memory: %+.1f MB after drawing %d pages, %+.1f MB of it not file pages (face cache "
+        "%.1f MB)\n",
+        residentAfter - residentAtStart, coldPages, anonymousAfter - anonymousAtStart,
+        display::SampleFaceCacheBytes() / 1048576.0);
     std::printf("  Qt's font families: %lld before, %lld after\n",
                 static_cast<long long>(familiesBefore.size()),
                 static_cast<long long>(QFontDatabase::families().size()));
@@ -247,6 +253,67 @@ int RunOldWay(const QStringList &files, int pageSize, int pageCount)
     return 0;
 }
 
+// Loads a folder of `count` fonts in the window as a user does, by a click
+// on its row in the folder list, and times the click to the first page
+// drawn, beside the load alone (the library's own load, without a window).
+int RunLoad(const QString &source, int count)
+{
+    QStringList files = DistinctFontFiles(source, count);
+    if (files.isEmpty())
+        return 1;
+    QTemporaryDir fontFolder;
+    for (int i = 0; i < count; ++i) {
+        const QString &file = files.at(i % files.size());
+        if (!QFile::link(file, fontFolder.filePath(QStringLiteral("%1-%2")
+                                                       .arg(i, 5, 10, QLatin1Char('0'))
+                                                       .arg(QFileInfo(file).fileName())))) {
+            return 1;
+        }
+    }
+    const QString lists = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Typorama"));
+    QDir().mkpath(lists);
+    QFile list(QDir(lists).filePath(QStringLiteral("FontFolders.cfg")));
+    if (!list.open(QIODevice::WriteOnly) ||
+        list.write("Bench\n" + QFile::encodeName(fontFolder.path()) + "\n") < 0) {
+        return 1;
+    }
+    list.close();
+
+    // The load alone.
+    const auto folder = std::make_shared<library::FontFolder>(QStringLiteral("Bench"), fontFolder.path());
+    framework::SimpleCancelFlag cancel;
+    library::FontLocations alone;
+    framework::SynchronousThread thread;
+    QElapsedTimer timer;
+    timer.start();
+    framework::RunSynchronously(alone.LoadFontFolderFiles(folder, &thread, &cancel));
+    const double loadAlone = timer.nsecsElapsed() / 1e6;
+
+    MainWindow window;
+    window.resize(1200, 600);
+    window.show();
+    QCoreApplication::processEvents();
+    framework::ListBox *folders = window.FontFolderListBox();
+    if (folders->count() < 1)
+        return 1;
+    const QPoint row = folders->visualItemRect(folders->item(0)).center();
+    timer.start();
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, row);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (window.FontTaskRunning());
+    window.FontCanvas()->repaint();
+    const double firstPage = timer.nsecsElapsed() / 1e6;
+    std::printf("Loading %d fonts (links to %lld distinct files) in the window, 1200 x 600\n", count,
+                static_cast<long long>(files.size()));
+    std::printf(
+        "  click to first page drawn: %.0f ms; the load alone: %.0f ms; ratio %.2f (%lld fonts listed)\n",
+        firstPage, loadAlone, firstPage / qMax(0.001, loadAlone),
+        static_cast<long long>(window.FontLocations()->AllFonts.size()));
+    std::fflush(stdout);
+    return 0;
+}
+
 int RunChild(const QStringList &arguments)
 {
     const QString mode = arguments.value(0);
@@ -254,6 +321,8 @@ int RunChild(const QStringList &arguments)
     if (mode == QLatin1String("pages"))
         return RunPages(files, QSize(arguments.value(3).toInt(), arguments.value(4).toInt()),
                         arguments.value(5) == QLatin1String("all"));
+    if (mode == QLatin1String("load"))
+        return RunLoad(arguments.value(1), arguments.value(2).toInt());
     if (mode == QLatin1String("old"))
         return RunOldWay(files, 8, 250);
     return 2;
