@@ -336,6 +336,12 @@ QList<QRect> FontPanelContainer::SampleLineRects() const
     return rects;
 }
 
+QStringList FontPanelContainer::SampleLineTexts() const
+{
+    const_cast<FontPanelContainer *>(this)->LayOutSample();
+    return mSample.LineTexts();
+}
+
 QRect FontPanelContainer::TagPatch(const QRect &rect, const QString &text) const
 {
     // A number wider than its label grows to the left rather than being cut.

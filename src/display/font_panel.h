@@ -105,6 +105,7 @@ public:
     static QString UnreadableText() { return QStringLiteral("Not a readable font file"); }
     // The sample's lines as last laid out, in panel coordinates.
     QList<QRect> SampleLineRects() const;
+    QStringList SampleLineTexts() const;
 
     // ---- Where the parts lie, in panel coordinates ---------------------------
     QRect FontPanelCanvasRect() const;

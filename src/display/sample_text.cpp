@@ -484,6 +484,7 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
                              const std::vector<char> &directions, bool rightToLeft, qsizetype start,
                              qsizetype end) {
         Line line;
+        line.text = paragraph.mid(start, end - start);
         line.baseline = top + ascent;
         std::vector<ShapedGlyph> glyphs;
         for (const Run &run : VisualRuns(directions, start, end, rightToLeft))
@@ -560,6 +561,12 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
                     break;
                 end = candidate;
             }
+            if (end < 0 && lineWidth < width) {
+                // The first word does not fit beside the tags: the line
+                // goes below them.
+                y = keepOut.bottom() + 1;
+                continue;
+            }
             if (end < 0) {
                 // One word alone is wider than the line: it breaks between
                 // two of its letters, keeping at least one on the line.
@@ -627,6 +634,14 @@ void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &co
         }
     }
     painter.restore();
+}
+
+QStringList SampleText::LineTexts() const
+{
+    QStringList texts;
+    for (const Line &line : mLines)
+        texts.append(line.text);
+    return texts;
 }
 
 QList<QRectF> SampleText::LineRects() const

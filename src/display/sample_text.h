@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -73,6 +74,8 @@ public:
     // The lines' boxes (their pen extent, from ascent to descent) in the
     // box's coordinates, and the height of the lines kept.
     QList<QRectF> LineRects() const;
+    // The text of each line, without the spaces at its end.
+    QStringList LineTexts() const;
     int ShownHeight() const { return mShownHeight; }
     bool IsEmpty() const { return mLines.isEmpty(); }
 
@@ -85,6 +88,7 @@ private:
     struct Line
     {
         QRectF rect;
+        QString text;
         qreal baseline = 0;
         QList<Glyph> glyphs;
     };
