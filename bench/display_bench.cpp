@@ -6,12 +6,16 @@
 //   display_bench [FOLDER [COUNT]]
 //
 // FOLDER (default /usr/share/fonts) is searched for .ttf, .otf and .ttc
-// files; the first COUNT (default 2000) distinct files are used, each linked
+// files; COUNT (default 2000) distinct files are used, in an order shuffled
+// the same way at every run, each linked
 // once as "<n>-<file name>", so that, as on most Linux systems, no font's
 // name is a family and every face is read from its file. For 2,000 distinct
 // files, install more fonts than the project's own packages first:
 //
 //   apt-get install fonts-noto-extra fonts-noto-ui-core fonts-noto-ui-extra
+//
+// Then the click on a folder of COUNT fonts, and of 10,000, to the first page
+// drawn, beside the load alone.
 //
 // Beside it, in the same run: the same pages drawn the old way, each font
 // added to Qt's font database and its sample laid out by Qt, and fc-scan
@@ -172,10 +176,10 @@ int RunPages(const QStringList &files, const QSize &size, bool all)
     const double residentAfter = ResidentMegabytes();
     const double anonymousAfter = ResidentMegabytes("RssAnon:");
 
-    // Warm: back and forth over the last pages shown.
+    // Warm: back and forth between the last two pages shown.
     Figures warm;
     for (int repeat = 0; repeat < kWarmRepeats; ++repeat) {
-        const bool up = (repeat / 4) % 2 == 0;
+        const bool up = repeat % 2 == 0;
         warm.samples.append(Timed(window, [&] {
             window.FontCanvas_KeyDown(
                 QString(up ? framework::Canvas::kPageUpKey : framework::Canvas::kPageDownKey));
@@ -367,6 +371,16 @@ int main(int argc, char *argv[])
     if (!child({"pages", "1200", "600", "all"}) || !child({"pages", "1920", "1040", "some"}) ||
         !child({"old"}))
         return 1;
+    // The load of a folder, and of one of 10,000 fonts (files repeated where
+    // there are fewer: the load reads no file).
+    for (const int loaded : {count, 10000}) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {"--child", "load", source, QString::number(loaded)});
+        if (!run.waitForFinished(-1) || run.exitCode() != 0)
+            return 1;
+    }
 
     // fc-scan parses every file once: the floor of reading them at all.
     QElapsedTimer timer;
