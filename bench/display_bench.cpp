@@ -7,9 +7,9 @@
 //
 // FOLDER (default /usr/share/fonts) is searched for .ttf, .otf and .ttc
 // files; COUNT (default 2000) distinct files are used, in an order shuffled
-// the same way at every run, each linked
-// once as "<n>-<file name>", so that, as on most Linux systems, no font's
-// name is a family and every face is read from its file. For 2,000 distinct
+// the same way at every run, each linked once as "<n>-<file name>", so that,
+// as on most Linux systems, no font's name is a family and every face is
+// read from its file. For 2,000 distinct
 // files, install more fonts than the project's own packages first:
 //
 //   apt-get install fonts-noto-extra fonts-noto-ui-core fonts-noto-ui-extra
