@@ -135,6 +135,7 @@ SampleFacePointer SampleFaceFor(const library::FontFace &font, bool bold, bool i
 void ForgetSampleFaceFonts()
 {
     TheCache() = Cache();
+    ClearSampleFaceCache();
 }
 
 } // namespace display

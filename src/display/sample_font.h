@@ -38,8 +38,9 @@ QFont SampleFaceFont(const library::FontFace &font);
 // be read. Main thread only.
 SampleFacePointer SampleFaceFor(const library::FontFace &font, bool bold, bool italic);
 
-// Forgets every answer and the list of installed families, so that fonts
-// installed or added since are seen.
+// Forgets every answer, the list of installed families and the faces opened
+// (files that could not be read included), so that fonts installed, added or
+// repaired since are seen.
 void ForgetSampleFaceFonts();
 
 } // namespace display
