@@ -99,6 +99,8 @@ void LoadingWindow::ShowProgress(double value, const QString &text)
     const qint64 frame = qMax<qint64>(1, qint64(1000 / rate));
     const qint64 since = mProgressShown.isValid() ? mProgressShown.elapsed() : frame;
     if (since >= frame) {
+        mProgressTimer->stop();
+        ApplyProgress();
         mProgressShown.start();
     } else {
         // The values change now, their pixels at the next frame: the bar
