@@ -14,9 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QTextOption>
 #include <QWheelEvent>
-#include <QtMath>
 
 #include <algorithm>
 

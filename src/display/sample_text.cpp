@@ -14,7 +14,9 @@
 #include FT_MODULE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <hb-ft.h>
 #include <hb.h>
 #include <vector>
