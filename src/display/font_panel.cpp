@@ -8,13 +8,13 @@
 #include <QApplication>
 #include <QDrag>
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QTextOption>
 #include <QWheelEvent>
-#include <QtMath>
 
 #include <algorithm>
 
@@ -29,27 +29,54 @@ const QColor kSampleColour(0x00, 0x00, 0x00);
 // The height of the one-line labels (name, number, type).
 constexpr int kLabelHeight = 20;
 
-// The sample with every line end (CR LF, a lone CR or LF) made a line break
-// of the text layout, which knows no other.
-QString SampleLines(QString text)
+// The samples drawn last, as pictures on a clear ground, by everything that
+// decides how they look: paging back and forth over fonts shown a moment
+// ago draws pictures rather than glyphs. Bounded in bytes.
+struct SamplePicture
 {
-    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
-    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return text;
-}
+    QImage image;
+    bool readable = true;
+};
 
-Qt::Alignment SampleAlignment(int alignment)
+class SamplePictures
 {
-    switch (alignment) {
-    case 2:
-        return Qt::AlignHCenter;
-    case 3:
-        return Qt::AlignRight;
-    default: // 0, the label's default, reads from the left like 1
-        return Qt::AlignLeft;
+public:
+    static SamplePictures &Instance()
+    {
+        static SamplePictures pictures;
+        return pictures;
     }
-}
+
+    const SamplePicture *Find(const QString &key)
+    {
+        const auto found = mPictures.find(key);
+        if (found == mPictures.end())
+            return nullptr;
+        found->second = ++mClock;
+        return &found->first;
+    }
+
+    void Insert(const QString &key, const SamplePicture &picture)
+    {
+        mBytes += picture.image.sizeInBytes();
+        mPictures.insert(key, {picture, ++mClock});
+        while (mBytes > kBudget && mPictures.size() > 1) {
+            auto oldest = mPictures.begin();
+            for (auto it = mPictures.begin(); it != mPictures.end(); ++it) {
+                if (it->second < oldest->second)
+                    oldest = it;
+            }
+            mBytes -= oldest->first.image.sizeInBytes();
+            mPictures.erase(oldest);
+        }
+    }
+
+private:
+    static constexpr qint64 kBudget = qint64(8) * 1024 * 1024;
+    QHash<QString, std::pair<SamplePicture, quint64>> mPictures;
+    qint64 mBytes = 0;
+    quint64 mClock = 0;
+};
 
 } // namespace
 
@@ -100,20 +127,24 @@ void FontPanelContainer::UpdateFromFont(const std::shared_ptr<library::FontFace>
 {
     mInnerFont = font;
     framework::CheckNotNil(font, "the font to show");
-    // The face is looked up here, but only measured when the panel paints, so
-    // that every font of a page reaches Qt's database before any is drawn.
-    const QFont face = display::SampleFaceFont(*font);
-    if (face != mFaceFont) {
-        mFaceFont = face;
+    // The face is opened when the panel paints; another record of the same
+    // name and file keeps the sample as it is laid out.
+    const QString key = font->Name + QChar(0) + (font->Path.IsNil() ? QString() : font->Path.NativePath());
+    if (key != mSampleFontKey) {
+        mSampleFontKey = key;
         SampleChanged();
     }
     if (mNameText != font->Name) {
         mNameText = font->Name;
         mShownNameWidth = -1;
     }
+    const QRect tagsBefore = TagsRect();
     mNumberText = QString::number(font->Index + 1);
     mTypeText =
         font->Type == library::FontFace::FontType::OpenType ? QStringLiteral("OTF") : QStringLiteral("TTF");
+    // A longer number takes more of the sample's first lines.
+    if (TagsRect() != tagsBefore)
+        SampleChanged();
     update();
 }
 
@@ -195,9 +226,14 @@ void FontPanelContainer::SetUnderline(bool underline)
     SampleChanged();
 }
 
+QFont FontPanelContainer::PreviewFaceFont() const
+{
+    return mInnerFont ? display::SampleFaceFont(*mInnerFont) : QFont();
+}
+
 QFont FontPanelContainer::PreviewFont() const
 {
-    QFont font = mFaceFont;
+    QFont font = PreviewFaceFont();
     if (mTextSize > 0)
         font.setPointSizeF(mTextSize);
     // Bold and italic come on top of the face: a face that is bold or italic
@@ -264,48 +300,66 @@ void FontPanelContainer::LayOutSample()
         return;
     mSampleDirty = false;
     mSampleLaidOutFor = area.size();
+    mSample.Clear();
+    mSampleReadable = true;
+    if (!mInnerFont)
+        return;
+    const display::SampleFacePointer face = display::SampleFaceFor(*mInnerFont, mBold, mItalic);
+    mSampleReadable = bool(face);
+    if (!face)
+        return;
+    display::SampleStyle style;
+    // Points to pixels as Qt converts a font's point size on this screen.
+    style.pixelSize = qMax<qreal>(0, mTextSize) * logicalDpiY() / 72.0;
+    style.bold = mBold;
+    style.italic = mItalic;
+    style.underline = mUnderline;
+    style.alignment = mTextAlignment;
+    mSample.LayOut(face, mText, style, area.width(), area.height(), TagsRect().translated(-area.topLeft()));
+}
 
-    mSampleLayout.clearLayout();
-    mSampleLayout.setText(SampleLines(mText));
-    mSampleLayout.setFont(display::SharedSampleFont(PreviewFont()));
-    QTextOption option(SampleAlignment(mTextAlignment));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    mSampleLayout.setTextOption(option);
-    mSampleLayout.setCacheEnabled(true);
-    mSampleLayout.beginLayout();
-    qreal y = 0;
-    // Only whole lines are shown (the first one always, however low the
-    // label), so the sample never ends in a row of cut-off glyphs.
-    mSampleShownHeight = 0;
-    while (y < area.height()) {
-        QTextLine line = mSampleLayout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(area.width());
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        if (y <= area.height() || mSampleShownHeight == 0)
-            mSampleShownHeight = qCeil(y);
-    }
-    mSampleLayout.endLayout();
+bool FontPanelContainer::SampleIsReadable() const
+{
+    const_cast<FontPanelContainer *>(this)->LayOutSample();
+    return mSampleReadable;
+}
+
+QList<QRect> FontPanelContainer::SampleLineRects() const
+{
+    const_cast<FontPanelContainer *>(this)->LayOutSample();
+    QList<QRect> rects;
+    const QPoint origin = FontPreviewLabelRect().topLeft();
+    for (const QRectF &line : mSample.LineRects())
+        rects.append(line.toAlignedRect().translated(origin));
+    return rects;
+}
+
+QStringList FontPanelContainer::SampleLineTexts() const
+{
+    const_cast<FontPanelContainer *>(this)->LayOutSample();
+    return mSample.LineTexts();
+}
+
+QRect FontPanelContainer::TagPatch(const QRect &rect, const QString &text) const
+{
+    // A number wider than its label grows to the left rather than being cut.
+    const int textWidth = text.isEmpty() ? 0 : QFontMetrics(font()).horizontalAdvance(text);
+    const int width = qMax(rect.width(), textWidth);
+    return QRect(rect.right() + 1 - width, rect.top(), width, rect.height());
+}
+
+QRect FontPanelContainer::TagsRect() const
+{
+    return TagPatch(FontNumberLabelRect(), mNumberText).united(TagPatch(FontTypeLabelRect(), mTypeText));
 }
 
 void FontPanelContainer::PaintTag(QPainter &painter, const QRect &rect, const QString &text) const
 {
     if (text.isEmpty())
         return;
-    // A tag lies over the sample's top-right corner: it stands on a patch of
-    // the card's colour so that it can be read above the sample, and a
-    // number wider than its label grows to the left rather than being cut.
-    const QFontMetrics metrics(painter.font());
-    const int textWidth = metrics.horizontalAdvance(text);
-    QRect patch(rect.right() + 1 - qMax(rect.width(), textWidth), rect.top(), qMax(rect.width(), textWidth),
-                rect.height());
-    const int textTop = rect.top() + (rect.height() - metrics.height()) / 2;
-    QRect backing(rect.right() + 1 - textWidth - 2, textTop, textWidth + 3, metrics.height());
-    painter.fillRect(backing.intersected(Rectangle1Rect().adjusted(1, 1, -1, -1)), Rectangle1FillColor());
     painter.setPen(kTagColour);
-    painter.drawText(patch, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+    painter.drawText(TagPatch(rect, text),
+                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
 void FontPanelContainer::paintEvent(QPaintEvent *)
@@ -320,15 +374,54 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
     painter.fillRect(card.adjusted(1, 1, -1, -1), Rectangle1FillColor());
     painter.setClipRect(card.adjusted(1, 1, -1, -1));
 
-    // FontPreviewLabel: the sample in the font.
+    // FontPreviewLabel: the sample in the font, its lines clear of the tags.
     const QRect sampleArea = FontPreviewLabelRect();
     if (!sampleArea.isEmpty()) {
-        LayOutSample();
+        const qreal scale = devicePixelRatioF();
+        const QRect tags = TagsRect();
+        const QString key = QStringLiteral("%1\x1f%2\x1f%3 %4%5%6 %7 %8x%9 %10,%11,%12,%13 %14")
+                                .arg(mSampleFontKey, mText)
+                                .arg(mTextSize)
+                                .arg(int(mBold))
+                                .arg(int(mItalic))
+                                .arg(int(mUnderline))
+                                .arg(mTextAlignment)
+                                .arg(sampleArea.width())
+                                .arg(sampleArea.height())
+                                .arg(tags.x() - sampleArea.x())
+                                .arg(tags.y() - sampleArea.y())
+                                .arg(tags.width())
+                                .arg(tags.height())
+                                .arg(scale);
+        SamplePicture picture;
+        if (const SamplePicture *kept = SamplePictures::Instance().Find(key)) {
+            picture = *kept;
+        } else {
+            LayOutSample();
+            picture.readable = mSampleReadable;
+            if (mSampleReadable && !mSample.IsEmpty()) {
+                picture.image = QImage(
+                    QSize(sampleArea.width(), qMin(sampleArea.height(), mSample.ShownHeight())) * scale,
+                    QImage::Format_ARGB32_Premultiplied);
+                picture.image.setDevicePixelRatio(scale);
+                picture.image.fill(Qt::transparent);
+                QPainter sample(&picture.image);
+                mSample.Draw(sample, QPointF(0, 0), kSampleColour);
+            }
+            if (mInnerFont)
+                SamplePictures::Instance().Insert(key, picture);
+        }
         painter.save();
-        painter.setClipRect(QRect(sampleArea.topLeft(), QSize(sampleArea.width(), mSampleShownHeight)),
-                            Qt::IntersectClip);
-        painter.setPen(kSampleColour);
-        mSampleLayout.draw(&painter, sampleArea.topLeft());
+        if (picture.readable) {
+            if (!picture.image.isNull())
+                painter.drawImage(sampleArea.topLeft(), picture.image);
+        } else if (mInnerFont) {
+            painter.setClipRect(sampleArea, Qt::IntersectClip);
+            painter.setPen(kSampleColour);
+            const QRect besideTags(sampleArea.left(), sampleArea.top(), tags.left() - 2 - sampleArea.left(),
+                                   sampleArea.height());
+            painter.drawText(besideTags, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, UnreadableText());
+        }
         painter.restore();
     }
 
@@ -349,7 +442,7 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
         painter.drawText(nameArea, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, mShownName);
     }
 
-    // The type tag and, over the sample, the number.
+    // The number and the type tag, in the corner that the sample leaves them.
     PaintTag(painter, FontTypeLabelRect(), mTypeText);
     PaintTag(painter, FontNumberLabelRect(), mNumberText);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "display/sample_text.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <QTextLayout>
 #include <QWidget>
 
 #include <memory>
@@ -24,12 +25,12 @@ class FontFace;
 // FontRightClicked, and it is the source of the drag that drops fonts on a
 // collection.
 //
-// It paints its parts itself rather than holding a widget for each: a page of
-// the font area is refilled at every scroll step, and a label widget would
-// measure its new font at once, which makes Qt rebuild its font database once
-// per newly added font instead of once per page. Each part keeps the place of
+// It paints its parts itself rather than holding a widget for each. The
+// sample is drawn from the font's own file (display::SampleText), never
+// through Qt's font database, so showing a font never yet seen costs the
+// same however many fonts were shown before. Each part keeps the place of
 // its design rectangle and anchors (FontNameLabelRect() and the others), and
-// the sample's text layout is kept until its text, font or place changes.
+// the sample's layout is kept until its text, font, style or place changes.
 class FontPanelContainer : public QWidget
 {
     Q_OBJECT
@@ -93,10 +94,18 @@ public:
     QString FontTypeLabelText() const { return mTypeText; }
     // The fill of Rectangle1: white, or light grey while selected.
     QColor Rectangle1FillColor() const;
-    // The face chosen for the sample (before size and style), and the font it
-    // is drawn in.
-    QFont PreviewFaceFont() const { return mFaceFont; }
+    // The face chosen for the sample (before size and style), and the font
+    // with the panel's size and style, as Qt would draw them. Asking for them
+    // may add the font's file to Qt's database; painting never does.
+    QFont PreviewFaceFont() const;
     QFont PreviewFont() const;
+    // Whether the sample area shows the font's text, or says that its file
+    // holds no readable face.
+    bool SampleIsReadable() const;
+    static QString UnreadableText() { return QStringLiteral("Not a readable font file"); }
+    // The sample's lines as last laid out, in panel coordinates.
+    QList<QRect> SampleLineRects() const;
+    QStringList SampleLineTexts() const;
 
     // ---- Where the parts lie, in panel coordinates ---------------------------
     QRect FontPanelCanvasRect() const;
@@ -133,6 +142,9 @@ private:
 
     void SampleChanged();
     void LayOutSample();
+    // The patch a tag stands on, and the corner that the tags take together.
+    QRect TagPatch(const QRect &rect, const QString &text) const;
+    QRect TagsRect() const;
     void PaintTag(QPainter &painter, const QRect &rect, const QString &text) const;
 
     // Stored fields
@@ -141,7 +153,6 @@ private:
 
     // The sample
     QString mText;
-    QFont mFaceFont;
     qreal mTextSize = kDesignTextSize;
     bool mBold = false;
     bool mItalic = false;
@@ -154,11 +165,12 @@ private:
     QString mTypeText;
 
     // The sample laid out for the size it was laid out at; redone when the
-    // text, the font or the size changes.
-    QTextLayout mSampleLayout;
+    // text, the font, the style or the size changes.
+    display::SampleText mSample;
+    bool mSampleReadable = true;
+    // The name and file of the font the sample was laid out for.
+    QString mSampleFontKey;
     QSize mSampleLaidOutFor;
-    // The height of the whole lines that fit the label.
-    int mSampleShownHeight = 0;
     bool mSampleDirty = true;
     // The name as shown (elided to the label's width), and for which width.
     QString mShownName;

@@ -3,13 +3,23 @@
 #include "library/font_face.h"
 #include "platform/private_fonts.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QSet>
 
+#include <fontconfig/fontconfig.h>
+
 namespace display {
 
 namespace {
+
+// Where an installed family's face lies.
+struct FaceFile
+{
+    QString path;
+    int index = 0;
+};
 
 struct Cache
 {
@@ -20,9 +30,9 @@ struct Cache
     bool familiesRead = false;
     // The answer for each name and file.
     QHash<QString, QFont> faces;
-    // The fonts drawn with last, by their key, the most recent last.
-    QHash<QString, QFont> drawn;
-    QStringList drawnOrder;
+    // The file of each installed family's face, by name and style; an empty
+    // path where fontconfig knows no such family.
+    QHash<QString, FaceFile> familyFiles;
 };
 
 Cache &TheCache()
@@ -41,6 +51,43 @@ bool IsKnownFamily(Cache &cache, const QString &name)
     return cache.families.contains(name.toLower());
 }
 
+// The face of the installed family `family` that fontconfig matches for the
+// style, as Qt's own lookup would pick it; none when the match is of another
+// family (fontconfig falls back to one that exists).
+FaceFile InstalledFamilyFile(const QString &family, bool bold, bool italic)
+{
+    FaceFile file;
+    FcPattern *pattern = FcPatternCreate();
+    if (!pattern)
+        return file;
+    const QByteArray name = family.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return file;
+    bool sameFamily = false;
+    FcChar8 *value = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+        if (QString::fromUtf8(reinterpret_cast<const char *>(value)).compare(family, Qt::CaseInsensitive) ==
+            0)
+            sameFamily = true;
+    }
+    int index = 0;
+    if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch) {
+        file.path = QFile::decodeName(reinterpret_cast<const char *>(value));
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+            file.index = index;
+    }
+    FcPatternDestroy(match);
+    return file;
+}
+
 } // namespace
 
 QFont SampleFaceFont(const library::FontFace &font)
@@ -54,7 +101,7 @@ QFont SampleFaceFont(const library::FontFace &font)
     QFont face;
     if (!font.Name.trimmed().isEmpty() && IsKnownFamily(cache, font.Name)) {
         face = QFont(font.Name);
-    } else if (!path.isEmpty()) {
+    } else if (!path.isEmpty() && LooksLikeFontFile(path)) {
         const platform::ResolvedFont resolved = platform::PrivateFonts::Instance().Resolve(path);
         if (resolved.valid) {
             face = resolved.Font();
@@ -66,27 +113,29 @@ QFont SampleFaceFont(const library::FontFace &font)
     return face;
 }
 
-QFont SharedSampleFont(const QFont &font)
+SampleFacePointer SampleFaceFor(const library::FontFace &font, bool bold, bool italic)
 {
     Cache &cache = TheCache();
-    const QString key = font.key();
-    if (const auto found = cache.drawn.constFind(key); found != cache.drawn.constEnd()) {
-        // Most recent last; a page's worth of fonts is searched from the end.
-        const qsizetype at = cache.drawnOrder.lastIndexOf(key);
-        if (at >= 0 && at != cache.drawnOrder.size() - 1)
-            cache.drawnOrder.move(at, cache.drawnOrder.size() - 1);
-        return *found;
+    if (!font.Name.trimmed().isEmpty() && IsKnownFamily(cache, font.Name)) {
+        const QString key =
+            font.Name.toLower() + QChar(0) + QChar(bold ? 'b' : '-') + QChar(italic ? 'i' : '-');
+        auto found = cache.familyFiles.find(key);
+        if (found == cache.familyFiles.end())
+            found = cache.familyFiles.insert(key, InstalledFamilyFile(font.Name, bold, italic));
+        if (!found->path.isEmpty()) {
+            if (SampleFacePointer face = OpenSampleFace(found->path, found->index))
+                return face;
+        }
     }
-    cache.drawn.insert(key, font);
-    cache.drawnOrder.append(key);
-    while (cache.drawnOrder.size() > kKeptSampleFonts)
-        cache.drawn.remove(cache.drawnOrder.takeFirst());
-    return font;
+    if (font.Path.IsNil())
+        return nullptr;
+    return OpenSampleFace(font.Path.NativePath());
 }
 
 void ForgetSampleFaceFonts()
 {
     TheCache() = Cache();
+    ClearSampleFaceCache();
 }
 
 } // namespace display

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/sample_text.h"
+
 #include <QFont>
 #include <QString>
 
@@ -9,7 +11,8 @@ class FontFace;
 
 namespace display {
 
-// The face in which a font's sample is drawn, before any size or style:
+// The face in which a font's sample is drawn, before any size or style, as a
+// QFont, for the one font that a window edits text in:
 //  1. the installed or added family whose name is the font's Name, letter
 //     case ignored (a collection may store a family's name);
 //  2. else the family and style read from the font's own file, which on Linux
@@ -21,23 +24,23 @@ namespace display {
 // nothing. Working it out may add the file to Qt's font database (through
 // platform::PrivateFonts), which makes Qt rebuild its database at its next
 // lookup; callers that resolve several fonts in a row should do so before
-// drawing any of them, so that the rebuild happens once. Main thread only.
+// drawing any of them, so that the rebuild happens once. A file that is not
+// a font by its first bytes is not handed to Qt. Main thread only.
+//
+// The panels never call this: they draw with SampleFaceFor(), which adds
+// nothing to Qt's database.
 QFont SampleFaceFont(const library::FontFace &font);
 
-// `font` itself, or an equal font handed out before: drawing with the same
-// font object again reuses the font engines (and their glyphs) that it has
-// loaded. Qt empties its own font cache whenever a font is added to its
-// database, which happens at every page that shows a font for the first
-// time, and making an engine again costs some milliseconds a font (fontconfig
-// matches it against every font it knows). So the fonts of the samples drawn
-// last are kept alive here: up to kKeptSampleFonts of them, about 30 KB each
-// at the sample sizes, so that scrolling back over the fonts of the last
-// hundred pages or so draws from memory.
-QFont SharedSampleFont(const QFont &font);
-constexpr int kKeptSampleFonts = 1000;
+// The face a panel draws `font`'s sample in, by the same rule as
+// SampleFaceFont(), opened from its file without Qt's font database: the
+// installed family's face nearest to `bold` and `italic` (as fontconfig
+// matches it), else the face of the font's own file. Null when neither can
+// be read. Main thread only.
+SampleFacePointer SampleFaceFor(const library::FontFace &font, bool bold, bool italic);
 
-// Forgets every answer and the list of installed families, so that fonts
-// installed or added since are seen.
+// Forgets every answer, the list of installed families and the faces opened
+// (files that could not be read included), so that fonts installed, added or
+// repaired since are seen.
 void ForgetSampleFaceFonts();
 
 } // namespace display

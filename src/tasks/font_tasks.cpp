@@ -247,21 +247,36 @@ void MainWindow::FontTask_UserInterfaceUpdate(const FontTaskTexts &texts,
 
     framework::ProgressBar *bar = window->ProgressBar1();
     QLabel *label = window->LoadingLabel();
-    const auto showCount = [&] {
-        label->setText(texts.countPrefix + QString::number(bar->Value(), 'f', 0) + QStringLiteral(" of ") +
-                       QString::number(bar->MaximumValue()) + QLatin1Char(')'));
+    const auto countText = [&](double value) {
+        return texts.countPrefix + QString::number(value, 'f', 0) + QStringLiteral(" of ") +
+               QString::number(bar->MaximumValue()) + QLatin1Char(')');
+    };
+    // The steps of a batch are counted here and shown once, at the end of
+    // the batch, and then at most once a frame.
+    double counted = bar->Value();
+    bool stepped = false;
+    const auto showSteps = [&] {
+        if (stepped)
+            window->ShowProgress(counted, countText(counted));
+        stepped = false;
     };
 
     for (const framework::UserInterfaceMessage &message : messages) {
+        if (message.key != kIncrement)
+            showSteps();
         if (message.key == kTotal) {
+            window->FlushProgress();
             bar->SetIndeterminate(false);
             bar->SetMaximumValue(message.value.toLongLong());
             bar->SetValue(0);
-            showCount();
+            counted = bar->Value();
+            label->setText(countText(counted));
         }
         if (message.key == kIncrement) {
-            bar->SetValue(bar->Value() + 1);
-            showCount();
+            // The bar takes no value before it knows its end.
+            if (!bar->Indeterminate())
+                counted += 1;
+            stepped = true;
         }
         if (message.key == kStart) {
             window->Show(this);
@@ -275,6 +290,7 @@ void MainWindow::FontTask_UserInterfaceUpdate(const FontTaskTexts &texts,
         if (message.key == kEnd)
             EndFontTask(texts);
     }
+    showSteps();
 }
 
 void MainWindow::EndFontTask(const FontTaskTexts &texts)

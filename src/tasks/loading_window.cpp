@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 using framework::AnchoredLayout;
 
@@ -13,6 +15,9 @@ LoadingWindow::LoadingWindow(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("LoadingWindow"));
     Layout();
     _CreateControls0();
+    mProgressTimer = new QTimer(this);
+    mProgressTimer->setSingleShot(true);
+    connect(mProgressTimer, &QTimer::timeout, this, &LoadingWindow::ApplyProgress);
     // Made visible: the window opens as soon as a task is started.
     show();
 }
@@ -87,8 +92,46 @@ void LoadingWindow::Refresh(bool immediately)
         update();
 }
 
+void LoadingWindow::ShowProgress(double value, const QString &text)
+{
+    const QScreen *shownOn = screen();
+    const qreal rate = shownOn && shownOn->refreshRate() > 0 ? shownOn->refreshRate() : 60.0;
+    const qint64 frame = qMax<qint64>(1, qint64(1000 / rate));
+    const qint64 since = mProgressShown.isValid() ? mProgressShown.elapsed() : frame;
+    if (since >= frame) {
+        mProgressTimer->stop();
+        ApplyProgress();
+        mProgressShown.start();
+    } else {
+        // The values change now, their pixels at the next frame: the bar
+        // would otherwise repaint at once at every visible step.
+        mProgressBar1->setUpdatesEnabled(false);
+        mLoadingLabel->setUpdatesEnabled(false);
+        if (!mProgressTimer->isActive())
+            mProgressTimer->start(int(frame - since));
+    }
+    mProgressBar1->SetValue(value);
+    mLoadingLabel->setText(text);
+}
+
+void LoadingWindow::FlushProgress()
+{
+    mProgressTimer->stop();
+    ApplyProgress();
+}
+
+void LoadingWindow::ApplyProgress()
+{
+    if (mProgressBar1->updatesEnabled() && mLoadingLabel->updatesEnabled())
+        return;
+    mProgressShown.start();
+    mProgressBar1->setUpdatesEnabled(true);
+    mLoadingLabel->setUpdatesEnabled(true);
+}
+
 void LoadingWindow::Close()
 {
+    FlushProgress();
     mClosed = true;
     close();
 }

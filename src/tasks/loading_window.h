@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace framework {
 class ProgressBar;
@@ -51,6 +53,15 @@ public:
     void SetTitle(const QString &title) { setWindowTitle(title); }
     // Repaints the window now, or only marks it for a later repaint.
     void Refresh(bool immediately);
+
+    // Sets the bar's value and the label's text, and paints them at most once
+    // a frame of the window's screen: at once when a frame has passed since
+    // the last time, else at the next frame. A task counts thousands of
+    // steps a second; repainting the bar for each would cost more than the
+    // task itself.
+    void ShowProgress(double value, const QString &text);
+    // Paints what is waiting for the next frame now.
+    void FlushProgress();
     // Closes the window for good; the object stays usable (Cancel can still
     // be read and written) until it is deleted.
     void Close();
@@ -66,4 +77,8 @@ private:
     QPushButton *mCancelButton = nullptr;
     bool mCancel = false;
     bool mClosed = false;
+
+    void ApplyProgress();
+    QElapsedTimer mProgressShown;
+    QTimer *mProgressTimer = nullptr;
 };

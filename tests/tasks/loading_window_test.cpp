@@ -25,6 +25,24 @@ public:
     }
 };
 
+// Counts the paint events that reach a widget.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter(QWidget *widget, int &paints) : mPaints(paints) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++mPaints;
+        return false;
+    }
+
+private:
+    int &mPaints;
+};
+
 } // namespace
 
 class LoadingWindowTest : public QObject
@@ -187,6 +205,41 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Loading Fonts"));
         window.Refresh(true);
         window.Refresh(false);
+    }
+
+    // The count and the bar always hold the last values given, but are
+    // painted at most once a frame: a value given within a frame of the last
+    // one painted waits for the next frame.
+    void progressIsPaintedAtMostOnceAFrame()
+    {
+        Owner owner;
+        owner.show();
+        LoadingWindow window(&owner);
+        window.ProgressBar1()->SetIndeterminate(false);
+        window.ProgressBar1()->SetMaximumValue(1000);
+        int paints = 0;
+        PaintCounter counter(window.ProgressBar1(), paints);
+
+        window.ShowProgress(1, QStringLiteral("1 of 1000"));
+        QVERIFY(window.ProgressBar1()->updatesEnabled());
+        for (int step = 2; step <= 4; ++step)
+            window.ShowProgress(step, QStringLiteral("%1 of 1000").arg(step));
+        QCOMPARE(window.ProgressBar1()->Value(), 4.0);
+        QCOMPARE(window.LoadingLabel()->text(), QStringLiteral("4 of 1000"));
+        // Nothing of the steps after the first is painted within the frame.
+        QVERIFY(!window.ProgressBar1()->updatesEnabled());
+        QVERIFY(!window.LoadingLabel()->updatesEnabled());
+        // The next frame paints the last values.
+        QTRY_VERIFY(window.ProgressBar1()->updatesEnabled() && window.LoadingLabel()->updatesEnabled());
+        QTRY_VERIFY(paints > 0);
+        QCOMPARE(window.ProgressBar1()->value(), 4);
+
+        // The end paints what waits at once.
+        window.ShowProgress(500, QStringLiteral("500 of 1000"));
+        window.ShowProgress(501, QStringLiteral("501 of 1000"));
+        window.Close();
+        QVERIFY(window.ProgressBar1()->updatesEnabled());
+        QVERIFY(window.LoadingLabel()->updatesEnabled());
     }
 };
 

@@ -1,0 +1,657 @@
+#include "display/sample_text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSet>
+#include <QTextBoundaryFinder>
+#include <QtMath>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <hb-ft.h>
+#include <hb.h>
+#include <vector>
+
+namespace display {
+
+namespace {
+
+// Live bytes that FreeType has allocated, counted through its allocator so
+// that the face cache is bounded by what the faces really hold.
+qint64 gFreeTypeBytes = 0;
+
+void *CountedAlloc(FT_Memory, long size)
+{
+    auto *block = static_cast<qint64 *>(std::malloc(size_t(size) + sizeof(qint64)));
+    if (!block)
+        return nullptr;
+    *block = size;
+    gFreeTypeBytes += size;
+    return block + 1;
+}
+
+void CountedFree(FT_Memory, void *block)
+{
+    if (!block)
+        return;
+    qint64 *start = static_cast<qint64 *>(block) - 1;
+    gFreeTypeBytes -= *start;
+    std::free(start);
+}
+
+void *CountedRealloc(FT_Memory, long, long newSize, void *block)
+{
+    qint64 *start = block ? static_cast<qint64 *>(block) - 1 : nullptr;
+    const qint64 oldSize = start ? *start : 0;
+    auto *moved = static_cast<qint64 *>(std::realloc(start, size_t(newSize) + sizeof(qint64)));
+    if (!moved)
+        return nullptr;
+    *moved = newSize;
+    gFreeTypeBytes += newSize - oldSize;
+    return moved + 1;
+}
+
+FT_Library TheLibrary()
+{
+    static FT_MemoryRec_ memory{nullptr, CountedAlloc, CountedFree, CountedRealloc};
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        if (FT_New_Library(&memory, &made) != 0)
+            return FT_Library(nullptr);
+        FT_Add_Default_Modules(made);
+        FT_Set_Default_Properties(made);
+        return made;
+    }();
+    return library;
+}
+
+// The largest file taken for a font: the largest fonts shipped (complete CJK
+// collections) are a few tens of megabytes.
+constexpr qint64 kLargestFontFile = qint64(256) * 1024 * 1024;
+// What the cache may hold: the faces' mapped files, FreeType's tables and the
+// outlines together. A page's faces are held by its panels whatever the
+// budget; the rest keeps the last pages shown.
+constexpr qint64 kCacheBudget = qint64(16) * 1024 * 1024;
+// HarfBuzz's own tables of a face, which its allocator does not report.
+constexpr qint64 kShaperBytes = 24 * 1024;
+
+} // namespace
+
+class SampleFace
+{
+public:
+    SampleFace(FT_Face face, hb_font_t *font) : mFace(face), mFont(font)
+    {
+        unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
+        ascender = face->ascender;
+        descender = face->descender;
+        if (ascender == 0 && descender == 0) {
+            ascender = unitsPerEm * 0.8;
+            descender = -unitsPerEm * 0.2;
+        }
+        underlinePosition = face->underline_position ? face->underline_position : -unitsPerEm / 10.0;
+        underlineThickness = face->underline_thickness > 0 ? face->underline_thickness : unitsPerEm / 20.0;
+        const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        const int weight = os2 && os2->version != 0xFFFF ? os2->usWeightClass : 0;
+        isBold = weight >= 600 || (weight == 0 && (face->style_flags & FT_STYLE_FLAG_BOLD));
+        isItalic = face->style_flags & FT_STYLE_FLAG_ITALIC;
+    }
+    ~SampleFace()
+    {
+        hb_font_destroy(mFont);
+        FT_Done_Face(mFace);
+    }
+    SampleFace(const SampleFace &) = delete;
+    SampleFace &operator=(const SampleFace &) = delete;
+
+    // The glyph's outline in font units, y downward; emboldened when asked.
+    const QPainterPath &Outline(uint32_t glyph, bool embolden)
+    {
+        const quint64 key = quint64(glyph) | (quint64(embolden) << 32);
+        if (const auto found = mOutlines.constFind(key); found != mOutlines.constEnd())
+            return *found;
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        if (FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+            mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+            FT_Outline &outline = mFace->glyph->outline;
+            if (embolden) {
+                const FT_Pos strength = EmboldenStrength();
+                FT_Outline_EmboldenXY(&outline, strength, strength);
+            }
+            static const FT_Outline_Funcs funcs = {
+                [](const FT_Vector *to, void *user) {
+                    static_cast<QPainterPath *>(user)->moveTo(to->x, -to->y);
+                    return 0;
+                },
+                [](const FT_Vector *to, void *user) {
+                    static_cast<QPainterPath *>(user)->lineTo(to->x, -to->y);
+                    return 0;
+                },
+                [](const FT_Vector *control, const FT_Vector *to, void *user) {
+                    static_cast<QPainterPath *>(user)->quadTo(control->x, -control->y, to->x, -to->y);
+                    return 0;
+                },
+                [](const FT_Vector *c1, const FT_Vector *c2, const FT_Vector *to, void *user) {
+                    static_cast<QPainterPath *>(user)->cubicTo(c1->x, -c1->y, c2->x, -c2->y, to->x, -to->y);
+                    return 0;
+                },
+                0,
+                0,
+            };
+            FT_Outline_Decompose(&outline, &funcs, &path);
+        }
+        mOutlineBytes += 64 + path.elementCount() * qint64(sizeof(QPainterPath::Element));
+        return *mOutlines.insert(key, path);
+    }
+
+    // How much an emboldened glyph grows, in font units: FreeType's own
+    // measure for synthetic bold.
+    FT_Pos EmboldenStrength() const { return FT_Pos(unitsPerEm / 24); }
+
+    // The file's map counts whole: the pages read stay resident while it is
+    // mapped.
+    qint64 Bytes() const { return mFaceBytes + mFileBytes + kShaperBytes + mOutlineBytes; }
+
+    hb_font_t *Font() const { return mFont; }
+
+    qreal unitsPerEm = 1000;
+    qreal ascender = 800;
+    qreal descender = -200;
+    qreal underlinePosition = -100;
+    qreal underlineThickness = 50;
+    bool isBold = false;
+    bool isItalic = false;
+    qint64 mFaceBytes = 0;
+    qint64 mFileBytes = 0;
+    quint64 lastUse = 0;
+
+private:
+    FT_Face mFace;
+    hb_font_t *mFont;
+    QHash<quint64, QPainterPath> mOutlines;
+    qint64 mOutlineBytes = 0;
+};
+
+namespace {
+
+struct FaceCache
+{
+    QHash<QString, SampleFacePointer> faces;
+    QSet<QString> unreadable;
+    quint64 clock = 0;
+};
+
+FaceCache &TheFaceCache()
+{
+    static FaceCache cache;
+    return cache;
+}
+
+qint64 CachedBytes(const FaceCache &cache)
+{
+    qint64 bytes = 0;
+    for (const SampleFacePointer &face : cache.faces)
+        bytes += face->Bytes();
+    return bytes;
+}
+
+// Drops the faces used longest ago until the cache is within its budget. A
+// face that a sample still holds stays alive there and leaves only the cache.
+void Trim(FaceCache &cache)
+{
+    qint64 bytes = CachedBytes(cache);
+    while (bytes > kCacheBudget && cache.faces.size() > 1) {
+        auto oldest = cache.faces.begin();
+        for (auto it = cache.faces.begin(); it != cache.faces.end(); ++it) {
+            if ((*it)->lastUse < (*oldest)->lastUse)
+                oldest = it;
+        }
+        bytes -= (*oldest)->Bytes();
+        cache.faces.erase(oldest);
+    }
+}
+
+SampleFacePointer Open(const QString &path, int index)
+{
+    FT_Library library = TheLibrary();
+    if (!library || !LooksLikeFontFile(path))
+        return nullptr;
+    const qint64 before = gFreeTypeBytes;
+    FT_Face face = nullptr;
+    // FreeType maps the file itself and reads only the tables it needs.
+    if (FT_New_Face(library, QFile::encodeName(path).constData(), index, &face) != 0 || !face)
+        return nullptr;
+    if (!FT_IS_SCALABLE(face) || face->num_glyphs <= 0) {
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    // HarfBuzz reads the same mapped bytes rather than copies of the tables.
+    hb_face_t *shaperFace = nullptr;
+    FT_Stream stream = face->stream;
+    if (stream && stream->base && !stream->read && stream->size >= 4) {
+        hb_blob_t *blob = hb_blob_create(reinterpret_cast<const char *>(stream->base), stream->size,
+                                         HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        const bool collection = std::memcmp(stream->base, "ttcf", 4) == 0;
+        shaperFace = hb_face_create(blob, collection ? unsigned(index) : 0);
+        hb_blob_destroy(blob);
+        if (hb_face_get_glyph_count(shaperFace) == 0) {
+            hb_face_destroy(shaperFace);
+            shaperFace = nullptr;
+        }
+    }
+    if (!shaperFace)
+        shaperFace = hb_ft_face_create_referenced(face);
+    hb_font_t *font = hb_font_create(shaperFace);
+    hb_face_destroy(shaperFace);
+    const int units = face->units_per_EM > 0 ? face->units_per_EM : 1000;
+    hb_font_set_scale(font, units, units);
+    auto made = std::make_shared<SampleFace>(face, font);
+    made->mFaceBytes = gFreeTypeBytes - before;
+    made->mFileBytes = stream ? qint64(stream->size) : 0;
+    return made;
+}
+
+// The direction of each UTF-16 unit of a paragraph (true: right to left) by
+// its character's class: letters decide, numbers read left to right, and
+// the rest take the direction around them, or the paragraph's between two
+// that differ. The paragraph's direction is its first letter's.
+std::vector<char> Directions(const QString &text, bool &rightToLeft)
+{
+    std::vector<signed char> strong(text.size(), -1);
+    rightToLeft = false;
+    bool decided = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text.at(i).unicode();
+        qsizetype units = 1;
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            units = 2;
+        }
+        signed char value = -1;
+        switch (QChar::direction(code)) {
+        case QChar::DirL:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+            value = 0;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            value = 1;
+            break;
+        case QChar::DirEN:
+        case QChar::DirAN:
+            value = 2; // a number: left to right, but does not set the paragraph
+            break;
+        default:
+            break;
+        }
+        if (!decided && (value == 0 || value == 1)) {
+            rightToLeft = value == 1;
+            decided = true;
+        }
+        for (qsizetype u = 0; u < units; ++u)
+            strong[i + u] = value;
+        i += units - 1;
+    }
+    std::vector<char> result(text.size(), rightToLeft);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (strong[i] >= 0) {
+            result[i] = strong[i] != 1 ? 0 : 1;
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && strong[end] < 0)
+            ++end;
+        const int before = i > 0 ? (strong[i - 1] == 1 ? 1 : 0) : rightToLeft;
+        const int after = end < text.size() ? (strong[end] == 1 ? 1 : 0) : rightToLeft;
+        const char value = before == after ? char(before) : char(rightToLeft);
+        for (qsizetype k = i; k < end; ++k)
+            result[k] = value;
+        i = end;
+    }
+    return result;
+}
+
+struct ShapedGlyph
+{
+    uint32_t id;
+    uint32_t cluster;
+    qreal advance;
+    qreal xOffset;
+    qreal yOffset;
+};
+
+// Shapes [start, start + length) of `text` in one direction, with the rest
+// of the paragraph as context; the glyphs come in visual order.
+void ShapeRun(SampleFace &face, const QString &text, qsizetype start, qsizetype length, bool rightToLeft,
+              qreal extraAdvance, std::vector<ShapedGlyph> &out)
+{
+    static hb_buffer_t *buffer = hb_buffer_create();
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()),
+                        unsigned(start), int(length));
+    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(face.Font(), buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    for (unsigned g = 0; g < count; ++g) {
+        out.push_back({infos[g].codepoint, infos[g].cluster, positions[g].x_advance + extraAdvance,
+                       qreal(positions[g].x_offset), qreal(positions[g].y_offset)});
+    }
+}
+
+struct Run
+{
+    qsizetype start;
+    qsizetype end;
+    bool rightToLeft;
+};
+
+// The runs of one direction of [start, end), in visual order.
+QList<Run> VisualRuns(const std::vector<char> &directions, qsizetype start, qsizetype end, bool rightToLeft)
+{
+    QList<Run> runs;
+    for (qsizetype i = start; i < end;) {
+        qsizetype j = i + 1;
+        while (j < end && directions[j] == directions[i])
+            ++j;
+        runs.append({i, j, directions[i] != 0});
+        i = j;
+    }
+    if (rightToLeft)
+        std::reverse(runs.begin(), runs.end());
+    return runs;
+}
+
+QStringList Paragraphs(const QString &text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+SampleFacePointer OpenSampleFace(const QString &path, int index)
+{
+    FaceCache &cache = TheFaceCache();
+    const QString key = path + QChar(0) + QString::number(index);
+    if (const auto found = cache.faces.constFind(key); found != cache.faces.constEnd()) {
+        (*found)->lastUse = ++cache.clock;
+        return *found;
+    }
+    if (cache.unreadable.contains(key))
+        return nullptr;
+    SampleFacePointer face = Open(path, index);
+    if (!face) {
+        cache.unreadable.insert(key);
+        return nullptr;
+    }
+    face->lastUse = ++cache.clock;
+    cache.faces.insert(key, face);
+    Trim(cache);
+    return face;
+}
+
+qint64 SampleFaceCacheBytes()
+{
+    return CachedBytes(TheFaceCache());
+}
+
+void ClearSampleFaceCache()
+{
+    TheFaceCache() = FaceCache();
+}
+
+bool LooksLikeFontFile(const QString &path)
+{
+    QFile file(path);
+    const qint64 size = QFileInfo(path).size();
+    // The smallest font file holds a table directory and a few tables.
+    if (size < 64 || size > kLargestFontFile || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4);
+    static const QByteArray kinds[] = {QByteArray("\x00\x01\x00\x00", 4),
+                                       QByteArray("OTTO"),
+                                       QByteArray("true"),
+                                       QByteArray("typ1"),
+                                       QByteArray("ttcf"),
+                                       QByteArray("wOFF"),
+                                       QByteArray("wOF2")};
+    return std::any_of(std::begin(kinds), std::end(kinds),
+                       [&](const QByteArray &kind) { return head == kind; });
+}
+
+// ---- SampleText ---------------------------------------------------------------
+
+SampleText::SampleText() = default;
+SampleText::~SampleText() = default;
+
+void SampleText::Clear()
+{
+    mFace.reset();
+    mLines.clear();
+    mShownHeight = 0;
+}
+
+void SampleText::LayOut(const SampleFacePointer &face, const QString &text, const SampleStyle &style,
+                        int width, int height, const QRect &keepOut)
+{
+    Clear();
+    if (!face)
+        return;
+    mFace = face;
+    mStyle = style;
+    SampleFace &sampleFace = *face;
+    mScale = style.pixelSize > 0 ? style.pixelSize / sampleFace.unitsPerEm : 0;
+    const bool embolden = style.bold && !sampleFace.isBold;
+    const qreal extraAdvance = embolden ? qreal(sampleFace.EmboldenStrength()) : 0;
+    const int ascent = qMax(0, qCeil(sampleFace.ascender * mScale));
+    const int descent = qMax(0, qCeil(-sampleFace.descender * mScale));
+    const int lineHeight = qMax(1, ascent + descent);
+
+    qreal y = 0;
+    const auto available = [&](qreal top) -> std::pair<qreal, qreal> {
+        // A line beside the tags ends at their left edge; where that leaves
+        // less than half the box, the line moves below them instead.
+        if (!keepOut.isEmpty() && top < keepOut.bottom() + 1 && top + lineHeight > keepOut.top()) {
+            const qreal left = keepOut.left() - 2;
+            if (left >= width / 2.0)
+                return {top, left};
+            return {qreal(keepOut.bottom() + 1), qreal(width)};
+        }
+        return {top, qreal(width)};
+    };
+
+    const auto addLine = [&](qreal top, qreal lineWidth, const QString &paragraph,
+                             const std::vector<char> &directions, bool rightToLeft, qsizetype start,
+                             qsizetype end) {
+        Line line;
+        line.text = paragraph.mid(start, end - start);
+        line.baseline = top + ascent;
+        std::vector<ShapedGlyph> glyphs;
+        for (const Run &run : VisualRuns(directions, start, end, rightToLeft))
+            ShapeRun(sampleFace, paragraph, run.start, run.end - run.start, run.rightToLeft, extraAdvance,
+                     glyphs);
+        qreal pen = 0;
+        for (const ShapedGlyph &glyph : glyphs) {
+            line.glyphs.append({glyph.id, QPointF((pen + glyph.xOffset) * mScale, -glyph.yOffset * mScale)});
+            pen += glyph.advance;
+        }
+        const qreal natural = pen * mScale;
+        int alignment = style.alignment;
+        if (alignment <= 1 && rightToLeft)
+            alignment = 3;
+        qreal x = 0;
+        if (alignment == 2)
+            x = (lineWidth - natural) / 2;
+        else if (alignment == 3)
+            x = lineWidth - natural;
+        for (Glyph &glyph : line.glyphs)
+            glyph.position.rx() += x;
+        line.rect = QRectF(x, top, natural, lineHeight);
+        mLines.append(line);
+    };
+
+    for (const QString &paragraph : Paragraphs(text)) {
+        if (!mLines.isEmpty() && y >= height)
+            break;
+        bool rightToLeft = false;
+        const std::vector<char> directions = Directions(paragraph, rightToLeft);
+        // What each UTF-16 unit adds to a line's width, from the shaping of
+        // the whole paragraph (a glyph counts for its cluster's first unit).
+        std::vector<qreal> advances(paragraph.size() + 1, 0);
+        {
+            std::vector<ShapedGlyph> glyphs;
+            for (const Run &run : VisualRuns(directions, 0, paragraph.size(), false))
+                ShapeRun(sampleFace, paragraph, run.start, run.end - run.start, run.rightToLeft, extraAdvance,
+                         glyphs);
+            for (const ShapedGlyph &glyph : glyphs)
+                advances[qMin<qsizetype>(glyph.cluster, paragraph.size())] += glyph.advance * mScale;
+        }
+        if (paragraph.isEmpty()) {
+            const auto [top, lineWidth] = available(y);
+            addLine(top, lineWidth, paragraph, directions, rightToLeft, 0, 0);
+            y = top + lineHeight;
+            continue;
+        }
+        QList<qsizetype> breaks;
+        QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, paragraph);
+        for (qsizetype at = lineBreaks.toNextBoundary(); at > 0; at = lineBreaks.toNextBoundary())
+            breaks.append(at);
+        if (breaks.isEmpty() || breaks.last() != paragraph.size())
+            breaks.append(paragraph.size());
+
+        const auto widthOf = [&](qsizetype start, qsizetype end) {
+            while (end > start && paragraph.at(end - 1).isSpace())
+                --end;
+            qreal sum = 0;
+            for (qsizetype i = start; i < end; ++i)
+                sum += advances[i];
+            return sum;
+        };
+
+        qsizetype start = 0;
+        while (start < paragraph.size()) {
+            if (!mLines.isEmpty() && y >= height)
+                break;
+            const auto [top, lineWidth] = available(y);
+            qsizetype end = -1;
+            for (qsizetype candidate : std::as_const(breaks)) {
+                if (candidate <= start)
+                    continue;
+                if (widthOf(start, candidate) > lineWidth + 0.01)
+                    break;
+                end = candidate;
+            }
+            if (end < 0 && lineWidth < width) {
+                // The first word does not fit beside the tags: the line
+                // goes below them.
+                y = keepOut.bottom() + 1;
+                continue;
+            }
+            if (end < 0) {
+                // One word alone is wider than the line: it breaks between
+                // two of its letters, keeping at least one on the line.
+                QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, paragraph);
+                letters.setPosition(start);
+                for (qsizetype at = letters.toNextBoundary(); at > 0; at = letters.toNextBoundary()) {
+                    if (end >= 0 && widthOf(start, at) > lineWidth + 0.01)
+                        break;
+                    end = at;
+                }
+                if (end <= start)
+                    end = paragraph.size();
+            }
+            qsizetype shown = end;
+            while (shown > start && paragraph.at(shown - 1).isSpace())
+                --shown;
+            addLine(top, lineWidth, paragraph, directions, rightToLeft, start, shown);
+            y = top + lineHeight;
+            start = end;
+        }
+    }
+
+    // Only whole lines are kept, the first one always.
+    mShownHeight = 0;
+    qsizetype kept = 0;
+    for (const Line &line : std::as_const(mLines)) {
+        const int bottom = qCeil(line.rect.bottom());
+        if (kept > 0 && bottom > height)
+            break;
+        mShownHeight = bottom;
+        ++kept;
+    }
+    mLines.resize(kept);
+}
+
+void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &colour) const
+{
+    if (!mFace || mLines.isEmpty())
+        return;
+    SampleFace &face = *mFace;
+    const bool embolden = mStyle.bold && !face.isBold;
+    // The slant of synthetic italic, as FreeType's: about 12 degrees.
+    const qreal slant = mStyle.italic && !face.isItalic ? 0.2 : 0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    const QBrush brush(colour);
+    const QTransform base = painter.transform();
+    for (const Line &line : mLines) {
+        const qreal baseline = origin.y() + qRound(line.baseline);
+        for (const Glyph &glyph : line.glyphs) {
+            const QPainterPath &outline = face.Outline(glyph.id, embolden);
+            if (outline.isEmpty())
+                continue;
+            const QTransform place(mScale, 0, -slant * mScale, mScale, origin.x() + glyph.position.x(),
+                                   baseline + glyph.position.y());
+            painter.setTransform(place * base);
+            painter.fillPath(outline, brush);
+        }
+        if (mStyle.underline && !line.glyphs.isEmpty()) {
+            painter.setTransform(base);
+            const qreal thickness = qMax<qreal>(1, qRound(face.underlineThickness * mScale));
+            const qreal top = baseline + qMax<qreal>(1, qRound(-face.underlinePosition * mScale));
+            painter.fillRect(QRectF(origin.x() + line.rect.left(), top, line.rect.width(), thickness), brush);
+        }
+    }
+    painter.restore();
+}
+
+QStringList SampleText::LineTexts() const
+{
+    QStringList texts;
+    for (const Line &line : mLines)
+        texts.append(line.text);
+    return texts;
+}
+
+QList<QRectF> SampleText::LineRects() const
+{
+    QList<QRectF> rects;
+    for (const Line &line : mLines)
+        rects.append(line.rect);
+    return rects;
+}
+
+} // namespace display

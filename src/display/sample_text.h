@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+class QPainter;
+
+namespace display {
+
+// One face of a font file, opened by FreeType (which maps the file rather
+// than reading it) and shaped by HarfBuzz straight from that map. Faces are
+// shared through a cache bounded in bytes, so the memory they hold stays the
+// same however many fonts are drawn. Main thread only.
+class SampleFace;
+using SampleFacePointer = std::shared_ptr<SampleFace>;
+
+// The face `index` of the file at `path`, or null when the file holds no
+// face that can be read: missing, empty, not a font by its first bytes, too
+// large to be one, or rejected by FreeType. Opened once and then kept while
+// the cache has room; a file that failed is remembered as failed.
+SampleFacePointer OpenSampleFace(const QString &path, int index = 0);
+
+// What the face cache holds, for the benchmarks.
+qint64 SampleFaceCacheBytes();
+// Drops every face that nothing draws with any more.
+void ClearSampleFaceCache();
+
+// Whether the first bytes of a file are those of a font file FreeType reads
+// (TrueType, OpenType, a collection, WOFF), and its size one a font can have.
+bool LooksLikeFontFile(const QString &path);
+
+// How a sample is styled on top of its face.
+struct SampleStyle
+{
+    qreal pixelSize = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    // 0 and 1 left (right for a right-to-left paragraph), 2 centre, 3 right.
+    int alignment = 0;
+};
+
+// A sample text laid out in a face: lines broken at word boundaries (inside a
+// word only when the word alone is wider than the line), each shaped by
+// HarfBuzz, in the face's own glyphs only (a letter the face lacks is drawn
+// as its missing glyph). Bold and italic that the face lacks are made by
+// emboldening and slanting its outlines.
+class SampleText
+{
+public:
+    SampleText();
+    ~SampleText();
+    SampleText(const SampleText &) = delete;
+    SampleText &operator=(const SampleText &) = delete;
+
+    // Lays `text` out in a box `width` wide and at most `height` high: only
+    // whole lines are kept (the first always). Lines whose band crosses
+    // `keepOut` (in the box's coordinates) end at its left edge. Line ends
+    // are CR LF, CR or LF.
+    void LayOut(const SampleFacePointer &face, const QString &text, const SampleStyle &style, int width,
+                int height, const QRect &keepOut = QRect());
+    void Clear();
+
+    // Draws the lines with their box's top-left corner at `origin`.
+    void Draw(QPainter &painter, const QPointF &origin, const QColor &colour) const;
+
+    // The lines' boxes (their pen extent, from ascent to descent) in the
+    // box's coordinates, and the height of the lines kept.
+    QList<QRectF> LineRects() const;
+    // The text of each line, without the spaces at its end.
+    QStringList LineTexts() const;
+    int ShownHeight() const { return mShownHeight; }
+    bool IsEmpty() const { return mLines.isEmpty(); }
+
+private:
+    struct Glyph
+    {
+        uint32_t id;
+        QPointF position; // of the pen, from the line's left end at the baseline
+    };
+    struct Line
+    {
+        QRectF rect;
+        QString text;
+        qreal baseline = 0;
+        QList<Glyph> glyphs;
+    };
+
+    SampleFacePointer mFace;
+    SampleStyle mStyle;
+    qreal mScale = 0; // pixels per font unit
+    QList<Line> mLines;
+    int mShownHeight = 0;
+};
+
+} // namespace display
