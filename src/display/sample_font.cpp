@@ -101,10 +101,15 @@ QFont SampleFaceFont(const library::FontFace &font)
     QFont face;
     if (!font.Name.trimmed().isEmpty() && IsKnownFamily(cache, font.Name)) {
         face = QFont(font.Name);
+        face.setStyleStrategy(QFont::NoFontMerging);
     } else if (!path.isEmpty() && LooksLikeFontFile(path)) {
         const platform::ResolvedFont resolved = platform::PrivateFonts::Instance().Resolve(path);
         if (resolved.valid) {
             face = resolved.Font();
+            // Only the font's own glyphs, as on the panels: a letter it
+            // lacks shows as its missing glyph, never borrowed from another
+            // font.
+            face.setStyleStrategy(QFont::NoFontMerging);
             for (const QString &family : resolved.families)
                 cache.families.insert(family.toLower());
         }

@@ -11,10 +11,14 @@
 #include "preview/preview_window_controls.h"
 
 #include <QAction>
+#include <QFile>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRawFont>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 
@@ -269,6 +273,30 @@ private slots:
         mWindow->SelectFont(-1);
         QCOMPARE(preview->FontIndex(), 3);
         QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("truncated.ttf"));
+    }
+
+    void theTextIsDrawnInTheFontsOwnGlyphsOnly()
+    {
+        // An Arabic-only face has no Latin letters: the preview shows its
+        // missing glyph for them rather than letters of another font under
+        // its name.
+        const QString kufi = QStringLiteral("/usr/share/fonts/truetype/noto/NotoKufiArabic-Regular.ttf");
+        if (!QFile::exists(kufi))
+            QSKIP("fonts-noto-core is not installed");
+        FillLibrary(*mWindow, {FileFont(kufi)});
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        QVERIFY(preview);
+        const QFont font = preview->PreviewTextArea()->font();
+        QTextLayout layout(QStringLiteral("The quick \u0633\u0644\u0627\u0645"), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QVERIFY(!runs.isEmpty());
+        for (const QGlyphRun &run : runs)
+            QCOMPARE(run.rawFont().familyName(), QStringLiteral("Noto Kufi Arabic"));
     }
 
     void aClickOnAPanelShowsItsFont()
