@@ -674,12 +674,13 @@ QString MainWindow::GetFontStatusMessage()
     switch (mDisplayShowing) {
     case DISPLAY_TYPE::FONT_FOLDER:
         return found + QStringLiteral(" fonts in ") +
-               framework::CheckNotNil(mFontLocation, "the font folder")->Folder + counts;
+               Utilities::Isolated(framework::CheckNotNil(mFontLocation, "the font folder")->Folder) + counts;
     case DISPLAY_TYPE::FONT_COLLECTION: {
         framework::CheckNotNil(mCollectionListBox, "the collection list");
         const int row = mCollectionListBox->SelectedRowIndex();
         const QString name = row >= 0 ? mCollectionListBox->RowTextAt(row) : QString();
-        return found + QStringLiteral(" fonts in ") + name + QStringLiteral(" Font Collection") + counts;
+        return found + QStringLiteral(" fonts in ") + Utilities::Isolated(name) +
+               QStringLiteral(" Font Collection") + counts;
     }
     case DISPLAY_TYPE::WINDOWS_FONTS:
         return found + QStringLiteral(" installed fonts in ") + platform::SystemFontsFolderPath() + counts;
