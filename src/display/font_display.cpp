@@ -49,7 +49,7 @@ const QString kTtfRow = QStringLiteral("TTF");
 // The items of a panel's pop-up menu.
 const QString kAddToCollectionItem = QStringLiteral("Add to Font Collection");
 const QString kRemoveFromCollectionItem = QStringLiteral("Remove from Font Collection");
-const QString kRevealItem = QStringLiteral("Show in Explorer");
+const QString kRevealItem = QStringLiteral("Show in File Manager");
 
 // The sample on one line, as the line and column views show it: every line
 // end (a CR LF pair, a lone CR or a lone LF) becomes one blank.

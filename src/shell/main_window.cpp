@@ -399,9 +399,9 @@ void MainWindow::_CreateControls0()
     };
 
     // 23. WindowsFontsButton (first page)
-    mWindowsFontsButton = new QPushButton(QStringLiteral("Windows Fonts"));
+    mWindowsFontsButton = new QPushButton(QStringLiteral("Installed Fonts"));
     mWindowsFontsButton->setObjectName(QStringLiteral("WindowsFontsButton"));
-    mWindowsFontsButton->setToolTip(QStringLiteral("Show installed Windows fonts"));
+    mWindowsFontsButton->setToolTip(QStringLiteral("Show the fonts installed on this computer"));
     mWindowsFontsButton->setAutoDefault(false);
     mWindowsFontsButton->setDefault(false);
     PlaceControl(folderPageLayout, mWindowsFontsButton, QRect(42, 507, 95, 22), kLeft | kBottom);

@@ -47,7 +47,7 @@ private slots:
         // The installed fonts.
         QTest::mouseClick(window.WindowsFontsButton(), Qt::LeftButton);
         QCOMPARE(window.DisplayShowing(), MainWindow::DISPLAY_TYPE::WINDOWS_FONTS);
-        QCOMPARE(window.FontBox()->title(), QStringLiteral("Windows Installed Fonts"));
+        QCOMPARE(window.FontBox()->title(), QStringLiteral("Installed Fonts"));
         QVERIFY(WaitForTheLoad(window));
         const auto &library = *window.FontLocations();
         QVERIFY(library.AllFonts.size() > 10);

@@ -488,13 +488,13 @@ private slots:
 
         QTest::newRow("activate the installed fonts")
             << Kind::Activate << int(Shown::WINDOWS_FONTS)
-            << QStringLiteral("You cannot activate fonts that are already installed on your PC.");
+            << QStringLiteral("You cannot activate fonts that are already installed on this computer.");
         QTest::newRow("activate with no location")
             << Kind::Activate << int(Shown::NO_LOCATION)
             << QStringLiteral("You must have a Font Folder or Font Collection selected to activate fonts.");
         QTest::newRow("deactivate the installed fonts")
             << Kind::Deactivate << int(Shown::WINDOWS_FONTS)
-            << QStringLiteral("You cannot deactivate fonts that are already installed on your PC.");
+            << QStringLiteral("You cannot deactivate fonts that are already installed on this computer.");
         QTest::newRow("deactivate with no location")
             << Kind::Deactivate << int(Shown::NO_LOCATION)
             << QStringLiteral("You must have a Font Folder or Font Collection selected to deactivate fonts.");
