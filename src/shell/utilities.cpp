@@ -6,6 +6,10 @@
 #include "platform/desktop.h"
 #include "platform/screen_capture.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 namespace Utilities {
 
 namespace {
@@ -37,6 +41,26 @@ QString Isolated(const QString &text)
     }
     isolated.append(QString(open + 1, QChar(kPopDirectionalIsolate)));
     return isolated;
+}
+
+QString FindHelpFile()
+{
+    return FindHelpFile(QDir::currentPath(), QCoreApplication::applicationDirPath());
+}
+
+QString FindHelpFile(const QString &workingFolder, const QString &programFolder)
+{
+    const QString page = QStringLiteral("help/index.html");
+    QStringList candidates = {QDir(workingFolder).filePath(page)};
+    if (!programFolder.isEmpty()) {
+        candidates.append(QDir(programFolder).filePath(page));
+        candidates.append(QDir(programFolder).filePath(QStringLiteral("../share/typorama/") + page));
+    }
+    for (const QString &candidate : std::as_const(candidates)) {
+        if (QFileInfo(candidate).isFile())
+            return QDir::cleanPath(QFileInfo(candidate).absoluteFilePath());
+    }
+    return QString();
 }
 
 void ShowStopMessage(const QString &message)

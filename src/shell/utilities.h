@@ -19,6 +19,14 @@ bool AskYesNo(const QString &message);
 // The "Typorama" folder in the user's data folder, made when missing.
 framework::FolderItem AppDataFolder();
 
+// The help page, "index.html" in a folder "help": that of the working
+// directory, else the one beside the program, else the one an installed
+// program keeps in ../share/typorama/help beside its bin folder. The path of
+// the first that is a file, or an empty text when there is none.
+QString FindHelpFile();
+// The same, looked for from the given working and program folders.
+QString FindHelpFile(const QString &workingFolder, const QString &programFolder);
+
 // Shows the file selected in the desktop's file manager; a nil or missing
 // file does nothing.
 void RevealFile(const framework::FolderItem &file);

@@ -9,11 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QRasterWindow>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -104,6 +107,64 @@ private slots:
         const framework::FolderItem folder = Utilities::AppDataFolder();
         QVERIFY(folder.IsFolder());
         QCOMPARE(folder.NativePath(), QDir(mData.path()).filePath("Typorama"));
+    }
+
+    // Where the help page is found: "w" the working folder, "p" beside the
+    // program, "i" in an installed tree (bin/ and share/typorama/help/); a
+    // folder named like the page is no page.
+    void findHelpFile_data()
+    {
+        QTest::addColumn<QStringList>("pages");   // where index.html files lie
+        QTest::addColumn<QStringList>("folders"); // where "index.html" is a folder
+        QTest::addColumn<QString>("found");       // empty: none
+        QTest::newRow("working folder first") << QStringList{"w", "p", "i"} << QStringList() << "w";
+        QTest::newRow("beside the program") << QStringList{"p", "i"} << QStringList() << "p";
+        QTest::newRow("installed") << QStringList{"i"} << QStringList() << "i";
+        QTest::newRow("none") << QStringList() << QStringList() << "";
+        QTest::newRow("a folder is no page") << QStringList{"i"} << QStringList{"w", "p"} << "i";
+        QTest::newRow("only folders") << QStringList() << QStringList{"w", "p", "i"} << "";
+    }
+
+    void findHelpFile()
+    {
+        QFETCH(QStringList, pages);
+        QFETCH(QStringList, folders);
+        QFETCH(QString, found);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString working = root.filePath("work");
+        const QString program = root.filePath("prefix/bin");
+        const QMap<QString, QString> helpFolders = {{"w", working + "/help"},
+                                                    {"p", program + "/help"},
+                                                    {"i", root.filePath("prefix/share/typorama/help")}};
+        for (const QString &place : helpFolders.keys()) {
+            QVERIFY(QDir().mkpath(helpFolders.value(place)));
+            const QString page = helpFolders.value(place) + "/index.html";
+            if (pages.contains(place)) {
+                QFile file(page);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            } else if (folders.contains(place)) {
+                QVERIFY(QDir().mkpath(page));
+            }
+        }
+        QVERIFY(QDir().mkpath(program));
+        const QString expected = found.isEmpty() ? QString() : helpFolders.value(found) + "/index.html";
+        QCOMPARE(Utilities::FindHelpFile(working, program), expected);
+    }
+
+    void findHelpFileLooksInTheWorkingFolder()
+    {
+        QTemporaryDir working;
+        QVERIFY(working.isValid());
+        QVERIFY(QDir(working.path()).mkpath("help"));
+        QFile page(working.filePath("help/index.html"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(working.path()));
+        const QString found = Utilities::FindHelpFile();
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(found, QFileInfo(page).canonicalFilePath());
     }
 
     void revealFile()
