@@ -37,11 +37,15 @@ typorama_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Configures and builds into the folder $1 (build/ by default), with any
+# further CMake options.
 typorama_build() {
+    local folder=${1:-$TYPORAMA_BUILD}
+    shift || true
     local jobs
     jobs=$(nproc 2>/dev/null || echo 2)
-    cmake -S "$TYPORAMA_ROOT" -B "$TYPORAMA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build "$TYPORAMA_BUILD" --parallel "$jobs"
+    cmake -S "$TYPORAMA_ROOT" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$folder" --parallel "$jobs"
 }
 
 typorama_install_packages

@@ -1,8 +1,10 @@
 // Draws every picture that Typorama ships (toolbar icons, window button icons
 // and the about window's logo) and writes them as PNG files, each in a 1x and
-// an "@2x" form.
+// an "@2x" form; and the program's icon for the desktop, at each size of the
+// icon theme.
 //
-//   draw_pictures [output folder]         writes the PNG files
+//   draw_pictures [output folder]         writes the PNG files (the program's
+//                                          icon into its "icons" folder)
 //   draw_pictures --sheet <prefix>        writes review sheets of every
 //                                          picture at 1x and 2x on a light and
 //                                          a dark background
@@ -32,6 +34,9 @@
 
 #ifndef TYPORAMA_PICTURES_DIR
 #define TYPORAMA_PICTURES_DIR "resources/pictures"
+#endif
+#ifndef TYPORAMA_ICONS_DIR
+#define TYPORAMA_ICONS_DIR "resources/icons"
 #endif
 
 namespace {
@@ -461,6 +466,25 @@ void DrawLogo(QPainter &p)
     FillPath(p, product, kAccent);
 }
 
+// ---- The program's icon, 64 x 64, for the desktop's menus and docks -------
+
+// Two font panels: a tinted one behind, and in front an accent card with a
+// white "Aa" standing on a light baseline. Drawn in 64 logical units and
+// rendered at every size the desktop asks for.
+void DrawAppIcon(QPainter &p)
+{
+    FillPath(p, RoundedRect(QRectF(18, 4, 42, 42), 9), kTint);
+    const QRectF card(4, 16, 46, 46);
+    FillPath(p, RoundedRect(card, 10), kAccent);
+    FillPath(p, TextPath(QStringLiteral("Aa"), gWordmarkFamily, 26, QPointF(card.center().x(), 36)),
+             kOnAccent);
+    p.setPen(QPen(kTint, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(card.left() + 9, card.bottom() - 9), QPointF(card.right() - 9, card.bottom() - 9));
+}
+
+// The sizes of the icon theme's folders that the icon is written into.
+constexpr int kAppIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
 struct Picture
 {
     QString file;
@@ -626,6 +650,26 @@ int main(int argc, char *argv[])
         err << "draw_pictures: cannot create " << folder << "\n";
         return 1;
     }
+    // The program's icon, as the hicolor icon theme lays it out:
+    // <icons>/hicolor/<size>x<size>/apps/typorama.png.
+    const QString icons =
+        args.size() > 1 ? QDir(folder).filePath(QStringLiteral("icons")) : QStringLiteral(TYPORAMA_ICONS_DIR);
+    for (const int size : kAppIconSizes) {
+        const QString sizeFolder = QDir(icons).filePath(QStringLiteral("hicolor/%1x%1/apps").arg(size));
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 64.0, size / 64.0);
+        DrawAppIcon(painter);
+        painter.end();
+        const QString path = QDir(sizeFolder).filePath(QStringLiteral("typorama.png"));
+        if (!QDir().mkpath(sizeFolder) || !image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
+            err << "draw_pictures: cannot write " << path << "\n";
+            return 1;
+        }
+    }
+
     for (const Picture &picture : pictures) {
         const QString base = picture.file.chopped(4); // without ".png"
         for (int scale = 1; scale <= 2; ++scale) {

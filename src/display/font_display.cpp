@@ -49,7 +49,7 @@ const QString kTtfRow = QStringLiteral("TTF");
 // The items of a panel's pop-up menu.
 const QString kAddToCollectionItem = QStringLiteral("Add to Font Collection");
 const QString kRemoveFromCollectionItem = QStringLiteral("Remove from Font Collection");
-const QString kRevealItem = QStringLiteral("Show in Explorer");
+const QString kRevealItem = QStringLiteral("Show in File Manager");
 
 // The sample on one line, as the line and column views show it: every line
 // end (a CR LF pair, a lone CR or a lone LF) becomes one blank.
@@ -94,6 +94,29 @@ void SetScrollRange(framework::ScrollBar *scrollbar, qint64 pageStep, qint64 max
 QString Count(qsizetype count)
 {
     return QString::number(count);
+}
+
+// A row holds as many whole boxes as the canvas is wide in the box view, two
+// panels in the column view and one in the line view.
+qint64 FontsPerRow(MainWindow::PREVIEW view, qint64 canvasWidth, qint64 boxSize)
+{
+    switch (view) {
+    case MainWindow::PREVIEW::BOX:
+        return canvasWidth / boxSize;
+    case MainWindow::PREVIEW::COLUMN:
+        return 2;
+    case MainWindow::PREVIEW::LINE:
+        break;
+    }
+    return 1;
+}
+
+// The arrow keys and the wheel move by one row as the view lays it out, so
+// that every font passes through the first row and the column view keeps each
+// font in its column. A canvas narrower than one box still moves by one.
+qint64 RowStep(MainWindow::PREVIEW view, qint64 canvasWidth, qint64 boxSize)
+{
+    return qMax<qint64>(1, FontsPerRow(view, canvasWidth, boxSize));
 }
 
 } // namespace
@@ -231,13 +254,8 @@ std::optional<MainWindow::FontPage> MainWindow::BeginFontPage(PREVIEW view)
     const qint64 count = page.fonts.size();
     if (count == 0)
         return std::nullopt;
-    // A row holds as many whole boxes as the canvas is wide in the box view,
-    // two panels in the column view and one in the line view.
-    const qint64 size = mFontPreviewBoxSize;
-    const qint64 perRow = view == PREVIEW::BOX      ? mFontCanvas->width() / size
-                          : view == PREVIEW::COLUMN ? 2
-                                                    : 1;
-    const qint64 rows = mFontCanvas->height() / size;
+    const qint64 perRow = FontsPerRow(view, mFontCanvas->width(), mFontPreviewBoxSize);
+    const qint64 rows = mFontCanvas->height() / mFontPreviewBoxSize;
     page.visibleCount = perRow * rows;
     // The line view's pool grows to one page and no further.
     const qint64 sparePanels = view == PREVIEW::LINE ? 0 : kSparePanels;
@@ -353,8 +371,7 @@ void MainWindow::FontCanvas_FocusLost()
 
 bool MainWindow::FontCanvas_KeyDown(const QString &key)
 {
-    // A row of the box view; the other views move by the same number.
-    const qint64 rowStep = mFontCanvas->width() / mFontPreviewBoxSize;
+    const qint64 rowStep = RowStep(mPreviewType, mFontCanvas->width(), mFontPreviewBoxSize);
     const qint64 value = mFontScrollbar->Value();
     const auto moveTo = [this](qint64 position) {
         mFontScrollbar->SetValue(ToInt(position));
@@ -386,7 +403,7 @@ void MainWindow::FontCanvas_MouseUp(int, int)
 bool MainWindow::FontCanvas_MouseWheel(int, int, int, int deltaY)
 {
     // One row per wheel event, however far the wheel turned.
-    const qint64 rowStep = mFontCanvas->width() / mFontPreviewBoxSize;
+    const qint64 rowStep = RowStep(mPreviewType, mFontCanvas->width(), mFontPreviewBoxSize);
     const qint64 value = mFontScrollbar->Value();
     const qint64 position = deltaY < 0 ? value - rowStep : value + rowStep;
     mFontScrollbar->SetValue(ToInt(position));
@@ -657,12 +674,13 @@ QString MainWindow::GetFontStatusMessage()
     switch (mDisplayShowing) {
     case DISPLAY_TYPE::FONT_FOLDER:
         return found + QStringLiteral(" fonts in ") +
-               framework::CheckNotNil(mFontLocation, "the font folder")->Folder + counts;
+               Utilities::Isolated(framework::CheckNotNil(mFontLocation, "the font folder")->Folder) + counts;
     case DISPLAY_TYPE::FONT_COLLECTION: {
         framework::CheckNotNil(mCollectionListBox, "the collection list");
         const int row = mCollectionListBox->SelectedRowIndex();
         const QString name = row >= 0 ? mCollectionListBox->RowTextAt(row) : QString();
-        return found + QStringLiteral(" fonts in ") + name + QStringLiteral(" Font Collection") + counts;
+        return found + QStringLiteral(" fonts in ") + Utilities::Isolated(name) +
+               QStringLiteral(" Font Collection") + counts;
     }
     case DISPLAY_TYPE::WINDOWS_FONTS:
         return found + QStringLiteral(" installed fonts in ") + platform::SystemFontsFolderPath() + counts;

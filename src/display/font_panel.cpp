@@ -4,6 +4,7 @@
 #include "framework/drag.h"
 #include "framework/exceptions.h"
 #include "library/font_face.h"
+#include "shell/utilities.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -433,10 +434,12 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
     if (!nameArea.isEmpty()) {
         if (mShownNameWidth != nameArea.width()) {
             mShownNameWidth = nameArea.width();
-            // The name is shown as it is: one line, no markup.
+            // The name is shown as it is: one line, no markup, its direction
+            // controls kept inside it (the ellipsis included).
             QString name = mNameText;
             name.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-            mShownName = QFontMetrics(painter.font()).elidedText(name, Qt::ElideRight, nameArea.width());
+            mShownName = Utilities::Isolated(
+                QFontMetrics(painter.font()).elidedText(name, Qt::ElideRight, nameArea.width()));
         }
         painter.setPen(kNameColour);
         painter.drawText(nameArea, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, mShownName);

@@ -90,6 +90,8 @@ public:
 
     // ---- What the parts show -------------------------------------------------
     QString FontNameLabelText() const { return mNameText; }
+    // The name as last drawn: on one line, cut to the label's width, isolated.
+    QString FontNameShownText() const { return mShownName; }
     QString FontNumberLabelText() const { return mNumberText; }
     QString FontTypeLabelText() const { return mTypeText; }
     // The fill of Rectangle1: white, or light grey while selected.

@@ -104,6 +104,21 @@ bool LiesElsewhere(const QString &data)
     return clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"));
 }
 
+// The items of a font folder that can be fonts: regular files and links to
+// regular files. A sub-folder or a link to nothing is no font, whatever its
+// name says.
+QList<framework::FolderItem> FileItems(const framework::FolderItem &directory)
+{
+    QList<framework::FolderItem> files;
+    if (!directory.Exists())
+        return files;
+    for (const framework::FolderItem &item : directory.Children()) {
+        if (item.Info().isFile())
+            files.append(item);
+    }
+    return files;
+}
+
 QString FolderPathWithSeparator(const framework::FolderItem &folder)
 {
     QString path = framework::CheckNotNil(folder, "the system fonts folder").NativePath();
@@ -274,14 +289,14 @@ framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> f
     ResetFonts();
     const framework::FolderItem directory(
         QDir::fromNativeSeparators(framework::CheckNotNil(folder, "the font folder")->Folder));
-    if (!directory.Exists() || directory.Children().isEmpty()) {
+    const QList<framework::FolderItem> items = FileItems(directory);
+    if (items.isEmpty()) {
         Send(thread, kStart);
         Send(thread, kEnd);
         co_return;
     }
     qint64 listedCount = 0;
     Send(thread, kStart);
-    const QList<framework::FolderItem> items = directory.Children();
     Send(thread, kTotal, qint64(items.size()));
     for (const framework::FolderItem &item : items) {
         // A folder removed during the load has no items left to give.

@@ -306,7 +306,7 @@ void MainWindow::WindowsFontsButton_Pressed()
     mFontFolderListBox->SetSelectedRowIndex(-1);
     mCollectionListBox->SetSelectedRowIndex(-1);
     mDisplayShowing = DISPLAY_TYPE::WINDOWS_FONTS;
-    mFontBox->setTitle(QStringLiteral("Windows Installed Fonts"));
+    mFontBox->setTitle(QStringLiteral("Installed Fonts"));
     StartFontTask(mFontLoadingThread);
 }
 

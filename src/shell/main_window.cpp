@@ -60,7 +60,30 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     AddMenuHandlers(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // QWidget's destructor, which runs after this one, hides the window and
+    // deletes the children; hiding moves the focus, and the children raise
+    // their events on the way out. By then this object is no MainWindow any
+    // more, so none of those events may reach its handlers.
+    if (mFontCanvas) {
+        mFontCanvas->KeyDown = nullptr;
+        mFontCanvas->MouseDown = nullptr;
+        mFontCanvas->MouseUp = nullptr;
+        mFontCanvas->MouseWheel = nullptr;
+        mFontCanvas->FocusReceived = nullptr;
+        mFontCanvas->FocusLost = nullptr;
+    }
+    for (framework::ListBox *list : {mCollectionListBox, mFontFolderListBox}) {
+        if (list) {
+            list->DragReorderRows = nullptr;
+            list->PaintCellBackground = nullptr;
+            list->DropObjectOnRow = nullptr;
+        }
+    }
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 MainWindow *MainWindow::Instance()
 {
@@ -376,9 +399,9 @@ void MainWindow::_CreateControls0()
     };
 
     // 23. WindowsFontsButton (first page)
-    mWindowsFontsButton = new QPushButton(QStringLiteral("Windows Fonts"));
+    mWindowsFontsButton = new QPushButton(QStringLiteral("Installed Fonts"));
     mWindowsFontsButton->setObjectName(QStringLiteral("WindowsFontsButton"));
-    mWindowsFontsButton->setToolTip(QStringLiteral("Show installed Windows fonts"));
+    mWindowsFontsButton->setToolTip(QStringLiteral("Show the fonts installed on this computer"));
     mWindowsFontsButton->setAutoDefault(false);
     mWindowsFontsButton->setDefault(false);
     PlaceControl(folderPageLayout, mWindowsFontsButton, QRect(42, 507, 95, 22), kLeft | kBottom);

@@ -14,6 +14,31 @@ const QString kOk = QStringLiteral("OK");
 constexpr qint64 kLargestPictureSide = 32767;
 } // namespace
 
+QString Isolated(const QString &text)
+{
+    constexpr char16_t kLeftToRightIsolate = 0x2066;
+    constexpr char16_t kFirstStrongIsolate = 0x2068;
+    constexpr char16_t kPopDirectionalIsolate = 0x2069;
+    // A pop the name has not opened would close the outer isolate early, and
+    // an isolate the name leaves open would take the outer pop for its own:
+    // the first is dropped (alone it does nothing), the second closed.
+    QString isolated(1, QChar(kFirstStrongIsolate));
+    isolated.reserve(text.size() + 2);
+    qsizetype open = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= kLeftToRightIsolate && c.unicode() <= kFirstStrongIsolate) {
+            ++open;
+        } else if (c.unicode() == kPopDirectionalIsolate) {
+            if (open == 0)
+                continue;
+            --open;
+        }
+        isolated.append(c);
+    }
+    isolated.append(QString(open + 1, QChar(kPopDirectionalIsolate)));
+    return isolated;
+}
+
 void ShowStopMessage(const QString &message)
 {
     framework::ShowMessageBox(framework::MessageBoxIcon::Stop, message, {kOk});

@@ -28,6 +28,12 @@ void RevealFile(const framework::FolderItem &file);
 // 1..32767 throws framework::OutOfBoundsException.
 QImage CaptureScreen(qint64 x, qint64 y, qint64 width, qint64 height);
 
+// `text` between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE, for a
+// name shown on screen: the direction controls a file or collection name
+// holds (a right-to-left override, say) then reach no further than the
+// name, so it cannot reorder the text around it or pose as another name.
+QString Isolated(const QString &text);
+
 inline void Increment(qint64 &value)
 {
     ++value;

@@ -149,7 +149,7 @@ framework::Task MainWindow::RunFontActivation(framework::TaskThread &thread, boo
         const QString verb = activate ? QStringLiteral("activate") : QStringLiteral("deactivate");
         const QString refusal =
             mDisplayShowing == DISPLAY_TYPE::WINDOWS_FONTS
-                ? QStringLiteral("You cannot %1 fonts that are already installed on your PC.").arg(verb)
+                ? QStringLiteral("You cannot %1 fonts that are already installed on this computer.").arg(verb)
                 : QStringLiteral("You must have a Font Folder or Font Collection selected to %1 fonts.")
                       .arg(verb);
         thread.AddUserInterfaceUpdate(kRefused, refusal);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTextLayout>
 
 using namespace display_test;
 using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
@@ -225,35 +226,38 @@ private slots:
         QTest::addColumn<QString>("status");
 
         const QString sans = QStringLiteral("D:\\Type\\Sans");
-        QTest::newRow("folder") << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "All" << QString()
-                                << " Found 12 fonts in D:\\Type\\Sans (5 OTF fonts, and 7 TTF fonts)";
-        QTest::newRow("folder, OTF")
-            << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "OTF" << QString()
-            << " Found 12 fonts in D:\\Type\\Sans (5 OTF fonts, and 7 TTF fonts) - Found 5 filtered fonts";
-        QTest::newRow("folder, search")
+        QTest::newRow("folder")
+            << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "All" << QString()
+            << " Found 12 fonts in \u2068D:\\Type\\Sans\u2069 (5 OTF fonts, and 7 TTF fonts)";
+        QTest::newRow("folder, OTF") << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "OTF" << QString()
+                                     << " Found 12 fonts in \u2068D:\\Type\\Sans\u2069 (5 OTF fonts, and 7 "
+                                        "TTF fonts) - Found 5 filtered fonts";
+        QTest::newRow("folder, search") << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "All"
+                                        << "font 1"
+                                        << " Found 12 fonts in \u2068D:\\Type\\Sans\u2069 (5 OTF fonts, and "
+                                           "7 TTF fonts) - Found 3 filtered fonts";
+        QTest::newRow("folder, search finds nothing")
             << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "All"
-            << "font 1"
-            << " Found 12 fonts in D:\\Type\\Sans (5 OTF fonts, and 7 TTF fonts) - Found 3 filtered fonts";
-        QTest::newRow("folder, search finds nothing") << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "All"
-                                                      << "zzz"
-                                                      << " Found 12 fonts in D:\\Type\\Sans (5 OTF fonts, "
-                                                         "and 7 TTF fonts) - No filtered fonts to display";
-        QTest::newRow("search while OTF is chosen")
-            << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "OTF"
-            << "font"
-            << " Found 12 fonts in D:\\Type\\Sans (5 OTF fonts, and 7 TTF fonts) - Found 5 filtered fonts";
+            << "zzz"
+            << " Found 12 fonts in \u2068D:\\Type\\Sans\u2069 (5 OTF fonts, "
+               "and 7 TTF fonts) - No filtered fonts to display";
+        QTest::newRow("search while OTF is chosen") << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "OTF"
+                                                    << "font"
+                                                    << " Found 12 fonts in \u2068D:\\Type\\Sans\u2069 (5 OTF "
+                                                       "fonts, and 7 TTF fonts) - Found 5 filtered fonts";
         QTest::newRow("one font, no singular")
             << DISPLAY_TYPE::FONT_FOLDER << "D:\\Type\\One" << 1 << 0 << "OTF" << QString()
-            << " Found 1 fonts in D:\\Type\\One (1 OTF fonts, and 0 TTF fonts) - Found 1 filtered fonts";
+            << " Found 1 fonts in \u2068D:\\Type\\One\u2069 (1 OTF fonts, and 0 TTF fonts) - Found 1 "
+               "filtered fonts";
         QTest::newRow("a folder path with a place holder")
             << DISPLAY_TYPE::FONT_FOLDER << "/fonts/%1 and %2" << 1 << 1 << "All" << QString()
-            << " Found 2 fonts in /fonts/%1 and %2 (1 OTF fonts, and 1 TTF fonts)";
+            << " Found 2 fonts in \u2068/fonts/%1 and %2\u2069 (1 OTF fonts, and 1 TTF fonts)";
         QTest::newRow("collection")
             << DISPLAY_TYPE::FONT_COLLECTION << "Headlines" << 3 << 5 << "All" << QString()
-            << " Found 8 fonts in Headlines Font Collection (3 OTF fonts, and 5 TTF fonts)";
+            << " Found 8 fonts in \u2068Headlines\u2069 Font Collection (3 OTF fonts, and 5 TTF fonts)";
         QTest::newRow("collection, no row selected")
             << DISPLAY_TYPE::FONT_COLLECTION << QString() << 3 << 5 << "All" << QString()
-            << " Found 8 fonts in  Font Collection (3 OTF fonts, and 5 TTF fonts)";
+            << " Found 8 fonts in \u2068\u2069 Font Collection (3 OTF fonts, and 5 TTF fonts)";
         QTest::newRow("installed, TTF")
             << DISPLAY_TYPE::WINDOWS_FONTS << QString() << 96 << 316 << "TTF" << QString()
             << " Found 412 installed fonts in /usr/share/fonts/ (96 OTF fonts, and 316 TTF fonts) - Found "
@@ -294,6 +298,64 @@ private slots:
         QCOMPARE(mWindow->StatusLabel()->text(), status);
     }
 
+    // A name's direction controls reach no further than the name: the words
+    // around it keep their order on screen, and the name is shown whole.
+    void aNameCannotReorderTheStatus_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        const QString rlo = QStringLiteral("\u202e");
+        const QString fsi = QStringLiteral("\u2068");
+        const QString rli = QStringLiteral("\u2067");
+        const QString pdi = QStringLiteral("\u2069");
+        QTest::newRow("right-to-left override") << rlo + "fdp.sgnidaeH" << fsi + rlo + "fdp.sgnidaeH" + pdi;
+        QTest::newRow("a pop that closes nothing") << pdi + rlo + "sgnidaeH" << fsi + rlo + "sgnidaeH" + pdi;
+        QTest::newRow("an isolate left open")
+            << rli + rlo + "sgnidaeH" << fsi + rli + rlo + "sgnidaeH" + pdi + pdi;
+        QTest::newRow("an isolate of its own")
+            << "A " + rli + "\u05e9\u05dc\u05d5\u05dd" + pdi + " B"
+            << fsi + "A " + rli + "\u05e9\u05dc\u05d5\u05dd" + pdi + " B" + pdi;
+    }
+
+    void aNameCannotReorderTheStatus()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        {
+            const QSignalBlocker quiet(mWindow->CollectionListBox());
+            mWindow->CollectionListBox()->AddRow(name);
+            mWindow->CollectionListBox()->SetSelectedRowIndex(0);
+        }
+        mWindow->SetDisplayShowing(DISPLAY_TYPE::FONT_COLLECTION);
+        FillLibrary(*mWindow, MixedFonts(3, 5));
+        mWindow->InitialFontDisplay();
+        mWindow->UpdateFontStatus();
+        const QString before = QStringLiteral(" Found 8 fonts in ");
+        const QString after = QStringLiteral(" Font Collection (3 OTF fonts, and 5 TTF fonts)");
+        const QString text = mWindow->StatusLabel()->text();
+        QCOMPARE(text, before + shown + after);
+
+        // On screen, the words before the name run left to right up to it,
+        // and the words after it run left to right from beyond it.
+        QTextLayout layout(text, mWindow->StatusLabel()->font());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(100000);
+        layout.endLayout();
+        const auto x = [&](qsizetype position) {
+            return line.cursorToX(int(position));
+        };
+        for (qsizetype i = 1; i < before.size(); ++i)
+            QVERIFY2(x(i) > x(i - 1), qPrintable(QStringLiteral("before the name, at %1").arg(i)));
+        const qsizetype end = before.size() + shown.size();
+        for (qsizetype i = end + 1; i < text.size(); ++i)
+            QVERIFY2(x(i) > x(i - 1), qPrintable(QStringLiteral("after the name, at %1").arg(i)));
+        for (qsizetype i = before.size(); i <= end; ++i) {
+            QVERIFY(x(i) >= x(before.size() - 1));
+            QVERIFY(x(i) <= x(end + 1));
+        }
+    }
+
     void anEmptyLocationIsCountedWhenTheStatusIsWritten()
     {
         mWindow->SetFontLocation(std::make_shared<library::FontFolder>("Empty", "D:\\Empty"));
@@ -303,7 +365,7 @@ private slots:
         QCOMPARE(mWindow->StatusLabel()->text(), QStringLiteral(" No fonts found"));
         mWindow->UpdateFontStatus();
         QCOMPARE(mWindow->StatusLabel()->text(),
-                 QStringLiteral(" Found 0 fonts in D:\\Empty (0 OTF fonts, and 0 TTF fonts)"));
+                 QStringLiteral(" Found 0 fonts in \u2068D:\\Empty\u2069 (0 OTF fonts, and 0 TTF fonts)"));
     }
 
     // While a load refills the lists, a type may be chosen whose list is
@@ -318,7 +380,7 @@ private slots:
         mWindow->FontLocations()->OtfFonts.clear();
         mWindow->UpdateFontStatus();
         QCOMPARE(mWindow->StatusLabel()->text(),
-                 QStringLiteral(" Found 4 fonts in /work (0 OTF fonts, and 2 TTF fonts)"));
+                 QStringLiteral(" Found 4 fonts in \u2068/work\u2069 (0 OTF fonts, and 2 TTF fonts)"));
     }
 
     // The flag, not the field, chooses the suffix: an edited but unconfirmed
@@ -334,8 +396,8 @@ private slots:
         QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("9"));
         mWindow->FontTypePopupMenu()->setCurrentText("TTF");
         QCOMPARE(mWindow->StatusLabel()->text(),
-                 QStringLiteral(
-                     " Found 30 fonts in /work (5 OTF fonts, and 25 TTF fonts) - Found 1 filtered fonts"));
+                 QStringLiteral(" Found 30 fonts in \u2068/work\u2069 (5 OTF fonts, and 25 TTF fonts) - "
+                                "Found 1 filtered fonts"));
     }
 
     void typingStopsNothingElse()

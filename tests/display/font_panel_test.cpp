@@ -428,6 +428,33 @@ private slots:
         QVERIFY(drags->drags.isEmpty());
     }
 
+    // The name is drawn isolated, its direction controls kept inside it, also
+    // when it is cut short.
+    void theNameIsDrawnIsolated_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("right-to-left override") << QStringLiteral("\u202efdp.ttf") << false;
+        QTest::newRow("long, cut short") << QStringLiteral("\u202e") + QString(300, QLatin1Char('W')) << true;
+    }
+
+    void theNameIsDrawnIsolated()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        PanelHost host;
+        FontPanelContainer &panel = *host.panel;
+        panel.UpdateFromFont(NamedFont(name));
+        QVERIFY(!panel.grab().isNull());
+        QCOMPARE(panel.FontNameLabelText(), name);
+        const QString shown = panel.FontNameShownText();
+        QVERIFY(shown.startsWith(QStringLiteral("\u2068\u202e")));
+        QVERIFY(shown.endsWith(QChar(0x2069)));
+        QCOMPARE(shown.contains(QChar(0x2026)), cut);
+        if (!cut)
+            QCOMPARE(shown, QChar(0x2068) + name + QChar(0x2069));
+    }
+
     void longNamesAreCutShortAndNothingCrashes()
     {
         PanelHost host;

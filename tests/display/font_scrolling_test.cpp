@@ -7,6 +7,8 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMap>
+#include <QSet>
 #include <QWheelEvent>
 
 using namespace display_test;
@@ -26,7 +28,53 @@ void Turn(QWidget *widget, QPoint angle)
     QCoreApplication::sendEvent(widget, &event);
 }
 
+// One way of moving through the fonts: a key or a wheel turn, forward (down
+// the list) or back.
+enum class Step
+{
+    DownKey,
+    UpKey,
+    WheelTowards,
+    WheelAway,
+    PageDownKey,
+    PageUpKey,
+};
+
+bool Forward(Step step)
+{
+    return step == Step::DownKey || step == Step::WheelTowards || step == Step::PageDownKey;
+}
+
+void Take(MainWindow &window, Step step)
+{
+    switch (step) {
+    case Step::DownKey:
+        return QTest::keyClick(window.FontCanvas(), Qt::Key_Down);
+    case Step::UpKey:
+        return QTest::keyClick(window.FontCanvas(), Qt::Key_Up);
+    case Step::PageDownKey:
+        return QTest::keyClick(window.FontCanvas(), Qt::Key_PageDown);
+    case Step::PageUpKey:
+        return QTest::keyClick(window.FontCanvas(), Qt::Key_PageUp);
+    case Step::WheelTowards:
+        return Turn(window.FontCanvas(), QPoint(0, -120));
+    case Step::WheelAway:
+        return Turn(window.FontCanvas(), QPoint(0, 120));
+    }
+}
+
+// Where each shown font lies on the canvas, by its index.
+QMap<qint64, QPoint> ShownPlaces(MainWindow &window)
+{
+    QMap<qint64, QPoint> places;
+    for (FontPanelContainer *panel : ShownPanels(window))
+        places.insert(panel->FontIndex(), panel->pos());
+    return places;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Step)
 
 class FontScrollingTest : public QObject
 {
@@ -67,14 +115,17 @@ private slots:
         QTest::newRow("Page Up") << PREVIEW::BOX << 0 << 20 << 10 << int(Qt::Key_PageUp) << 2;
         QTest::newRow("Page Up past the top") << PREVIEW::BOX << 0 << 20 << 5 << int(Qt::Key_PageUp) << 0;
         QTest::newRow("another key") << PREVIEW::BOX << 0 << 20 << 5 << int(Qt::Key_A) << 5;
-        // The row step is the canvas's width over the panel size in every view.
+        // The arrows move by one row as the view lays it out: the canvas's
+        // width over the panel size in the box view, two fonts in the column
+        // view, one in the line view.
         QTest::newRow("Down, box M") << PREVIEW::BOX << 1 << 40 << 0 << int(Qt::Key_Down) << 3;
         QTest::newRow("Down, box L") << PREVIEW::BOX << 2 << 40 << 0 << int(Qt::Key_Down) << 2;
-        QTest::newRow("Down, line S") << PREVIEW::LINE << 0 << 40 << 0 << int(Qt::Key_Down) << 8;
-        QTest::newRow("Up, line S") << PREVIEW::LINE << 0 << 40 << 10 << int(Qt::Key_Up) << 2;
+        QTest::newRow("Down, line S") << PREVIEW::LINE << 0 << 40 << 0 << int(Qt::Key_Down) << 1;
+        QTest::newRow("Up, line S") << PREVIEW::LINE << 0 << 40 << 10 << int(Qt::Key_Up) << 9;
         QTest::newRow("Right, line S") << PREVIEW::LINE << 0 << 40 << 10 << int(Qt::Key_Right) << 11;
-        QTest::newRow("Down, line M") << PREVIEW::LINE << 1 << 40 << 0 << int(Qt::Key_Down) << 5;
-        QTest::newRow("Down, column L") << PREVIEW::COLUMN << 2 << 40 << 0 << int(Qt::Key_Down) << 4;
+        QTest::newRow("Down, line M") << PREVIEW::LINE << 1 << 40 << 0 << int(Qt::Key_Down) << 1;
+        QTest::newRow("Down, column L") << PREVIEW::COLUMN << 2 << 40 << 0 << int(Qt::Key_Down) << 2;
+        QTest::newRow("Up, column S") << PREVIEW::COLUMN << 0 << 40 << 7 << int(Qt::Key_Up) << 5;
         QTest::newRow("Page Down, column S")
             << PREVIEW::COLUMN << 0 << 40 << 0 << int(Qt::Key_PageDown) << 10;
         // Fewer fonts than panels: the list stays at its top.
@@ -104,6 +155,101 @@ private slots:
         // Every move redraws from the new position.
         const int shown = qMin(fonts - value, window->FontScrollbar()->PageStep());
         QCOMPARE(ShownNames(*window), Names(value, value + shown - 1));
+    }
+
+    // Every step moves the first shown font by one row of the view (or one
+    // page), until the list's end or top, so that a run through the list
+    // shows every font and no font changes its column.
+    void stepsMoveByRowsAndSkipNoFont_data()
+    {
+        QTest::addColumn<PREVIEW>("view");
+        QTest::addColumn<int>("sizeRow");
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<int>("distance");
+
+        // On the design canvas (898 x 503): the box view "S" has rows of 4
+        // and pages of 8, "L" rows of 2 and pages of 2; the line view "S"
+        // pages of 5, "L" pages of 2; the column view "S" pages of 10, "M"
+        // pages of 6.
+        struct Layout
+        {
+            const char *name;
+            PREVIEW view;
+            int sizeRow;
+            int row;
+            int page;
+        };
+        const Layout layouts[] = {
+            {"box S", PREVIEW::BOX, 0, 4, 8},        {"box L", PREVIEW::BOX, 2, 2, 2},
+            {"line S", PREVIEW::LINE, 0, 1, 5},      {"line L", PREVIEW::LINE, 2, 1, 2},
+            {"column S", PREVIEW::COLUMN, 0, 2, 10}, {"column M", PREVIEW::COLUMN, 1, 2, 6},
+        };
+        const std::pair<const char *, Step> steps[] = {
+            {"Down", Step::DownKey},
+            {"Up", Step::UpKey},
+            {"wheel towards", Step::WheelTowards},
+            {"wheel away", Step::WheelAway},
+            {"Page Down", Step::PageDownKey},
+            {"Page Up", Step::PageUpKey},
+        };
+        for (const Layout &layout : layouts) {
+            for (const auto &[stepName, step] : steps) {
+                const bool page = step == Step::PageDownKey || step == Step::PageUpKey;
+                QTest::addRow("%s, %s", layout.name, stepName)
+                    << layout.view << layout.sizeRow << step << (page ? layout.page : layout.row);
+            }
+        }
+    }
+
+    void stepsMoveByRowsAndSkipNoFont()
+    {
+        QFETCH(PREVIEW, view);
+        QFETCH(int, sizeRow);
+        QFETCH(Step, step);
+        QFETCH(int, distance);
+        // An odd count that fills no whole page: the last row is short.
+        const int fonts = 23;
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->SetPreviewType(view);
+        window->PreviewBoxSizePopupMenu()->SetSelectedRowIndex(sizeRow);
+        FillLibrary(*window, NumberedFonts(fonts));
+        window->InitialFontDisplay();
+        const int last = window->FontScrollbar()->Maximum();
+        QVERIFY(last > 0);
+        // A run down starts at the top, a run up at the end.
+        if (!Forward(step))
+            QTest::keyClick(window->FontCanvas(), Qt::Key_End);
+        QCOMPARE(window->FontScrollbar()->Value(), Forward(step) ? 0 : last);
+
+        QSet<qint64> seen;
+        QMap<qint64, QPoint> places = ShownPlaces(*window);
+        for (auto it = places.cbegin(); it != places.cend(); ++it)
+            seen.insert(it.key());
+        int value = window->FontScrollbar()->Value();
+        const int end = Forward(step) ? last : 0;
+        int steps = 0;
+        while (value != end) {
+            QVERIFY2(++steps <= fonts, "the run never reached the end");
+            Take(*window, step);
+            const int expected = Forward(step) ? qMin(value + distance, last) : qMax(value - distance, 0);
+            QCOMPARE(window->FontScrollbar()->Value(), expected);
+            QCOMPARE(ShownPanels(*window).first()->FontIndex(), qint64(expected));
+            const QMap<qint64, QPoint> now = ShownPlaces(*window);
+            // A whole step keeps every font that stays shown in its column.
+            if (qAbs(expected - value) == distance) {
+                for (auto it = now.cbegin(); it != now.cend(); ++it) {
+                    if (places.contains(it.key()))
+                        QCOMPARE(it.value().x(), places.value(it.key()).x());
+                }
+            }
+            for (auto it = now.cbegin(); it != now.cend(); ++it)
+                seen.insert(it.key());
+            places = now;
+            value = expected;
+        }
+        for (qint64 index = 0; index < fonts; ++index)
+            QVERIFY2(seen.contains(index), qPrintable(QStringLiteral("font %1 was never shown").arg(index)));
     }
 
     void theKeyHandlerNeverConsumesAKey()
@@ -172,11 +318,11 @@ private slots:
         FillLibrary(*window, NumberedFonts(100));
         window->InitialFontDisplay();
         QVERIFY(window->FontCanvas_MouseWheel(0, 0, 0, 25));
-        QCOMPARE(window->FontScrollbar()->Value(), 8);
+        QCOMPARE(window->FontScrollbar()->Value(), 1);
         QVERIFY(window->FontCanvas_MouseWheel(0, 0, 7, 0));
-        QCOMPARE(window->FontScrollbar()->Value(), 16);
+        QCOMPARE(window->FontScrollbar()->Value(), 2);
         QVERIFY(window->FontCanvas_MouseWheel(0, 0, 0, -9));
-        QCOMPARE(window->FontScrollbar()->Value(), 8);
+        QCOMPARE(window->FontScrollbar()->Value(), 1);
     }
 
     void theScrollBarRedraws()

@@ -176,12 +176,12 @@ private slots:
     {
         QTest::addColumn<MainWindow::DISPLAY_TYPE>("showing");
         QTest::addColumn<QStringList>("items");
-        const QStringList two = {"Add to Font Collection", "Show in Explorer"};
+        const QStringList two = {"Add to Font Collection", "Show in File Manager"};
         QTest::newRow("folder") << MainWindow::DISPLAY_TYPE::FONT_FOLDER << two;
         QTest::newRow("installed fonts") << MainWindow::DISPLAY_TYPE::WINDOWS_FONTS << two;
         QTest::newRow("collection") << MainWindow::DISPLAY_TYPE::FONT_COLLECTION
                                     << QStringList{"Add to Font Collection", "Remove from Font Collection",
-                                                   "Show in Explorer"};
+                                                   "Show in File Manager"};
     }
 
     void theMenuOffersWhatTheLocationAllows()
@@ -235,8 +235,8 @@ private slots:
         Click(PanelOf(0));
         Click(PanelOf(1), Qt::LeftButton, Qt::ControlModifier);
 
-        // "Show in Explorer" shows the right-clicked font's own file.
-        mMenus->recorder.answers = {QStringLiteral("Show in Explorer")};
+        // "Show in File Manager" shows the right-clicked font's own file.
+        mMenus->recorder.answers = {QStringLiteral("Show in File Manager")};
         Click(PanelOf(3), Qt::RightButton);
         QCOMPARE(mWindow->SelectedFonts(), (QList<qint64>{0, 1}));
         QVERIFY(!PanelOf(3)->Selected());

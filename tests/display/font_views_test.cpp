@@ -528,7 +528,8 @@ private slots:
 
         QCOMPARE(window->FontBox()->title(), QStringLiteral("Font Folder: Samples"));
         QCOMPARE(window->StatusLabel()->text(),
-                 QStringLiteral(" Found 3 fonts in %1 (0 OTF fonts, and 3 TTF fonts)").arg(folder.path()));
+                 QStringLiteral(" Found 3 fonts in \u2068%1\u2069 (0 OTF fonts, and 3 TTF fonts)")
+                     .arg(folder.path()));
         QMap<QString, QFont> faces;
         for (FontPanelContainer *panel : ShownPanels(*window))
             faces.insert(panel->FontNameLabelText(), panel->PreviewFont());

@@ -48,18 +48,6 @@ bool MakeEntries(const QString &folder, const QStringList &entries)
     return true;
 }
 
-QStringList EntryNames(const QStringList &entries)
-{
-    QStringList names;
-    for (QString entry : entries) {
-        entry = entry.section(QLatin1Char('@'), 0, 0).section(QLatin1Char('<'), 0, 0);
-        if (entry.endsWith(QLatin1Char('/')))
-            entry.chop(1);
-        names.append(entry);
-    }
-    return names;
-}
-
 } // namespace
 
 // Loading the fonts that lie directly in a font folder: the progress
@@ -122,31 +110,42 @@ void FolderLoaderTest::cleanup()
 void FolderLoaderTest::walk_data()
 {
     QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("walked");
     QTest::addColumn<QStringList>("allFonts");
     QTest::addColumn<QStringList>("otfFonts");
     QTest::addColumn<QStringList>("ttfFonts");
 
     QTest::newRow("fonts, other files and a sub-folder")
-        << QStringList{"A.otf", "B.ttf", "readme.txt", "Extra/", "C.OTF"} << QStringList{"A", "B", "C"}
+        << QStringList{"A.otf", "B.ttf", "readme.txt", "Extra/", "C.OTF"}
+        << QStringList{"A.otf", "B.ttf", "C.OTF", "readme.txt"} << QStringList{"A", "B", "C"}
         << QStringList{"A", "C"} << QStringList{"B"};
-    QTest::newRow("no fonts at all") << QStringList{"notes.txt", "Old/"} << QStringList() << QStringList()
-                                     << QStringList();
+    QTest::newRow("no fonts at all") << QStringList{"notes.txt", "Old/"} << QStringList{"notes.txt"}
+                                     << QStringList() << QStringList() << QStringList();
     QTest::newRow("broken font files are listed by their names")
         << QStringList{"empty.ttf<empty.ttf", "random.otf<random-bytes.otf", "truncated.ttf<truncated.ttf",
                        "text.ttf<not-a-font.ttf", "DejaVuSans.ttf@" + kDejaVu}
+        << QStringList{"DejaVuSans.ttf", "empty.ttf", "random.otf", "text.ttf", "truncated.ttf"}
         << QStringList{"DejaVuSans", "empty", "random", "text", "truncated"} << QStringList{"random"}
         << QStringList{"DejaVuSans", "empty", "text", "truncated"};
-    QTest::newRow("hidden files and dangling links count")
+    QTest::newRow("hidden files count, dangling links do not")
         << QStringList{".hidden.ttf", "gone.otf@/nonexistent/gone.otf", "Collection.ttc", "x"}
-        << QStringList{".hidden", "gone"} << QStringList{"gone"} << QStringList{".hidden"};
-    QTest::newRow("folder named like a font")
-        << QStringList{"Oldttf/", "Sans.ttf"} << QStringList{"Ol", "Sans"} << QStringList()
-        << QStringList{"Ol", "Sans"};
+        << QStringList{".hidden.ttf", "Collection.ttc", "x"} << QStringList{".hidden"} << QStringList()
+        << QStringList{".hidden"};
+    QTest::newRow("folder named like a font") << QStringList{"Oldttf/", "Sans.ttf"} << QStringList{"Sans.ttf"}
+                                              << QStringList{"Sans"} << QStringList() << QStringList{"Sans"};
+    // Only regular files and links to them are fonts: a folder named like a
+    // font, a link to nothing and a link to a folder are passed over.
+    QTest::newRow("folder and links named like fonts")
+        << QStringList{"x.ttf/", "gone.ttf@/nonexistent/gone.ttf", "fonts.otf@/usr/share/fonts", "Sans.ttf",
+                       "Serif.ttf@" + kDejaVu}
+        << QStringList{"Sans.ttf", "Serif.ttf"} << QStringList{"Sans", "Serif"} << QStringList()
+        << QStringList{"Sans", "Serif"};
 }
 
 void FolderLoaderTest::walk()
 {
     QFETCH(QStringList, entries);
+    QFETCH(QStringList, walked);
     QFETCH(QStringList, allFonts);
     QFETCH(QStringList, otfFonts);
     QFETCH(QStringList, ttfFonts);
@@ -161,8 +160,8 @@ void FolderLoaderTest::walk()
 
     framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
 
-    QCOMPARE(thread.messages, Messages(entries.size(), entries.size()));
-    QCOMPARE(thread.yields, entries.size());
+    QCOMPARE(thread.messages, Messages(walked.size(), walked.size()));
+    QCOMPARE(thread.yields, walked.size());
     QVERIFY(consistent);
     QVERIFY(library_test::ListsAreConsistent(library));
     QCOMPARE(library_test::Names(library.AllFonts), allFonts);
@@ -170,13 +169,11 @@ void FolderLoaderTest::walk()
     QCOMPARE(library_test::Names(library.TtfFonts), ttfFonts);
     for (const auto &font : library.AllFonts)
         QCOMPARE(font->Path.Parent().NativePath(), FolderPath());
-    QCOMPARE(window.reads, entries.size());
+    QCOMPARE(window.reads, walked.size());
 
-    // Every item, fonts or not, goes to the private addition, in walk order.
+    // Every file, font or not, goes to the private addition, in walk order.
     QStringList expectedPaths;
-    QStringList names = EntryNames(entries);
-    std::sort(names.begin(), names.end());
-    for (const QString &name : names)
+    for (const QString &name : walked)
         expectedPaths.append(QDir(FolderPath()).filePath(name));
     QCOMPARE(mGdi32.get()->Paths(), expectedPaths);
     for (const auto &call : (*mGdi32)->calls) {

@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::WINDOWS_FONTS);
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Windows Installed Fonts"));
+        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Installed Fonts"));
         QCOMPARE(mWindow->FontLocation(), folder);
         QTRY_COMPARE(mLoads.size(), 2);
         QCOMPARE(mLoads.last().showing, DISPLAY_TYPE::WINDOWS_FONTS);

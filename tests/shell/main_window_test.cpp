@@ -131,7 +131,9 @@ private slots:
         QVERIFY(!window.RightButton()->isChecked());
         QCOMPARE(window.FontBox()->title(), QStringLiteral("Fonts"));
         QCOMPARE(window.LocationBox()->title(), QStringLiteral("Locations"));
-        QCOMPARE(window.WindowsFontsButton()->text(), QStringLiteral("Windows Fonts"));
+        QCOMPARE(window.WindowsFontsButton()->text(), QStringLiteral("Installed Fonts"));
+        QCOMPARE(window.WindowsFontsButton()->toolTip(),
+                 QStringLiteral("Show the fonts installed on this computer"));
         QCOMPARE(window.FontSearchBox()->placeholderText(), QStringLiteral("Filter font name"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Typorama"));
         // The window's menu bar is the program's one menu bar.

@@ -47,7 +47,7 @@ private slots:
         // The installed fonts.
         QTest::mouseClick(window.WindowsFontsButton(), Qt::LeftButton);
         QCOMPARE(window.DisplayShowing(), MainWindow::DISPLAY_TYPE::WINDOWS_FONTS);
-        QCOMPARE(window.FontBox()->title(), QStringLiteral("Windows Installed Fonts"));
+        QCOMPARE(window.FontBox()->title(), QStringLiteral("Installed Fonts"));
         QVERIFY(WaitForTheLoad(window));
         const auto &library = *window.FontLocations();
         QVERIFY(library.AllFonts.size() > 10);
@@ -68,8 +68,8 @@ private slots:
         QCOMPARE(window.DisplayShowing(), MainWindow::DISPLAY_TYPE::FONT_COLLECTION);
         QVERIFY(WaitForTheLoad(window));
         QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
-        QCOMPARE(window.StatusLabel()->text().left(45),
-                 QStringLiteral(" Found 2 fonts in Headlines Font Collection (1").left(45));
+        QCOMPARE(window.StatusLabel()->text().left(47),
+                 QStringLiteral(" Found 2 fonts in \u2068Headlines\u2069 Font Collection (1").left(47));
         QCOMPARE(VisiblePanels(window), 2);
         Snapshot(window, "session-collection.png");
 
@@ -82,7 +82,7 @@ private slots:
         const qsizetype dejaVuCount = window.FontLocations()->AllFonts.size();
         QVERIFY(dejaVuCount >= 6);
         QVERIFY(window.StatusLabel()->text().startsWith(
-            QStringLiteral(" Found %1 fonts in /usr/share/fonts/truetype/dejavu").arg(dejaVuCount)));
+            QStringLiteral(" Found %1 fonts in \u2068/usr/share/fonts/truetype/dejavu").arg(dejaVuCount)));
 
         QLineEdit *search = window.FontSearchBox();
         QTest::keyClicks(search, QStringLiteral("mono"));

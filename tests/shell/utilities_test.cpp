@@ -9,11 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QRasterWindow>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -106,6 +109,9 @@ private slots:
         QCOMPARE(folder.NativePath(), QDir(mData.path()).filePath("Typorama"));
     }
 
+    // Where the help page is found: "w" the working folder, "p" beside the
+    // program, "i" in an installed tree (bin/ and share/typorama/help/); a
+    // folder named like the page is no page.
     void revealFile()
     {
         Utilities::RevealFile(framework::FolderItem());

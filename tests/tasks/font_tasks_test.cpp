@@ -6,6 +6,8 @@
 
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
+#include "display/font_panel.h"
+#include "framework/controls.h"
 #include "platform/gdi32.h"
 #include "platform/recording_gdi32.h"
 #include "task_test_support.h"
@@ -113,11 +115,13 @@ private slots:
 
     void loadShowsItsProgressAndClosesAtTheEnd()
     {
-        // Five items: three fonts, a sub-folder and a text file.
+        // Four items: three fonts and a text file. A sub-folder and a link to
+        // nothing are no items, whatever their names say.
         const QString folder = NewFolder();
         for (const char *name : {"a.ttf", "b.ttf", "c.otf"})
             QVERIFY(!CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, name).isEmpty());
-        QVERIFY(QDir(folder).mkdir("sub"));
+        QVERIFY(QDir(folder).mkdir("x.ttf"));
+        QVERIFY(QFile::link(QDir(folder).filePath("nothing.ttf"), QDir(folder).filePath("gone.ttf")));
         QVERIFY(!CopyFile(Fixture("crlf-folders.cfg"), folder, "notes.txt").isEmpty());
 
         MainWindow window;
@@ -142,7 +146,7 @@ private slots:
 
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(),
-                 QStringList({"start", "total"}) + Repeat("increment", 5) + QStringList{"end"});
+                 QStringList({"start", "total"}) + Repeat("increment", 4) + QStringList{"end"});
         QCOMPARE(recorder.Threads(), QStringList{"FontLoadingThread"});
 
         const BatchSeen first = recorder.batches.first();
@@ -150,11 +154,11 @@ private slots:
         QCOMPARE(first.status, QStringLiteral(" Loading fonts"));
         QVERIFY(first.windowVisible);
         QVERIFY(!first.barIndeterminate);
-        QCOMPARE(first.barMaximum, 5);
+        QCOMPARE(first.barMaximum, 4);
         // The label counts what the bar shows, one step per item.
         QStringList labels = recorder.Labels();
         QCOMPARE(labels.takeLast(), QStringLiteral("Loading Fonts"));
-        QCOMPARE(labels.last(), QStringLiteral("Loading Fonts: (5 of 5)"));
+        QCOMPARE(labels.last(), QStringLiteral("Loading Fonts: (4 of 4)"));
         for (int i = 0; i < labels.size(); ++i)
             QVERIFY2(labels.at(i).startsWith("Loading Fonts: ("), qPrintable(labels.at(i)));
 
@@ -168,6 +172,13 @@ private slots:
         QVERIFY(!loading->Cancel());
         QCOMPARE(window.LoadingWindow(), loading.data());
         QCOMPARE(window.FontLocations()->AllFonts.size(), 3);
+        // One panel per font, none for the folder or the link.
+        QStringList shown;
+        for (FontPanelContainer *panel : window.FontPanels()) {
+            if (panel->isVisibleTo(window.FontCanvas()))
+                shown.append(panel->FontNameLabelText());
+        }
+        QCOMPARE(shown, QStringList({"a", "b", "c"}));
         QVERIFY(!window.FontTaskRunning());
         QVERIFY(mBoxes->shown.isEmpty());
     }
@@ -477,13 +488,13 @@ private slots:
 
         QTest::newRow("activate the installed fonts")
             << Kind::Activate << int(Shown::WINDOWS_FONTS)
-            << QStringLiteral("You cannot activate fonts that are already installed on your PC.");
+            << QStringLiteral("You cannot activate fonts that are already installed on this computer.");
         QTest::newRow("activate with no location")
             << Kind::Activate << int(Shown::NO_LOCATION)
             << QStringLiteral("You must have a Font Folder or Font Collection selected to activate fonts.");
         QTest::newRow("deactivate the installed fonts")
             << Kind::Deactivate << int(Shown::WINDOWS_FONTS)
-            << QStringLiteral("You cannot deactivate fonts that are already installed on your PC.");
+            << QStringLiteral("You cannot deactivate fonts that are already installed on this computer.");
         QTest::newRow("deactivate with no location")
             << Kind::Deactivate << int(Shown::NO_LOCATION)
             << QStringLiteral("You must have a Font Folder or Font Collection selected to deactivate fonts.");
