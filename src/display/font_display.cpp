@@ -2,6 +2,7 @@
 // selection, the current list, styles and the status texts.
 
 #include "display/font_panel.h"
+#include "display/page_samples.h"
 #include "framework/context_menu.h"
 #include "framework/controls.h"
 #include "framework/exceptions.h"
@@ -96,6 +97,28 @@ QString Count(qsizetype count)
     return QString::number(count);
 }
 
+// The window's preparer of its page's samples, made when first needed.
+display::PageSamples &PageSamplesOf(MainWindow &window)
+{
+    auto *samples = window.findChild<display::PageSamples *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!samples)
+        samples = new display::PageSamples(&window);
+    return *samples;
+}
+
+// Prepares the samples of the shown panels together, before the window
+// paints them, as far as a frame's time allows; the rest follow in the next
+// frames.
+void PrepareShownSamples(MainWindow &window)
+{
+    QList<FontPanelContainer *> shown;
+    for (FontPanelContainer *panel : std::as_const(window.FontPanels())) {
+        if (!panel->isHidden())
+            shown.append(panel);
+    }
+    PageSamplesOf(window).Prepare(shown);
+}
+
 } // namespace
 
 // ---- Window events ------------------------------------------------------------
@@ -148,6 +171,8 @@ void MainWindow::CreateFontPanels(qint64 count)
 
 void MainWindow::ClearFontDisplay()
 {
+    // The samples still owed to the last page are no longer wanted.
+    PageSamplesOf(*this).Cancel();
     for (qsizetype i = 0; i < mFontPanels.size(); ++i) {
         FontPanelContainer *panel = mFontPanels.at(i);
         panel->hide();
@@ -170,6 +195,7 @@ void MainWindow::UpdateFontDisplay()
         UpdateFontLineDisplay();
         break;
     }
+    PrepareShownSamples(*this);
 }
 
 void MainWindow::InitialFontDisplay()
@@ -614,24 +640,28 @@ void MainWindow::UpdateFontAlignment()
 {
     for (qsizetype i = 0; i < mFontPanels.size(); ++i)
         mFontPanels.at(i)->SetTextAlignment(mPreviewTextAlignment);
+    PrepareShownSamples(*this);
 }
 
 void MainWindow::BoldCheckBox_ValueChanged()
 {
     for (qsizetype i = 0; i < mFontPanels.size(); ++i)
         mFontPanels.at(i)->SetBold(mBoldCheckBox->isChecked());
+    PrepareShownSamples(*this);
 }
 
 void MainWindow::ItalicCheckBox_ValueChanged()
 {
     for (qsizetype i = 0; i < mFontPanels.size(); ++i)
         mFontPanels.at(i)->SetItalic(mItalicCheckBox->isChecked());
+    PrepareShownSamples(*this);
 }
 
 void MainWindow::UnderlineCheckBox_ValueChanged()
 {
     for (qsizetype i = 0; i < mFontPanels.size(); ++i)
         mFontPanels.at(i)->SetUnderline(mUnderlineCheckBox->isChecked());
+    PrepareShownSamples(*this);
 }
 
 void MainWindow::UpdateFontText()
@@ -641,6 +671,7 @@ void MainWindow::UpdateFontText()
                              : mPreviewText;
     for (qsizetype i = 0; i < mFontPanels.size(); ++i)
         mFontPanels.at(i)->SetText(text);
+    PrepareShownSamples(*this);
 }
 
 // ---- Status texts ------------------------------------------------------------------------

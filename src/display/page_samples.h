@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+
+class FontPanelContainer;
+
+namespace display {
+
+// Prepares the samples of a page's panels together, once the display cycle
+// has filled them and before the window paints them, within a frame's time.
+// The panels whose turn comes after the budget has run out are left
+// deferred: the window paints them at once with their card, name and tags
+// and an empty sample area, and their samples are prepared in further
+// slices of the same budget, one slice per pass of the event loop, each
+// panel repainted as its sample is ready. A new page (or Cancel()) drops the
+// work left over from the last one.
+//
+// Held by the main window as a child; only the font display uses it.
+class PageSamples : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A 60 Hz frame lasts 16.7 ms: 12 ms of preparing leaves the rest for the
+    // paint itself (cards, labels and the prepared pictures: 2 to 4 ms for a
+    // maximised window's page) and the window system.
+    static constexpr std::chrono::nanoseconds kFrameBudget = std::chrono::milliseconds(12);
+
+    explicit PageSamples(QObject *parent = nullptr);
+
+    // Prepares the samples of `panels` (the shown panels of a page, in the
+    // order they are read) that need it; samples drawn a moment ago are taken
+    // whatever the time. At least one sample is drawn in every slice, so a
+    // page is always finished.
+    void Prepare(const QList<FontPanelContainer *> &panels);
+    // Drops the work left over; the panels it held paint their samples again
+    // as they would without it.
+    void Cancel();
+    // How many panels still wait for their samples.
+    qsizetype PendingCount() const { return mPending.size(); }
+
+    // How long a slice may draw samples: kFrameBudget unless a test sets a
+    // smaller one to leave panels pending. Every window's.
+    static std::chrono::nanoseconds FrameBudget();
+    static void SetFrameBudget(std::chrono::nanoseconds budget);
+
+private:
+    void PrepareSlice();
+
+    QList<QPointer<FontPanelContainer>> mPending;
+    QTimer mNextSlice;
+};
+
+} // namespace display
