@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +28,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 using library::FontFace;
@@ -109,14 +111,14 @@ display::PageSamples &PageSamplesOf(MainWindow &window)
 // Prepares the samples of the shown panels together, before the window
 // paints them, as far as a frame's time allows; the rest follow in the next
 // frames.
-void PrepareShownSamples(MainWindow &window)
+void PrepareShownSamples(MainWindow &window, std::chrono::nanoseconds spent = std::chrono::nanoseconds(0))
 {
     QList<FontPanelContainer *> shown;
     for (FontPanelContainer *panel : std::as_const(window.FontPanels())) {
         if (!panel->isHidden())
             shown.append(panel);
     }
-    PageSamplesOf(window).Prepare(shown);
+    PageSamplesOf(window).Prepare(shown, spent);
 }
 
 } // namespace
@@ -183,6 +185,8 @@ void MainWindow::ClearFontDisplay()
 
 void MainWindow::UpdateFontDisplay()
 {
+    QElapsedTimer cycle;
+    cycle.start();
     const WaitCursor wait;
     switch (mPreviewType) {
     case PREVIEW::COLUMN:
@@ -195,7 +199,7 @@ void MainWindow::UpdateFontDisplay()
         UpdateFontLineDisplay();
         break;
     }
-    PrepareShownSamples(*this);
+    PrepareShownSamples(*this, std::chrono::nanoseconds(cycle.nsecsElapsed()));
 }
 
 void MainWindow::InitialFontDisplay()

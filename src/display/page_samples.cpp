@@ -34,7 +34,7 @@ void PageSamples::SetFrameBudget(std::chrono::nanoseconds budget)
     gFrameBudget = budget;
 }
 
-void PageSamples::Prepare(const QList<FontPanelContainer *> &panels)
+void PageSamples::Prepare(const QList<FontPanelContainer *> &panels, std::chrono::nanoseconds spent)
 {
     Cancel();
     QElapsedTimer clock;
@@ -43,7 +43,7 @@ void PageSamples::Prepare(const QList<FontPanelContainer *> &panels)
     for (FontPanelContainer *panel : panels) {
         if (!panel || panel->isHidden() || panel->SampleIsPrepared() || panel->PrepareKeptSample())
             continue;
-        if (!drawn || std::chrono::nanoseconds(clock.nsecsElapsed()) < gFrameBudget) {
+        if (!drawn || spent + std::chrono::nanoseconds(clock.nsecsElapsed()) < gFrameBudget) {
             panel->PrepareSample();
             drawn = true;
         } else {

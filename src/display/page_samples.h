@@ -26,18 +26,21 @@ class PageSamples : public QObject
     Q_OBJECT
 
 public:
-    // A 60 Hz frame lasts 16.7 ms: 12 ms of preparing leaves the rest for the
-    // paint itself (cards, labels and the prepared pictures: 2 to 4 ms for a
-    // maximised window's page) and the window system.
-    static constexpr std::chrono::nanoseconds kFrameBudget = std::chrono::milliseconds(12);
+    // A 60 Hz frame lasts 16.7 ms, and painting a page whose samples are
+    // ready (cards, labels, the samples' pictures) takes up to 6 or 7 ms for
+    // a maximised window's 32 panels: 8 ms of filling and preparing keeps
+    // the first frame of a page within the frame.
+    static constexpr std::chrono::nanoseconds kFrameBudget = std::chrono::milliseconds(8);
 
     explicit PageSamples(QObject *parent = nullptr);
 
     // Prepares the samples of `panels` (the shown panels of a page, in the
-    // order they are read) that need it; samples drawn a moment ago are taken
-    // whatever the time. At least one sample is drawn in every slice, so a
-    // page is always finished.
-    void Prepare(const QList<FontPanelContainer *> &panels);
+    // order they are read) that need it, within what is left of the budget
+    // once `spent` (the time the display cycle took to fill them) is taken
+    // off; samples drawn a moment ago are taken whatever the time. At least
+    // one sample is drawn in every slice, so a page is always finished.
+    void Prepare(const QList<FontPanelContainer *> &panels,
+                 std::chrono::nanoseconds spent = std::chrono::nanoseconds(0));
     // Drops the work left over; the panels it held paint their samples again
     // as they would without it.
     void Cancel();
