@@ -7,6 +7,7 @@
 #include "display_test_support.h"
 #include "framework/message_box.h"
 
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QPainter>
 #include <QScreen>
@@ -221,6 +222,45 @@ private slots:
             QVERIFY(!IsBlank(secondPage.at(i)));
             QVERIFY(secondPage.at(i) != firstPage.at(i));
         }
+    }
+
+    void aStyleChangeIsFilledInTheSameWay()
+    {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->SetPreviewText(QStringLiteral("Turned bold"));
+        QList<FontPointer> fonts;
+        for (const QString &file :
+             FontFiles({"Cantarell-Regular", "Cantarell-Light", "DejaVuSans.ttf", "DejaVuSerif.ttf",
+                        "DejaVuSansMono.ttf", "LiberationSans-Regular", "LiberationSerif-Regular",
+                        "LiberationMono-Regular"}))
+            fonts.append(FileFont(file));
+        QCOMPARE(fonts.size(), 8);
+        FillLibrary(*window, fonts);
+        window->InitialFontDisplay();
+        FramesUntilSettled(*window);
+        const QList<FontPanelContainer *> shown = ShownPanels(*window);
+        const QList<QImage> regular = SettledSamples(*window);
+
+        QTest::mouseClick(window->BoldCheckBox(), Qt::LeftButton);
+        QVERIFY(window->BoldCheckBox()->isChecked());
+        QCOMPARE(PendingPanels(*window), 7);
+        const QList<QImage> frames = FramesUntilSettled(*window);
+        const QList<QImage> bold = SettledSamples(*window);
+        // Every sample changes, and no frame shows one in the style it had
+        // before.
+        int changed = 0;
+        for (int i = 0; i < shown.size(); ++i)
+            changed += bold.at(i) != regular.at(i);
+        QCOMPARE(changed, 8);
+        for (const QImage &frame : frames) {
+            for (int i = 0; i < shown.size(); ++i) {
+                const QImage onScreen = SampleArea(frame, shown.at(i), window.get());
+                QVERIFY(IsBlank(onScreen) || onScreen == bold.at(i));
+            }
+        }
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(SampleArea(frames.last(), shown.at(i), window.get()), bold.at(i));
     }
 
     void aGrabRightAfterTheFillShowsEverySample_data()
