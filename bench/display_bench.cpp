@@ -1,6 +1,7 @@
 // How long the font area takes to show a page of fonts never shown before,
 // over distinct font files: a Page Down step (UpdateFontDisplay and the
-// painting it causes) of the box view at the design size (panel size S,
+// painting it causes, up to the last sample filled in after the first frame,
+// and the first frame alone) of the box view at the design size (panel size S,
 // text 28), in a 1200 x 600 window and in a maximised 1920 x 1040 one.
 //
 //   display_bench [FOLDER [COUNT]]
@@ -24,6 +25,7 @@
 // Runs on the offscreen platform; prints medians and extremes in ms.
 
 #include "display/font_panel.h"
+#include "display/page_samples.h"
 #include "display/sample_text.h"
 #include "framework/controls.h"
 #include "framework/cooperative_thread.h"
@@ -114,15 +116,44 @@ QStringList DistinctFontFiles(const QString &source, int count)
     return files.mid(0, count);
 }
 
-// Runs `step` and paints what it changed, as the event loop would before the
-// user sees it; returns the time in ms.
-double Timed(MainWindow &window, const std::function<void()> &step)
+// Whether every shown panel's sample is drawn.
+bool PageComplete(MainWindow &window)
 {
+    for (FontPanelContainer *panel : std::as_const(window.FontPanels())) {
+        if (!panel->isHidden() && !panel->SampleIsPrepared())
+            return false;
+    }
+    return true;
+}
+
+struct PageTimes
+{
+    double firstFrame = 0;
+    double complete = 0;
+    bool pending = false;
+};
+
+// Runs `step` and paints what it changed, as the event loop would before the
+// user sees it: the first frame. Then runs the event loop until the samples
+// left pending after the first frame are drawn and painted: the whole page.
+// Times in ms.
+PageTimes Timed(MainWindow &window, const std::function<void()> &step)
+{
+    PageTimes times;
     QElapsedTimer timer;
     timer.start();
     step();
     window.FontCanvas()->repaint();
-    return timer.nsecsElapsed() / 1e6;
+    times.firstFrame = timer.nsecsElapsed() / 1e6;
+    times.pending = !PageComplete(window);
+    if (times.pending) {
+        do {
+            QCoreApplication::processEvents();
+        } while (!PageComplete(window));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+    times.complete = timer.nsecsElapsed() / 1e6;
+    return times;
 }
 
 // Pages through the fonts in a window of `size`, each page new, then again
@@ -170,9 +201,15 @@ int RunPages(const QStringList &files, const QSize &size, bool all)
 
     // Cold: every Page Down shows fonts never drawn before.
     Figures cold;
+    Figures coldFirstFrame;
+    int pendingPages = 0;
     const int coldPages = all ? pages - 1 : qMin(pages - 1, 40);
-    for (int page = 1; page <= coldPages; ++page)
-        cold.samples.append(Timed(window, pageDown));
+    for (int page = 1; page <= coldPages; ++page) {
+        const PageTimes times = Timed(window, pageDown);
+        cold.samples.append(times.complete);
+        coldFirstFrame.samples.append(times.firstFrame);
+        pendingPages += times.pending;
+    }
     const double residentAfter = ResidentMegabytes();
     const double anonymousAfter = ResidentMegabytes("RssAnon:");
 
@@ -181,15 +218,18 @@ int RunPages(const QStringList &files, const QSize &size, bool all)
     for (int repeat = 0; repeat < kWarmRepeats; ++repeat) {
         const bool up = repeat % 2 == 0;
         warm.samples.append(Timed(window, [&] {
-            window.FontCanvas_KeyDown(
-                QString(up ? framework::Canvas::kPageUpKey : framework::Canvas::kPageDownKey));
-        }));
+                                window.FontCanvas_KeyDown(QString(up ? framework::Canvas::kPageUpKey
+                                                                     : framework::Canvas::kPageDownKey));
+                            }).complete);
     }
 
     std::printf("%lld distinct fonts, box view, window %d x %d (canvas %d x %d), %d panels a page\n",
                 static_cast<long long>(faces.size()), size.width(), size.height(),
                 window.FontCanvas()->width(), window.FontCanvas()->height(), pageStep);
     Print("Page Down, cold, every page", cold);
+    Print("Page Down, cold, first frame", coldFirstFrame);
+    std::printf("  %-34s %d of %d (frame budget %.0f ms)\n", "pages filled in after the first frame",
+                pendingPages, coldPages, display::PageSamples::FrameBudget().count() / 1e6);
     if (all) {
         Print("Page Down, cold, pages 1-25", cold.Slice(0, 25));
         Print("Page Down, cold, pages 226-250", cold.Slice(225, 250));

@@ -2,6 +2,7 @@
 // selection, the current list, styles and the status texts.
 
 #include "display/font_panel.h"
+#include "display/page_samples.h"
 #include "framework/context_menu.h"
 #include "framework/controls.h"
 #include "framework/exceptions.h"
@@ -17,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +28,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 using library::FontFace;
@@ -119,6 +122,28 @@ qint64 RowStep(MainWindow::PREVIEW view, qint64 canvasWidth, qint64 boxSize)
     return qMax<qint64>(1, FontsPerRow(view, canvasWidth, boxSize));
 }
 
+// The window's preparer of its page's samples, made when first needed.
+display::PageSamples &PageSamplesOf(MainWindow &window)
+{
+    auto *samples = window.findChild<display::PageSamples *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!samples)
+        samples = new display::PageSamples(&window);
+    return *samples;
+}
+
+// Prepares the samples of the shown panels together, before the window
+// paints them, as far as a frame's time allows; the rest follow in the next
+// frames.
+void PrepareShownSamples(MainWindow &window, std::chrono::nanoseconds spent = std::chrono::nanoseconds(0))
+{
+    QList<FontPanelContainer *> shown;
+    for (FontPanelContainer *panel : std::as_const(window.FontPanels())) {
+        if (!panel->isHidden())
+            shown.append(panel);
+    }
+    PageSamplesOf(window).Prepare(shown, spent);
+}
+
 } // namespace
 
 // ---- Window events ------------------------------------------------------------
@@ -171,6 +196,8 @@ void MainWindow::CreateFontPanels(qint64 count)
 
 void MainWindow::ClearFontDisplay()
 {
+    // The samples still owed to the last page are no longer wanted.
+    PageSamplesOf(*this).Cancel();
     for (qsizetype i = 0; i < mFontPanels.size(); ++i) {
         FontPanelContainer *panel = mFontPanels.at(i);
         panel->hide();
@@ -181,6 +208,8 @@ void MainWindow::ClearFontDisplay()
 
 void MainWindow::UpdateFontDisplay()
 {
+    QElapsedTimer cycle;
+    cycle.start();
     const WaitCursor wait;
     switch (mPreviewType) {
     case PREVIEW::COLUMN:
@@ -193,6 +222,7 @@ void MainWindow::UpdateFontDisplay()
         UpdateFontLineDisplay();
         break;
     }
+    PrepareShownSamples(*this, std::chrono::nanoseconds(cycle.nsecsElapsed()));
 }
 
 void MainWindow::InitialFontDisplay()
@@ -631,24 +661,28 @@ void MainWindow::UpdateFontAlignment()
 {
     for (qsizetype i = 0; i < mFontPanels.size(); ++i)
         mFontPanels.at(i)->SetTextAlignment(mPreviewTextAlignment);
+    PrepareShownSamples(*this);
 }
 
 void MainWindow::BoldCheckBox_ValueChanged()
 {
     for (qsizetype i = 0; i < mFontPanels.size(); ++i)
         mFontPanels.at(i)->SetBold(mBoldCheckBox->isChecked());
+    PrepareShownSamples(*this);
 }
 
 void MainWindow::ItalicCheckBox_ValueChanged()
 {
     for (qsizetype i = 0; i < mFontPanels.size(); ++i)
         mFontPanels.at(i)->SetItalic(mItalicCheckBox->isChecked());
+    PrepareShownSamples(*this);
 }
 
 void MainWindow::UnderlineCheckBox_ValueChanged()
 {
     for (qsizetype i = 0; i < mFontPanels.size(); ++i)
         mFontPanels.at(i)->SetUnderline(mUnderlineCheckBox->isChecked());
+    PrepareShownSamples(*this);
 }
 
 void MainWindow::UpdateFontText()
@@ -658,6 +692,7 @@ void MainWindow::UpdateFontText()
                              : mPreviewText;
     for (qsizetype i = 0; i < mFontPanels.size(); ++i)
         mFontPanels.at(i)->SetText(text);
+    PrepareShownSamples(*this);
 }
 
 // ---- Status texts ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "shell/utilities.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDrag>
 #include <QFontMetrics>
 #include <QHash>
@@ -319,6 +320,89 @@ void FontPanelContainer::LayOutSample()
     mSample.LayOut(face, mText, style, area.width(), area.height(), TagsRect().translated(-area.topLeft()));
 }
 
+QString FontPanelContainer::SampleKey() const
+{
+    const QRect sampleArea = FontPreviewLabelRect();
+    const QRect tags = TagsRect();
+    return QStringLiteral("%1\x1f%2\x1f%3 %4%5%6 %7 %8x%9 %10,%11,%12,%13 %14")
+        .arg(mSampleFontKey, mText)
+        .arg(mTextSize)
+        .arg(int(mBold))
+        .arg(int(mItalic))
+        .arg(int(mUnderline))
+        .arg(mTextAlignment)
+        .arg(sampleArea.width())
+        .arg(sampleArea.height())
+        .arg(tags.x() - sampleArea.x())
+        .arg(tags.y() - sampleArea.y())
+        .arg(tags.width())
+        .arg(tags.height())
+        .arg(devicePixelRatioF());
+}
+
+bool FontPanelContainer::SampleIsPrepared() const
+{
+    return mPictureKey == SampleKey();
+}
+
+bool FontPanelContainer::PrepareKeptSample()
+{
+    const QString key = SampleKey();
+    if (mPictureKey != key) {
+        const SamplePicture *kept = SamplePictures::Instance().Find(key);
+        if (!kept)
+            return false;
+        mPictureKey = key;
+        mPicture = kept->image;
+        mPictureReadable = kept->readable;
+    }
+    SetSampleDeferred(false);
+    return true;
+}
+
+void FontPanelContainer::PrepareSample()
+{
+    if (!PrepareKeptSample()) {
+        const QString key = SampleKey();
+        LayOutSample();
+        SamplePicture picture;
+        picture.readable = mSampleReadable;
+        const QRect sampleArea = FontPreviewLabelRect();
+        if (mSampleReadable && !mSample.IsEmpty() && !sampleArea.isEmpty()) {
+            const qreal scale = devicePixelRatioF();
+            picture.image =
+                QImage(QSize(sampleArea.width(), qMin(sampleArea.height(), mSample.ShownHeight())) * scale,
+                       QImage::Format_ARGB32_Premultiplied);
+            picture.image.setDevicePixelRatio(scale);
+            picture.image.fill(Qt::transparent);
+            QPainter sample(&picture.image);
+            mSample.Draw(sample, QPointF(0, 0), kSampleColour);
+        }
+        if (mInnerFont)
+            SamplePictures::Instance().Insert(key, picture);
+        mPictureKey = key;
+        mPicture = picture.image;
+        mPictureReadable = picture.readable;
+    }
+    SetSampleDeferred(false);
+}
+
+void FontPanelContainer::SetSampleDeferred(bool deferred)
+{
+    if (mSampleDeferred == deferred)
+        return;
+    mSampleDeferred = deferred;
+    // A screen paint may have left the sample area empty meanwhile.
+    if (!deferred)
+        update(FontPreviewLabelRect());
+}
+
+bool FontPanelContainer::PaintsOnScreen() const
+{
+    QBackingStore *store = backingStore();
+    return store && redirected(nullptr) == store->paintDevice();
+}
+
 bool FontPanelContainer::SampleIsReadable() const
 {
     const_cast<FontPanelContainer *>(this)->LayOutSample();
@@ -378,52 +462,25 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
     // FontPreviewLabel: the sample in the font, its lines clear of the tags.
     const QRect sampleArea = FontPreviewLabelRect();
     if (!sampleArea.isEmpty()) {
-        const qreal scale = devicePixelRatioF();
-        const QRect tags = TagsRect();
-        const QString key = QStringLiteral("%1\x1f%2\x1f%3 %4%5%6 %7 %8x%9 %10,%11,%12,%13 %14")
-                                .arg(mSampleFontKey, mText)
-                                .arg(mTextSize)
-                                .arg(int(mBold))
-                                .arg(int(mItalic))
-                                .arg(int(mUnderline))
-                                .arg(mTextAlignment)
-                                .arg(sampleArea.width())
-                                .arg(sampleArea.height())
-                                .arg(tags.x() - sampleArea.x())
-                                .arg(tags.y() - sampleArea.y())
-                                .arg(tags.width())
-                                .arg(tags.height())
-                                .arg(scale);
-        SamplePicture picture;
-        if (const SamplePicture *kept = SamplePictures::Instance().Find(key)) {
-            picture = *kept;
-        } else {
-            LayOutSample();
-            picture.readable = mSampleReadable;
-            if (mSampleReadable && !mSample.IsEmpty()) {
-                picture.image = QImage(
-                    QSize(sampleArea.width(), qMin(sampleArea.height(), mSample.ShownHeight())) * scale,
-                    QImage::Format_ARGB32_Premultiplied);
-                picture.image.setDevicePixelRatio(scale);
-                picture.image.fill(Qt::transparent);
-                QPainter sample(&picture.image);
-                mSample.Draw(sample, QPointF(0, 0), kSampleColour);
+        const QString key = SampleKey();
+        if (mPictureKey != key && !(mSampleDeferred && PaintsOnScreen()))
+            PrepareSample();
+        if (mPictureKey == key) {
+            painter.save();
+            if (mPictureReadable) {
+                if (!mPicture.isNull())
+                    painter.drawImage(sampleArea.topLeft(), mPicture);
+            } else if (mInnerFont) {
+                const QRect tags = TagsRect();
+                painter.setClipRect(sampleArea, Qt::IntersectClip);
+                painter.setPen(kSampleColour);
+                const QRect besideTags(sampleArea.left(), sampleArea.top(),
+                                       tags.left() - 2 - sampleArea.left(), sampleArea.height());
+                painter.drawText(besideTags, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                 UnreadableText());
             }
-            if (mInnerFont)
-                SamplePictures::Instance().Insert(key, picture);
+            painter.restore();
         }
-        painter.save();
-        if (picture.readable) {
-            if (!picture.image.isNull())
-                painter.drawImage(sampleArea.topLeft(), picture.image);
-        } else if (mInnerFont) {
-            painter.setClipRect(sampleArea, Qt::IntersectClip);
-            painter.setPen(kSampleColour);
-            const QRect besideTags(sampleArea.left(), sampleArea.top(), tags.left() - 2 - sampleArea.left(),
-                                   sampleArea.height());
-            painter.drawText(besideTags, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, UnreadableText());
-        }
-        painter.restore();
     }
 
     painter.setFont(font());

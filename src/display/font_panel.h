@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -109,6 +110,24 @@ public:
     QList<QRect> SampleLineRects() const;
     QStringList SampleLineTexts() const;
 
+    // ---- Preparing the sample before it is painted ---------------------------
+    // Whether the sample is drawn for everything that decides how it looks
+    // now (font, text, size, style, alignment, place), so that a paint only
+    // copies it.
+    bool SampleIsPrepared() const;
+    // Takes the sample from those drawn a moment ago when it is there; false
+    // when it must be drawn.
+    bool PrepareKeptSample();
+    // Opens the face, lays the sample out and draws it (unless it is kept);
+    // a deferred panel stops being deferred and its sample area is repainted.
+    void PrepareSample();
+    // While the panel is deferred and its sample not prepared, a paint to the
+    // screen leaves the sample area empty, to be filled in by PrepareSample()
+    // within the next frames. Any other paint (grab(), render()) prepares the
+    // sample at once, so a picture of the panel always shows it.
+    bool SampleIsDeferred() const { return mSampleDeferred; }
+    void SetSampleDeferred(bool deferred);
+
     // ---- Where the parts lie, in panel coordinates ---------------------------
     QRect FontPanelCanvasRect() const;
     QRect Rectangle1Rect() const;
@@ -144,6 +163,11 @@ private:
 
     void SampleChanged();
     void LayOutSample();
+    // Everything that decides how the sample's picture looks.
+    QString SampleKey() const;
+    // Whether the paint under way goes to the window's backing store (the
+    // screen) rather than into a grab() or render() target.
+    bool PaintsOnScreen() const;
     // The patch a tag stands on, and the corner that the tags take together.
     QRect TagPatch(const QRect &rect, const QString &text) const;
     QRect TagsRect() const;
@@ -174,6 +198,11 @@ private:
     QString mSampleFontKey;
     QSize mSampleLaidOutFor;
     bool mSampleDirty = true;
+    // The sample drawn for the key it was drawn for, ready to paint.
+    QString mPictureKey;
+    QImage mPicture;
+    bool mPictureReadable = true;
+    bool mSampleDeferred = false;
     // The name as shown (elided to the label's width), and for which width.
     QString mShownName;
     int mShownNameWidth = -1;

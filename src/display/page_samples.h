@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+
+class FontPanelContainer;
+
+namespace display {
+
+// Prepares the samples of a page's panels together, once the display cycle
+// has filled them and before the window paints them, within a frame's time.
+// The panels whose turn comes after the budget has run out are left
+// deferred: the window paints them at once with their card, name and tags
+// and an empty sample area, and their samples are prepared in further
+// slices of the same budget, one slice per pass of the event loop, each
+// panel repainted as its sample is ready. A new page (or Cancel()) drops the
+// work left over from the last one.
+//
+// Held by the main window as a child; only the font display uses it.
+class PageSamples : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A 60 Hz frame lasts 16.7 ms, and painting a page whose samples are
+    // ready (cards, labels, the samples' pictures) takes up to 6 or 7 ms for
+    // a maximised window's 32 panels: 8 ms of filling and preparing keeps
+    // the first frame of a page within the frame.
+    static constexpr std::chrono::nanoseconds kFrameBudget = std::chrono::milliseconds(8);
+
+    explicit PageSamples(QObject *parent = nullptr);
+
+    // Prepares the samples of `panels` (the shown panels of a page, in the
+    // order they are read) that need it, within what is left of the budget
+    // once `spent` (the time the display cycle took to fill them) is taken
+    // off; samples drawn a moment ago are taken whatever the time. At least
+    // one sample is drawn in every slice, so a page is always finished.
+    void Prepare(const QList<FontPanelContainer *> &panels,
+                 std::chrono::nanoseconds spent = std::chrono::nanoseconds(0));
+    // Drops the work left over; the panels it held paint their samples again
+    // as they would without it.
+    void Cancel();
+    // How many panels still wait for their samples.
+    qsizetype PendingCount() const { return mPending.size(); }
+
+    // How long a slice may draw samples: kFrameBudget unless a test sets a
+    // smaller one to leave panels pending. Every window's.
+    static std::chrono::nanoseconds FrameBudget();
+    static void SetFrameBudget(std::chrono::nanoseconds budget);
+
+private:
+    void PrepareSlice();
+
+    QList<QPointer<FontPanelContainer>> mPending;
+    QTimer mNextSlice;
+};
+
+} // namespace display

@@ -1,0 +1,309 @@
+// A page's samples prepared together after the fill, and those that do not
+// fit in a frame's time filled in over the next frames: what the screen shows
+// meanwhile, a scroll in the middle, and a grab that cannot wait.
+
+#include "commands/toolbar.h"
+#include "display/page_samples.h"
+#include "display_test_support.h"
+#include "framework/message_box.h"
+
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QPainter>
+#include <QScreen>
+
+using namespace display_test;
+using PREVIEW = MainWindow::PREVIEW;
+
+Q_DECLARE_METATYPE(MainWindow::PREVIEW)
+
+namespace {
+
+// What the window shows on the screen: its backing store, as painted so far.
+QImage OnScreen(MainWindow &window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A panel's sample area in `image`, a picture of `pictured` (the panel or one
+// of its ancestors), its tags blotted out, since they are drawn over the
+// area's corner whatever the sample.
+QImage SampleArea(const QImage &image, FontPanelContainer *panel, const QWidget *pictured)
+{
+    const QPoint offset = pictured == panel ? QPoint(0, 0) : panel->mapTo(pictured, QPoint(0, 0));
+    const QRect area = panel->FontPreviewLabelRect().translated(offset);
+    const QRect tags = panel->FontNumberLabelRect().united(panel->FontTypeLabelRect()).translated(offset);
+    QImage part = image.copy(area).convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&part);
+    painter.fillRect(tags.translated(-area.topLeft()), Qt::magenta);
+    return part;
+}
+
+// Whether a sample area shows nothing: one colour but for the tags.
+bool IsBlank(const QImage &part)
+{
+    const QRgb blot = QColor(Qt::magenta).rgb();
+    std::optional<QRgb> ground;
+    for (int y = 0; y < part.height(); ++y) {
+        for (int x = 0; x < part.width(); ++x) {
+            const QRgb pixel = part.pixel(x, y);
+            if (pixel == blot)
+                continue;
+            if (!ground)
+                ground = pixel;
+            else if (pixel != *ground)
+                return false;
+        }
+    }
+    return true;
+}
+
+int PendingPanels(MainWindow &window)
+{
+    int pending = 0;
+    for (FontPanelContainer *panel : ShownPanels(window))
+        pending += !panel->SampleIsPrepared();
+    return pending;
+}
+
+// `count` fonts of distinct files of the font packages, from the `first`th
+// on: fonts whose samples this program has not drawn yet.
+QList<FontPointer> DistinctFonts(int first, int count)
+{
+    QList<FontPointer> fonts;
+    for (const QString &file : FontFiles().mid(first, count))
+        fonts.append(FileFont(file));
+    return fonts;
+}
+
+// Runs the event loop until every shown panel's sample is prepared and
+// painted, keeping what the screen shows after each pass.
+QList<QImage> FramesUntilSettled(MainWindow &window)
+{
+    QList<QImage> frames;
+    const QDeadlineTimer deadline(20000);
+    while (PendingPanels(window) > 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        frames.append(OnScreen(window));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    frames.append(OnScreen(window));
+    return frames;
+}
+
+// Each shown panel's sample area as the panel draws it once settled.
+QList<QImage> SettledSamples(MainWindow &window)
+{
+    QList<QImage> samples;
+    for (FontPanelContainer *panel : ShownPanels(window))
+        samples.append(SampleArea(panel->grab().toImage(), panel, panel));
+    return samples;
+}
+
+} // namespace
+
+class PageSamplesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mData.isValid());
+        test_support::RecordMessageBoxes();
+        QVERIFY(FontFiles().size() >= 120);
+    }
+
+    void init()
+    {
+        // No time at all: every slice, the fill's included, draws one sample.
+        display::PageSamples::SetFrameBudget(std::chrono::nanoseconds(0));
+    }
+
+    void cleanup() { display::PageSamples::SetFrameBudget(display::PageSamples::kFrameBudget); }
+
+    void theBudgetIsLessThanAFrame()
+    {
+        QVERIFY(display::PageSamples::kFrameBudget < std::chrono::microseconds(16667));
+        QVERIFY(display::PageSamples::kFrameBudget > std::chrono::milliseconds(0));
+    }
+
+    void aPageLeftPendingIsFilledInWithEachPanelsOwnSample()
+    {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->SetPreviewText(QStringLiteral("Filled in\r\nframe by frame"));
+        FillLibrary(*window, DistinctFonts(0, 12));
+        window->InitialFontDisplay();
+
+        const QList<FontPanelContainer *> shown = ShownPanels(*window);
+        QCOMPARE(shown.size(), 8);
+        // The fill drew a sample (the opening's two cycles one each) and left
+        // the others to the next frames.
+        QVERIFY(PendingPanels(*window) >= 6);
+        for (FontPanelContainer *panel : shown)
+            QCOMPARE(panel->SampleIsDeferred(), !panel->SampleIsPrepared());
+
+        const QList<QImage> frames = FramesUntilSettled(*window);
+        QCOMPARE(PendingPanels(*window), 0);
+        const QList<QImage> settled = SettledSamples(*window);
+        for (int i = 0; i < shown.size(); ++i) {
+            QVERIFY2(!IsBlank(settled.at(i)), qPrintable(shown.at(i)->FontNameLabelText()));
+            QVERIFY(!shown.at(i)->SampleIsDeferred());
+        }
+
+        // Every frame shows each sample area empty or with its own font's
+        // sample; some frames show the page partly drawn, the last shows it all.
+        bool sawPartPage = false;
+        for (const QImage &frame : frames) {
+            int blank = 0;
+            for (int i = 0; i < shown.size(); ++i) {
+                const QImage onScreen = SampleArea(frame, shown.at(i), window.get());
+                if (IsBlank(onScreen))
+                    ++blank;
+                else
+                    QCOMPARE(onScreen, settled.at(i));
+            }
+            sawPartPage = sawPartPage || (blank > 0 && blank < shown.size());
+        }
+        QVERIFY(sawPartPage);
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(SampleArea(frames.last(), shown.at(i), window.get()), settled.at(i));
+    }
+
+    void aScrollDropsTheLastPagesPendingSamples_data()
+    {
+        QTest::addColumn<bool>("settleFirst");
+        QTest::newRow("scrolled while the page is pending") << false;
+        QTest::newRow("scrolled from a page drawn in full") << true;
+    }
+
+    void aScrollDropsTheLastPagesPendingSamples()
+    {
+        QFETCH(bool, settleFirst);
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->SetPreviewText(settleFirst ? QStringLiteral("Scrolled after")
+                                           : QStringLiteral("Scrolled during"));
+        FillLibrary(*window, DistinctFonts(settleFirst ? 20 : 40, 16));
+        window->InitialFontDisplay();
+        const QList<FontPanelContainer *> shown = ShownPanels(*window);
+        QCOMPARE(shown.size(), 8);
+        QVERIFY(PendingPanels(*window) > 0);
+        QCoreApplication::processEvents();
+        if (settleFirst)
+            FramesUntilSettled(*window);
+        QCOMPARE(PendingPanels(*window) > 0, !settleFirst);
+
+        QTest::keyClick(window->FontCanvas(), Qt::Key_PageDown);
+        QCOMPARE(ShownNames(*window).first(), window->FontLocations()->AllFonts.at(8)->Name);
+        QCOMPARE(ShownPanels(*window), shown);
+        QCOMPARE(PendingPanels(*window), 7);
+        auto *samples = window->findChild<display::PageSamples *>();
+        QVERIFY(samples);
+        QCOMPARE(samples->PendingCount(), 7);
+
+        const QList<QImage> frames = FramesUntilSettled(*window);
+        const QList<QImage> secondPage = SettledSamples(*window);
+        QCOMPARE(samples->PendingCount(), 0);
+        // No frame after the scroll shows a sample of the page scrolled away.
+        for (const QImage &frame : frames) {
+            for (int i = 0; i < shown.size(); ++i) {
+                const QImage onScreen = SampleArea(frame, shown.at(i), window.get());
+                QVERIFY(IsBlank(onScreen) || onScreen == secondPage.at(i));
+            }
+        }
+
+        // The first page again, drawn in full, differs from the second.
+        QTest::keyClick(window->FontCanvas(), Qt::Key_PageUp);
+        FramesUntilSettled(*window);
+        const QList<QImage> firstPage = SettledSamples(*window);
+        for (int i = 0; i < shown.size(); ++i) {
+            QVERIFY(!IsBlank(secondPage.at(i)));
+            QVERIFY(secondPage.at(i) != firstPage.at(i));
+        }
+    }
+
+    void aStyleChangeIsFilledInTheSameWay()
+    {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->SetPreviewText(QStringLiteral("Turned bold"));
+        QList<FontPointer> fonts;
+        for (const QString &file :
+             FontFiles({"Cantarell-Regular", "Cantarell-Light", "DejaVuSans.ttf", "DejaVuSerif.ttf",
+                        "DejaVuSansMono.ttf", "LiberationSans-Regular", "LiberationSerif-Regular",
+                        "LiberationMono-Regular"}))
+            fonts.append(FileFont(file));
+        QCOMPARE(fonts.size(), 8);
+        FillLibrary(*window, fonts);
+        window->InitialFontDisplay();
+        FramesUntilSettled(*window);
+        const QList<FontPanelContainer *> shown = ShownPanels(*window);
+        const QList<QImage> regular = SettledSamples(*window);
+
+        QTest::mouseClick(window->BoldCheckBox(), Qt::LeftButton);
+        QVERIFY(window->BoldCheckBox()->isChecked());
+        QCOMPARE(PendingPanels(*window), 7);
+        const QList<QImage> frames = FramesUntilSettled(*window);
+        const QList<QImage> bold = SettledSamples(*window);
+        // Every sample changes, and no frame shows one in the style it had
+        // before.
+        int changed = 0;
+        for (int i = 0; i < shown.size(); ++i)
+            changed += bold.at(i) != regular.at(i);
+        QCOMPARE(changed, 8);
+        for (const QImage &frame : frames) {
+            for (int i = 0; i < shown.size(); ++i) {
+                const QImage onScreen = SampleArea(frame, shown.at(i), window.get());
+                QVERIFY(IsBlank(onScreen) || onScreen == bold.at(i));
+            }
+        }
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(SampleArea(frames.last(), shown.at(i), window.get()), bold.at(i));
+    }
+
+    void aGrabRightAfterTheFillShowsEverySample_data()
+    {
+        QTest::addColumn<PREVIEW>("view");
+        QTest::addColumn<int>("firstFont");
+        QTest::newRow("box") << PREVIEW::BOX << 60;
+        QTest::newRow("line") << PREVIEW::LINE << 80;
+        QTest::newRow("column") << PREVIEW::COLUMN << 100;
+    }
+
+    void aGrabRightAfterTheFillShowsEverySample()
+    {
+        QFETCH(PREVIEW, view);
+        QFETCH(int, firstFont);
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->SetPreviewText(QStringLiteral("Grabbed at once"));
+        QAction *button = view == PREVIEW::BOX    ? window->MainToolbar()->BoxViewToolItem()
+                          : view == PREVIEW::LINE ? window->MainToolbar()->LineViewToolItem()
+                                                  : window->MainToolbar()->ColumnViewToolItem();
+        QTest::mouseClick(window->MainToolbar()->widgetForAction(button), Qt::LeftButton);
+        FillLibrary(*window, DistinctFonts(firstFont, 12));
+        window->InitialFontDisplay();
+        QVERIFY(PendingPanels(*window) > 0);
+
+        // No event loop between the fill and the grab.
+        const QImage atOnce = window->FontCanvas()->grab().toImage();
+        QCOMPARE(PendingPanels(*window), 0);
+        for (FontPanelContainer *panel : ShownPanels(*window))
+            QVERIFY(!IsBlank(SampleArea(atOnce, panel, window->FontCanvas())));
+
+        FramesUntilSettled(*window);
+        QTest::qWait(20);
+        QCOMPARE(window->FontCanvas()->grab().toImage(), atOnce);
+        QCOMPARE(OnScreen(*window).copy(QRect(window->FontCanvas()->mapTo(window.get(), QPoint(0, 0)),
+                                              window->FontCanvas()->size())),
+                 atOnce.convertToFormat(QImage::Format_RGB32));
+    }
+
+private:
+    test_support::TemporaryDataFolder mData;
+};
+
+QTEST_MAIN(PageSamplesTest)
+#include "page_samples_test.moc"
