@@ -235,22 +235,7 @@ QFont FontPanelContainer::PreviewFaceFont() const
 
 QFont FontPanelContainer::PreviewFont() const
 {
-    QFont font = PreviewFaceFont();
-    if (mTextSize > 0)
-        font.setPointSizeF(mTextSize);
-    // Bold and italic come on top of the face: a face that is bold or italic
-    // already stays as it is, any other is asked for in its bold or italic
-    // form (Qt slants or emboldens it where the family has none).
-    if (mBold && font.weight() < QFont::Bold) {
-        font.setStyleName(QString());
-        font.setWeight(QFont::Bold);
-    }
-    if (mItalic && !font.italic()) {
-        font.setStyleName(QString());
-        font.setItalic(true);
-    }
-    font.setUnderline(mUnderline);
-    return font;
+    return display::StyledSampleFont(PreviewFaceFont(), mTextSize, mBold, mItalic, mUnderline);
 }
 
 // ---- Geometry -------------------------------------------------------------------

@@ -118,6 +118,22 @@ QFont SampleFaceFont(const library::FontFace &font)
     return face;
 }
 
+QFont StyledSampleFont(QFont face, qreal pointSize, bool bold, bool italic, bool underline)
+{
+    if (pointSize > 0)
+        face.setPointSizeF(pointSize);
+    if (bold && face.weight() < QFont::Bold) {
+        face.setStyleName(QString());
+        face.setWeight(QFont::Bold);
+    }
+    if (italic && !face.italic()) {
+        face.setStyleName(QString());
+        face.setItalic(true);
+    }
+    face.setUnderline(underline);
+    return face;
+}
+
 SampleFacePointer SampleFaceFor(const library::FontFace &font, bool bold, bool italic)
 {
     Cache &cache = TheCache();

@@ -31,6 +31,12 @@ namespace display {
 // nothing to Qt's database.
 QFont SampleFaceFont(const library::FontFace &font);
 
+// `face` at `pointSize` (left as it is when not positive) with the sample
+// styles on top: a face that is bold or italic already stays as it is, any
+// other is asked for in its bold or italic form (Qt slants or emboldens it
+// where the family has none). The panels' and the preview's one rule.
+QFont StyledSampleFont(QFont face, qreal pointSize, bool bold, bool italic, bool underline);
+
 // The face a panel draws `font`'s sample in, by the same rule as
 // SampleFaceFont(), opened from its file without Qt's font database: the
 // installed family's face nearest to `bold` and `italic` (as fontconfig

@@ -5,6 +5,7 @@
 
 #include "preview/preview_window_controls.h"
 
+#include "display/sample_font.h"
 #include "framework/anchored_layout.h"
 #include "framework/controls.h"
 #include "preview/preview_window.h"
@@ -105,21 +106,8 @@ void TextArea::SetBackgroundColor(const QColor &color)
 
 QFont TextArea::PreviewFont() const
 {
-    QFont font = mFace;
-    if (mFontSize > 0)
-        font.setPointSizeF(mFontSize);
-    // As on the font panels: a face that is bold or italic already stays so,
-    // any other is asked for in its bold or italic form.
-    if (mBold && font.weight() < QFont::Bold) {
-        font.setStyleName(QString());
-        font.setWeight(QFont::Bold);
-    }
-    if (mItalic && !font.italic()) {
-        font.setStyleName(QString());
-        font.setItalic(true);
-    }
-    font.setUnderline(mUnderline);
-    return font;
+    // As on the font panels.
+    return display::StyledSampleFont(mFace, mFontSize, mBold, mItalic, mUnderline);
 }
 
 void TextArea::ApplyFont()
