@@ -35,6 +35,7 @@
 #include <functional>
 
 using framework::ListBox;
+using location_test::Drop;
 using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
 
 namespace {
@@ -63,20 +64,6 @@ const QList<std::pair<QString, QString>> kWorkFiles = {
     {"Twin.otf", "/usr/share/fonts/opentype/cantarell/Cantarell-Bold.otf"},
     {"Twin.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
 };
-
-// Delivers a drag that enters the list and drops at `point`; returns whether
-// the list took the drop.
-bool Drop(ListBox *list, const QMimeData &data, const QPoint &point)
-{
-    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    drop.setAccepted(false);
-    QApplication::sendEvent(list->viewport(), &drop);
-    return drop.isAccepted();
-}
 
 } // namespace
 
@@ -211,8 +198,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mData.isValid());
-        QVERIFY(mFonts.isValid());
-        QVERIFY(QDir().mkpath(mFonts.filePath("Work")));
+        MakeFolders({"Work"});
         for (const auto &[name, source] : kWorkFiles)
             QVERIFY2(QFile::copy(source, Work(name)), qPrintable(source));
     }

@@ -31,6 +31,7 @@
 #include <functional>
 
 using framework::ListBox;
+using namespace location_test;
 using library::FontFolder;
 using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
 
@@ -45,40 +46,12 @@ enum class Kind
     Collections,
 };
 
-QStringList Texts(const ListBox *list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->RowCount(); ++row)
-        texts.append(list->RowTextAt(row));
-    return texts;
-}
-
 QList<int> Tags(const ListBox *list)
 {
     QList<int> tags;
     for (int row = 0; row < list->RowCount(); ++row)
         tags.append(list->RowTagAt(row).toInt());
     return tags;
-}
-
-// Delivers a drag that enters the list and drops at `point`, as the user's
-// drag would; returns whether the list took the drop.
-bool Drop(ListBox *list, const QMimeData &data, const QPoint &point, Qt::DropActions actions)
-{
-    QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(point), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    drop.setAccepted(false);
-    QApplication::sendEvent(list->viewport(), &drop);
-    return drop.isAccepted();
-}
-
-QPoint BelowTheRows(const ListBox *list)
-{
-    const QRect last = list->visualItemRect(list->item(list->RowCount() - 1));
-    return QPoint(10, last.bottom() + 8);
 }
 
 } // namespace
@@ -177,9 +150,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mData.isValid());
-        QVERIFY(mFonts.isValid());
-        for (const char *name : {"Serif", "Sans", "Mono", "Display"})
-            QVERIFY(QDir().mkpath(mFonts.filePath(QString::fromLatin1(name))));
+        MakeFolders({"Serif", "Sans", "Mono", "Display"});
     }
 
     void init()

@@ -14,8 +14,9 @@
 #include "support/test_environment.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,37 @@
 #include <memory>
 
 namespace location_test {
+
+// The rows' texts, top to bottom.
+inline QStringList Texts(const framework::ListBox *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->RowCount(); ++row)
+        texts.append(list->RowTextAt(row));
+    return texts;
+}
+
+// Delivers a drag that enters the list and drops at `point`, as the user's
+// drag would; returns whether the list took the drop.
+inline bool Drop(framework::ListBox *list, const QMimeData &data, const QPoint &point,
+                 Qt::DropActions actions = Qt::CopyAction)
+{
+    QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(point), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(list->viewport(), &drop);
+    return drop.isAccepted();
+}
+
+// A point of the list below its last row.
+inline QPoint BelowTheRows(const framework::ListBox *list)
+{
+    const QRect last = list->visualItemRect(list->item(list->RowCount() - 1));
+    return QPoint(10, last.bottom() + 8);
+}
 
 // A base of the test objects (after QObject), so that every test reads and
 // drives the window through the same names.
@@ -35,6 +67,13 @@ protected:
     QByteArray Read(const QString &name) const { return mData.ReadList(name); }
     // The test's folder `name` (made by the test), as a list file holds it.
     QString Folder(const QString &name) const { return QDir::toNativeSeparators(mFonts.filePath(name)); }
+    // Makes the test's folders of these names.
+    void MakeFolders(const QStringList &names) const
+    {
+        QVERIFY(mFonts.isValid());
+        for (const QString &name : names)
+            QVERIFY(QDir().mkpath(mFonts.filePath(name)));
+    }
     // "FontFolders.cfg" for folders of these names, each the test's folder of
     // that name.
     QByteArray FolderLines(const QStringList &names) const

@@ -36,6 +36,7 @@
 #include <sys/stat.h>
 
 using framework::ListBox;
+using namespace location_test;
 using framework::MessageBoxIcon;
 using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
 
@@ -44,29 +45,12 @@ namespace {
 const QString kFolders = QStringLiteral("FontFolders.cfg");
 const QString kCollections = QStringLiteral("FontCollections.cfg");
 
-QStringList Texts(const ListBox *list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->RowCount(); ++row)
-        texts.append(list->RowTextAt(row));
-    return texts;
-}
-
 // Delivers a drag of `row` dropped below the last row, as the user's drag
 // would; returns whether the list took the drop.
 bool DropBelowTheRows(ListBox *list, int row)
 {
     const std::unique_ptr<QMimeData> data = list->RowDragData(row);
-    const QRect last = list->visualItemRect(list->item(list->RowCount() - 1));
-    const QPoint point(10, last.bottom() + 8);
-    QDragEnterEvent enter(point, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(point), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    drop.setAccepted(false);
-    QApplication::sendEvent(list->viewport(), &drop);
-    return drop.isAccepted();
+    return Drop(list, *data, BelowTheRows(list), Qt::MoveAction);
 }
 
 // What stands at `path`, told so that any change to it shows: the kind of
@@ -197,9 +181,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mData.isValid());
-        QVERIFY(mFonts.isValid());
-        for (const char *name : {"Serif", "Sans", "Mono", "Display"})
-            QVERIFY(QDir().mkpath(mFonts.filePath(QString::fromLatin1(name))));
+        MakeFolders({"Serif", "Sans", "Mono", "Display"});
     }
 
     void init()
