@@ -1,5 +1,6 @@
 #include "framework/controls.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -227,6 +228,22 @@ void Canvas::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().base());
+}
+
+// ---- Style check boxes ---------------------------------------------------------
+
+QCheckBox *NewStyleCheckBox(const char *name, const QString &caption, bool italic, bool underline,
+                            const QString &toolTip)
+{
+    auto *box = new QCheckBox(caption);
+    box->setObjectName(QString::fromLatin1(name));
+    QFont captionFont = box->font();
+    captionFont.setBold(true);
+    captionFont.setItalic(italic);
+    captionFont.setUnderline(underline);
+    box->setFont(captionFont);
+    box->setToolTip(toolTip);
+    return box;
 }
 
 } // namespace framework

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QCheckBox;
+
 namespace framework {
 
 // A filled rectangle with a one-pixel border.
@@ -143,5 +145,10 @@ private:
     bool mMouseUpWanted = false;
     int mWheelRemainder = 0;
 };
+
+// A check box of a font style whose bold caption is set in that style
+// (italic, underlined, or bold alone), for the caller to place.
+QCheckBox *NewStyleCheckBox(const char *name, const QString &caption, bool italic, bool underline,
+                            const QString &toolTip);
 
 } // namespace framework

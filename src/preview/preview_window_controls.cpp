@@ -230,15 +230,7 @@ BevelButton *MakeBevelButton(QWidget *window, const char *name, const QPixmap &i
 QCheckBox *MakeStyleCheckBox(QWidget *window, const char *name, const QString &caption, bool italic,
                              bool underline, const QString &toolTip, const QRect &design)
 {
-    auto *box = new QCheckBox(caption);
-    box->setObjectName(QString::fromLatin1(name));
-    QFont captionFont = box->font();
-    captionFont.setBold(true);
-    captionFont.setItalic(italic);
-    captionFont.setUnderline(underline);
-    box->setFont(captionFont);
-    box->setChecked(false);
-    box->setToolTip(toolTip);
+    QCheckBox *box = framework::NewStyleCheckBox(name, caption, italic, underline, toolTip);
     Place(window, box, design, kBottomRow);
     return box;
 }

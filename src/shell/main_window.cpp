@@ -288,14 +288,7 @@ void MainWindow::_CreateControls0()
     // 13-15. The style check boxes, their captions styled as what they do.
     const auto makeStyleCheckBox = [&](const char *name, const QString &caption, bool italic, bool underline,
                                        const QString &toolTip, const QRect &design) {
-        auto *box = new QCheckBox(caption);
-        box->setObjectName(QString::fromLatin1(name));
-        QFont captionFont = box->font();
-        captionFont.setBold(true);
-        captionFont.setItalic(italic);
-        captionFont.setUnderline(underline);
-        box->setFont(captionFont);
-        box->setToolTip(toolTip);
+        QCheckBox *box = framework::NewStyleCheckBox(name, caption, italic, underline, toolTip);
         PlaceControl(fontBoxLayout, box, design, kLeft | kBottom);
         return box;
     };

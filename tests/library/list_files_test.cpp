@@ -93,6 +93,23 @@ private:
     void (*mPreviousHandler)(int) = nullptr;
 };
 
+// The columns of a collection's own list read (its bytes; the fonts read, as
+// "name|path") and the rows that either way of reading it reads alike.
+void AddCollectionFontRows()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("fonts");
+
+    QTest::newRow("no line end after the last line")
+        << Fixture("no-final-line-end-collection.cfg")
+        << QStringList{"Book Serif|/home/user/Fonts/BookSerif.ttf",
+                       "Book Sans|/home/user/Fonts/BookSans.otf"};
+    QTest::newRow("CR LF line ends") << QByteArray("A\r\n/a.ttf\r\n") << QStringList{"A|/a.ttf"};
+    QTest::newRow("same font twice") << QByteArray("A\n/a.ttf\nA\n/a.ttf\n")
+                                     << QStringList{"A|/a.ttf", "A|/a.ttf"};
+    QTest::newRow("zero bytes") << QByteArray() << QStringList();
+}
+
 enum class ListFile
 {
     Folders,
@@ -306,18 +323,8 @@ void ListFilesTest::readCollections()
 
 void ListFilesTest::readCollectionFonts_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QStringList>("fonts");
-
-    QTest::newRow("no line end after the last line")
-        << Fixture("no-final-line-end-collection.cfg")
-        << QStringList{"Book Serif|/home/user/Fonts/BookSerif.ttf",
-                       "Book Sans|/home/user/Fonts/BookSans.otf"};
-    QTest::newRow("CR LF line ends") << QByteArray("A\r\n/a.ttf\r\n") << QStringList{"A|/a.ttf"};
+    AddCollectionFontRows();
     QTest::newRow("odd number of lines") << QByteArray("A\n/a.ttf\nB\n") << QStringList{"A|/a.ttf"};
-    QTest::newRow("same font twice") << QByteArray("A\n/a.ttf\nA\n/a.ttf\n")
-                                     << QStringList{"A|/a.ttf", "A|/a.ttf"};
-    QTest::newRow("zero bytes") << QByteArray() << QStringList();
 }
 
 void ListFilesTest::readCollectionFonts()
@@ -332,18 +339,8 @@ void ListFilesTest::readCollectionFonts()
 
 void ListFilesTest::readCollectionFontsForRewrite_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QStringList>("fonts");
-
-    QTest::newRow("no line end after the last line")
-        << Fixture("no-final-line-end-collection.cfg")
-        << QStringList{"Book Serif|/home/user/Fonts/BookSerif.ttf",
-                       "Book Sans|/home/user/Fonts/BookSans.otf"};
-    QTest::newRow("CR LF line ends") << QByteArray("A\r\n/a.ttf\r\n") << QStringList{"A|/a.ttf"};
+    AddCollectionFontRows();
     QTest::newRow("empty lines at the end") << QByteArray("A\n/a.ttf\n\n\n") << QStringList{"A|/a.ttf"};
-    QTest::newRow("same font twice") << QByteArray("A\n/a.ttf\nA\n/a.ttf\n")
-                                     << QStringList{"A|/a.ttf", "A|/a.ttf"};
-    QTest::newRow("zero bytes") << QByteArray() << QStringList();
 }
 
 void ListFilesTest::readCollectionFontsForRewrite()

@@ -4,6 +4,7 @@
 #include "framework/message_box.h"
 #include "framework/modal_dialog.h"
 #include "library/font_locations.h"
+#include "location_test_support.h"
 #include "locations/add_to_collection_dialog.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
@@ -75,7 +76,7 @@ void PickRow(AddToCollectionWindow &window, int row)
 
 // The add-to-collection dialog, driven through its widgets over a main window
 // that makes the collections it is asked for.
-class AddToCollectionDialogTest : public QObject
+class AddToCollectionDialogTest : public QObject, protected location_test::MainWindowFixture
 {
     Q_OBJECT
 
@@ -94,18 +95,9 @@ private:
         return AddToCollectionWindow::ShowDialog(names, current, mWindow.get());
     }
 
-    QStringList Questions() const
-    {
-        QStringList texts;
-        for (const auto &box : mBoxes->shown)
-            texts.append(box.message);
-        return texts;
-    }
+    // Every box the dialog shows asks a question.
+    QStringList Questions() const { return Messages(); }
 
-    test_support::TemporaryDataFolder mData;
-    std::unique_ptr<MainWindow> mWindow;
-    std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
-    std::unique_ptr<framework::ScopedMessageBoxSink> mBoxScope;
     int mDialogs = 0;
 
 private slots:
@@ -114,20 +106,13 @@ private slots:
     void init()
     {
         mData.RemoveLists();
-        QVERIFY(mData.WriteList(kCollections, "Serif\nSans\n"));
-        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
-        mBoxScope = std::make_unique<framework::ScopedMessageBoxSink>(mBoxes);
+        QVERIFY(Write(kCollections, "Serif\nSans\n"));
+        RecordMessageBoxes();
         mDialogs = 0;
-        mWindow = std::make_unique<MainWindow>();
-        mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        OpenWindow();
     }
 
-    void cleanup()
-    {
-        mWindow.reset();
-        mBoxScope.reset();
-    }
+    void cleanup() { CloseWindow(); }
 
     void frameAndControls()
     {

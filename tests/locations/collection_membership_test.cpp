@@ -10,6 +10,7 @@
 #include "framework/modal_dialog.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
+#include "location_test_support.h"
 #include "locations/add_to_collection_dialog.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
@@ -34,6 +35,7 @@
 #include <functional>
 
 using framework::ListBox;
+using location_test::Drop;
 using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
 
 namespace {
@@ -63,27 +65,13 @@ const QList<std::pair<QString, QString>> kWorkFiles = {
     {"Twin.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
 };
 
-// Delivers a drag that enters the list and drops at `point`; returns whether
-// the list took the drop.
-bool Drop(ListBox *list, const QMimeData &data, const QPoint &point)
-{
-    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    drop.setAccepted(false);
-    QApplication::sendEvent(list->viewport(), &drop);
-    return drop.isAccepted();
-}
-
 } // namespace
 
 // Adding fonts to collections and removing them, by every way in: the
 // toolbar, the Font menu, the font panels' menu, a drop on a collection row
 // and the preview window's entry point; the collections' files are checked on
 // disk after each change.
-class CollectionMembershipTest : public QObject
+class CollectionMembershipTest : public QObject, protected location_test::MainWindowFixture
 {
     Q_OBJECT
 
@@ -92,12 +80,7 @@ public:
 
 private:
     // ---- Files --------------------------------------------------------------
-    QString Work(const QString &file) const
-    {
-        return QDir::toNativeSeparators(mFonts.filePath(QStringLiteral("Work/") + file));
-    }
-    bool Write(const QString &name, const QByteArray &bytes) const { return mData.WriteList(name, bytes); }
-    QByteArray Read(const QString &name) const { return mData.ReadList(name); }
+    QString Work(const QString &file) const { return Folder(QStringLiteral("Work/") + file); }
     // A collection's list: the name and then the path of each font.
     static QByteArray Lines(const QList<std::pair<QString, QString>> &fonts)
     {
@@ -116,23 +99,11 @@ private:
     // ---- The window ---------------------------------------------------------
     void Open()
     {
-        QVERIFY(
-            Write(kFolders, "Work\n" + QDir::toNativeSeparators(mFonts.filePath("Work")).toUtf8() + '\n'));
-        mWindow = std::make_unique<MainWindow>();
-        mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(Write(kFolders, FolderLines({"Work"})));
+        OpenWindow();
     }
 
-    ListBox *Collections() const { return mWindow->CollectionListBox(); }
     library::FontLocations &Library() const { return *mWindow->FontLocations(); }
-
-    void ClickRow(ListBox *list, int row)
-    {
-        mWindow->LocationTabPanel()->setCurrentIndex(list == Collections() ? 1 : 0);
-        QCoreApplication::processEvents();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualItemRect(list->item(row)).center());
-    }
 
     // Chooses a location and waits until its fonts are shown.
     void Load(ListBox *list, int row)
@@ -167,14 +138,6 @@ private:
                               panel->rect().center());
         }
         QCOMPARE(mWindow->SelectedFonts(), indices);
-    }
-
-    void Toolbar(const char *name)
-    {
-        QAction *item = mWindow->MainToolbar()->Item(QString::fromLatin1(name));
-        QVERIFY(item);
-        QVERIFY(item->isEnabled());
-        QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(item), Qt::LeftButton);
     }
 
     // Chooses an item of the Font menu with the mouse.
@@ -226,19 +189,6 @@ private:
         };
     }
 
-    QStringList Messages() const
-    {
-        QStringList messages;
-        for (const auto &box : mBoxes->shown)
-            messages.append(box.message);
-        return messages;
-    }
-
-    test_support::TemporaryDataFolder mData;
-    QTemporaryDir mFonts;
-    std::unique_ptr<MainWindow> mWindow;
-    std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
-    std::unique_ptr<framework::ScopedMessageBoxSink> mBoxScope;
     std::shared_ptr<framework::RecordingMenuChooser> mMenus;
     std::unique_ptr<framework::ScopedMenuChooser> mMenuScope;
     int mDialogs = 0;
@@ -248,8 +198,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mData.isValid());
-        QVERIFY(mFonts.isValid());
-        QVERIFY(QDir().mkpath(mFonts.filePath("Work")));
+        MakeFolders({"Work"});
         for (const auto &[name, source] : kWorkFiles)
             QVERIFY2(QFile::copy(source, Work(name)), qPrintable(source));
     }
@@ -257,8 +206,7 @@ private slots:
     void init()
     {
         mData.RemoveLists();
-        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
-        mBoxScope = std::make_unique<framework::ScopedMessageBoxSink>(mBoxes);
+        RecordMessageBoxes();
         mMenus = std::make_shared<framework::RecordingMenuChooser>();
         mMenuScope = std::make_unique<framework::ScopedMenuChooser>(mMenus);
         mDialogs = 0;
@@ -267,12 +215,8 @@ private slots:
 
     void cleanup()
     {
-        if (mWindow) {
-            QTRY_VERIFY(!mWindow->FontTaskRunning());
-            mWindow.reset();
-        }
+        CloseWindow();
         mMenuScope.reset();
-        mBoxScope.reset();
     }
 
     // ---- Adding ---------------------------------------------------------------

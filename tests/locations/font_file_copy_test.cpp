@@ -3,6 +3,7 @@
 #include "framework/list_box.h"
 #include "framework/message_box.h"
 #include "library/font_locations.h"
+#include "location_test_support.h"
 #include "locations/font_file_copy.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
@@ -60,7 +61,7 @@ protected:
 
 // Copying a collection's font files into a folder: the copy itself on real
 // font files, and the Font menu's command over a loaded collection.
-class FontFileCopyTest : public QObject
+class FontFileCopyTest : public QObject, protected location_test::MainWindowFixture
 {
     Q_OBJECT
 
@@ -79,16 +80,10 @@ private:
     // Opens the main window and shows the collection "Book".
     void OpenBook(const QByteArray &list)
     {
-        QVERIFY(mData.WriteList(kCollections, "Book\n"));
-        QVERIFY(mData.WriteList(kBookList, list));
-        mWindow = std::make_unique<MainWindow>();
-        mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
-        framework::ListBox *list_ = mWindow->CollectionListBox();
-        mWindow->LocationTabPanel()->setCurrentIndex(1);
-        QCoreApplication::processEvents();
-        QTest::mouseClick(list_->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list_->visualItemRect(list_->item(0)).center());
+        QVERIFY(Write(kCollections, "Book\n"));
+        QVERIFY(Write(kBookList, list));
+        OpenWindow();
+        ClickRow(Collections(), 0);
         QTRY_VERIFY(!mWindow->FontTaskRunning());
     }
 
@@ -113,13 +108,7 @@ private:
                                       QDir::Name);
     }
 
-    test_support::TemporaryDataFolder mData;
     std::unique_ptr<QTemporaryDir> mDestination;
-    std::unique_ptr<MainWindow> mWindow;
-    std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
-    std::unique_ptr<framework::ScopedMessageBoxSink> mBoxScope;
-    std::shared_ptr<framework::RecordingFolderChooser> mChooser;
-    std::unique_ptr<framework::ScopedFolderChooser> mChooserScope;
 
 private slots:
     void initTestCase()
@@ -134,20 +123,13 @@ private slots:
         mData.RemoveLists();
         mDestination = std::make_unique<QTemporaryDir>();
         QVERIFY(mDestination->isValid());
-        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
-        mBoxScope = std::make_unique<framework::ScopedMessageBoxSink>(mBoxes);
-        mChooser = std::make_shared<framework::RecordingFolderChooser>();
-        mChooserScope = std::make_unique<framework::ScopedFolderChooser>(mChooser);
+        RecordMessageBoxes();
+        RecordFolderChoices();
     }
 
     void cleanup()
     {
-        if (mWindow) {
-            QTRY_VERIFY(!mWindow->FontTaskRunning());
-            mWindow.reset();
-        }
-        mChooserScope.reset();
-        mBoxScope.reset();
+        CloseWindow();
         mDestination.reset();
     }
 

@@ -8,6 +8,7 @@
 #include "framework/modal_dialog.h"
 #include "library/font_folder.h"
 #include "library/font_locations.h"
+#include "location_test_support.h"
 #include "locations/font_collection_dialog.h"
 #include "locations/font_folder_dialog.h"
 #include "shell/main_window.h"
@@ -30,6 +31,7 @@
 #include <functional>
 
 using framework::ListBox;
+using namespace location_test;
 using library::FontFolder;
 using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
 
@@ -44,40 +46,12 @@ enum class Kind
     Collections,
 };
 
-QStringList Texts(const ListBox *list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->RowCount(); ++row)
-        texts.append(list->RowTextAt(row));
-    return texts;
-}
-
 QList<int> Tags(const ListBox *list)
 {
     QList<int> tags;
     for (int row = 0; row < list->RowCount(); ++row)
         tags.append(list->RowTagAt(row).toInt());
     return tags;
-}
-
-// Delivers a drag that enters the list and drops at `point`, as the user's
-// drag would; returns whether the list took the drop.
-bool Drop(ListBox *list, const QMimeData &data, const QPoint &point, Qt::DropActions actions)
-{
-    QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(point), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    drop.setAccepted(false);
-    QApplication::sendEvent(list->viewport(), &drop);
-    return drop.isAccepted();
-}
-
-QPoint BelowTheRows(const ListBox *list)
-{
-    const QRect last = list->visualItemRect(list->item(list->RowCount() - 1));
-    return QPoint(10, last.bottom() + 8);
 }
 
 } // namespace
@@ -87,26 +61,11 @@ Q_DECLARE_METATYPE(Kind)
 // The main window's location lists: filling them, choosing a location,
 // reordering, painting, drops, and the New, Edit and Delete commands, with
 // the list files checked on disk after every change.
-class LocationListsTest : public QObject
+class LocationListsTest : public QObject, protected location_test::MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    // ---- Files ----------------------------------------------------------------
-    QString DataPath(const QString &name = QString()) const { return mData.ListPath(name); }
-    bool Write(const QString &name, const QByteArray &bytes) const { return mData.WriteList(name, bytes); }
-    QByteArray Read(const QString &name) const { return mData.ReadList(name); }
-    QString Folder(const QString &name) const { return QDir::toNativeSeparators(mFonts.filePath(name)); }
-    // "FontFolders.cfg" for folders of these names, each in the test's folder
-    // of that name.
-    QByteArray FolderLines(const QStringList &names) const
-    {
-        QByteArray bytes;
-        for (const QString &name : names)
-            bytes += name.toUtf8() + '\n' + Folder(name).toUtf8() + '\n';
-        return bytes;
-    }
-
     // ---- The window --------------------------------------------------------------
     // Opens the main window over the list files written so far. Its loading
     // thread runs a body that notes what a load would read and, while
@@ -114,11 +73,7 @@ private:
     // side plays no part.
     void Open()
     {
-        mWindow = std::make_unique<MainWindow>();
-        mWindow->FontLoadingThread()->SetRunHandler(
-            [this](framework::CooperativeThread &thread) { return Load(thread); });
-        mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        OpenWindow([this](framework::CooperativeThread &thread) { return Load(thread); });
     }
 
     framework::Task Load(framework::CooperativeThread &thread)
@@ -130,31 +85,7 @@ private:
         thread.AddUserInterfaceUpdate(QStringLiteral("end"));
     }
 
-    ListBox *Folders() const { return mWindow->FontFolderListBox(); }
-    ListBox *Collections() const { return mWindow->CollectionListBox(); }
     ListBox *List(Kind kind) const { return kind == Kind::Folders ? Folders() : Collections(); }
-
-    void ShowPage(int page)
-    {
-        mWindow->LocationTabPanel()->setCurrentIndex(page);
-        QCoreApplication::processEvents();
-    }
-
-    // Clicks a row as the user does, on the page that shows its list.
-    void ClickRow(ListBox *list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        ShowPage(list == Folders() ? 0 : 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                          list->visualItemRect(list->item(row)).center());
-    }
-
-    void Toolbar(const char *name)
-    {
-        QAction *item = mWindow->MainToolbar()->Item(QString::fromLatin1(name));
-        QVERIFY(item);
-        QVERIFY(item->isEnabled());
-        QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(item), Qt::LeftButton);
-    }
 
     void WaitForTheLoadToEnd()
     {
@@ -202,14 +133,6 @@ private:
         };
     }
 
-    QStringList Messages() const
-    {
-        QStringList messages;
-        for (const auto &box : mBoxes->shown)
-            messages.append(box.message);
-        return messages;
-    }
-
     struct LoadStart
     {
         DISPLAY_TYPE showing;
@@ -217,13 +140,6 @@ private:
         std::shared_ptr<FontFolder> folder;
     };
 
-    test_support::TemporaryDataFolder mData;
-    QTemporaryDir mFonts;
-    std::unique_ptr<MainWindow> mWindow;
-    std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
-    std::unique_ptr<framework::ScopedMessageBoxSink> mBoxScope;
-    std::shared_ptr<framework::RecordingFolderChooser> mChooser;
-    std::unique_ptr<framework::ScopedFolderChooser> mChooserScope;
     QList<LoadStart> mLoads;
     bool mHoldLoad = false;
     int mDialogs = 0;
@@ -234,18 +150,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mData.isValid());
-        QVERIFY(mFonts.isValid());
-        for (const char *name : {"Serif", "Sans", "Mono", "Display"})
-            QVERIFY(QDir().mkpath(mFonts.filePath(QString::fromLatin1(name))));
+        MakeFolders({"Serif", "Sans", "Mono", "Display"});
     }
 
     void init()
     {
         mData.RemoveLists();
-        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
-        mBoxScope = std::make_unique<framework::ScopedMessageBoxSink>(mBoxes);
-        mChooser = std::make_shared<framework::RecordingFolderChooser>();
-        mChooserScope = std::make_unique<framework::ScopedFolderChooser>(mChooser);
+        RecordMessageBoxes();
+        RecordFolderChoices();
         mLoads.clear();
         mHoldLoad = false;
         mDialogs = 0;
@@ -255,13 +167,8 @@ private slots:
 
     void cleanup()
     {
-        if (mWindow) {
-            mHoldLoad = false;
-            QTRY_VERIFY(!mWindow->FontTaskRunning());
-            mWindow.reset();
-        }
-        mChooserScope.reset();
-        mBoxScope.reset();
+        mHoldLoad = false;
+        CloseWindow();
     }
 
     // ---- Filling the lists ----------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "library/font_folder.h"
 #include "library/font_locations.h"
 #include "library/list_file.h"
+#include "location_test_support.h"
 #include "locations/font_collection_dialog.h"
 #include "locations/font_folder_dialog.h"
 #include "shell/main_window.h"
@@ -35,6 +36,7 @@
 #include <sys/stat.h>
 
 using framework::ListBox;
+using namespace location_test;
 using framework::MessageBoxIcon;
 using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
 
@@ -43,29 +45,12 @@ namespace {
 const QString kFolders = QStringLiteral("FontFolders.cfg");
 const QString kCollections = QStringLiteral("FontCollections.cfg");
 
-QStringList Texts(const ListBox *list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->RowCount(); ++row)
-        texts.append(list->RowTextAt(row));
-    return texts;
-}
-
 // Delivers a drag of `row` dropped below the last row, as the user's drag
 // would; returns whether the list took the drop.
 bool DropBelowTheRows(ListBox *list, int row)
 {
     const std::unique_ptr<QMimeData> data = list->RowDragData(row);
-    const QRect last = list->visualItemRect(list->item(list->RowCount() - 1));
-    const QPoint point(10, last.bottom() + 8);
-    QDragEnterEvent enter(point, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(point), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    drop.setAccepted(false);
-    QApplication::sendEvent(list->viewport(), &drop);
-    return drop.isAccepted();
+    return Drop(list, *data, BelowTheRows(list), Qt::MoveAction);
 }
 
 // What stands at `path`, told so that any change to it shows: the kind of
@@ -99,23 +84,11 @@ QString Describe(const QString &path)
 // them, whatever command the user gives; a collection's own list of fonts
 // likewise. Also collection names that cannot be file names, a folder whose
 // path is gone, and the look of the lists before anything is chosen.
-class UnreadableListsTest : public QObject
+class UnreadableListsTest : public QObject, protected location_test::MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    QString DataPath(const QString &name = QString()) const { return mData.ListPath(name); }
-    bool Write(const QString &name, const QByteArray &bytes) const { return mData.WriteList(name, bytes); }
-    QByteArray Read(const QString &name) const { return mData.ReadList(name); }
-    QString Folder(const QString &name) const { return QDir::toNativeSeparators(mFonts.filePath(name)); }
-    QByteArray FolderLines(const QStringList &names) const
-    {
-        QByteArray bytes;
-        for (const QString &name : names)
-            bytes += name.toUtf8() + '\n' + Folder(name).toUtf8() + '\n';
-        return bytes;
-    }
-
     // Puts `blocker` where the list file `name` belongs: bytes that are not
     // UTF-8, a named pipe, a folder holding a file, or a file larger than any
     // list (sparse, so it costs no disk).
@@ -144,13 +117,10 @@ private:
     // load would read and loads nothing.
     void Open(bool realLoads = false)
     {
-        mWindow = std::make_unique<MainWindow>();
-        if (!realLoads) {
-            mWindow->FontLoadingThread()->SetRunHandler(
-                [this](framework::CooperativeThread &thread) { return Load(thread); });
-        }
-        mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        if (realLoads)
+            OpenWindow();
+        else
+            OpenWindow([this](framework::CooperativeThread &thread) { return Load(thread); });
     }
 
     framework::Task Load(framework::CooperativeThread &thread)
@@ -161,29 +131,11 @@ private:
         thread.AddUserInterfaceUpdate(QStringLiteral("end"));
     }
 
-    ListBox *Folders() const { return mWindow->FontFolderListBox(); }
-    ListBox *Collections() const { return mWindow->CollectionListBox(); }
-
-    void ShowPage(int page)
-    {
-        mWindow->LocationTabPanel()->setCurrentIndex(page);
-        QCoreApplication::processEvents();
-    }
-
+    // Clicks a row and waits for the task it starts to end.
     void ClickRow(ListBox *list, int row)
     {
-        ShowPage(list == Folders() ? 0 : 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualItemRect(list->item(row)).center());
+        MainWindowFixture::ClickRow(list, row);
         QTRY_VERIFY(!mWindow->FontTaskRunning());
-    }
-
-    void Toolbar(const char *name)
-    {
-        QAction *item = mWindow->MainToolbar()->Item(QString::fromLatin1(name));
-        QVERIFY(item);
-        QVERIFY(item->isEnabled());
-        QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(item), Qt::LeftButton);
     }
 
     // The folder dialog as the user fills it: a name typed, a folder chosen
@@ -222,13 +174,6 @@ private:
     static QString Stop() { return QString::number(int(MessageBoxIcon::Stop)) + QStringLiteral(": "); }
     static QString Caution() { return QString::number(int(MessageBoxIcon::Caution)) + QStringLiteral(": "); }
 
-    test_support::TemporaryDataFolder mData;
-    QTemporaryDir mFonts;
-    std::unique_ptr<MainWindow> mWindow;
-    std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
-    std::unique_ptr<framework::ScopedMessageBoxSink> mBoxScope;
-    std::shared_ptr<framework::RecordingFolderChooser> mChooser;
-    std::unique_ptr<framework::ScopedFolderChooser> mChooserScope;
     QList<DISPLAY_TYPE> mLoads;
     int mDialogs = 0;
 
@@ -236,9 +181,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mData.isValid());
-        QVERIFY(mFonts.isValid());
-        for (const char *name : {"Serif", "Sans", "Mono", "Display"})
-            QVERIFY(QDir().mkpath(mFonts.filePath(QString::fromLatin1(name))));
+        MakeFolders({"Serif", "Sans", "Mono", "Display"});
     }
 
     void init()
@@ -246,23 +189,13 @@ private slots:
         QFile::remove(mData.filePath(QStringLiteral("Typorama")));
         mData.RemoveLists();
         QFile::remove(mData.filePath(QStringLiteral("outside-FontCollection.cfg")));
-        mBoxes = std::make_shared<framework::RecordingMessageBoxSink>();
-        mBoxScope = std::make_unique<framework::ScopedMessageBoxSink>(mBoxes);
-        mChooser = std::make_shared<framework::RecordingFolderChooser>();
-        mChooserScope = std::make_unique<framework::ScopedFolderChooser>(mChooser);
+        RecordMessageBoxes();
+        RecordFolderChoices();
         mLoads.clear();
         mDialogs = 0;
     }
 
-    void cleanup()
-    {
-        if (mWindow) {
-            QTRY_VERIFY(!mWindow->FontTaskRunning());
-            mWindow.reset();
-        }
-        mChooserScope.reset();
-        mBoxScope.reset();
-    }
+    void cleanup() { CloseWindow(); }
 
     // ---- A list file that cannot be read ------------------------------------------
 
