@@ -49,6 +49,13 @@ private:
         QCOMPARE(Splitter()->geometry().left(), splitterLeft);
         QCOMPARE(mWindow->LocationBox()->geometry(), locationBox);
         QCOMPARE(mWindow->FontBox()->geometry(), fontBox);
+        // The panel's caption is shown whole or not at all.
+        QGroupBox *box = mWindow->LocationBox();
+        const QString title = box->title();
+        QVERIFY2(title.isEmpty() || box->fontMetrics().horizontalAdvance(title) < box->width(),
+                 qPrintable(QStringLiteral("\"%1\" cut at %2 pixels").arg(title).arg(box->width())));
+        if (box->width() >= 88)
+            QCOMPARE(title, QStringLiteral("Locations"));
     }
 
 private slots:
