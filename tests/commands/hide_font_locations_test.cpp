@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -126,6 +128,33 @@ private slots:
         ChooseFromTheMenu();
         QVERIFY(!Splitter()->IsDocked());
         CheckLayout(back, QRect(11, 0, back - 12, 561), QRect(back + 18, 0, 1189 - back - 18, 561));
+    }
+
+    // However narrow the panel, both tabs stay in sight: their captions are
+    // shortened with an ellipsis rather than pushed out of the bar.
+    void bothTabsStayInSight_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::newRow("design") << 240;
+        QTest::newRow("a little narrower") << 236;
+        QTest::newRow("narrow") << 150;
+    }
+
+    void bothTabsStayInSight()
+    {
+        QFETCH(int, left);
+        Splitter()->PlaceSplitter(left, 0);
+        QTabBar *tabs = mWindow->LocationTabPanel()->tabBar();
+        QTRY_COMPARE(mWindow->LocationBox()->width(), left - 12);
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            const QRect shown = tabs->tabRect(tab);
+            QVERIFY2(shown.left() >= 0 && shown.right() < tabs->width(),
+                     qPrintable(QStringLiteral("tab %1 at %2..%3 of %4")
+                                    .arg(tab)
+                                    .arg(shown.left())
+                                    .arg(shown.right())
+                                    .arg(tabs->width())));
+        }
     }
 
     void theToolbarButtonAndTheItemShareTheState()
