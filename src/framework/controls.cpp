@@ -138,11 +138,16 @@ constexpr int kPopupMargin = 3;
 
 QRect PopupMenu::TextRect() const
 {
-    return rect().adjusted(kPopupMargin, 0, -(kPopupArrowWidth + kPopupMargin), 0);
+    return QStyle::visualRect(layoutDirection(), rect(),
+                              rect().adjusted(kPopupMargin, 0, -(kPopupArrowWidth + kPopupMargin), 0));
 }
 
-void PopupMenu::paintEvent(QPaintEvent *)
+void PopupMenu::paintEvent(QPaintEvent *event)
 {
+    if (isEditable()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
@@ -152,12 +157,14 @@ void PopupMenu::paintEvent(QPaintEvent *)
 
     QStyleOption arrow;
     arrow.initFrom(this);
-    arrow.rect = QRect(width() - kPopupArrowWidth - kPopupMargin, 0, kPopupArrowWidth, height());
+    arrow.rect =
+        QStyle::visualRect(layoutDirection(), rect(),
+                           QRect(width() - kPopupArrowWidth - kPopupMargin, 0, kPopupArrowWidth, height()));
     painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
 
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(TextRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, currentText());
+    painter.drawText(TextRect(), Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, currentText());
 }
 
 // ---- Canvas -----------------------------------------------------------------
