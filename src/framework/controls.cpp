@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace framework {
 
@@ -122,6 +125,47 @@ void PopupMenu::SetSelectedRowIndex(int row)
         return;
     }
     setCurrentIndex(row);
+}
+
+namespace {
+
+// The closed popup's arrow and margins. The desktop style's own arrow takes
+// nearly half of a popup drawn at its design width ("0.5 s" in 45 pixels),
+// so the popup draws a narrower one and gives the text the rest.
+constexpr int kPopupArrowWidth = 11;
+constexpr int kPopupMargin = 3;
+
+} // namespace
+
+QRect PopupMenu::TextRect() const
+{
+    return QStyle::visualRect(layoutDirection(), rect(),
+                              rect().adjusted(kPopupMargin, 0, -(kPopupArrowWidth + kPopupMargin), 0));
+}
+
+void PopupMenu::paintEvent(QPaintEvent *event)
+{
+    if (isEditable()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    // The style draws the frame alone; arrow and text follow in their places.
+    option.subControls = QStyle::SC_ComboBoxFrame;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+
+    QStyleOption arrow;
+    arrow.initFrom(this);
+    arrow.rect =
+        QStyle::visualRect(layoutDirection(), rect(),
+                           QRect(width() - kPopupArrowWidth - kPopupMargin, 0, kPopupArrowWidth, height()));
+    painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
+
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(TextRect(), Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, currentText());
 }
 
 // ---- Canvas -----------------------------------------------------------------

@@ -93,6 +93,11 @@ public:
     int SelectedRowIndex() const { return currentIndex(); }
     QString SelectedRowText() const { return currentIndex() < 0 ? QString() : currentText(); }
     void SetSelectedRowIndex(int row);
+    // Where the closed popup draws the text of its chosen row.
+    QRect TextRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 signals:
     // The row chosen, or -1 when none is selected any more.

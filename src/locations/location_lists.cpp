@@ -17,6 +17,7 @@
 #include "shell/utilities.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPainter>
@@ -27,6 +28,37 @@ namespace {
 
 const QString kSelectFontFolder = QStringLiteral("Please select a Font Folder");
 const QString kSelectFontCollection = QStringLiteral("Please select a Font Collection");
+
+// Shows a group box's caption only while the box is wide enough for all of
+// it: the folded locations panel is a strip too narrow for its caption.
+class WholeCaption : public QObject
+{
+public:
+    explicit WholeCaption(QGroupBox *box) : QObject(box), mBox(box), mCaption(box->title())
+    {
+        box->installEventFilter(this);
+        Fit();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == mBox && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+            Fit();
+        return false;
+    }
+
+private:
+    void Fit()
+    {
+        // The caption stands a little in from the box's left edge.
+        const int needed = mBox->fontMetrics().horizontalAdvance(mCaption) + mBox->fontMetrics().height();
+        mBox->setTitle(mBox->width() >= needed ? mCaption : QString());
+    }
+
+    QGroupBox *mBox;
+    QString mCaption;
+};
 
 // Said when a list whose file could not be read is not changed.
 QString UnreadListText(const QString &readError)
@@ -210,6 +242,7 @@ void MainWindow::LocationSplitter_Open()
 {
     mLocationSplitter->AddControl(mLocationBox, true);
     mLocationSplitter->AddControl(mFontBox, false);
+    new WholeCaption(mLocationBox);
 }
 
 void MainWindow::LocationSplitter_Docked(bool)

@@ -353,6 +353,10 @@ void MainWindow::_CreateControls0()
     auto *locationLayout = new AnchoredLayout(mLocationBox, kLocationBoxRect);
     mLocationTabPanel = new QTabWidget;
     mLocationTabPanel->setObjectName(QStringLiteral("LocationTabPanel"));
+    // A panel narrower than its design shortens the tabs' captions; both
+    // tabs stay in sight instead of one hiding behind scroll arrows.
+    mLocationTabPanel->setElideMode(Qt::ElideRight);
+    mLocationTabPanel->setUsesScrollButtons(false);
     auto *folderPage = new QWidget;
     folderPage->setObjectName(QStringLiteral("FontFoldersPage"));
     auto *collectionPage = new QWidget;

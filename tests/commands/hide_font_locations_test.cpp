@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -49,6 +51,13 @@ private:
         QCOMPARE(Splitter()->geometry().left(), splitterLeft);
         QCOMPARE(mWindow->LocationBox()->geometry(), locationBox);
         QCOMPARE(mWindow->FontBox()->geometry(), fontBox);
+        // The panel's caption is shown whole or not at all.
+        QGroupBox *box = mWindow->LocationBox();
+        const QString title = box->title();
+        QVERIFY2(title.isEmpty() || box->fontMetrics().horizontalAdvance(title) < box->width(),
+                 qPrintable(QStringLiteral("\"%1\" cut at %2 pixels").arg(title).arg(box->width())));
+        if (box->width() >= 88)
+            QCOMPARE(title, QStringLiteral("Locations"));
     }
 
 private slots:
@@ -119,6 +128,33 @@ private slots:
         ChooseFromTheMenu();
         QVERIFY(!Splitter()->IsDocked());
         CheckLayout(back, QRect(11, 0, back - 12, 561), QRect(back + 18, 0, 1189 - back - 18, 561));
+    }
+
+    // However narrow the panel, both tabs stay in sight: their captions are
+    // shortened with an ellipsis rather than pushed out of the bar.
+    void bothTabsStayInSight_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::newRow("design") << 240;
+        QTest::newRow("a little narrower") << 236;
+        QTest::newRow("narrow") << 150;
+    }
+
+    void bothTabsStayInSight()
+    {
+        QFETCH(int, left);
+        Splitter()->PlaceSplitter(left, 0);
+        QTabBar *tabs = mWindow->LocationTabPanel()->tabBar();
+        QTRY_COMPARE(mWindow->LocationBox()->width(), left - 12);
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            const QRect shown = tabs->tabRect(tab);
+            QVERIFY2(shown.left() >= 0 && shown.right() < tabs->width(),
+                     qPrintable(QStringLiteral("tab %1 at %2..%3 of %4")
+                                    .arg(tab)
+                                    .arg(shown.left())
+                                    .arg(shown.right())
+                                    .arg(tabs->width())));
+        }
     }
 
     void theToolbarButtonAndTheItemShareTheState()

@@ -418,6 +418,32 @@ private slots:
         QCOMPARE(mHost->Count("next"), 1);
     }
 
+    // Each row of the two popups reads whole in the popup's own width, as
+    // the closed popup shows it.
+    void everyPopupRowFitsItsPopup_data()
+    {
+        QTest::addColumn<QString>("popup");
+        QTest::newRow("delay") << QStringLiteral("PlayDelayPopup");
+        QTest::newRow("size") << QStringLiteral("FontSizePopupMenu");
+    }
+
+    void everyPopupRowFitsItsPopup()
+    {
+        QFETCH(QString, popup);
+        auto *menu = mWindow->findChild<framework::PopupMenu *>(popup);
+        QVERIFY(menu);
+        QVERIFY(menu->RowCount() > 0);
+        for (int row = 0; row < menu->RowCount(); ++row) {
+            menu->SetSelectedRowIndex(row);
+            const QString text = menu->RowTextAt(row);
+            QVERIFY2(menu->TextRect().width() >= menu->fontMetrics().horizontalAdvance(text),
+                     qPrintable(QStringLiteral("\"%1\" is cut: %2 of %3 pixels")
+                                    .arg(text)
+                                    .arg(menu->TextRect().width())
+                                    .arg(menu->fontMetrics().horizontalAdvance(text))));
+        }
+    }
+
     void theTimerStepsByItself()
     {
         ChooseRow(mWindow->PlayDelayPopup(), 0);
