@@ -630,11 +630,12 @@ void MainWindow::FontSizePopupMenu_SelectionChanged(int)
     UpdateFontPreviewSize();
 }
 
-// The alignment buttons toggle themselves; each handler only releases the
-// other two, so a press on the pressed button leaves none pressed and the
-// alignment as that button sets it.
+// The alignment buttons toggle themselves; each handler releases the other
+// two and keeps its own down, so that a press on the pressed button does not
+// leave the alignment in force with no button showing it.
 void MainWindow::LeftButton_Pressed()
 {
+    mLeftButton->setChecked(true);
     mCenterButton->setChecked(false);
     mRightButton->setChecked(false);
     mPreviewTextAlignment = 1;
@@ -643,6 +644,7 @@ void MainWindow::LeftButton_Pressed()
 
 void MainWindow::CenterButton_Pressed()
 {
+    mCenterButton->setChecked(true);
     mLeftButton->setChecked(false);
     mRightButton->setChecked(false);
     mPreviewTextAlignment = 2;
@@ -651,6 +653,7 @@ void MainWindow::CenterButton_Pressed()
 
 void MainWindow::RightButton_Pressed()
 {
+    mRightButton->setChecked(true);
     mLeftButton->setChecked(false);
     mCenterButton->setChecked(false);
     mPreviewTextAlignment = 3;

@@ -164,9 +164,13 @@ private slots:
         QTest::newRow("right") << QStringList{"RightButton"} << 3 << QStringList{"RightButton"};
         QTest::newRow("right, then left")
             << QStringList{"RightButton", "LeftButton"} << 1 << QStringList{"LeftButton"};
-        QTest::newRow("centre twice releases it")
-            << QStringList{"CenterButton", "CenterButton"} << 2 << QStringList{};
-        QTest::newRow("left, pressed already") << QStringList{"LeftButton"} << 1 << QStringList{};
+        // A press on the button already down keeps it down: one button
+        // always shows the alignment in force.
+        QTest::newRow("centre twice keeps it down")
+            << QStringList{"CenterButton", "CenterButton"} << 2 << QStringList{"CenterButton"};
+        QTest::newRow("right twice keeps it down")
+            << QStringList{"RightButton", "RightButton"} << 3 << QStringList{"RightButton"};
+        QTest::newRow("left, pressed already") << QStringList{"LeftButton"} << 1 << QStringList{"LeftButton"};
     }
 
     void alignmentButtons()
