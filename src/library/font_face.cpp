@@ -64,7 +64,7 @@ FontFace::FontType FontFace::GetFontType() const
     return FontType::Other;
 }
 
-void FontFace::TemporarilyInstallFont(const framework::FolderItem &file, bool isPrivate)
+bool FontFace::TemporarilyInstallFont(const framework::FolderItem &file, bool isPrivate)
 {
     // Every call looks the functions up anew, and the handle is checked only
     // once a function is bound, so a missing function is reported first.
@@ -72,18 +72,16 @@ void FontFace::TemporarilyInstallFont(const framework::FolderItem &file, bool is
     if (isPrivate && gdi32.IsFunctionAvailable(kAddFontResourceExW)) {
         const auto addFontResourceEx = gdi32.Bind<platform::gdi32::AddFontResourceExW>(kAddFontResourceExW);
         const QString path = framework::CheckNotNil(file, "the font file").ShellPath();
-        addFontResourceEx(Utf16(path), platform::gdi32::FR_PRIVATE, nullptr);
-        return;
+        return addFontResourceEx(Utf16(path), platform::gdi32::FR_PRIVATE, nullptr) > 0;
     }
     if (gdi32.IsFunctionAvailable(kAddFontResourceW)) {
         const auto addFontResource = gdi32.Bind<platform::gdi32::AddFontResourceW>(kAddFontResourceW);
         const QString path = framework::CheckNotNil(file, "the font file").ShellPath();
-        addFontResource(Utf16(path));
-        return;
+        return addFontResource(Utf16(path)) > 0;
     }
     const auto addFontResource = gdi32.Bind<platform::gdi32::AddFontResourceA>(kAddFontResourceA);
     const QByteArray path = QFile::encodeName(framework::CheckNotNil(file, "the font file").ShellPath());
-    addFontResource(path.constData());
+    return addFontResource(path.constData()) > 0;
 }
 
 void FontFace::RemoveFont(const framework::FolderItem &file)

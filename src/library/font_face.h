@@ -37,10 +37,12 @@ public:
 
     // Adds the fonts of `file` to this program only (isPrivate) or to every
     // program. Without the private function the fonts are added for every
-    // program, never skipped. The result of the addition is not looked at.
+    // program, never skipped. True when the addition reported at least one
+    // font added (a missing or broken file adds none); the loaders do not
+    // look at it, the activation counts the files that failed.
     // Throws framework::FunctionNotFoundException when no addition function
     // can be bound, and framework::NilObjectException for a nil handle.
-    static void TemporarilyInstallFont(const framework::FolderItem &file, bool isPrivate);
+    static bool TemporarilyInstallFont(const framework::FolderItem &file, bool isPrivate);
     // Removes fonts of `file` that were added for every program; does nothing
     // where the removal function is missing. Throws
     // framework::NilObjectException for a nil handle.

@@ -406,6 +406,8 @@ private:
     bool mFontTaskReturned = false;
     // The reason a run refused to work, shown once its window has closed.
     QString mFontTaskRefusal;
+    // The files an activation run could not make available to every program.
+    qint64 mFontTaskFailures = 0;
 
     // ---- Font locations ---------------------------------------------------------
     // What a location list does when it is left without a selected row:

@@ -50,6 +50,10 @@ struct MainWindow::FontTaskTexts
     QString cancelledResult;
     QString finishedResult;
     QString resultTail;
+    // Added to the result when files could not be activated: after their
+    // number. The result counts every font of the location, so without it
+    // a run whose files were gone would read as a full success.
+    QString failureTail;
 };
 
 // ---- Starting a task --------------------------------------------------------
@@ -143,6 +147,7 @@ framework::Task MainWindow::FontDeactivatingThread_Run(framework::CooperativeThr
 framework::Task MainWindow::RunFontActivation(framework::TaskThread &thread, bool activate)
 {
     mCancel = false;
+    mFontTaskFailures = 0;
     thread.AddUserInterfaceUpdate(kStart);
 
     if (mDisplayShowing == DISPLAY_TYPE::WINDOWS_FONTS || mDisplayShowing == DISPLAY_TYPE::NO_LOCATION) {
@@ -180,9 +185,10 @@ framework::Task MainWindow::RunFontActivation(framework::TaskThread &thread, boo
         // beside them would only list them twice.
         if (!platform::IsInInstalledFontDirectory(
                 framework::CheckNotNil(file, "the font's file").ShellPath())) {
-            if (activate)
-                library::FontFace::TemporarilyInstallFont(file, false);
-            else
+            if (activate) {
+                if (!library::FontFace::TemporarilyInstallFont(file, false))
+                    ++mFontTaskFailures;
+            } else
                 library::FontFace::RemoveFont(file);
             co_await thread.Yield();
         }
@@ -201,6 +207,7 @@ void MainWindow::FontLoadingThread_UserInterfaceUpdate(const framework::UserInte
                                      QStringLiteral("Loading fonts"),
                                      {},
                                      {},
+                                     {},
                                      {}};
     FontTask_UserInterfaceUpdate(texts, messages);
 }
@@ -212,7 +219,8 @@ void MainWindow::FontActivatingThread_UserInterfaceUpdate(const framework::UserI
                                      QStringLiteral("Activating fonts"),
                                      QStringLiteral("Attempted to activate "),
                                      QStringLiteral("Activated "),
-                                     QStringLiteral(" fonts. Please restart your applications to add fonts")};
+                                     QStringLiteral(" fonts. Please restart your applications to add fonts"),
+                                     QStringLiteral(" could not be activated.")};
     FontTask_UserInterfaceUpdate(texts, messages);
 }
 
@@ -224,7 +232,8 @@ void MainWindow::FontDeactivatingThread_UserInterfaceUpdate(const framework::Use
         QStringLiteral("Deactivating fonts"),
         QStringLiteral("Attempted to deactivate "),
         QStringLiteral("Deactivated "),
-        QStringLiteral(" fonts. Please restart your applications to remove fonts")};
+        QStringLiteral(" fonts. Please restart your applications to remove fonts"),
+        {}};
     FontTask_UserInterfaceUpdate(texts, messages);
 }
 
@@ -299,6 +308,7 @@ void MainWindow::EndFontTask(const FontTaskTexts &texts)
     mFontTaskThread = nullptr;
     const bool returned = std::exchange(mFontTaskReturned, false);
     const QString refusal = std::exchange(mFontTaskRefusal, QString());
+    const qint64 failures = std::exchange(mFontTaskFailures, 0);
 
     // The window closes and the commands come back whatever the display
     // does; an error of the display is passed on once that is done.
@@ -325,8 +335,11 @@ void MainWindow::EndFontTask(const FontTaskTexts &texts)
     const qsizetype fontCount = mFontLocations ? mFontLocations->AllFonts.size() : 0;
     if (!texts.resultTail.isEmpty() && returned && refusal.isEmpty() && !error && fontCount > 0) {
         const bool cancelled = window && window->Cancel();
-        UpdateStatus((cancelled ? texts.cancelledResult : texts.finishedResult) + QString::number(fontCount) +
-                     texts.resultTail);
+        QString result = (cancelled ? texts.cancelledResult : texts.finishedResult) +
+                         QString::number(fontCount) + texts.resultTail;
+        if (failures > 0 && !texts.failureTail.isEmpty())
+            result += QStringLiteral(". ") + QString::number(failures) + texts.failureTail;
+        UpdateStatus(result);
     }
     if (window)
         window->SetCancel(false);

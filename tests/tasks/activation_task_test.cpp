@@ -20,6 +20,16 @@ namespace {
 const QString kFamily = QStringLiteral("Typorama Fixture Serif");
 const QString kInstalledFont = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 const QString kActivatedTail = QStringLiteral(" fonts. Please restart your applications to add fonts");
+
+// The status after an activation of `fonts` fonts, `failed` of whose files
+// got no link: the count covers every font, so the failures are told apart.
+QString ActivatedText(int fonts, int failed)
+{
+    QString text = QStringLiteral(" Activated %1").arg(fonts) + kActivatedTail;
+    if (failed > 0)
+        text += QStringLiteral(". %1 could not be activated.").arg(failed);
+    return text;
+}
 const QString kDeactivatedTail = QStringLiteral(" fonts. Please restart your applications to remove fonts");
 
 // The files that fc-list reports for the family, in this test's environment
@@ -121,7 +131,8 @@ private slots:
 
         QVERIFY(window._FontActivate_Action());
         QVERIFY(WaitForTaskEnd(window));
-        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activated %1").arg(fonts) + kActivatedTail);
+        // The file that is no font got no link; the installed one needs none.
+        QCOMPARE(window.StatusLabel()->text(), ActivatedText(fonts, 1));
         QStringList expected = links;
         expected.sort();
         QCOMPARE(ListedFilesOf(kFamily), expected);
@@ -222,7 +233,7 @@ private slots:
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "end"}));
         QCOMPARE(ActivationEntries(), QStringList{LinuxGdi32::ActivationLinkName(regular)});
-        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activated 2") + kActivatedTail);
+        QCOMPARE(window.StatusLabel()->text(), ActivatedText(2, 2));
 
         // The dangling link of the vanished file is ours, and goes.
         QVERIFY(window._FontDeactivate_Action());
@@ -286,7 +297,7 @@ private slots:
         QVERIFY(window._FontActivate_Action());
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "end"}));
-        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activated 2") + kActivatedTail);
+        QCOMPARE(window.StatusLabel()->text(), ActivatedText(2, 2 - linked));
         QVERIFY(mBoxes->shown.isEmpty());
         QCOMPARE(ListedFilesOf(kFamily).contains(LinkOf(free)), linked == 1);
         QCOMPARE(QFileInfo(LinkOf(free)).isSymLink(), linked == 1);
