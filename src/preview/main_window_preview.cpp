@@ -1,6 +1,7 @@
 // The main window's side of the preview window: opening it, showing a font in
 // it and stepping through the fonts.
 
+#include "display/font_panel.h"
 #include "display/sample_font.h"
 #include "framework/exceptions.h"
 #include "library/font_face.h"
@@ -76,7 +77,12 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
                                            font.Name);
     if (font.Path.IsNil())
         throw framework::NilObjectException("the font's file");
-    window.FontFileLabel()->setText(font.Path.Name());
+    // A file with no face of its own is drawn in the default font: say so,
+    // as its panel does, rather than let that face pass for the font's.
+    const bool readable = display::SampleFaceFor(asked, false, false) != nullptr;
+    window.FontFileLabel()->setText(readable ? font.Path.Name()
+                                             : font.Path.Name() + QStringLiteral(": ") +
+                                                   FontPanelContainer::UnreadableText());
     window.SetFontIndex(font.Index);
 }
 

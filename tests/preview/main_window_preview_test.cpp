@@ -26,6 +26,9 @@ using namespace display_test;
 
 namespace {
 
+// What the file label adds for a file with no face of its own.
+const QString kUnreadable = QStringLiteral(": Not a readable font file");
+
 const QString kAlphabet =
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nabcdefghijklmnopqrstuvwxyz\r\n0123456789");
 
@@ -112,7 +115,8 @@ private slots:
         QCOMPARE(preview->FontIndex(), shown);
         QCOMPARE(preview->FontInformationLabel()->text(),
                  QStringLiteral("%1 - Font %2").arg(shown + 1).arg(shown));
-        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("Font %1.ttf").arg(shown));
+        // The numbered fonts name files that do not exist.
+        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("Font %1.ttf").arg(shown) + kUnreadable);
         QCOMPARE(preview->PreviewTextArea()->FontName(), QStringLiteral("Font %1").arg(shown));
         QCOMPARE(preview->PreviewText(), QStringLiteral("Sample\r\ntext"));
         QCOMPARE(mWindow->CurrentPlayingFont(), playing);
@@ -253,7 +257,7 @@ private slots:
         FontPreviewWindow *preview = mWindow->PreviewWindow();
         QCOMPARE(preview->PreviewTextArea()->FontName(), longName.left(38));
         QCOMPARE(preview->FontInformationLabel()->text(), QStringLiteral("1 - ") + longName);
-        QCOMPARE(preview->FontFileLabel()->text(), longName + QStringLiteral(".ttf"));
+        QCOMPARE(preview->FontFileLabel()->text(), longName + QStringLiteral(".ttf") + kUnreadable);
 
         mWindow->SelectFont(1);
         QCOMPARE(preview->PreviewTextArea()->FontName(), wide);
@@ -263,16 +267,17 @@ private slots:
         QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("DejaVuSerif.ttf"));
         QCOMPARE(preview->PreviewTextArea()->font().family(), QStringLiteral("DejaVu Serif"));
 
-        // A broken file falls back and shows its names all the same.
+        // A broken file falls back, shows its names all the same, and says
+        // it cannot be read, as its panel does.
         mWindow->SelectFont(3);
-        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("truncated.ttf"));
+        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("truncated.ttf") + kUnreadable);
         QCOMPARE(preview->FontIndex(), 3);
 
         // A position outside the list changes nothing.
         mWindow->SelectFont(4);
         mWindow->SelectFont(-1);
         QCOMPARE(preview->FontIndex(), 3);
-        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("truncated.ttf"));
+        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("truncated.ttf") + kUnreadable);
     }
 
     void theTextIsDrawnInTheFontsOwnGlyphsOnly()
