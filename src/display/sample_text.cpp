@@ -421,9 +421,16 @@ void ShapeRun(SampleFace &face, const QString &text, qsizetype start, qsizetype 
     hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(face.Font(), buffer, nullptr, 0);
+    // A run that HarfBuzz could not shape (out of memory, or past its limits
+    // on what a font may make of a text) shows no glyphs.
+    if (!hb_buffer_allocation_successful(buffer))
+        return;
     unsigned count = 0;
+    unsigned positionCount = 0;
     const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, &positionCount);
+    if (!infos || !positions || positionCount != count)
+        return;
     for (unsigned g = 0; g < count; ++g) {
         out.push_back({infos[g].codepoint, infos[g].cluster, positions[g].x_advance + extraAdvance,
                        qreal(positions[g].x_offset), qreal(positions[g].y_offset)});
