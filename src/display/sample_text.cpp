@@ -234,6 +234,21 @@ public:
 
     hb_font_t *Font() const { return mFont; }
 
+    // Whether the file is still as long as when it was opened: FreeType maps
+    // it, and a file cut short in place (by a font editor writing over it,
+    // say) faults at the first read of a page past its new end. A face whose
+    // file was cut is read no more.
+    bool FileIntact()
+    {
+        if (mFileCut)
+            return false;
+        mFileCut = QFileInfo(mPath).size() < mOpenedSize;
+        return !mFileCut;
+    }
+    QString mPath;
+    qint64 mOpenedSize = 0;
+    bool mFileCut = false;
+
     qreal unitsPerEm = 1000;
     qreal ascender = 800;
     qreal descender = -200;
@@ -330,6 +345,8 @@ SampleFacePointer Open(const QString &path, int index)
     auto made = std::make_shared<SampleFace>(face, font);
     made->mFaceBytes = gFreeTypeBytes - before;
     made->mFileBytes = stream ? qint64(stream->size) : 0;
+    made->mPath = path;
+    made->mOpenedSize = QFileInfo(path).size();
     return made;
 }
 
@@ -475,8 +492,12 @@ SampleFacePointer OpenSampleFace(const QString &path, int index)
     FaceCache &cache = TheFaceCache();
     const QString key = path + QChar(0) + QString::number(index);
     if (const auto found = cache.faces.constFind(key); found != cache.faces.constEnd()) {
-        (*found)->lastUse = ++cache.clock;
-        return *found;
+        if ((*found)->FileIntact()) {
+            (*found)->lastUse = ++cache.clock;
+            return *found;
+        }
+        // Read again as the file now is.
+        cache.faces.erase(found);
     }
     if (cache.unreadable.contains(key))
         return nullptr;
@@ -513,7 +534,7 @@ bool HasGlyphsOfSaneSize(const QString &path)
         return false;
     for (int index = 0; index < first->faceCount; ++index) {
         const SampleFacePointer face = index == 0 ? first : OpenSampleFace(path, index);
-        if (face && !face->GlyphsFit())
+        if (face && (!face->FileIntact() || !face->GlyphsFit()))
             return false;
     }
     return true;
@@ -554,7 +575,7 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
                         int width, int height, const QRect &keepOut)
 {
     Clear();
-    if (!face)
+    if (!face || !face->FileIntact())
         return;
     mFace = face;
     mStyle = style;
@@ -703,7 +724,7 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
 
 void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &colour) const
 {
-    if (!mFace || mLines.isEmpty())
+    if (!mFace || mLines.isEmpty() || !mFace->FileIntact())
         return;
     SampleFace &face = *mFace;
     const bool embolden = mStyle.bold && !face.isBold;

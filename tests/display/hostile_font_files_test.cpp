@@ -574,6 +574,39 @@ private slots:
         painter.drawText(QRect(0, 0, 400, 60), 0, kSample);
     }
 
+    // A file cut short in place while its face is open (a font editor
+    // writing over it) is read no more, neither by a sample laid out before
+    // nor by one laid out after; opened again, it is read as it now is.
+    void aFileCutShortWhileOpenIsReadNoMore()
+    {
+        const QString path = mFolder.filePath(QStringLiteral("rewritten.ttf"));
+        QVERIFY(QFile::copy(kBaseFonts.last(), path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const display::SampleFacePointer face = display::OpenSampleFace(path);
+        QVERIFY(face);
+        display::SampleStyle style;
+        style.pixelSize = 40;
+        display::SampleText before;
+        before.LayOut(face, QStringLiteral("ab"), style, 400, 200);
+        QVERIFY(!before.IsEmpty());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(4096));
+        }
+        QImage picture(QSize(400, 200), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            before.Draw(painter, QPointF(0, 0), Qt::black);
+        }
+        DrawSamples(face);
+        display::SampleText after;
+        after.LayOut(face, kSample, style, 400, 200);
+        QVERIFY(after.IsEmpty());
+        QVERIFY(display::OpenSampleFace(path) != face);
+    }
+
     // A glyph of absurd size or intricacy is drawn by no one: the panels
     // leave it out, and its file is not handed to Qt, whose glyph cache
     // crashes on it.
