@@ -102,7 +102,9 @@ QFont SampleFaceFont(const library::FontFace &font)
     if (!font.Name.trimmed().isEmpty() && IsKnownFamily(cache, font.Name)) {
         face = QFont(font.Name);
         face.setStyleStrategy(QFont::NoFontMerging);
-    } else if (!path.isEmpty() && LooksLikeFontFile(path)) {
+    } else if (!path.isEmpty() && HasGlyphsOfSaneSize(path)) {
+        // Qt is handed only files that the panels can draw, and none with a
+        // glyph of absurd size: Qt's glyph cache crashes on one.
         const platform::ResolvedFont resolved = platform::PrivateFonts::Instance().Resolve(path);
         if (resolved.valid) {
             face = resolved.Font();
@@ -110,6 +112,10 @@ QFont SampleFaceFont(const library::FontFace &font)
             // lacks shows as its missing glyph, never borrowed from another
             // font.
             face.setStyleStrategy(QFont::NoFontMerging);
+            // Its outlines as they are, as on the panels: the font's own
+            // hinting program, which could move a point anywhere, never
+            // runs.
+            face.setHintingPreference(QFont::PreferNoHinting);
             for (const QString &family : resolved.families)
                 cache.families.insert(family.toLower());
         }

@@ -24,8 +24,10 @@ namespace display {
 // nothing. Working it out may add the file to Qt's font database (through
 // platform::PrivateFonts), which makes Qt rebuild its database at its next
 // lookup; callers that resolve several fonts in a row should do so before
-// drawing any of them, so that the rebuild happens once. A file that is not
-// a font by its first bytes is not handed to Qt. Main thread only.
+// drawing any of them, so that the rebuild happens once. A file is handed to
+// Qt only when the panels can draw it and no glyph of it is of absurd size
+// (see HasGlyphsOfSaneSize()); its face is drawn unhinted, as on the panels.
+// Main thread only.
 //
 // The panels never call this: they draw with SampleFaceFor(), which adds
 // nothing to Qt's database.

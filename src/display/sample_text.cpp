@@ -15,6 +15,7 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <hb-ft.h>
@@ -83,6 +84,45 @@ constexpr qint64 kLargestFontFile = qint64(256) * 1024 * 1024;
 constexpr qint64 kCacheBudget = qint64(16) * 1024 * 1024;
 // HarfBuzz's own tables of a face, which its allocator does not report.
 constexpr qint64 kShaperBytes = 24 * 1024;
+// How far from its origin a glyph may reach, in ems: the widest ligatures
+// and tallest stacks of real fonts reach 9, and a rasterizer that takes a
+// glyph into a bitmap overflows at 32,768 pixels, which at the sizes Qt
+// keeps bitmaps of (up to 64 pixels) is 512 ems.
+constexpr qreal kLargestGlyph = 64;
+// How far a glyph's outline may run up and down in all, in ems: the cost of
+// filling it grows with that run. The most intricate glyphs of real fonts
+// run about 30 ems; a damaged one can run a hundred thousand.
+constexpr qreal kLongestRun = 1000;
+// More faces than any real collection holds.
+constexpr int kMostFaces = 256;
+
+// Whether an outline, in font units, is one a real glyph can have: within
+// kLargestGlyph ems of its origin, and running up and down no more than
+// kLongestRun ems.
+bool IsSaneOutline(const FT_Outline &outline, qreal unitsPerEm)
+{
+    const FT_Pos limit = FT_Pos(kLargestGlyph * unitsPerEm);
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    if (box.xMin < -limit || box.yMin < -limit || box.xMax > limit || box.yMax > limit)
+        return false;
+    const qreal longest = kLongestRun * unitsPerEm;
+    qreal run = 0;
+    int start = 0;
+    for (int contour = 0; contour < outline.n_contours; ++contour) {
+        const int end = outline.contours[contour];
+        if (end < start || end >= outline.n_points)
+            return false;
+        for (int point = start; point <= end; ++point) {
+            const int next = point == end ? start : point + 1;
+            run += std::abs(qreal(outline.points[next].y) - qreal(outline.points[point].y));
+        }
+        if (run > longest)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -104,6 +144,7 @@ public:
         const int weight = os2 && os2->version != 0xFFFF ? os2->usWeightClass : 0;
         isBold = weight >= 600 || (weight == 0 && (face->style_flags & FT_STYLE_FLAG_BOLD));
         isItalic = face->style_flags & FT_STYLE_FLAG_ITALIC;
+        faceCount = int(std::clamp<FT_Long>(face->num_faces, 1, kMostFaces + 1));
     }
     ~SampleFace()
     {
@@ -121,8 +162,13 @@ public:
             return *found;
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
+        // What FreeType keeps of a glyph it loaded (its loader grows to the
+        // largest outline) belongs to the face as much as its tables do.
+        const qint64 before = gFreeTypeBytes;
+        // A glyph of absurd size or intricacy draws nothing.
         if (FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
-            mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+            mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+            IsSaneOutline(mFace->glyph->outline, unitsPerEm)) {
             FT_Outline &outline = mFace->glyph->outline;
             if (embolden) {
                 const FT_Pos strength = EmboldenStrength();
@@ -148,10 +194,34 @@ public:
                 0,
                 0,
             };
-            FT_Outline_Decompose(&outline, &funcs, &path);
+            // A damaged outline that FreeType cannot walk to its end draws
+            // nothing rather than the part walked.
+            if (FT_Outline_Decompose(&outline, &funcs, &path) != 0)
+                path = QPainterPath();
         }
+        mFaceBytes = qMax<qint64>(0, mFaceBytes + gFreeTypeBytes - before);
         mOutlineBytes += 64 + path.elementCount() * qint64(sizeof(QPainterPath::Element));
         return *mOutlines.insert(key, path);
+    }
+
+    // Whether every glyph of the face is one a real font can have, every
+    // outline read once to know it.
+    bool GlyphsFit()
+    {
+        if (mGlyphsFit >= 0)
+            return mGlyphsFit;
+        const qint64 before = gFreeTypeBytes;
+        mGlyphsFit = 1;
+        for (FT_Long glyph = 0; glyph < mFace->num_glyphs && mGlyphsFit; ++glyph) {
+            if (FT_Load_Glyph(mFace, FT_UInt(glyph),
+                              FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+                mFace->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+                continue;
+            if (!IsSaneOutline(mFace->glyph->outline, unitsPerEm))
+                mGlyphsFit = 0;
+        }
+        mFaceBytes = qMax<qint64>(0, mFaceBytes + gFreeTypeBytes - before);
+        return mGlyphsFit;
     }
 
     // How much an emboldened glyph grows, in font units: FreeType's own
@@ -164,6 +234,21 @@ public:
 
     hb_font_t *Font() const { return mFont; }
 
+    // Whether the file is still as long as when it was opened: FreeType maps
+    // it, and a file cut short in place (by a font editor writing over it,
+    // say) faults at the first read of a page past its new end. A face whose
+    // file was cut is read no more.
+    bool FileIntact()
+    {
+        if (mFileCut)
+            return false;
+        mFileCut = QFileInfo(mPath).size() < mOpenedSize;
+        return !mFileCut;
+    }
+    QString mPath;
+    qint64 mOpenedSize = 0;
+    bool mFileCut = false;
+
     qreal unitsPerEm = 1000;
     qreal ascender = 800;
     qreal descender = -200;
@@ -171,6 +256,7 @@ public:
     qreal underlineThickness = 50;
     bool isBold = false;
     bool isItalic = false;
+    int faceCount = 1; // of the file
     qint64 mFaceBytes = 0;
     qint64 mFileBytes = 0;
     quint64 lastUse = 0;
@@ -180,6 +266,7 @@ private:
     hb_font_t *mFont;
     QHash<quint64, QPainterPath> mOutlines;
     qint64 mOutlineBytes = 0;
+    int mGlyphsFit = -1; // not known yet
 };
 
 namespace {
@@ -258,6 +345,8 @@ SampleFacePointer Open(const QString &path, int index)
     auto made = std::make_shared<SampleFace>(face, font);
     made->mFaceBytes = gFreeTypeBytes - before;
     made->mFileBytes = stream ? qint64(stream->size) : 0;
+    made->mPath = path;
+    made->mOpenedSize = QFileInfo(path).size();
     return made;
 }
 
@@ -349,9 +438,16 @@ void ShapeRun(SampleFace &face, const QString &text, qsizetype start, qsizetype 
     hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(face.Font(), buffer, nullptr, 0);
+    // A run that HarfBuzz could not shape (out of memory, or past its limits
+    // on what a font may make of a text) shows no glyphs.
+    if (!hb_buffer_allocation_successful(buffer))
+        return;
     unsigned count = 0;
+    unsigned positionCount = 0;
     const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, &positionCount);
+    if (!infos || !positions || positionCount != count)
+        return;
     for (unsigned g = 0; g < count; ++g) {
         out.push_back({infos[g].codepoint, infos[g].cluster, positions[g].x_advance + extraAdvance,
                        qreal(positions[g].x_offset), qreal(positions[g].y_offset)});
@@ -396,8 +492,12 @@ SampleFacePointer OpenSampleFace(const QString &path, int index)
     FaceCache &cache = TheFaceCache();
     const QString key = path + QChar(0) + QString::number(index);
     if (const auto found = cache.faces.constFind(key); found != cache.faces.constEnd()) {
-        (*found)->lastUse = ++cache.clock;
-        return *found;
+        if ((*found)->FileIntact()) {
+            (*found)->lastUse = ++cache.clock;
+            return *found;
+        }
+        // Read again as the file now is.
+        cache.faces.erase(found);
     }
     if (cache.unreadable.contains(key))
         return nullptr;
@@ -417,9 +517,27 @@ qint64 SampleFaceCacheBytes()
     return CachedBytes(TheFaceCache());
 }
 
+qint64 SampleFaceCacheBudget()
+{
+    return kCacheBudget;
+}
+
 void ClearSampleFaceCache()
 {
     TheFaceCache() = FaceCache();
+}
+
+bool HasGlyphsOfSaneSize(const QString &path)
+{
+    const SampleFacePointer first = OpenSampleFace(path);
+    if (!first || first->faceCount > kMostFaces)
+        return false;
+    for (int index = 0; index < first->faceCount; ++index) {
+        const SampleFacePointer face = index == 0 ? first : OpenSampleFace(path, index);
+        if (face && (!face->FileIntact() || !face->GlyphsFit()))
+            return false;
+    }
+    return true;
 }
 
 bool LooksLikeFontFile(const QString &path)
@@ -457,7 +575,7 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
                         int width, int height, const QRect &keepOut)
 {
     Clear();
-    if (!face)
+    if (!face || !face->FileIntact())
         return;
     mFace = face;
     mStyle = style;
@@ -606,7 +724,7 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
 
 void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &colour) const
 {
-    if (!mFace || mLines.isEmpty())
+    if (!mFace || mLines.isEmpty() || !mFace->FileIntact())
         return;
     SampleFace &face = *mFace;
     const bool embolden = mStyle.bold && !face.isBold;
@@ -617,6 +735,16 @@ void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &co
     painter.setPen(Qt::NoPen);
     const QBrush brush(colour);
     const QTransform base = painter.transform();
+    // Only glyphs that reach the picture are filled: a damaged font's
+    // positioning may throw them far away.
+    QRectF visible;
+    if (painter.hasClipping())
+        visible = painter.clipBoundingRect();
+    else if (base.isInvertible() && painter.device())
+        visible =
+            base.inverted().mapRect(QRectF(0, 0, painter.device()->width(), painter.device()->height()));
+    const bool cull = visible.isValid();
+    const qint64 bytesBefore = face.Bytes();
     for (const Line &line : mLines) {
         const qreal baseline = origin.y() + qRound(line.baseline);
         for (const Glyph &glyph : line.glyphs) {
@@ -625,6 +753,8 @@ void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &co
                 continue;
             const QTransform place(mScale, 0, -slant * mScale, mScale, origin.x() + glyph.position.x(),
                                    baseline + glyph.position.y());
+            if (cull && !place.mapRect(outline.controlPointRect()).intersects(visible))
+                continue;
             painter.setTransform(place * base);
             painter.fillPath(outline, brush);
         }
@@ -636,6 +766,9 @@ void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &co
         }
     }
     painter.restore();
+    // The outlines just kept count against the cache's budget too.
+    if (face.Bytes() != bytesBefore)
+        Trim(TheFaceCache());
 }
 
 QStringList SampleText::LineTexts() const

@@ -27,10 +27,20 @@ using SampleFacePointer = std::shared_ptr<SampleFace>;
 // the cache has room; a file that failed is remembered as failed.
 SampleFacePointer OpenSampleFace(const QString &path, int index = 0);
 
-// What the face cache holds, for the benchmarks.
+// What the face cache holds, for the benchmarks, and what it may hold: it
+// goes over only while a single face is larger.
 qint64 SampleFaceCacheBytes();
+qint64 SampleFaceCacheBudget();
 // Drops every face that nothing draws with any more.
 void ClearSampleFaceCache();
+
+// Whether the file at `path` holds a face, and every glyph of each of its
+// faces is one a real font can have: within a few dozen ems of its origin,
+// and not so intricate that filling it takes seconds. A damaged outline can
+// span millions of pixels, which rasterizers that trust the outline (Qt's
+// glyph cache among them) do not survive; such a glyph is never drawn here.
+// Reads every outline of the file once per face opened.
+bool HasGlyphsOfSaneSize(const QString &path);
 
 // Whether the first bytes of a file are those of a font file FreeType reads
 // (TrueType, OpenType, a collection, WOFF), and its size one a font can have.

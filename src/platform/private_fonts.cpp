@@ -13,11 +13,15 @@ namespace {
 // QRawFont needs a size to open a file; the face's names and weight do not
 // depend on it.
 constexpr qreal kProbePixelSize = 12;
+// QRawFont reads a file whole: nothing larger than the largest fonts shipped
+// (complete CJK collections, a few tens of megabytes) is taken for one.
+constexpr qint64 kLargestFontFile = qint64(256) * 1024 * 1024;
 
 ResolvedFont ReadFirstFace(const QString &path)
 {
     ResolvedFont font;
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kLargestFontFile)
         return font;
     const QRawFont raw(path, kProbePixelSize);
     if (!raw.isValid() || raw.familyName().isEmpty())

@@ -193,6 +193,14 @@ private slots:
         QTest::newRow("missing") << Fixture("missing.ttf");
         QTest::newRow("folder") << QStringLiteral(TYPORAMA_FIXTURES);
         QTest::newRow("empty path") << QString();
+        // A real font's bytes at the start of a file larger than any font:
+        // Qt would read it whole to find the font.
+        const QString huge = mFolder.filePath(QStringLiteral("Huge.ttf"));
+        QVERIFY(QFile::copy(kDejaVuSerifBold, huge));
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(qint64(1024) * 1024 * 1024)); // sparse: no disk used
+        QTest::newRow("larger than any font") << huge;
     }
 
     void brokenFilesResolveInvalidAndStayOutOfQt()
