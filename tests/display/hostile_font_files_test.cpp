@@ -248,15 +248,21 @@ private:
         }
     }
 
+    // The table `tag` of the font, when it lies wholly inside the file.
+    const Table *FindTable(const char *tag) const
+    {
+        for (const Table &table : mTables) {
+            if (table.tag == tag && qint64(table.offset) + table.length <= mFont.size())
+                return &table;
+        }
+        return nullptr;
+    }
+
     // Fields whose values size what a reader allocates or draws.
     void FieldDamage()
     {
-        const auto find = [&](const char *tag) -> const Table * {
-            for (const Table &table : mTables) {
-                if (table.tag == tag && qint64(table.offset) + table.length <= mFont.size())
-                    return &table;
-            }
-            return nullptr;
+        const auto find = [this](const char *tag) {
+            return FindTable(tag);
         };
         const auto field = [&](const char *tag, int at, int bits, quint32 value, const QString &what) {
             const Table *table = find(tag);
@@ -327,12 +333,8 @@ private:
     // coordinate can, and every other glyph either that glyph or empty.
     void AbsurdGlyphs()
     {
-        const auto find = [&](const char *tag) -> const Table * {
-            for (const Table &table : mTables) {
-                if (table.tag == tag && qint64(table.offset) + table.length <= mFont.size())
-                    return &table;
-            }
-            return nullptr;
+        const auto find = [this](const char *tag) {
+            return FindTable(tag);
         };
         const Table *head = find("head");
         const Table *loca = find("loca");
