@@ -15,11 +15,15 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <hb-ft.h>
+#include <fcntl.h>
 #include <hb.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace display {
@@ -78,10 +82,13 @@ FT_Library TheLibrary()
 // The largest file taken for a font: the largest fonts shipped (complete CJK
 // collections) are a few tens of megabytes.
 constexpr qint64 kLargestFontFile = qint64(256) * 1024 * 1024;
-// What the cache may hold: the faces' mapped files, FreeType's tables and the
+// What the cache may hold: FreeType's tables, HarfBuzz's tables and the
 // outlines together. A page's faces are held by its panels whatever the
 // budget; the rest keeps the last pages shown.
 constexpr qint64 kCacheBudget = qint64(16) * 1024 * 1024;
+// The most faces kept: each holds its file open, and the descriptors a
+// process may hold are commonly limited to 1,024.
+constexpr qsizetype kMostCachedFaces = 256;
 // HarfBuzz's own tables of a face, which its allocator does not report.
 constexpr qint64 kShaperBytes = 24 * 1024;
 // How far from its origin a glyph may reach, in ems: the widest ligatures
@@ -124,12 +131,78 @@ bool IsSaneOutline(const FT_Outline &outline, qreal unitsPerEm)
     return true;
 }
 
+// A font file read with pread() on a descriptor of our own rather than
+// mapped: another program may cut the file short or write over it while its
+// face is open, and a read past its new end then comes back short (FreeType
+// reports an error for that glyph or table) where a map would fault.
+struct FileStream
+{
+    FT_StreamRec stream{};
+    int descriptor = -1;
+
+    FileStream() = default;
+    FileStream(const FileStream &) = delete;
+    FileStream &operator=(const FileStream &) = delete;
+    ~FileStream() { Close(); }
+    void Close()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        descriptor = -1;
+    }
+
+    static unsigned long Read(FT_Stream stream, unsigned long offset, unsigned char *buffer,
+                              unsigned long count)
+    {
+        const auto *file = static_cast<const FileStream *>(stream->descriptor.pointer);
+        // A read of nothing is a seek, which fails only past the end.
+        if (count == 0)
+            return offset > stream->size ? 1 : 0;
+        unsigned long done = 0;
+        while (done < count && file->descriptor >= 0) {
+            const ssize_t got = ::pread(file->descriptor, buffer + done, count - done, off_t(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += (unsigned long)got;
+        }
+        return done;
+    }
+    static void CloseStream(FT_Stream stream)
+    {
+        static_cast<FileStream *>(stream->descriptor.pointer)->Close();
+    }
+};
+
+// The tables HarfBuzz is never given: the glyph data, which can be most of
+// the file and which shaping does not need (the extents and contour points it
+// may ask for come from FreeType, a glyph at a time), and the whole file.
+bool IsGlyphData(hb_tag_t tag)
+{
+    static const hb_tag_t kGlyphData[] = {
+        HB_TAG_NONE,
+        HB_TAG('g', 'l', 'y', 'f'),
+        HB_TAG('l', 'o', 'c', 'a'),
+        HB_TAG('C', 'F', 'F', ' '),
+        HB_TAG('C', 'F', 'F', '2'),
+        HB_TAG('g', 'v', 'a', 'r'),
+        HB_TAG('C', 'B', 'D', 'T'),
+        HB_TAG('C', 'B', 'L', 'C'),
+        HB_TAG('E', 'B', 'D', 'T'),
+        HB_TAG('E', 'B', 'L', 'C'),
+        HB_TAG('s', 'b', 'i', 'x'),
+        HB_TAG('S', 'V', 'G', ' '),
+    };
+    return std::find(std::begin(kGlyphData), std::end(kGlyphData), tag) != std::end(kGlyphData);
+}
+
 } // namespace
 
 class SampleFace
 {
 public:
-    SampleFace(FT_Face face, hb_font_t *font) : mFace(face), mFont(font)
+    SampleFace(FT_Face face, std::unique_ptr<FileStream> file) : mFace(face), mFile(std::move(file))
     {
         unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
         ascender = face->ascender;
@@ -145,10 +218,29 @@ public:
         isBold = weight >= 600 || (weight == 0 && (face->style_flags & FT_STYLE_FLAG_BOLD));
         isItalic = face->style_flags & FT_STYLE_FLAG_ITALIC;
         faceCount = int(std::clamp<FT_Long>(face->num_faces, 1, kMostFaces + 1));
+
+        // HarfBuzz is handed the face's tables one at a time, read through
+        // FreeType's stream into memory of its own, so it holds no map of the
+        // file either. Its own font functions read advances and the cmap from
+        // those tables; a glyph's extents and contour points come from
+        // FreeType, for which HarfBuzz would otherwise read the glyph data.
+        hb_face_t *shaperFace = hb_face_create_for_tables(
+            [](hb_face_t *, hb_tag_t tag, void *user) { return static_cast<SampleFace *>(user)->Table(tag); },
+            this, nullptr);
+        hb_face_set_upem(shaperFace, unsigned(unitsPerEm));
+        hb_face_set_glyph_count(shaperFace, unsigned(face->num_glyphs));
+        hb_font_t *tables = hb_font_create(shaperFace);
+        hb_face_destroy(shaperFace);
+        hb_font_set_scale(tables, int(unitsPerEm), int(unitsPerEm));
+        mFont = hb_font_create_sub_font(tables);
+        hb_font_destroy(tables);
+        hb_font_set_funcs(mFont, GlyphFunctions(), this, nullptr);
     }
     ~SampleFace()
     {
         hb_font_destroy(mFont);
+        for (const auto &[tag, blob] : mTables)
+            hb_blob_destroy(blob);
         FT_Done_Face(mFace);
     }
     SampleFace(const SampleFace &) = delete;
@@ -228,16 +320,14 @@ public:
     // measure for synthetic bold.
     FT_Pos EmboldenStrength() const { return FT_Pos(unitsPerEm / 24); }
 
-    // The file's map counts whole: the pages read stay resident while it is
-    // mapped.
-    qint64 Bytes() const { return mFaceBytes + mFileBytes + kShaperBytes + mOutlineBytes; }
+    qint64 Bytes() const { return mFaceBytes + mTableBytes + kShaperBytes + mOutlineBytes; }
 
     hb_font_t *Font() const { return mFont; }
 
-    // Whether the file is still as long as when it was opened: FreeType maps
-    // it, and a file cut short in place (by a font editor writing over it,
-    // say) faults at the first read of a page past its new end. A face whose
-    // file was cut is read no more.
+    // Whether the file is still as long as when it was opened. A file cut
+    // short in place (by a font editor writing over it, say) would only read
+    // short from here on, its glyphs missing: a face whose file was cut is
+    // read no more, and opened again as the file now is.
     bool FileIntact()
     {
         if (mFileCut)
@@ -258,12 +348,90 @@ public:
     bool isItalic = false;
     int faceCount = 1; // of the file
     qint64 mFaceBytes = 0;
-    qint64 mFileBytes = 0;
     quint64 lastUse = 0;
 
 private:
+    // The table `tag` for HarfBuzz, read once and kept while the face is.
+    hb_blob_t *Table(hb_tag_t tag)
+    {
+        if (const auto found = mTables.find(tag); found != mTables.end())
+            return hb_blob_reference(found->second);
+        hb_blob_t *blob = hb_blob_get_empty();
+        FT_ULong length = 0;
+        if (!IsGlyphData(tag) && FT_Load_Sfnt_Table(mFace, tag, 0, nullptr, &length) == 0 && length > 0 &&
+            length <= mFace->stream->size) {
+            const qint64 before = gFreeTypeBytes;
+            auto *bytes = static_cast<char *>(std::malloc(length));
+            if (bytes &&
+                FT_Load_Sfnt_Table(mFace, tag, 0, reinterpret_cast<FT_Byte *>(bytes), &length) == 0) {
+                blob = hb_blob_create(bytes, unsigned(length), HB_MEMORY_MODE_WRITABLE, bytes, std::free);
+                mTableBytes += qint64(length);
+            } else {
+                std::free(bytes);
+            }
+            mFaceBytes = qMax<qint64>(0, mFaceBytes + gFreeTypeBytes - before);
+        }
+        mTables.emplace(tag, blob);
+        return hb_blob_reference(blob);
+    }
+
+    // Loads the glyph's outline, unscaled, into the face's slot.
+    bool LoadGlyph(hb_codepoint_t glyph)
+    {
+        const qint64 before = gFreeTypeBytes;
+        const bool loaded =
+            FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+            mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+            IsSaneOutline(mFace->glyph->outline, unitsPerEm);
+        mFaceBytes = qMax<qint64>(0, mFaceBytes + gFreeTypeBytes - before);
+        return loaded;
+    }
+
+    static hb_font_funcs_t *GlyphFunctions()
+    {
+        static hb_font_funcs_t *functions = [] {
+            hb_font_funcs_t *made = hb_font_funcs_create();
+            hb_font_funcs_set_glyph_extents_func(
+                made,
+                [](hb_font_t *, void *user, hb_codepoint_t glyph, hb_glyph_extents_t *extents,
+                   void *) -> hb_bool_t {
+                    auto *face = static_cast<SampleFace *>(user);
+                    if (!face->LoadGlyph(glyph))
+                        return false;
+                    const FT_Glyph_Metrics &metrics = face->mFace->glyph->metrics;
+                    extents->x_bearing = hb_position_t(metrics.horiBearingX);
+                    extents->y_bearing = hb_position_t(metrics.horiBearingY);
+                    extents->width = hb_position_t(metrics.width);
+                    extents->height = hb_position_t(-metrics.height);
+                    return true;
+                },
+                nullptr, nullptr);
+            hb_font_funcs_set_glyph_contour_point_func(
+                made,
+                [](hb_font_t *, void *user, hb_codepoint_t glyph, unsigned int point, hb_position_t *x,
+                   hb_position_t *y, void *) -> hb_bool_t {
+                    auto *face = static_cast<SampleFace *>(user);
+                    if (!face->LoadGlyph(glyph))
+                        return false;
+                    const FT_Outline &outline = face->mFace->glyph->outline;
+                    if (point >= unsigned(outline.n_points))
+                        return false;
+                    *x = hb_position_t(outline.points[point].x);
+                    *y = hb_position_t(outline.points[point].y);
+                    return true;
+                },
+                nullptr, nullptr);
+            hb_font_funcs_make_immutable(made);
+            return made;
+        }();
+        return functions;
+    }
+
     FT_Face mFace;
-    hb_font_t *mFont;
+    std::unique_ptr<FileStream> mFile; // read by mFace, closed by FT_Done_Face
+    hb_font_t *mFont = nullptr;
+    std::map<hb_tag_t, hb_blob_t *> mTables;
+    qint64 mTableBytes = 0;
     QHash<quint64, QPainterPath> mOutlines;
     qint64 mOutlineBytes = 0;
     int mGlyphsFit = -1; // not known yet
@@ -297,7 +465,7 @@ qint64 CachedBytes(const FaceCache &cache)
 void Trim(FaceCache &cache)
 {
     qint64 bytes = CachedBytes(cache);
-    while (bytes > kCacheBudget && cache.faces.size() > 1) {
+    while ((bytes > kCacheBudget || cache.faces.size() > kMostCachedFaces) && cache.faces.size() > 1) {
         auto oldest = cache.faces.begin();
         for (auto it = cache.faces.begin(); it != cache.faces.end(); ++it) {
             if ((*it)->lastUse < (*oldest)->lastUse)
@@ -313,40 +481,35 @@ SampleFacePointer Open(const QString &path, int index)
     FT_Library library = TheLibrary();
     if (!library || !LooksLikeFontFile(path))
         return nullptr;
+    auto file = std::make_unique<FileStream>();
+    file->descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    if (file->descriptor < 0 || ::fstat(file->descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size < 4 || status.st_size > kLargestFontFile)
+        return nullptr;
+    // FreeType sees the file as long as it is now, whatever it becomes.
+    FT_Stream stream = &file->stream;
+    stream->size = (unsigned long)status.st_size;
+    stream->descriptor.pointer = file.get();
+    stream->read = FileStream::Read;
+    stream->close = FileStream::CloseStream;
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = stream;
     const qint64 before = gFreeTypeBytes;
     FT_Face face = nullptr;
-    // FreeType maps the file itself and reads only the tables it needs.
-    if (FT_New_Face(library, QFile::encodeName(path).constData(), index, &face) != 0 || !face)
+    // FreeType reads only the tables it needs, and a glyph when it is drawn.
+    if (FT_Open_Face(library, &arguments, index, &face) != 0 || !face)
         return nullptr;
     if (!FT_IS_SCALABLE(face) || face->num_glyphs <= 0) {
         FT_Done_Face(face);
         return nullptr;
     }
-    // HarfBuzz reads the same mapped bytes rather than copies of the tables.
-    hb_face_t *shaperFace = nullptr;
-    FT_Stream stream = face->stream;
-    if (stream && stream->base && !stream->read && stream->size >= 4) {
-        hb_blob_t *blob = hb_blob_create(reinterpret_cast<const char *>(stream->base), stream->size,
-                                         HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-        const bool collection = std::memcmp(stream->base, "ttcf", 4) == 0;
-        shaperFace = hb_face_create(blob, collection ? unsigned(index) : 0);
-        hb_blob_destroy(blob);
-        if (hb_face_get_glyph_count(shaperFace) == 0) {
-            hb_face_destroy(shaperFace);
-            shaperFace = nullptr;
-        }
-    }
-    if (!shaperFace)
-        shaperFace = hb_ft_face_create_referenced(face);
-    hb_font_t *font = hb_font_create(shaperFace);
-    hb_face_destroy(shaperFace);
-    const int units = face->units_per_EM > 0 ? face->units_per_EM : 1000;
-    hb_font_set_scale(font, units, units);
-    auto made = std::make_shared<SampleFace>(face, font);
+    const qint64 openedSize = qint64(status.st_size);
+    auto made = std::make_shared<SampleFace>(face, std::move(file));
     made->mFaceBytes = gFreeTypeBytes - before;
-    made->mFileBytes = stream ? qint64(stream->size) : 0;
     made->mPath = path;
-    made->mOpenedSize = QFileInfo(path).size();
+    made->mOpenedSize = openedSize;
     return made;
 }
 

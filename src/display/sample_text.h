@@ -14,10 +14,11 @@ class QPainter;
 
 namespace display {
 
-// One face of a font file, opened by FreeType (which maps the file rather
-// than reading it) and shaped by HarfBuzz straight from that map. Faces are
-// shared through a cache bounded in bytes, so the memory they hold stays the
-// same however many fonts are drawn. Main thread only.
+// One face of a font file, read by FreeType through a descriptor of its own
+// (never mapped, so a file cut short or written over while open reads short
+// instead of faulting) and shaped by HarfBuzz from copies of the tables it
+// needs. Faces are shared through a cache bounded in bytes, so the memory
+// they hold stays the same however many fonts are drawn. Main thread only.
 class SampleFace;
 using SampleFacePointer = std::shared_ptr<SampleFace>;
 

@@ -17,9 +17,13 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <atomic>
 #include <cmath>
+#include <fcntl.h>
 #include <functional>
 #include <random>
+#include <thread>
+#include <unistd.h>
 
 using namespace display_test;
 
@@ -607,6 +611,136 @@ private slots:
         after.LayOut(face, kSample, style, 400, 200);
         QVERIFY(after.IsEmpty());
         QVERIFY(display::OpenSampleFace(path) != face);
+    }
+
+    // A font file cut short, written over with other bytes at the same size,
+    // or emptied (as `cp` does first) after its face is open and its panel
+    // drawn: glyphs never read before are then read from the file as it now
+    // is, which comes back short or wrong and never faults. The panel shows
+    // the glyphs it could read, or says the file is unreadable.
+    void aFileChangedWhileOpenNeverFaults_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("cut short") << QStringLiteral("cut") << false;
+        QTest::newRow("rewritten at the same size") << QStringLiteral("rewritten") << true;
+        QTest::newRow("emptied") << QStringLiteral("emptied") << false;
+    }
+    void aFileChangedWhileOpenNeverFaults()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, readable);
+        const QString path = mFolder.filePath(QStringLiteral("changed-%1.ttf").arg(change));
+        QVERIFY(QFile::copy(kBaseFonts.last(), path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const display::SampleFacePointer face = display::OpenSampleFace(path);
+        QVERIFY(face);
+        FontPanelContainer panel;
+        panel.SetText(QStringLiteral("ab"));
+        panel.UpdateFromFont(FileFont(path));
+        QImage canvas(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        panel.render(&canvas);
+        QVERIFY(panel.SampleIsReadable());
+        // Shaped now, its glyphs read only when drawn.
+        const QString unseen = QStringLiteral("XYZ 789 \u00e9\u00f1\u00df \u03a9\u03bb\u0416\u044f");
+        display::SampleStyle style;
+        style.pixelSize = 40;
+        display::SampleText held;
+        held.LayOut(face, unseen, style, 400, 200);
+        QVERIFY(!held.IsEmpty());
+
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 size = file.size();
+            if (change == QLatin1String("cut")) {
+                QVERIFY(file.resize(4096));
+            } else if (change == QLatin1String("emptied")) {
+                QVERIFY(file.resize(0));
+            } else {
+                std::mt19937 random(kSeed);
+                QByteArray other(size, Qt::Uninitialized);
+                for (char &byte : other)
+                    byte = char(random());
+                QCOMPARE(file.write(other), size);
+            }
+        }
+        QImage picture(QSize(400, 200), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            held.Draw(painter, QPointF(0, 0), Qt::black);
+        }
+        DrawSamples(face);
+        display::SampleText after;
+        after.LayOut(face, unseen + QStringLiteral(" \u0152\u0101\u0107"), style, 400, 200);
+        {
+            QPainter painter(&picture);
+            after.Draw(painter, QPointF(0, 0), Qt::black);
+        }
+
+        panel.SetText(unseen);
+        panel.UpdateFromFont(FileFont(path));
+        panel.render(&canvas);
+        QCOMPARE(panel.SampleIsReadable(), readable);
+        QCOMPARE(panel.SampleLineTexts().isEmpty(), !readable);
+    }
+
+    // A file written over again and again the way `cp` does it (emptied,
+    // then written a block at a time) while samples of its open face are
+    // laid out and drawn, each with glyphs not read before: the file may be
+    // cut short between any check of its size and the read that follows,
+    // and no read may fault.
+    void aFileCopiedOverWhileDrawnNeverFaults()
+    {
+        const QString path = mFolder.filePath(QStringLiteral("copied-over.ttf"));
+        QVERIFY(QFile::copy(kBaseFonts.last(), path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QFile original(kBaseFonts.last());
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        const display::SampleFacePointer face = display::OpenSampleFace(path);
+        QVERIFY(face);
+
+        std::atomic<bool> done = false;
+        std::atomic<int> copies = 0;
+        std::thread copier([&] {
+            const QByteArray name = QFile::encodeName(path);
+            while (!done) {
+                const int descriptor = ::open(name.constData(), O_WRONLY | O_TRUNC);
+                if (descriptor < 0)
+                    break;
+                for (qsizetype at = 0; at < bytes.size() && !done; at += 4096) {
+                    if (::write(descriptor, bytes.constData() + at,
+                                size_t(qMin<qsizetype>(4096, bytes.size() - at))) < 0)
+                        break;
+                }
+                ::close(descriptor);
+                ++copies;
+            }
+        });
+        QImage picture(QSize(400, 200), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&picture);
+        display::SampleStyle style;
+        style.pixelSize = 24;
+        // Letters of Latin, Greek and Cyrillic, a few dozen new ones each time.
+        char16_t next = 0x41;
+        for (int round = 0; round < 60; ++round) {
+            QString text;
+            for (int letter = 0; letter < 48; ++letter, ++next) {
+                if (next == 0x7f)
+                    next = 0xa1;
+                if (next == 0x530)
+                    next = 0x41;
+                text.append(QChar(next));
+            }
+            display::SampleText sample;
+            sample.LayOut(face, text, style, 400, 200);
+            sample.Draw(painter, QPointF(0, 0), Qt::black);
+        }
+        done = true;
+        copier.join();
+        QVERIFY(copies > 0);
     }
 
     // A glyph of absurd size or intricacy is drawn by no one: the panels
