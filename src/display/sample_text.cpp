@@ -95,6 +95,8 @@ constexpr qreal kLargestGlyph = 64;
 constexpr qreal kLongestRun = 1000;
 // More faces than any real collection holds.
 constexpr int kMostFaces = 256;
+// The slant of synthetic italic, as FreeType's: about 12 degrees.
+constexpr qreal kSyntheticSlant = 0.2;
 
 // Whether an outline, in font units, is one a real glyph can have: within
 // kLargestGlyph ems of its origin, and running up and down no more than
@@ -586,6 +588,10 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
     const int ascent = qMax(0, qCeil(sampleFace.ascender * mScale));
     const int descent = qMax(0, qCeil(-sampleFace.descender * mScale));
     const int lineHeight = qMax(1, ascent + descent);
+    // A slanted face's letters lean right of their advances by up to the
+    // slant of its ascent: the lines leave that much room at their end, so
+    // that no letter reaches the tags or the box's edge.
+    const qreal lean = style.italic && !sampleFace.isItalic ? kSyntheticSlant * ascent : 0;
 
     qreal y = 0;
     const auto available = [&](qreal top) -> std::pair<qreal, qreal> {
@@ -594,10 +600,10 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         if (!keepOut.isEmpty() && top < keepOut.bottom() + 1 && top + lineHeight > keepOut.top()) {
             const qreal left = keepOut.left() - 2;
             if (left >= width / 2.0)
-                return {top, left};
-            return {qreal(keepOut.bottom() + 1), qreal(width)};
+                return {top, qMax<qreal>(0, left - lean)};
+            return {qreal(keepOut.bottom() + 1), qMax<qreal>(0, width - lean)};
         }
-        return {top, qreal(width)};
+        return {top, qMax<qreal>(0, width - lean)};
     };
 
     const auto addLine = [&](qreal top, qreal lineWidth, const QString &paragraph,
@@ -681,7 +687,7 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
                     break;
                 end = candidate;
             }
-            if (end < 0 && lineWidth < width) {
+            if (end < 0 && lineWidth < width - lean) {
                 // The first word does not fit beside the tags: the line
                 // goes below them.
                 y = keepOut.bottom() + 1;
@@ -728,8 +734,7 @@ void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &co
         return;
     SampleFace &face = *mFace;
     const bool embolden = mStyle.bold && !face.isBold;
-    // The slant of synthetic italic, as FreeType's: about 12 degrees.
-    const qreal slant = mStyle.italic && !face.isItalic ? 0.2 : 0;
+    const qreal slant = mStyle.italic && !face.isItalic ? kSyntheticSlant : 0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);

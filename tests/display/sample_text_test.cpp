@@ -302,6 +302,7 @@ private slots:
         QTest::addColumn<int>("alignment");
         QTest::addColumn<qint64>("index");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("slanted");
         const QString pangram = QStringLiteral("The quick brown fox jumps over the lazy dog");
         const QString hebrew = QStringLiteral("שלום עולם אבג דהו זחט");
         for (const QSize &size :
@@ -310,13 +311,19 @@ private slots:
                 for (int alignment : {1, 2, 3}) {
                     QTest::addRow("%dx%d, %d pt, aligned %d", size.width(), size.height(), textSize,
                                   alignment)
-                        << size << textSize << alignment << qint64(0) << pangram;
+                        << size << textSize << alignment << qint64(0) << pangram << false;
+                    // A face without an italic of its own is slanted: the
+                    // tops of its letters lean past their advances.
+                    QTest::addRow("%dx%d, %d pt, aligned %d, bold italic", size.width(), size.height(),
+                                  textSize, alignment)
+                        << size << textSize << alignment << qint64(0)
+                        << QStringLiteral("off fluff Tiff huff puff") << true;
                 }
             }
             QTest::addRow("%dx%d, long number", size.width(), size.height())
-                << size << 28 << 3 << qint64(123455) << pangram;
+                << size << 28 << 3 << qint64(123455) << pangram << false;
             QTest::addRow("%dx%d, right to left", size.width(), size.height())
-                << size << 28 << 0 << qint64(7) << hebrew;
+                << size << 28 << 0 << qint64(7) << hebrew << false;
         }
     }
 
@@ -327,11 +334,14 @@ private slots:
         QFETCH(int, alignment);
         QFETCH(qint64, index);
         QFETCH(QString, text);
+        QFETCH(bool, slanted);
         const FontPointer font = FileFont(kDejaVu + "DejaVuSans.ttf");
         font->Index = index;
         PanelHost host(font);
         FontPanelContainer &panel = *host.panel;
         panel.resize(size);
+        panel.SetBold(slanted);
+        panel.SetItalic(slanted);
         panel.SetTextSize(textSize);
         panel.SetTextAlignment(alignment);
         panel.SetText(text);
