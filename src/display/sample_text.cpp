@@ -102,6 +102,8 @@ constexpr qreal kLargestGlyph = 64;
 constexpr qreal kLongestRun = 1000;
 // More faces than any real collection holds.
 constexpr int kMostFaces = 256;
+// The slant of synthetic italic, as FreeType's: about 12 degrees.
+constexpr qreal kSyntheticSlant = 0.2;
 
 // Whether an outline, in font units, is one a real glyph can have: within
 // kLargestGlyph ems of its origin, and running up and down no more than
@@ -745,10 +747,29 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
     SampleFace &sampleFace = *face;
     mScale = style.pixelSize > 0 ? style.pixelSize / sampleFace.unitsPerEm : 0;
     const bool embolden = style.bold && !sampleFace.isBold;
+    const qint64 bytesBefore = sampleFace.Bytes();
     const qreal extraAdvance = embolden ? qreal(sampleFace.EmboldenStrength()) : 0;
     const int ascent = qMax(0, qCeil(sampleFace.ascender * mScale));
     const int descent = qMax(0, qCeil(-sampleFace.descender * mScale));
     const int lineHeight = qMax(1, ascent + descent);
+    const qreal slant = style.italic && !sampleFace.isItalic ? kSyntheticSlant : 0;
+    // How far the ink of glyphs that follow each other reaches right of
+    // their advances, in pixels: an italic "f", or any letter slanted, leans
+    // past its advance, into the tags or over the box's edge unless a line
+    // leaves room for it.
+    const auto overhangOf = [&](const auto &glyphs) {
+        qreal pen = 0;
+        qreal ink = 0;
+        for (const auto &glyph : glyphs) {
+            const QPainterPath &outline = sampleFace.Outline(glyph.id, embolden);
+            if (!outline.isEmpty()) {
+                const QRectF bounds = outline.controlPointRect();
+                ink = qMax(ink, pen + glyph.xOffset + bounds.right() - slant * qMin<qreal>(0, bounds.top()));
+            }
+            pen += glyph.advance;
+        }
+        return qMax<qreal>(0, ink - pen) * mScale;
+    };
 
     qreal y = 0;
     const auto available = [&](qreal top) -> std::pair<qreal, qreal> {
@@ -779,14 +800,15 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
             pen += glyph.advance;
         }
         const qreal natural = pen * mScale;
+        const qreal inked = natural + overhangOf(glyphs);
         int alignment = style.alignment;
         if (alignment <= 1 && rightToLeft)
             alignment = 3;
         qreal x = 0;
         if (alignment == 2)
-            x = (lineWidth - natural) / 2;
+            x = qMax<qreal>(0, (lineWidth - inked) / 2);
         else if (alignment == 3)
-            x = lineWidth - natural;
+            x = qMax<qreal>(0, lineWidth - inked);
         for (Glyph &glyph : line.glyphs)
             glyph.position.rx() += x;
         line.rect = QRectF(x, top, natural, lineHeight);
@@ -801,14 +823,25 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         // What each UTF-16 unit adds to a line's width, from the shaping of
         // the whole paragraph (a glyph counts for its cluster's first unit).
         std::vector<qreal> advances(paragraph.size() + 1, 0);
+        // The glyphs of each unit's cluster, for the ink at a line's ends.
+        std::vector<std::vector<ShapedGlyph>> clusters(paragraph.size() + 1);
         {
             std::vector<ShapedGlyph> glyphs;
             for (const Run &run : VisualRuns(directions, 0, paragraph.size(), false))
                 ShapeRun(sampleFace, paragraph, run.start, run.end - run.start, run.rightToLeft, extraAdvance,
                          glyphs);
-            for (const ShapedGlyph &glyph : glyphs)
-                advances[qMin<qsizetype>(glyph.cluster, paragraph.size())] += glyph.advance * mScale;
+            for (const ShapedGlyph &glyph : glyphs) {
+                const qsizetype unit = qMin<qsizetype>(glyph.cluster, paragraph.size());
+                advances[unit] += glyph.advance * mScale;
+                clusters[unit].push_back(glyph);
+            }
         }
+        std::vector<qreal> overhangs(paragraph.size() + 1, -1);
+        const auto overhangAt = [&](qsizetype unit) {
+            if (overhangs[unit] < 0)
+                overhangs[unit] = overhangOf(clusters[unit]);
+            return overhangs[unit];
+        };
         if (paragraph.isEmpty()) {
             const auto [top, lineWidth] = available(y);
             addLine(top, lineWidth, paragraph, directions, rightToLeft, 0, 0);
@@ -822,12 +855,24 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         if (breaks.isEmpty() || breaks.last() != paragraph.size())
             breaks.append(paragraph.size());
 
+        // With the ink that leans past the advances at either end (the
+        // right one in a right-to-left line).
         const auto widthOf = [&](qsizetype start, qsizetype end) {
             while (end > start && paragraph.at(end - 1).isSpace())
                 --end;
             qreal sum = 0;
-            for (qsizetype i = start; i < end; ++i)
+            qsizetype first = -1;
+            qsizetype last = -1;
+            for (qsizetype i = start; i < end; ++i) {
                 sum += advances[i];
+                if (!clusters[i].empty()) {
+                    if (first < 0)
+                        first = i;
+                    last = i;
+                }
+            }
+            if (last >= 0)
+                sum += qMax(overhangAt(first), overhangAt(last));
             return sum;
         };
 
@@ -883,6 +928,9 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         ++kept;
     }
     mLines.resize(kept);
+    // The outlines read for the lines' ink count against the cache's budget.
+    if (sampleFace.Bytes() != bytesBefore)
+        Trim(TheFaceCache());
 }
 
 void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &colour) const
@@ -891,8 +939,7 @@ void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &co
         return;
     SampleFace &face = *mFace;
     const bool embolden = mStyle.bold && !face.isBold;
-    // The slant of synthetic italic, as FreeType's: about 12 degrees.
-    const qreal slant = mStyle.italic && !face.isItalic ? 0.2 : 0;
+    const qreal slant = mStyle.italic && !face.isItalic ? kSyntheticSlant : 0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);

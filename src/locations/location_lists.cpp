@@ -316,16 +316,21 @@ void MainWindow::CollectionListBox_SelectionChanged()
         LocationListLeft(kSelectFontCollection);
         return;
     }
-    mFontFolderListBox->SetSelectedRowIndex(-1);
     const QString name = mCollectionListBox->RowTextAt(row);
-    if (name.trimmed().isEmpty())
-        return;
     // A name from an edited list file may not be usable as a file name; its
-    // row stays chosen, for Edit to rename it or Delete to remove it.
-    if (const QString problem = library::CollectionNameProblem(name); !problem.isEmpty()) {
+    // row stays chosen, for Edit to rename it or Delete to remove it. The
+    // location shown stays as it was: nothing is reset before the name is
+    // known to be usable.
+    if (const QString problem = library::CollectionNameProblem(name);
+        !name.trimmed().isEmpty() && !problem.isEmpty()) {
         TellLater(problem + QStringLiteral("\n\nRename the Font Collection with Edit to use it."));
+        // The row is chosen now: Edit and Delete must be on to mend it.
+        EnableToolbarButtons();
         return;
     }
+    mFontFolderListBox->SetSelectedRowIndex(-1);
+    if (name.trimmed().isEmpty())
+        return;
     mDisplayShowing = DISPLAY_TYPE::FONT_COLLECTION;
     mCurrentCollectionName = name;
     mFontBox->setTitle(QStringLiteral("Font Collection: ") + name);

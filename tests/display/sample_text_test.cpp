@@ -302,6 +302,12 @@ private slots:
         QTest::addColumn<int>("alignment");
         QTest::addColumn<qint64>("index");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("slanted");
+        const QString upright = kDejaVu + "DejaVuSans.ttf";
+        const QString italic =
+            QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSerif-Italic.ttf");
+        const QString leaning = QStringLiteral("off fluff Tiff huff puff");
         const QString pangram = QStringLiteral("The quick brown fox jumps over the lazy dog");
         const QString hebrew = QStringLiteral("שלום עולם אבג דהו זחט");
         for (const QSize &size :
@@ -310,13 +316,22 @@ private slots:
                 for (int alignment : {1, 2, 3}) {
                     QTest::addRow("%dx%d, %d pt, aligned %d", size.width(), size.height(), textSize,
                                   alignment)
-                        << size << textSize << alignment << qint64(0) << pangram;
+                        << size << textSize << alignment << qint64(0) << pangram << upright << false;
+                    // A face without an italic of its own is slanted, and an
+                    // italic face's "f" reaches past its advance: the ink
+                    // of a line's last letter leans beyond the line's width.
+                    QTest::addRow("%dx%d, %d pt, aligned %d, slanted", size.width(), size.height(), textSize,
+                                  alignment)
+                        << size << textSize << alignment << qint64(0) << leaning << upright << true;
+                    QTest::addRow("%dx%d, %d pt, aligned %d, italic face", size.width(), size.height(),
+                                  textSize, alignment)
+                        << size << textSize << alignment << qint64(0) << leaning << italic << false;
                 }
             }
             QTest::addRow("%dx%d, long number", size.width(), size.height())
-                << size << 28 << 3 << qint64(123455) << pangram;
+                << size << 28 << 3 << qint64(123455) << pangram << upright << false;
             QTest::addRow("%dx%d, right to left", size.width(), size.height())
-                << size << 28 << 0 << qint64(7) << hebrew;
+                << size << 28 << 0 << qint64(7) << hebrew << upright << false;
         }
     }
 
@@ -327,11 +342,15 @@ private slots:
         QFETCH(int, alignment);
         QFETCH(qint64, index);
         QFETCH(QString, text);
-        const FontPointer font = FileFont(kDejaVu + "DejaVuSans.ttf");
+        QFETCH(QString, file);
+        QFETCH(bool, slanted);
+        const FontPointer font = FileFont(file);
         font->Index = index;
         PanelHost host(font);
         FontPanelContainer &panel = *host.panel;
         panel.resize(size);
+        panel.SetBold(slanted);
+        panel.SetItalic(slanted);
         panel.SetTextSize(textSize);
         panel.SetTextAlignment(alignment);
         panel.SetText(text);

@@ -393,6 +393,30 @@ private slots:
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::NO_LOCATION);
     }
 
+    // A collection that cannot be shown leaves the folder shown as it was,
+    // as a folder that cannot be found does: its fonts, caption, chosen row
+    // and status line stay, and no prompt to choose a folder appears.
+    void anUnusableCollectionLeavesTheShownFolderAlone()
+    {
+        QVERIFY(Write(kFolders, FolderLines({"Serif"})));
+        QVERIFY(Write(kCollections, "../elsewhere\n"));
+        Open();
+        ClickRow(Folders(), 0);
+        WaitForTheLoadToEnd();
+        const QString status = mWindow->StatusLabel()->text();
+        const qsizetype fonts = mWindow->FontLocations()->AllFonts.size();
+
+        ClickRow(Collections(), 0);
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QVERIFY(mBoxes->shown.first().message.contains(QStringLiteral("separator")));
+        QCOMPARE(mLoads.size(), 1);
+        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
+        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Serif"));
+        QCOMPARE(Folders()->SelectedRowIndex(), 0);
+        QCOMPARE(mWindow->StatusLabel()->text(), status);
+        QCOMPARE(mWindow->FontLocations()->AllFonts.size(), fonts);
+    }
+
     // ---- Reordering -----------------------------------------------------------------
 
     void draggingARowReordersTheListFile_data()
