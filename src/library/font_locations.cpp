@@ -85,6 +85,22 @@ QList<std::pair<QString, QString>> CompletePairs(const QStringList &lines)
     return pairs;
 }
 
+// The first line (counted from 1) that a pairing by CompletePairs would drop
+// though it holds text, or 0 when none would: saving the list read from such
+// a file would lose that line. Empty lines at the end hold nothing.
+qsizetype FirstLineOfNoEntry(QStringList lines)
+{
+    while (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    for (qsizetype i = 0; i < lines.size(); i += 2) {
+        const QString &first = lines.at(i);
+        const QString second = i + 1 < lines.size() ? lines.at(i + 1) : QString();
+        if (first.isEmpty() != second.isEmpty())
+            return first.isEmpty() ? i + 2 : i + 1;
+    }
+    return 0;
+}
+
 // The name an installed-font value shows, such as "Book Serif" for
 // "Book Serif (TrueType)".
 QString InstalledFontName(const QString &valueName)
@@ -326,6 +342,17 @@ void FontLocations::LoadFontFolders()
     FontFolders.clear();
     for (const auto &[name, folder] : CompletePairs(*lines))
         AddFontFolder(name, folder);
+    // The whole entries are shown, but a list that lacks a line of the file
+    // is not saved over it: the line would be lost.
+    if (const qsizetype line = FirstLineOfNoEntry(*lines); line > 0) {
+        mFontFoldersReadError =
+            QStringLiteral(
+                "\"%1\" is damaged: line %2 belongs to no font folder (every folder takes two "
+                "lines, its name and then its path, neither of them empty). The whole entries were "
+                "loaded; mend the file to change the list.")
+                .arg(ListFile(kFontFoldersFile).NativePath(), QString::number(line));
+        throw framework::IOException(mFontFoldersReadError, EINVAL);
+    }
 }
 
 framework::Task FontLocations::LoadInstalledFonts(framework::TaskThread *thread,

@@ -261,35 +261,55 @@ void ListFilesTest::readFolders_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("folders");
+    // The first line that belongs to no whole entry, or 0: a list read from
+    // such a file is shown but never saved over it.
+    QTest::addColumn<int>("damagedLine");
 
-    QTest::newRow("zero bytes") << QByteArray() << QStringList();
-    QTest::newRow("only a line end") << QByteArray("\n") << QStringList();
-    QTest::newRow("two records") << QByteArray("A\n/a\nB\n/b\n") << QStringList{"A|/a", "B|/b"};
+    QTest::newRow("zero bytes") << QByteArray() << QStringList() << 0;
+    QTest::newRow("only a line end") << QByteArray("\n") << QStringList() << 0;
+    QTest::newRow("two records") << QByteArray("A\n/a\nB\n/b\n") << QStringList{"A|/a", "B|/b"} << 0;
     QTest::newRow("CR LF line ends") << Fixture("crlf-folders.cfg")
                                      << QStringList{"Serif|/home/user/Fonts/Serif",
-                                                    "Sans|/home/user/Fonts/Sans"};
+                                                    "Sans|/home/user/Fonts/Sans"}
+                                     << 0;
     QTest::newRow("no line end after the last line")
-        << QByteArray("A\n/a\nB\n/b") << QStringList{"A|/a", "B|/b"};
+        << QByteArray("A\n/a\nB\n/b") << QStringList{"A|/a", "B|/b"} << 0;
+    QTest::newRow("blank lines at the end hold nothing")
+        << QByteArray("A\n/a\n\n\n") << QStringList{"A|/a"} << 0;
     QTest::newRow("odd number of lines: the last is dropped")
-        << QByteArray("A\n/a\nB\n") << QStringList{"A|/a"};
-    QTest::newRow("pairing is by position") << QByteArray("N1\n\nP1\nN2\nP2\n") << QStringList{"P1|N2"};
+        << QByteArray("A\n/a\nB\n") << QStringList{"A|/a"} << 3;
+    QTest::newRow("pairing is by position") << QByteArray("N1\n\nP1\nN2\nP2\n") << QStringList{"P1|N2"} << 1;
     QTest::newRow("a record with an empty line is dropped")
-        << QByteArray("A\n\n\n/b\nC\n/c\n") << QStringList{"C|/c"};
-    QTest::newRow("blank-only lines are values") << QByteArray("  \n /a \n") << QStringList{"  | /a "};
+        << QByteArray("A\n\n\n/b\nC\n/c\n") << QStringList{"C|/c"} << 1;
+    QTest::newRow("a record of two empty lines holds nothing")
+        << QByteArray("\n\nC\n/c\n") << QStringList{"C|/c"} << 0;
+    QTest::newRow("blank-only lines are values") << QByteArray("  \n /a \n") << QStringList{"  | /a "} << 0;
     QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf"
                                                    "A\n/a\n")
-                                     << QStringList{"A|/a"};
+                                     << QStringList{"A|/a"} << 0;
 }
 
 void ListFilesTest::readFolders()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, folders);
+    QFETCH(int, damagedLine);
 
     QVERIFY(Prepare(kFolders, bytes));
     FontLocations library;
     library.AddFontFolder(QStringLiteral("Old"), QStringLiteral("/old"));
-    library.LoadFontFolders();
+    if (damagedLine == 0) {
+        library.LoadFontFolders();
+        QVERIFY(library.FontFoldersReadError().isEmpty());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(framework::IOException, library.LoadFontFolders());
+        QVERIFY2(library.FontFoldersReadError().contains(QStringLiteral("line %1 ").arg(damagedLine)),
+                 qPrintable(library.FontFoldersReadError()));
+        // Saving would lose the line: refused, the file as it was.
+        library.AddFontFolder(QStringLiteral("New"), QStringLiteral("/new"));
+        QVERIFY_THROWS_EXCEPTION(framework::IOException, library.SaveFontFolders());
+        library.FontFolders.removeLast();
+    }
     QCOMPARE(FolderRecords(library), folders);
     QCOMPARE(library_test::ReadBytes(DataPath(kFolders)), bytes);
 }
@@ -504,7 +524,9 @@ void ListFilesTest::emptyValuesAreWrittenAndSkipped()
     library.AddFontFolder(QStringLiteral("Kept"), QStringLiteral("/kept"));
     library.SaveFontFolders();
     QCOMPARE(library_test::ReadBytes(DataPath(kFolders)), QByteArray("\n/nameless\nKept\n/kept\n"));
-    library.LoadFontFolders();
+    // The nameless entry is skipped, and its path line would be lost at the
+    // next save: the list is shown but not saved over the file.
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, library.LoadFontFolders());
     QCOMPARE(FolderRecords(library), QStringList{"Kept|/kept"});
 }
 

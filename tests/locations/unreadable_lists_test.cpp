@@ -385,6 +385,37 @@ private slots:
         QCOMPARE(Read(kFolders), FolderLines({"Mono"}));
     }
 
+    void aFolderListWithALineOfNoEntryIsShownButNotSavedOver()
+    {
+        // A hand-edited list whose last folder lost its path line: the
+        // whole entries are shown, and no change writes over the file, which
+        // would drop the line.
+        const QByteArray damaged = FolderLines({"Serif", "Sans"}) + "Mono\n";
+        QVERIFY(Write(kFolders, damaged));
+        Open();
+        QCOMPARE(Texts(Folders()), QStringList({"Serif", "Sans"}));
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QTest::qWait(20);
+        QStringList messages = TakeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(QStringLiteral("line 5")), qPrintable(messages.first()));
+
+        ShowPage(0);
+        {
+            framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Mono"), Folder("Mono")));
+            Toolbar("NewToolItem");
+            ClickRow(Folders(), 0);
+            Toolbar("EditToolItem");
+            Toolbar("DeleteToolItem");
+        }
+        QCOMPARE(mDialogs, 0);
+        messages = TakeMessages();
+        QCOMPARE(messages.size(), 3);
+        for (const QString &message : messages)
+            QVERIFY2(message.startsWith(Stop()), qPrintable(message));
+        QCOMPARE(Read(kFolders), damaged);
+    }
+
     void aDataFolderThatCannotBeMadeIsToldOnce()
     {
         // A file where the program's folder belongs.
