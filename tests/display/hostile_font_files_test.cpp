@@ -503,6 +503,16 @@ void DrawSamples(const display::SampleFacePointer &face)
     }
 }
 
+// `text` drawn in black on a white picture of 400 x 200 pixels.
+QImage DrawnOnWhite(const display::SampleText &text)
+{
+    QImage picture(QSize(400, 200), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    text.Draw(painter, QPointF(0, 0), Qt::black);
+    return picture;
+}
+
 } // namespace
 
 class HostileFontFilesTest : public QObject
@@ -600,12 +610,7 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.resize(4096));
         }
-        QImage picture(QSize(400, 200), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::white);
-        {
-            QPainter painter(&picture);
-            before.Draw(painter, QPointF(0, 0), Qt::black);
-        }
+        const QImage picture = DrawnOnWhite(before);
         DrawSamples(face);
         display::SampleText after;
         after.LayOut(face, kSample, style, 400, 200);
@@ -665,12 +670,7 @@ private slots:
                 QCOMPARE(file.write(other), size);
             }
         }
-        QImage picture(QSize(400, 200), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::white);
-        {
-            QPainter painter(&picture);
-            held.Draw(painter, QPointF(0, 0), Qt::black);
-        }
+        QImage picture = DrawnOnWhite(held);
         DrawSamples(face);
         display::SampleText after;
         after.LayOut(face, unseen + QStringLiteral(" \u0152\u0101\u0107"), style, 400, 200);
@@ -768,12 +768,7 @@ private slots:
         display::SampleText sample;
         sample.LayOut(face, QStringLiteral("The quick brown fox"), style, 400, 200);
         QVERIFY(!sample.IsEmpty());
-        QImage picture(QSize(400, 200), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::white);
-        {
-            QPainter painter(&picture);
-            sample.Draw(painter, QPointF(0, 0), Qt::black);
-        }
+        const QImage picture = DrawnOnWhite(sample);
         QImage white(picture.size(), picture.format());
         white.fill(Qt::white);
         QVERIFY(picture == white);
