@@ -126,8 +126,7 @@ bool LiesElsewhere(const QString &data)
 QList<framework::FolderItem> FileItems(const framework::FolderItem &directory)
 {
     QList<framework::FolderItem> files;
-    if (!directory.Exists())
-        return files;
+    // Children() gives nothing for a folder that is not there.
     for (const framework::FolderItem &item : directory.Children()) {
         if (item.Info().isFile())
             files.append(item);

@@ -125,6 +125,20 @@ void MoveSelectedEntry(framework::ListBox &list, Entries &entries, int newPositi
     NumberRowTags(list);
 }
 
+// Adds a row for every folder, tagged with the folder's index.
+void AddFolderRows(framework::ListBox &list, const QList<std::shared_ptr<library::FontFolder>> &folders)
+{
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        list.AddRow(framework::CheckNotNil(folders.at(i), "a font folder")->Name, qint64(i));
+}
+
+// Adds a row for every collection, tagged with the collection's index.
+void AddCollectionRows(framework::ListBox &list, const QStringList &collections)
+{
+    for (qsizetype i = 0; i < collections.size(); ++i)
+        list.AddRow(collections.at(i), qint64(i));
+}
+
 } // namespace
 
 // ---- Rebuilding the lists -----------------------------------------------------
@@ -140,10 +154,7 @@ void MainWindow::LoadFontFolders()
     }
     if (mFontLocations->FontFolders.isEmpty())
         return;
-    for (qsizetype i = 0; i < mFontLocations->FontFolders.size(); ++i) {
-        const auto &folder = framework::CheckNotNil(mFontLocations->FontFolders.at(i), "a font folder");
-        mFontFolderListBox->AddRow(folder->Name, qint64(i));
-    }
+    AddFolderRows(*mFontFolderListBox, mFontLocations->FontFolders);
     ClearFontDisplay();
 }
 
@@ -157,8 +168,7 @@ void MainWindow::LoadFontCollections()
     }
     if (mFontLocations->FontCollections.isEmpty())
         return;
-    for (qsizetype i = 0; i < mFontLocations->FontCollections.size(); ++i)
-        mCollectionListBox->AddRow(mFontLocations->FontCollections.at(i), qint64(i));
+    AddCollectionRows(*mCollectionListBox, mFontLocations->FontCollections);
     ClearFontDisplay();
 }
 
@@ -186,9 +196,7 @@ bool MainWindow::FolderListCanChange()
     }
     // The file's own list takes the rows; the font area keeps what it shows.
     mFontFolderListBox->RemoveAllRows();
-    for (qsizetype i = 0; i < library.FontFolders.size(); ++i)
-        mFontFolderListBox->AddRow(framework::CheckNotNil(library.FontFolders.at(i), "a font folder")->Name,
-                                   qint64(i));
+    AddFolderRows(*mFontFolderListBox, library.FontFolders);
     return true;
 }
 
@@ -204,8 +212,7 @@ bool MainWindow::CollectionListCanChange()
         return false;
     }
     mCollectionListBox->RemoveAllRows();
-    for (qsizetype i = 0; i < library.FontCollections.size(); ++i)
-        mCollectionListBox->AddRow(library.FontCollections.at(i), qint64(i));
+    AddCollectionRows(*mCollectionListBox, library.FontCollections);
     return true;
 }
 
