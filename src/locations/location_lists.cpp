@@ -132,6 +132,15 @@ void AddFolderRows(framework::ListBox &list, const QList<std::shared_ptr<library
         list.AddRow(framework::CheckNotNil(folders.at(i), "a font folder")->Name, qint64(i));
 }
 
+// Each folder's name and path, to tell whether a list read again differs.
+QStringList FolderEntries(const QList<std::shared_ptr<library::FontFolder>> &folders)
+{
+    QStringList entries;
+    for (const auto &folder : folders)
+        entries << framework::CheckNotNil(folder, "a font folder")->Name << folder->Folder;
+    return entries;
+}
+
 // Adds a row for every collection, tagged with the collection's index.
 void AddCollectionRows(framework::ListBox &list, const QStringList &collections)
 {
@@ -188,9 +197,17 @@ bool MainWindow::FolderListCanChange()
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
     if (library.FontFoldersReadError().isEmpty())
         return true;
+    const QStringList shown = FolderEntries(library.FontFolders);
     try {
         library.LoadFontFolders();
     } catch (const framework::Exception &) {
+        // A damaged file still gives its whole entries; when it was edited
+        // meanwhile, the rows must follow them, or their tags would lead to
+        // other folders.
+        if (FolderEntries(library.FontFolders) != shown) {
+            mFontFolderListBox->RemoveAllRows();
+            AddFolderRows(*mFontFolderListBox, library.FontFolders);
+        }
         Utilities::ShowStopMessage(UnreadListText(library.FontFoldersReadError()));
         return false;
     }

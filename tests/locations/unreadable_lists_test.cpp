@@ -414,6 +414,15 @@ private slots:
         for (const QString &message : messages)
             QVERIFY2(message.startsWith(Stop()), qPrintable(message));
         QCOMPARE(Read(kFolders), damaged);
+
+        // Edited by hand meanwhile and still damaged: the refusal reads it
+        // again, and the rows follow what it now holds.
+        const QByteArray edited = FolderLines({"Mono", "Serif"}) + "Sans\n";
+        QVERIFY(Write(kFolders, edited));
+        Toolbar("NewToolItem");
+        QCOMPARE(TakeMessages().size(), 1);
+        QCOMPARE(Texts(Folders()), QStringList({"Mono", "Serif"}));
+        QCOMPARE(Read(kFolders), edited);
     }
 
     void aDataFolderThatCannotBeMadeIsToldOnce()
