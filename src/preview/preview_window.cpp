@@ -158,31 +158,27 @@ void FontPreviewWindow::CapturePreviewTextToClipboard()
 
 void FontPreviewWindow::PreviewTextArea_TextChanged() {}
 
-void FontPreviewWindow::CenterButton_Pressed()
+void FontPreviewWindow::PressAlignmentButton(preview::BevelButton *pressed, int alignment)
 {
     // A press on the button already down leaves it down.
-    mCenterButton->setChecked(true);
-    mLeftButton->setChecked(false);
-    mRightButton->setChecked(false);
-    mPreviewTextArea->SetTextAlignment(2);
+    for (preview::BevelButton *button : {mLeftButton, mCenterButton, mRightButton})
+        button->setChecked(button == pressed);
+    mPreviewTextArea->SetTextAlignment(alignment);
+}
+
+void FontPreviewWindow::CenterButton_Pressed()
+{
+    PressAlignmentButton(mCenterButton, 2);
 }
 
 void FontPreviewWindow::LeftButton_Pressed()
 {
-    // A press on the button already down leaves it down.
-    mLeftButton->setChecked(true);
-    mCenterButton->setChecked(false);
-    mRightButton->setChecked(false);
-    mPreviewTextArea->SetTextAlignment(1);
+    PressAlignmentButton(mLeftButton, 1);
 }
 
 void FontPreviewWindow::RightButton_Pressed()
 {
-    // A press on the button already down leaves it down.
-    mRightButton->setChecked(true);
-    mLeftButton->setChecked(false);
-    mCenterButton->setChecked(false);
-    mPreviewTextArea->SetTextAlignment(3);
+    PressAlignmentButton(mRightButton, 3);
 }
 
 void FontPreviewWindow::PlayButton_Pressed()
