@@ -132,11 +132,9 @@ void FontPreviewWindow::UpdateFontText()
 void FontPreviewWindow::UpdatePlayDelay()
 {
     const QString row = mPlayDelayPopup->SelectedRowText();
+    // The rows read "<seconds> s".
     const QString seconds = row.left(row.size() - 2);
-    if (seconds == QLatin1String("0.5"))
-        mPlayTimer->setInterval(500);
-    else
-        mPlayTimer->setInterval(seconds.toInt() * 1000);
+    mPlayTimer->setInterval(qRound(seconds.toDouble() * 1000));
 }
 
 void FontPreviewWindow::CapturePreviewTextToClipboard()
