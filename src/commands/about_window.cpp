@@ -20,7 +20,7 @@ namespace MakerAddresses {
 
 QString ProductPageText()
 {
-    return QStringLiteral("help/index.html");
+    return HelpPageAddress();
 }
 
 QUrl WebPage()
