@@ -534,7 +534,7 @@ std::vector<Picture> AllPictures()
     };
 }
 
-QImage Render(const Picture &picture, int scale)
+QImage Render(const Picture &picture, qreal scale)
 {
     QImage image(picture.size * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -654,17 +654,11 @@ int main(int argc, char *argv[])
     // <icons>/hicolor/<size>x<size>/apps/typorama.png.
     const QString icons =
         args.size() > 1 ? QDir(folder).filePath(QStringLiteral("icons")) : QStringLiteral(TYPORAMA_ICONS_DIR);
+    const Picture appIcon{QStringLiteral("typorama.png"), QSize(64, 64), DrawAppIcon};
     for (const int size : kAppIconSizes) {
         const QString sizeFolder = QDir(icons).filePath(QStringLiteral("hicolor/%1x%1/apps").arg(size));
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 64.0, size / 64.0);
-        DrawAppIcon(painter);
-        painter.end();
-        const QString path = QDir(sizeFolder).filePath(QStringLiteral("typorama.png"));
-        if (!QDir().mkpath(sizeFolder) || !image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
+        const QString path = QDir(sizeFolder).filePath(appIcon.file);
+        if (!QDir().mkpath(sizeFolder) || !Render(appIcon, size / 64.0).save(path, "PNG")) {
             err << "draw_pictures: cannot write " << path << "\n";
             return 1;
         }

@@ -5,22 +5,21 @@
 #include "framework/modal_dialog.h"
 #include "platform/desktop.h"
 #include "shell/pictures.h"
+#include "shell/utilities.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QHideEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 
 namespace MakerAddresses {
 
 QString ProductPageText()
 {
-    return QStringLiteral("help/index.html");
+    return HelpPageAddress();
 }
 
 QUrl WebPage()
@@ -193,12 +192,7 @@ void AboutWindow::showEvent(QShowEvent *event)
 {
     if (!mPlaced) {
         mPlaced = true;
-        // Centred on the main screen, wherever the main window stands.
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        Utilities::CenterOnMainScreen(*this);
     }
     QDialog::showEvent(event);
 }

@@ -4,21 +4,23 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-const QString kHelpPage = QStringLiteral("help/index.html");
-} // namespace
+QString HelpPageAddress()
+{
+    return QStringLiteral("help/index.html");
+}
 
 QString FindHelpFile(const QString &workingDirectory, const QString &programDirectory)
 {
+    const QString address = HelpPageAddress();
     QStringList candidates;
     // An empty folder would stand for ".", which is the working directory
     // again, or a folder that has gone.
     if (!workingDirectory.isEmpty())
-        candidates << QDir(workingDirectory).filePath(kHelpPage);
+        candidates << QDir(workingDirectory).filePath(address);
     if (!programDirectory.isEmpty()) {
         const QDir program(programDirectory);
-        candidates << program.filePath(kHelpPage)
-                   << program.filePath(QStringLiteral("../share/typorama/") + kHelpPage);
+        candidates << program.filePath(address)
+                   << program.filePath(QStringLiteral("../share/typorama/") + address);
     }
     for (const QString &candidate : std::as_const(candidates)) {
         const QFileInfo page(candidate);

@@ -9,6 +9,9 @@
 // a working directory that can no longer be read is passed over.
 QString FindHelpFile();
 
+// The page's address relative to each folder searched: "help/index.html".
+QString HelpPageAddress();
+
 // The same search over given folders: `workingDirectory` (may be empty, when
 // it cannot be read) and `programDirectory`, the folder of the program file.
 QString FindHelpFile(const QString &workingDirectory, const QString &programDirectory);

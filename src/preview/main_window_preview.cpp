@@ -28,13 +28,10 @@ public:
     void PreviousPreview() override { Window().PreviousPreview(); }
     void AddFontByIndexToCollection(qint64 index) override
     {
+        // The main window passes over an index no longer in its list.
         MainWindow &window = Window();
-        // A font shown before the location was loaded again may no longer
-        // be in the list.
-        const auto &library = window.FontLocations();
-        if (!library || index < 0 || index >= library->AllFonts.size())
-            return;
-        window.AddFontByIndexToCollection(index);
+        if (window.FontLocations())
+            window.AddFontByIndexToCollection(index);
     }
     void SetPreviewText(const QString &text) override { Window().SetPreviewText(text); }
     void UpdateFontText() override { Window().UpdateFontText(); }

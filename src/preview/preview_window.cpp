@@ -132,11 +132,9 @@ void FontPreviewWindow::UpdateFontText()
 void FontPreviewWindow::UpdatePlayDelay()
 {
     const QString row = mPlayDelayPopup->SelectedRowText();
+    // The rows read "<seconds> s".
     const QString seconds = row.left(row.size() - 2);
-    if (seconds == QLatin1String("0.5"))
-        mPlayTimer->setInterval(500);
-    else
-        mPlayTimer->setInterval(seconds.toInt() * 1000);
+    mPlayTimer->setInterval(qRound(seconds.toDouble() * 1000));
 }
 
 void FontPreviewWindow::CapturePreviewTextToClipboard()
@@ -158,31 +156,27 @@ void FontPreviewWindow::CapturePreviewTextToClipboard()
 
 void FontPreviewWindow::PreviewTextArea_TextChanged() {}
 
-void FontPreviewWindow::CenterButton_Pressed()
+void FontPreviewWindow::PressAlignmentButton(preview::BevelButton *pressed, int alignment)
 {
     // A press on the button already down leaves it down.
-    mCenterButton->setChecked(true);
-    mLeftButton->setChecked(false);
-    mRightButton->setChecked(false);
-    mPreviewTextArea->SetTextAlignment(2);
+    for (preview::BevelButton *button : {mLeftButton, mCenterButton, mRightButton})
+        button->setChecked(button == pressed);
+    mPreviewTextArea->SetTextAlignment(alignment);
+}
+
+void FontPreviewWindow::CenterButton_Pressed()
+{
+    PressAlignmentButton(mCenterButton, 2);
 }
 
 void FontPreviewWindow::LeftButton_Pressed()
 {
-    // A press on the button already down leaves it down.
-    mLeftButton->setChecked(true);
-    mCenterButton->setChecked(false);
-    mRightButton->setChecked(false);
-    mPreviewTextArea->SetTextAlignment(1);
+    PressAlignmentButton(mLeftButton, 1);
 }
 
 void FontPreviewWindow::RightButton_Pressed()
 {
-    // A press on the button already down leaves it down.
-    mRightButton->setChecked(true);
-    mLeftButton->setChecked(false);
-    mCenterButton->setChecked(false);
-    mPreviewTextArea->SetTextAlignment(3);
+    PressAlignmentButton(mRightButton, 3);
 }
 
 void FontPreviewWindow::PlayButton_Pressed()

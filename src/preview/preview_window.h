@@ -127,6 +127,9 @@ private:
     PreviewHost &Host() const;
     // True while the show plays: Pause is shown.
     bool Playing() const;
+    // Puts `pressed` down and the other alignment buttons up, and aligns the
+    // text as it says.
+    void PressAlignmentButton(preview::BevelButton *pressed, int alignment);
     void ChooseColor(preview::BevelButton *button, bool text);
 
     std::shared_ptr<PreviewHost> mCallback;

@@ -12,6 +12,7 @@
 #include "preview/preview_window.h"
 #include "shell/application.h"
 #include "shell/pictures.h"
+#include "shell/utilities.h"
 #include "tasks/loading_window.h"
 
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -640,11 +640,7 @@ void MainWindow::showEvent(QShowEvent *event)
     if (!mOpened) {
         mOpened = true;
         // Placed centred on the main screen when first shown.
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        Utilities::CenterOnMainScreen(*this);
         Event_Opening();
     }
     QMainWindow::showEvent(event);

@@ -6,6 +6,10 @@
 #include "platform/desktop.h"
 #include "platform/screen_capture.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 namespace Utilities {
 
 namespace {
@@ -37,6 +41,15 @@ QString Isolated(const QString &text)
     }
     isolated.append(QString(open + 1, QChar(kPopDirectionalIsolate)));
     return isolated;
+}
+
+void CenterOnMainScreen(QWidget &window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = window.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window.move(frame.topLeft());
+    }
 }
 
 void ShowStopMessage(const QString &message)

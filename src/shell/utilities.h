@@ -5,8 +5,11 @@
 #include <QImage>
 #include <QString>
 
+class QWidget;
+
 // Free-standing helpers that the rest of the program calls: message boxes,
-// the program's data folder, revealing a file, screen capture and counters.
+// the program's data folder, revealing a file, placing a window, screen
+// capture and counters.
 namespace Utilities {
 
 // Modal boxes without an owner window; each returns when the user dismissed it.
@@ -33,6 +36,10 @@ QImage CaptureScreen(qint64 x, qint64 y, qint64 width, qint64 height);
 // holds (a right-to-left override, say) then reach no further than the
 // name, so it cannot reorder the text around it or pose as another name.
 QString Isolated(const QString &text);
+
+// Moves `window`, frame included, to the middle of the main screen, wherever
+// the window it belongs to stands.
+void CenterOnMainScreen(QWidget &window);
 
 inline void Increment(qint64 &value)
 {
