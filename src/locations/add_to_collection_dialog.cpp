@@ -8,11 +8,9 @@
 #include "shell/utilities.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -93,8 +91,7 @@ QString AddToCollectionWindow::ShowDialog(const QStringList &names, const QStrin
     // A typed name replaces the one preselected.
     window->CollectionComboBox()->lineEdit()->selectAll();
     // On the middle of the main screen, wherever the main window stands.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    Utilities::CenterOnMainScreen(*window);
 
     framework::RunModalDialog(*window);
     if (!window || !window->OKPressed())
