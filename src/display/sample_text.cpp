@@ -256,13 +256,8 @@ public:
             return *found;
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
-        // What FreeType keeps of a glyph it loaded (its loader grows to the
-        // largest outline) belongs to the face as much as its tables do.
-        const qint64 before = gFreeTypeBytes;
         // A glyph of absurd size or intricacy draws nothing.
-        if (FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
-            mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
-            IsSaneOutline(mFace->glyph->outline, unitsPerEm)) {
+        if (LoadGlyph(glyph)) {
             FT_Outline &outline = mFace->glyph->outline;
             if (embolden) {
                 const FT_Pos strength = EmboldenStrength();
@@ -293,7 +288,6 @@ public:
             if (FT_Outline_Decompose(&outline, &funcs, &path) != 0)
                 path = QPainterPath();
         }
-        mFaceBytes = qMax<qint64>(0, mFaceBytes + gFreeTypeBytes - before);
         mOutlineBytes += 64 + path.elementCount() * qint64(sizeof(QPainterPath::Element));
         return *mOutlines.insert(key, path);
     }
@@ -377,9 +371,12 @@ private:
         return hb_blob_reference(blob);
     }
 
-    // Loads the glyph's outline, unscaled, into the face's slot.
+    // Loads the glyph's outline, unscaled, into the face's slot; false for
+    // a glyph of absurd size or intricacy.
     bool LoadGlyph(hb_codepoint_t glyph)
     {
+        // What FreeType keeps of a glyph it loaded (its loader grows to the
+        // largest outline) belongs to the face as much as its tables do.
         const qint64 before = gFreeTypeBytes;
         const bool loaded =
             FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
