@@ -82,6 +82,8 @@ FT_Library TheLibrary()
 // The largest file taken for a font: the largest fonts shipped (complete CJK
 // collections) are a few tens of megabytes.
 constexpr qint64 kLargestFontFile = qint64(256) * 1024 * 1024;
+// The smallest font file holds a table directory and a few tables.
+constexpr qint64 kSmallestFontFile = 64;
 // What the cache may hold: FreeType's tables, HarfBuzz's tables and the
 // outlines together. A page's faces are held by its panels whatever the
 // budget; the rest keeps the last pages shown.
@@ -197,6 +199,23 @@ bool IsGlyphData(hb_tag_t tag)
         HB_TAG('S', 'V', 'G', ' '),
     };
     return std::find(std::begin(kGlyphData), std::end(kGlyphData), tag) != std::end(kGlyphData);
+}
+
+// Whether a file of `size` bytes that begins with `head` is a font file
+// FreeType reads (TrueType, OpenType, a collection, WOFF) by its kind and size.
+bool IsFontFileStart(const QByteArray &head, qint64 size)
+{
+    if (size < kSmallestFontFile || size > kLargestFontFile)
+        return false;
+    static const QByteArray kinds[] = {QByteArray("\x00\x01\x00\x00", 4),
+                                       QByteArray("OTTO"),
+                                       QByteArray("true"),
+                                       QByteArray("typ1"),
+                                       QByteArray("ttcf"),
+                                       QByteArray("wOFF"),
+                                       QByteArray("wOF2")};
+    return std::any_of(std::begin(kinds), std::end(kinds),
+                       [&](const QByteArray &kind) { return head == kind; });
 }
 
 } // namespace
@@ -478,13 +497,16 @@ void Trim(FaceCache &cache)
 SampleFacePointer Open(const QString &path, int index)
 {
     FT_Library library = TheLibrary();
-    if (!library || !LooksLikeFontFile(path))
+    if (!library)
         return nullptr;
     auto file = std::make_unique<FileStream>();
     file->descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     struct stat status;
-    if (file->descriptor < 0 || ::fstat(file->descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size < 4 || status.st_size > kLargestFontFile)
+    if (file->descriptor < 0 || ::fstat(file->descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return nullptr;
+    QByteArray head(4, '\0');
+    if (::pread(file->descriptor, head.data(), size_t(head.size()), 0) != head.size() ||
+        !IsFontFileStart(head, qint64(status.st_size)))
         return nullptr;
     // FreeType sees the file as long as it is now, whatever it becomes.
     FT_Stream stream = &file->stream;
@@ -705,20 +727,7 @@ bool HasGlyphsOfSaneSize(const QString &path)
 bool LooksLikeFontFile(const QString &path)
 {
     QFile file(path);
-    const qint64 size = QFileInfo(path).size();
-    // The smallest font file holds a table directory and a few tables.
-    if (size < 64 || size > kLargestFontFile || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(4);
-    static const QByteArray kinds[] = {QByteArray("\x00\x01\x00\x00", 4),
-                                       QByteArray("OTTO"),
-                                       QByteArray("true"),
-                                       QByteArray("typ1"),
-                                       QByteArray("ttcf"),
-                                       QByteArray("wOFF"),
-                                       QByteArray("wOF2")};
-    return std::any_of(std::begin(kinds), std::end(kinds),
-                       [&](const QByteArray &kind) { return head == kind; });
+    return file.open(QIODevice::ReadOnly) && IsFontFileStart(file.read(4), file.size());
 }
 
 // ---- SampleText ---------------------------------------------------------------
