@@ -718,7 +718,7 @@ bool HasGlyphsOfSaneSize(const QString &path)
         return false;
     for (int index = 0; index < first->faceCount; ++index) {
         const SampleFacePointer face = index == 0 ? first : OpenSampleFace(path, index);
-        if (face && (!face->FileIntact() || !face->GlyphsFit()))
+        if (face && !face->GlyphsFit())
             return false;
     }
     return true;
