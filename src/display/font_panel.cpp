@@ -276,17 +276,16 @@ QRect FontPanelContainer::FontNumberLabelRect() const
 
 void FontPanelContainer::SampleChanged()
 {
-    mSampleDirty = true;
     update();
 }
 
 void FontPanelContainer::LayOutSample()
 {
-    const QRect area = FontPreviewLabelRect();
-    if (!mSampleDirty && mSampleLaidOutFor == area.size())
+    const QString key = SampleKey();
+    if (key == mSampleLayoutKey)
         return;
-    mSampleDirty = false;
-    mSampleLaidOutFor = area.size();
+    mSampleLayoutKey = key;
+    const QRect area = FontPreviewLabelRect();
     mSample.Clear();
     mSampleReadable = true;
     if (!mInnerFont)

@@ -190,14 +190,13 @@ private:
     QString mNumberText;
     QString mTypeText;
 
-    // The sample laid out for the size it was laid out at; redone when the
-    // text, the font, the style or the size changes.
+    // The sample laid out for the key it was laid out for (SampleKey());
+    // redone when the text, the font, the style or the place changes.
     display::SampleText mSample;
     bool mSampleReadable = true;
-    // The name and file of the font the sample was laid out for.
+    QString mSampleLayoutKey;
+    // The name and file of the font shown.
     QString mSampleFontKey;
-    QSize mSampleLaidOutFor;
-    bool mSampleDirty = true;
     // The sample drawn for the key it was drawn for, ready to paint.
     QString mPictureKey;
     QImage mPicture;

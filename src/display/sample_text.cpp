@@ -82,6 +82,8 @@ FT_Library TheLibrary()
 // The largest file taken for a font: the largest fonts shipped (complete CJK
 // collections) are a few tens of megabytes.
 constexpr qint64 kLargestFontFile = qint64(256) * 1024 * 1024;
+// The smallest font file holds a table directory and a few tables.
+constexpr qint64 kSmallestFontFile = 64;
 // What the cache may hold: FreeType's tables, HarfBuzz's tables and the
 // outlines together. A page's faces are held by its panels whatever the
 // budget; the rest keeps the last pages shown.
@@ -199,6 +201,23 @@ bool IsGlyphData(hb_tag_t tag)
     return std::find(std::begin(kGlyphData), std::end(kGlyphData), tag) != std::end(kGlyphData);
 }
 
+// Whether a file of `size` bytes that begins with `head` is a font file
+// FreeType reads (TrueType, OpenType, a collection, WOFF) by its kind and size.
+bool IsFontFileStart(const QByteArray &head, qint64 size)
+{
+    if (size < kSmallestFontFile || size > kLargestFontFile)
+        return false;
+    static const QByteArray kinds[] = {QByteArray("\x00\x01\x00\x00", 4),
+                                       QByteArray("OTTO"),
+                                       QByteArray("true"),
+                                       QByteArray("typ1"),
+                                       QByteArray("ttcf"),
+                                       QByteArray("wOFF"),
+                                       QByteArray("wOF2")};
+    return std::any_of(std::begin(kinds), std::end(kinds),
+                       [&](const QByteArray &kind) { return head == kind; });
+}
+
 } // namespace
 
 class SampleFace
@@ -256,13 +275,8 @@ public:
             return *found;
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
-        // What FreeType keeps of a glyph it loaded (its loader grows to the
-        // largest outline) belongs to the face as much as its tables do.
-        const qint64 before = gFreeTypeBytes;
         // A glyph of absurd size or intricacy draws nothing.
-        if (FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
-            mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
-            IsSaneOutline(mFace->glyph->outline, unitsPerEm)) {
+        if (LoadGlyph(glyph)) {
             FT_Outline &outline = mFace->glyph->outline;
             if (embolden) {
                 const FT_Pos strength = EmboldenStrength();
@@ -293,7 +307,6 @@ public:
             if (FT_Outline_Decompose(&outline, &funcs, &path) != 0)
                 path = QPainterPath();
         }
-        mFaceBytes = qMax<qint64>(0, mFaceBytes + gFreeTypeBytes - before);
         mOutlineBytes += 64 + path.elementCount() * qint64(sizeof(QPainterPath::Element));
         return *mOutlines.insert(key, path);
     }
@@ -377,9 +390,12 @@ private:
         return hb_blob_reference(blob);
     }
 
-    // Loads the glyph's outline, unscaled, into the face's slot.
+    // Loads the glyph's outline, unscaled, into the face's slot; false for
+    // a glyph of absurd size or intricacy.
     bool LoadGlyph(hb_codepoint_t glyph)
     {
+        // What FreeType keeps of a glyph it loaded (its loader grows to the
+        // largest outline) belongs to the face as much as its tables do.
         const qint64 before = gFreeTypeBytes;
         const bool loaded =
             FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
@@ -481,13 +497,16 @@ void Trim(FaceCache &cache)
 SampleFacePointer Open(const QString &path, int index)
 {
     FT_Library library = TheLibrary();
-    if (!library || !LooksLikeFontFile(path))
+    if (!library)
         return nullptr;
     auto file = std::make_unique<FileStream>();
     file->descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     struct stat status;
-    if (file->descriptor < 0 || ::fstat(file->descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size < 4 || status.st_size > kLargestFontFile)
+    if (file->descriptor < 0 || ::fstat(file->descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return nullptr;
+    QByteArray head(4, '\0');
+    if (::pread(file->descriptor, head.data(), size_t(head.size()), 0) != head.size() ||
+        !IsFontFileStart(head, qint64(status.st_size)))
         return nullptr;
     // FreeType sees the file as long as it is now, whatever it becomes.
     FT_Stream stream = &file->stream;
@@ -699,7 +718,7 @@ bool HasGlyphsOfSaneSize(const QString &path)
         return false;
     for (int index = 0; index < first->faceCount; ++index) {
         const SampleFacePointer face = index == 0 ? first : OpenSampleFace(path, index);
-        if (face && (!face->FileIntact() || !face->GlyphsFit()))
+        if (face && !face->GlyphsFit())
             return false;
     }
     return true;
@@ -708,20 +727,7 @@ bool HasGlyphsOfSaneSize(const QString &path)
 bool LooksLikeFontFile(const QString &path)
 {
     QFile file(path);
-    const qint64 size = QFileInfo(path).size();
-    // The smallest font file holds a table directory and a few tables.
-    if (size < 64 || size > kLargestFontFile || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(4);
-    static const QByteArray kinds[] = {QByteArray("\x00\x01\x00\x00", 4),
-                                       QByteArray("OTTO"),
-                                       QByteArray("true"),
-                                       QByteArray("typ1"),
-                                       QByteArray("ttcf"),
-                                       QByteArray("wOFF"),
-                                       QByteArray("wOF2")};
-    return std::any_of(std::begin(kinds), std::end(kinds),
-                       [&](const QByteArray &kind) { return head == kind; });
+    return file.open(QIODevice::ReadOnly) && IsFontFileStart(file.read(4), file.size());
 }
 
 // ---- SampleText ---------------------------------------------------------------
