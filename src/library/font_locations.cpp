@@ -7,6 +7,7 @@
 #include "platform/installed_fonts_key.h"
 #include "platform/system_folders.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcInstalledFonts, "typorama.library.installedfonts", QtWarningMsg)
 
@@ -45,17 +47,30 @@ framework::FolderItem ListFile(const QString &fileName)
     return framework::CheckNotNil(framework::AppDataFolder(), "the application data folder").Child(fileName);
 }
 
-// Runs `load`, keeping in `readError` why it failed, or nothing once it
-// succeeds, and passing the error on.
-template<typename Load> void KeepReadError(QString &readError, Load load)
+// Reads the list file `fileName`, keeping in `readError` and `problem` why it
+// failed, or nothing once it succeeds, and passing the error on.
+std::optional<QStringList> ReadKeepingProblem(const QString &fileName, QString &readError,
+                                              FontLocations::ListProblem &problem)
 {
+    framework::FolderItem file;
     try {
-        load();
+        file = ListFile(fileName);
     } catch (const framework::Exception &error) {
         readError = error.Message();
+        problem = FontLocations::ListProblem::NoDataFolder;
+        throw;
+    }
+    std::optional<QStringList> lines;
+    try {
+        lines = ReadListFile(file);
+    } catch (const framework::Exception &error) {
+        readError = error.Message();
+        problem = FontLocations::ListProblem::Unreadable;
         throw;
     }
     readError.clear();
+    problem = FontLocations::ListProblem::None;
+    return lines;
 }
 
 // A list whose file could not be read holds less than the file: saving it
@@ -85,20 +100,74 @@ QList<std::pair<QString, QString>> CompletePairs(const QStringList &lines)
     return pairs;
 }
 
-// The first line (counted from 1) that a pairing by CompletePairs would drop
-// though it holds text, or 0 when none would: saving the list read from such
-// a file would lose that line. Empty lines at the end hold nothing.
+// The first line (counted from 1) that breaks the pairing, or 0 when none
+// does: the empty line of a pair whose other line holds text, or a last line
+// without a partner. Saving the list read from such a file would lose a
+// line. Empty lines at the end hold nothing.
 qsizetype FirstLineOfNoEntry(QStringList lines)
 {
     while (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();
     for (qsizetype i = 0; i < lines.size(); i += 2) {
+        if (i + 1 >= lines.size())
+            return i + 1;
         const QString &first = lines.at(i);
-        const QString second = i + 1 < lines.size() ? lines.at(i + 1) : QString();
+        const QString &second = lines.at(i + 1);
         if (first.isEmpty() != second.isEmpty())
-            return first.isEmpty() ? i + 2 : i + 1;
+            return first.isEmpty() ? i + 1 : i + 2;
     }
     return 0;
+}
+
+QString DamagedFolderListText(const QString &path, qsizetype line, qsizetype folders)
+{
+    return QStringLiteral("\"%1\" is damaged: line %2 breaks the pairing of its lines (every font folder "
+                          "takes two lines, its name and then its path, neither of them empty). Only the "
+                          "folders whose two lines pair up are listed (%3). At your first change of the "
+                          "list the file is kept aside whole, and the list is saved anew.")
+        .arg(path, QString::number(line), QString::number(folders));
+}
+
+// Keeps the damaged list file aside, whole, under a name that says so and
+// when, beside it; gives that name's path. Throws framework::IOException,
+// keeping nothing aside, when that cannot be done.
+QString KeepAside(const framework::FolderItem &file)
+{
+    const QString path = file.NativePath();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"));
+    int code = 0;
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        QString aside = path + QStringLiteral(".damaged-") + stamp;
+        if (attempt > 1)
+            aside += QLatin1Char('-') + QString::number(attempt);
+        // A second name for the same bytes: nothing is copied, and the file
+        // kept aside is the file as it stands.
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+            return aside;
+        code = errno;
+        if (code == EEXIST)
+            continue;
+        // A file system without hard links takes a copy.
+        if (code == EPERM || code == EOPNOTSUPP || code == EMLINK) {
+            if (QFile::copy(path, aside))
+                return aside;
+            if (QFileInfo::exists(aside))
+                continue;
+        }
+        break;
+    }
+    throw framework::IOException(
+        QStringLiteral("\"%1\" is damaged, and it could not be kept aside beside it: %2. The list was not "
+                       "changed, and the file was left as it was.")
+            .arg(path, code ? QString::fromLocal8Bit(std::strerror(code)) : QStringLiteral("no free name")),
+        code);
+}
+
+QString ListChangedText(const QString &path)
+{
+    return QStringLiteral("\"%1\" was changed by another program since the list was read, so the row was "
+                          "not moved. The list now shows what the file holds; move the row again.")
+        .arg(path);
 }
 
 // The name an installed-font value shows, such as "Book Serif" for
@@ -253,8 +322,8 @@ FontLocations::LoadCollectionFontsForRewrite(const QString &collectionName)
 
 void FontLocations::LoadFontCollections()
 {
-    std::optional<QStringList> lines;
-    KeepReadError(mCollectionsReadError, [&] { lines = ReadListFile(ListFile(kFontCollectionsFile)); });
+    const std::optional<QStringList> lines =
+        ReadKeepingProblem(kFontCollectionsFile, mCollectionsReadError, mCollectionsProblem);
     if (!lines)
         return;
     FontCollections.clear();
@@ -262,6 +331,7 @@ void FontLocations::LoadFontCollections()
         if (!name.isEmpty())
             AddCollection(name);
     }
+    mCollectionsSeen = FontCollections;
 }
 
 void FontLocations::DeleteCollectionFile(const QString &collectionName)
@@ -334,22 +404,18 @@ framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> f
 
 void FontLocations::LoadFontFolders()
 {
-    std::optional<QStringList> lines;
-    KeepReadError(mFontFoldersReadError, [&] { lines = ReadListFile(ListFile(kFontFoldersFile)); });
+    const std::optional<QStringList> lines =
+        ReadKeepingProblem(kFontFoldersFile, mFontFoldersReadError, mFontFoldersProblem);
     if (!lines)
         return;
-    FontFolders.clear();
-    for (const auto &[name, folder] : CompletePairs(*lines))
-        AddFontFolder(name, folder);
+    const Pairs entries = CompletePairs(*lines);
+    AdoptFontFolders(entries);
     // The whole entries are shown, but a list that lacks a line of the file
-    // is not saved over it: the line would be lost.
+    // is not saved over it as it is: the file is kept aside first.
     if (const qsizetype line = FirstLineOfNoEntry(*lines); line > 0) {
         mFontFoldersReadError =
-            QStringLiteral(
-                "\"%1\" is damaged: line %2 belongs to no font folder (every folder takes two "
-                "lines, its name and then its path, neither of them empty). The whole entries were "
-                "loaded; mend the file to change the list.")
-                .arg(ListFile(kFontFoldersFile).NativePath(), QString::number(line));
+            DamagedFolderListText(ListFile(kFontFoldersFile).NativePath(), line, entries.size());
+        mFontFoldersProblem = ListProblem::Damaged;
         throw framework::IOException(mFontFoldersReadError, EINVAL);
     }
 }
@@ -447,6 +513,7 @@ void FontLocations::SaveCollections()
 {
     RefuseUnreadList(kFontCollectionsFile, mCollectionsReadError);
     WriteListFile(ListFile(kFontCollectionsFile), FontCollections);
+    mCollectionsSeen = FontCollections;
 }
 
 void FontLocations::SaveFontFolders()
@@ -460,6 +527,330 @@ void FontLocations::SaveFontFolders()
         lines << folder->Name << folder->Folder;
     }
     WriteListFile(file, lines);
+    mFontFoldersSeen = CompletePairs(lines);
+}
+
+// ---- Changes applied to the lists as their files hold them -----------------------
+
+FontLocations::Pairs FontLocations::ReadFontFoldersForChange(ListChange &change)
+{
+    const std::optional<QStringList> lines =
+        ReadKeepingProblem(kFontFoldersFile, mFontFoldersReadError, mFontFoldersProblem);
+    if (!lines)
+        return Pairs();
+    if (FirstLineOfNoEntry(*lines) == 0)
+        return CompletePairs(*lines);
+    const framework::FolderItem file = ListFile(kFontFoldersFile);
+    change.keptAside = KeepAside(file);
+    // The entries of what was kept aside, which may be newer than the read.
+    const std::optional<QStringList> kept = ReadListFile(framework::FolderItem(change.keptAside));
+    return CompletePairs(kept.value_or(*lines));
+}
+
+QStringList FontLocations::ReadCollectionsForChange()
+{
+    const std::optional<QStringList> lines =
+        ReadKeepingProblem(kFontCollectionsFile, mCollectionsReadError, mCollectionsProblem);
+    QStringList names;
+    for (const QString &name : lines.value_or(QStringList())) {
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+void FontLocations::AdoptFontFolders(const Pairs &entries)
+{
+    QList<std::shared_ptr<FontFolder>> old = FontFolders;
+    QList<std::shared_ptr<FontFolder>> adopted;
+    adopted.reserve(entries.size());
+    for (const auto &[name, folder] : entries) {
+        std::shared_ptr<FontFolder> record;
+        for (qsizetype i = 0; i < old.size(); ++i) {
+            if (old.at(i) && old.at(i)->Name == name && old.at(i)->Folder == folder) {
+                record = old.takeAt(i);
+                break;
+            }
+        }
+        adopted.append(record ? record : std::make_shared<FontFolder>(name, folder));
+    }
+    FontFolders = adopted;
+    mFontFoldersSeen = entries;
+}
+
+void FontLocations::AdoptCollections(const QStringList &names)
+{
+    FontCollections = names;
+    mCollectionsSeen = names;
+}
+
+void FontLocations::CommitFontFolders(const Pairs &entries)
+{
+    QStringList lines;
+    lines.reserve(entries.size() * 2);
+    for (const auto &[name, folder] : entries)
+        lines << name << folder;
+    WriteListFile(ListFile(kFontFoldersFile), lines);
+    AdoptFontFolders(entries);
+}
+
+void FontLocations::CommitCollections(const QStringList &names)
+{
+    WriteListFile(ListFile(kFontCollectionsFile), names);
+    AdoptCollections(names);
+}
+
+qsizetype FontLocations::FindFolder(const Pairs &entries, const std::shared_ptr<FontFolder> &entry) const
+{
+    framework::CheckNotNil(entry, "the font folder");
+    qsizetype before = 0;
+    for (const std::shared_ptr<FontFolder> &record : FontFolders) {
+        if (record == entry)
+            break;
+        if (record && record->Name == entry->Name && record->Folder == entry->Folder)
+            ++before;
+    }
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).first == entry->Name && entries.at(i).second == entry->Folder) {
+            last = i;
+            if (before-- == 0)
+                return i;
+        }
+    }
+    return last;
+}
+
+qsizetype FontLocations::FindCollection(const QStringList &names, qsizetype index) const
+{
+    if (index < 0 || index >= FontCollections.size())
+        return -1;
+    const QString &name = FontCollections.at(index);
+    qsizetype before = 0;
+    for (qsizetype i = 0; i < index; ++i) {
+        if (FontCollections.at(i) == name)
+            ++before;
+    }
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i) == name) {
+            last = i;
+            if (before-- == 0)
+                return i;
+        }
+    }
+    return last;
+}
+
+ListChange FontLocations::AddFontFolderEntry(const std::shared_ptr<FontFolder> &folder)
+{
+    framework::CheckNotNil(folder, "the font folder");
+    ListChange change;
+    Pairs entries = ReadFontFoldersForChange(change);
+    const std::pair<QString, QString> added{folder->Name, folder->Folder};
+    const bool listed = entries.contains(added);
+    if (listed && change.keptAside.isEmpty()) {
+        AdoptFontFolders(entries);
+        return change;
+    }
+    if (!listed) {
+        entries.append(added);
+        // The new record is this very object.
+        FontFolders.append(folder);
+    }
+    try {
+        CommitFontFolders(entries);
+    } catch (...) {
+        if (!listed)
+            FontFolders.removeOne(folder);
+        throw;
+    }
+    return change;
+}
+
+ListChange FontLocations::EditFontFolderEntry(const std::shared_ptr<FontFolder> &entry, const QString &name,
+                                              const QString &folder)
+{
+    ListChange change;
+    Pairs entries = ReadFontFoldersForChange(change);
+    const qsizetype index = FindFolder(entries, entry);
+    if (index < 0) {
+        const QString oldName = entry->Name;
+        if (!change.keptAside.isEmpty())
+            CommitFontFolders(entries);
+        else
+            AdoptFontFolders(entries);
+        throw framework::IOException(
+            QStringLiteral("The Font Folder \"%1\" was not changed: \"%2\" no longer lists it. The list now "
+                           "shows what the file holds.")
+                .arg(oldName, ListFile(kFontFoldersFile).NativePath()),
+            ENOENT);
+    }
+    entries[index] = {name, folder};
+    const FontFolder before = *entry;
+    // The record stays the same object: the folder shown may be this very one.
+    entry->Name = name;
+    entry->Folder = folder;
+    try {
+        CommitFontFolders(entries);
+    } catch (...) {
+        *entry = before;
+        throw;
+    }
+    return change;
+}
+
+ListChange FontLocations::DeleteFontFolderEntry(const std::shared_ptr<FontFolder> &entry)
+{
+    ListChange change;
+    Pairs entries = ReadFontFoldersForChange(change);
+    const qsizetype index = FindFolder(entries, entry);
+    if (index < 0 && change.keptAside.isEmpty()) {
+        // Gone already, as the user wants it.
+        AdoptFontFolders(entries);
+        return change;
+    }
+    if (index >= 0)
+        entries.removeAt(index);
+    CommitFontFolders(entries);
+    return change;
+}
+
+ListChange FontLocations::MoveFontFolderEntry(const std::shared_ptr<FontFolder> &entry, qsizetype newPosition)
+{
+    ListChange change;
+    Pairs entries = ReadFontFoldersForChange(change);
+    const qsizetype index = FindFolder(entries, entry);
+    if (entries != mFontFoldersSeen || index < 0) {
+        if (!change.keptAside.isEmpty())
+            CommitFontFolders(entries);
+        else
+            AdoptFontFolders(entries);
+        throw framework::IOException(ListChangedText(ListFile(kFontFoldersFile).NativePath()), EAGAIN);
+    }
+    if (newPosition < 0 || newPosition >= entries.size())
+        return change;
+    entries.move(index, newPosition);
+    CommitFontFolders(entries);
+    return change;
+}
+
+ListChange FontLocations::AddCollectionEntry(const QString &name)
+{
+    QStringList names = ReadCollectionsForChange();
+    if (names.contains(name)) {
+        AdoptCollections(names);
+        return ListChange();
+    }
+    names.append(name);
+    CommitCollections(names);
+    return ListChange();
+}
+
+ListChange FontLocations::RenameCollectionEntry(qsizetype index, const QString &newName)
+{
+    QStringList names = ReadCollectionsForChange();
+    const qsizetype at = FindCollection(names, index);
+    if (at < 0) {
+        const QString oldName =
+            index >= 0 && index < FontCollections.size() ? FontCollections.at(index) : QString();
+        AdoptCollections(names);
+        throw framework::IOException(
+            QStringLiteral("The Font Collection \"%1\" was not renamed: \"%2\" no longer lists it. The list "
+                           "now shows what the file holds.")
+                .arg(oldName, ListFile(kFontCollectionsFile).NativePath()),
+            ENOENT);
+    }
+    const QString oldName = names.at(at);
+    // A name that cannot be a file name (from an edited list file) never had
+    // a list of fonts of this program's: there is nothing to move, and nothing
+    // is looked for outside the data folder.
+    const bool oldNameHasFile = CollectionNameProblem(oldName).isEmpty();
+    // Another row of the old name keeps using its list of fonts: this one
+    // goes on with a copy.
+    const bool shared = names.count(oldName) > 1;
+    bool copied = false;
+    if (oldNameHasFile && shared) {
+        const framework::FolderItem newFile = ListFile(CollectionFileName(newName));
+        if (newFile.Exists() || newFile.Info().isSymLink()) {
+            throw framework::IOException(
+                QStringLiteral(
+                    "The collection \"%1\" cannot be renamed \"%2\": the file \"%3\" exists already.")
+                    .arg(oldName, newName, newFile.NativePath()),
+                EEXIST);
+        }
+        if (const std::optional<QStringList> fonts = ReadListFile(ListFile(CollectionFileName(oldName)))) {
+            WriteListFile(newFile, *fonts);
+            copied = true;
+        }
+    } else if (oldNameHasFile) {
+        RenameCollectionFile(oldName, newName);
+    }
+    names[at] = newName;
+    try {
+        CommitCollections(names);
+    } catch (...) {
+        try {
+            if (copied)
+                DeleteCollectionFile(newName);
+            else if (oldNameHasFile && !shared)
+                RenameCollectionFile(newName, oldName);
+        } catch (const framework::Exception &) {
+            // The save's error is the one to report.
+        }
+        throw;
+    }
+    return ListChange();
+}
+
+ListChange FontLocations::DeleteCollectionEntry(qsizetype index)
+{
+    QStringList names = ReadCollectionsForChange();
+    const qsizetype at = FindCollection(names, index);
+    if (at < 0) {
+        AdoptCollections(names);
+        return ListChange();
+    }
+    names.removeAt(at);
+    CommitCollections(names);
+    return ListChange();
+}
+
+ListChange FontLocations::MoveCollectionEntry(qsizetype index, qsizetype newPosition)
+{
+    QStringList names = ReadCollectionsForChange();
+    const qsizetype at = FindCollection(names, index);
+    if (names != mCollectionsSeen || at < 0) {
+        AdoptCollections(names);
+        throw framework::IOException(ListChangedText(ListFile(kFontCollectionsFile).NativePath()), EAGAIN);
+    }
+    if (newPosition < 0 || newPosition >= names.size())
+        return ListChange();
+    names.move(at, newPosition);
+    CommitCollections(names);
+    return ListChange();
+}
+
+QStringList FontLocations::RemoveInterruptedSaves()
+{
+    try {
+        return library::RemoveInterruptedSaves(
+            framework::CheckNotNil(framework::AppDataFolder(), "the application data folder"));
+    } catch (const framework::Exception &) {
+        // The lists' own loads tell why the folder cannot be used.
+        return QStringList();
+    }
+}
+
+QStringList FontLocations::DuplicateCollections() const
+{
+    QStringList twice;
+    for (qsizetype i = 0; i < FontCollections.size(); ++i) {
+        const QString &name = FontCollections.at(i);
+        if (!twice.contains(name) && FontCollections.indexOf(name, i + 1) >= 0)
+            twice.append(name);
+    }
+    return twice;
 }
 
 void FontLocations::ClassifyFont(const std::shared_ptr<FontFace> &font, qint64 &listedCount)

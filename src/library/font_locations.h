@@ -34,9 +34,30 @@ namespace library {
 // font's name and the full path of its file, two lines each). A reader fills
 // its list only once the whole file has been read; a writer replaces the
 // whole file at once or not at all.
+// What a change to a list found in the list's file besides the change.
+struct ListChange
+{
+    // Where a damaged file was kept aside, whole, before the list was saved
+    // anew; empty when the file was not damaged.
+    QString keptAside;
+};
+
 class FontLocations
 {
 public:
+    // Why a list file's last load fell short.
+    enum class ListProblem
+    {
+        None,
+        // The file could not be read (ReadListFile); the list is as before.
+        Unreadable,
+        // The data folder could not be reached or made: there is no file.
+        NoDataFolder,
+        // The file's lines do not all pair into entries; the whole entries
+        // were taken.
+        Damaged,
+    };
+
     using FontList = QList<std::shared_ptr<FontFace>>;
 
     virtual ~FontLocations() = default;
@@ -115,12 +136,59 @@ public:
     // SaveCollections while the last load of the file failed.
     virtual void SaveFontFolders();
 
+    // Changes of the lists, each applied to the list as its file holds it
+    // now: the file is read again first, the one change is made on top of
+    // what it holds, and the file is written whole; FontFolders or
+    // FontCollections then hold what the file holds (folder records that
+    // stay keep their objects). A file that cannot be read is never written
+    // over: framework::IOException passes on and the list stays as it was. A
+    // damaged folder file (lines that do not pair) is first kept aside whole
+    // beside it (ListChange::keptAside); its whole entries go on. When the
+    // change cannot be made (the entry is gone, the entries moved meanwhile)
+    // framework::IOException says why, after the list took the file's entries.
+    //
+    // Appends the folder unless the file lists its name and path already.
+    ListChange AddFontFolderEntry(const std::shared_ptr<FontFolder> &folder);
+    // Gives `entry`, found in the file by its name and path, the new ones;
+    // the object itself takes them once the file is saved.
+    ListChange EditFontFolderEntry(const std::shared_ptr<FontFolder> &entry, const QString &name,
+                                   const QString &folder);
+    // Removes `entry`, found in the file by its name and path; nothing to do
+    // when the file no longer lists it.
+    ListChange DeleteFontFolderEntry(const std::shared_ptr<FontFolder> &entry);
+    // Moves `entry` to `newPosition`; refused when the file's entries are
+    // not those last read or written.
+    ListChange MoveFontFolderEntry(const std::shared_ptr<FontFolder> &entry, qsizetype newPosition);
+    // Appends the name unless the file lists it already.
+    ListChange AddCollectionEntry(const QString &name);
+    // Renames the collection at `index` of FontCollections (found in the file
+    // by its name and how many rows of that name stand before it) and gives
+    // its list of fonts the new name; a list of fonts that another row of the
+    // old name still uses is copied instead, so both keep their fonts.
+    ListChange RenameCollectionEntry(qsizetype index, const QString &newName);
+    // Removes the collection at `index` of FontCollections from the list;
+    // its list of fonts is left alone.
+    ListChange DeleteCollectionEntry(qsizetype index);
+    // Moves the collection at `index` to `newPosition`; refused like
+    // MoveFontFolderEntry.
+    ListChange MoveCollectionEntry(qsizetype index, qsizetype newPosition);
+
+    // Removes what saves of the list files killed half-way left in the data
+    // folder (library::RemoveInterruptedSaves); gives the paths removed.
+    // Nothing when the data folder cannot be reached.
+    QStringList RemoveInterruptedSaves();
+    // The names that FontCollections holds more than once, each once.
+    QStringList DuplicateCollections() const;
+
     // Why the last load of "FontFolders.cfg" or "FontCollections.cfg"
     // failed, as a sentence naming the file; empty once a load succeeds (or
     // before any load). A list whose load failed is never saved over its
     // file until a load succeeds.
     QString FontFoldersReadError() const { return mFontFoldersReadError; }
     QString CollectionsReadError() const { return mCollectionsReadError; }
+    // What kind of fault the read errors above tell of.
+    ListProblem FontFoldersProblem() const { return mFontFoldersProblem; }
+    ListProblem CollectionsProblem() const { return mCollectionsProblem; }
 
     // Every OpenType and TrueType font of the location loaded last, in load
     // order; each one's Index is its position here.
@@ -138,8 +206,29 @@ private:
     // Sets the font's Type and Index and lists a font of a known kind.
     void ClassifyFont(const std::shared_ptr<FontFace> &font, qint64 &listedCount);
 
+    using Pairs = QList<std::pair<QString, QString>>;
+    // The folder file's entries now, kept aside first when damaged; throws
+    // when it cannot be read.
+    Pairs ReadFontFoldersForChange(ListChange &change);
+    QStringList ReadCollectionsForChange();
+    // Writes the entries, then takes them as the list.
+    void CommitFontFolders(const Pairs &entries);
+    void CommitCollections(const QStringList &names);
+    // Takes the entries as the list, keeping the records that stay.
+    void AdoptFontFolders(const Pairs &entries);
+    void AdoptCollections(const QStringList &names);
+    // Where `entry` stands in `entries`: the same name and path, as many
+    // such records before it as in FontFolders; -1 when none.
+    qsizetype FindFolder(const Pairs &entries, const std::shared_ptr<FontFolder> &entry) const;
+    qsizetype FindCollection(const QStringList &names, qsizetype index) const;
+
     QString mFontFoldersReadError;
     QString mCollectionsReadError;
+    ListProblem mFontFoldersProblem = ListProblem::None;
+    ListProblem mCollectionsProblem = ListProblem::None;
+    // The entries as last read from or written to the files.
+    Pairs mFontFoldersSeen;
+    QStringList mCollectionsSeen;
 };
 
 } // namespace library

@@ -2,7 +2,10 @@
 
 #include "framework/exceptions.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -115,14 +118,14 @@ std::optional<QStringList> ReadListFile(const framework::FolderItem &file)
             EILSEQ);
     }
 
-    QStringList lines = text.split(QLatin1Char('\n'));
+    // LF, CR LF and a lone CR (classic Mac line ends) each end a line.
+    QString unified = text;
+    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = unified.split(QLatin1Char('\n'));
     // A line end closes a line rather than opening an empty one.
     if (lines.constLast().isEmpty())
         lines.removeLast();
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
     return lines;
 }
 
@@ -156,6 +159,33 @@ void WriteListFile(const framework::FolderItem &file, const QStringList &lines)
         ThrowWriteError(path, errno, output.errorString());
     if (!output.commit())
         ThrowWriteError(path, errno, output.errorString());
+}
+
+bool IsInterruptedSaveName(const QString &fileName)
+{
+    // QSaveFile writes beside the file, to its name followed by a dot and
+    // six random letters, and renames that over the file at the end.
+    static const QRegularExpression pattern(
+        QStringLiteral("^(FontFolders\\.cfg|FontCollections\\.cfg|.+-FontCollection\\.cfg)\\.[A-Za-z]{6}$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+QStringList RemoveInterruptedSaves(const framework::FolderItem &folder)
+{
+    QStringList removed;
+    const QDir directory(folder.NativePath());
+    // A save of another copy of the program may be under way right now.
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-kInterruptedSaveSeconds);
+    const QFileInfoList items = directory.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &item : items) {
+        if (!IsInterruptedSaveName(item.fileName()) || item.isSymLink() || !item.isFile())
+            continue;
+        if (item.lastModified().toUTC() > settled)
+            continue;
+        if (QFile::remove(item.filePath()))
+            removed.append(item.filePath());
+    }
+    return removed;
 }
 
 } // namespace library

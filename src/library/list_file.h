@@ -9,8 +9,9 @@
 namespace library {
 
 // The plain-text list files of the library: UTF-8 without a byte-order mark,
-// one value per line, every line ended by LF. Readers also take CR LF line
-// ends, a leading byte-order mark and a last line without a line end.
+// one value per line, every line ended by LF. Readers also take CR LF and
+// lone CR line ends, a leading byte-order mark and a last line without a line
+// end.
 
 // The most a list file may hold: far more than the longest list of folders,
 // collections or fonts, and little enough to read whole at once.
@@ -28,5 +29,19 @@ std::optional<QStringList> ReadListFile(const framework::FolderItem &file);
 // A line holding CR or LF cannot be stored on one line and is refused the
 // same way before anything is written.
 void WriteListFile(const framework::FolderItem &file, const QStringList &lines);
+
+// How long a save's temporary file must have stood unchanged before it is
+// taken for the leftover of a save that was killed half-way.
+constexpr qint64 kInterruptedSaveSeconds = 60;
+
+// Whether `fileName` is the name of the temporary file that a save of a list
+// file writes before it takes the list file's place.
+bool IsInterruptedSaveName(const QString &fileName);
+
+// Removes from `folder` the temporary files that saves of list files killed
+// half-way left behind: regular files named as IsInterruptedSaveName() says
+// and untouched for kInterruptedSaveSeconds. Nothing else is touched; what
+// cannot be removed stays. Gives the paths removed.
+QStringList RemoveInterruptedSaves(const framework::FolderItem &folder);
 
 } // namespace library

@@ -20,9 +20,13 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -60,20 +64,123 @@ private:
     QString mCaption;
 };
 
-// Said when a list whose file could not be read is not changed.
-QString UnreadListText(const QString &readError)
+using ListProblem = library::FontLocations::ListProblem;
+
+// Whether a list whose last load met `problem` takes no change: its file, or
+// the folder that would hold it, cannot be used.
+bool Refuses(ListProblem problem)
 {
-    return readError +
-           QStringLiteral("\n\nUntil the file can be read, the list is not changed, so that nothing "
-                          "it holds is lost.");
+    return problem == ListProblem::Unreadable || problem == ListProblem::NoDataFolder;
 }
 
-// Tells why a list just rebuilt could not be read again, if it could not.
-void ReportUnreadList(const QString &readError)
+// What the user is told of a list's last load, by what went wrong.
+QString ProblemText(ListProblem problem, const QString &readError)
 {
-    if (!readError.isEmpty())
-        Utilities::ShowCautionMessage(UnreadListText(readError));
+    switch (problem) {
+    case ListProblem::Unreadable:
+        return readError + QStringLiteral("\n\nUntil the file can be read, the list is not changed, so that "
+                                          "nothing it holds is lost.");
+    case ListProblem::NoDataFolder:
+        return readError + QStringLiteral("\n\nUntil that folder can be used, the lists are not changed.");
+    case ListProblem::Damaged:
+    case ListProblem::None:
+        break;
+    }
+    return readError;
 }
+
+QString FolderProblemText(const library::FontLocations &library)
+{
+    return ProblemText(library.FontFoldersProblem(), library.FontFoldersReadError());
+}
+
+QString CollectionProblemText(const library::FontLocations &library)
+{
+    return ProblemText(library.CollectionsProblem(), library.CollectionsReadError());
+}
+
+// What a change of a list came to: whether it was made, and what the user is
+// to be told.
+struct ChangeOutcome
+{
+    bool done = false;
+    QString stop;
+    QString caution;
+
+    void Tell() const
+    {
+        if (!stop.isEmpty())
+            Utilities::ShowStopMessage(stop);
+        if (!caution.isEmpty())
+            Utilities::ShowCautionMessage(caution);
+    }
+};
+
+// Runs a change of a list through the library. A change that could not be
+// made leaves the reason to tell; a damaged file kept aside is told too.
+template<typename Change, typename UnreadText>
+ChangeOutcome RunListChange(Change change, UnreadText unreadText)
+{
+    ChangeOutcome outcome;
+    try {
+        const library::ListChange result = change();
+        outcome.done = true;
+        if (!result.keptAside.isEmpty()) {
+            const QString file =
+                result.keptAside.left(result.keptAside.lastIndexOf(QStringLiteral(".damaged-")));
+            outcome.caution =
+                QStringLiteral("\"%1\" was damaged, so it was kept aside whole as \"%2\" before the list was "
+                               "saved anew with its whole entries and your change. Nothing the file held is "
+                               "lost: take from the copy what the list lacks.")
+                    .arg(file, result.keptAside);
+        }
+    } catch (const framework::Exception &error) {
+        // A file that could not be read says so with what keeps the list
+        // unchanged; any other failure says what it is.
+        const QString unread = unreadText();
+        outcome.stop = unread.startsWith(error.Message()) ? unread : error.Message();
+    }
+    return outcome;
+}
+
+// Calls `clicked` with the row when the user clicks the row that was chosen
+// already, which raises no change of the selection.
+class ChosenRowClicks : public QObject
+{
+public:
+    ChosenRowClicks(framework::ListBox *list, std::function<void(int)> clicked)
+        : QObject(list), mList(list), mClicked(std::move(clicked))
+    {
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QListWidgetItem *item = mList->itemAt(mouse->position().toPoint());
+        const int row = item ? mList->row(item) : -1;
+        const bool onChosenRow =
+            mouse->button() == Qt::LeftButton && row >= 0 && row == mList->SelectedRowIndex();
+        if (event->type() == QEvent::MouseButtonPress) {
+            mPressedRow = onChosenRow ? row : -1;
+        } else {
+            if (onChosenRow && row == mPressedRow) {
+                // Once the click is handled, as a selection change would be.
+                QTimer::singleShot(0, mList, [clicked = mClicked, row] { clicked(row); });
+            }
+            mPressedRow = -1;
+        }
+        return false;
+    }
+
+private:
+    framework::ListBox *mList;
+    std::function<void(int)> mClicked;
+    int mPressedRow = -1;
+};
 
 // Row backgrounds: light rows alternate with the list's own background; dark
 // rows alternate between two near-blacks.
@@ -88,18 +195,6 @@ bool IsDarkPalette(const QPalette &palette)
     return palette.color(QPalette::Window).lightness() < kMiddleLightness;
 }
 
-// Runs `save`; when it throws, runs `undo` first, so that the list in memory
-// and its rows keep matching the file, and passes the error on.
-template<typename Save, typename Undo> void SaveOrUndo(Save save, Undo undo)
-{
-    try {
-        save();
-    } catch (...) {
-        undo();
-        throw;
-    }
-}
-
 // Gives every row the index of its entry, which after a reorder is its
 // position again.
 void NumberRowTags(framework::ListBox &list)
@@ -108,37 +203,11 @@ void NumberRowTags(framework::ListBox &list)
         list.SetRowTagAt(row, qint64(row));
 }
 
-// Moves the selected row's entry of `entries` to `newPosition`, saves, and
-// moves the row with it; the rows' tags match their positions at once. A
-// failed save moves nothing back and forth: the entries are restored and the
-// error passes on before any row moves.
-template<typename Entries, typename Save>
-void MoveSelectedEntry(framework::ListBox &list, Entries &entries, int newPosition, Save save)
-{
-    const int old = list.SelectedRowIndex();
-    if (old < 0 || old >= entries.size() || newPosition < 0 || newPosition >= entries.size() ||
-        list.RowCount() != entries.size())
-        return;
-    entries.move(old, newPosition);
-    SaveOrUndo(save, [&] { entries.move(newPosition, old); });
-    list.MoveRow(old, newPosition);
-    NumberRowTags(list);
-}
-
 // Adds a row for every folder, tagged with the folder's index.
 void AddFolderRows(framework::ListBox &list, const QList<std::shared_ptr<library::FontFolder>> &folders)
 {
     for (qsizetype i = 0; i < folders.size(); ++i)
         list.AddRow(framework::CheckNotNil(folders.at(i), "a font folder")->Name, qint64(i));
-}
-
-// Each folder's name and path, to tell whether a list read again differs.
-QStringList FolderEntries(const QList<std::shared_ptr<library::FontFolder>> &folders)
-{
-    QStringList entries;
-    for (const auto &folder : folders)
-        entries << framework::CheckNotNil(folder, "a font folder")->Name << folder->Folder;
-    return entries;
 }
 
 // Adds a row for every collection, tagged with the collection's index.
@@ -195,56 +264,107 @@ std::shared_ptr<library::FontFolder> MainWindow::FolderOfRow(int row) const
 bool MainWindow::FolderListCanChange()
 {
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
-    if (library.FontFoldersReadError().isEmpty())
-        return true;
-    const QStringList shown = FolderEntries(library.FontFolders);
+    const std::shared_ptr<library::FontFolder> chosen = FolderOfRow(mFontFolderListBox->SelectedRowIndex());
+    // Read again before every change: the rows follow what the file holds
+    // now, and a damaged file still takes changes.
     try {
         library.LoadFontFolders();
     } catch (const framework::Exception &) {
-        // A damaged file still gives its whole entries; when it was edited
-        // meanwhile, the rows must follow them, or their tags would lead to
-        // other folders.
-        if (FolderEntries(library.FontFolders) != shown) {
-            mFontFolderListBox->RemoveAllRows();
-            AddFolderRows(*mFontFolderListBox, library.FontFolders);
-        }
-        Utilities::ShowStopMessage(UnreadListText(library.FontFoldersReadError()));
-        return false;
+        // Kept in the library; told below when it keeps the list unchanged.
     }
-    // The file's own list takes the rows; the font area keeps what it shows.
-    mFontFolderListBox->RemoveAllRows();
-    AddFolderRows(*mFontFolderListBox, library.FontFolders);
-    return true;
+    FollowFolderList(chosen);
+    if (!Refuses(library.FontFoldersProblem()))
+        return true;
+    Utilities::ShowStopMessage(FolderProblemText(library));
+    return false;
 }
 
 bool MainWindow::CollectionListCanChange()
 {
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
-    if (library.CollectionsReadError().isEmpty())
-        return true;
+    const qsizetype index = CollectionIndexOfRow(mCollectionListBox->SelectedRowIndex());
+    const QString chosen = index < 0 ? QString() : library.FontCollections.at(index);
+    const qsizetype occurrence = index < 0 ? 0 : library.FontCollections.first(index).count(chosen);
     try {
         library.LoadFontCollections();
     } catch (const framework::Exception &) {
-        Utilities::ShowStopMessage(UnreadListText(library.CollectionsReadError()));
-        return false;
     }
-    mCollectionListBox->RemoveAllRows();
-    AddCollectionRows(*mCollectionListBox, library.FontCollections);
-    return true;
+    FollowCollectionList(chosen, occurrence);
+    if (!Refuses(library.CollectionsProblem()))
+        return true;
+    Utilities::ShowStopMessage(CollectionProblemText(library));
+    return false;
+}
+
+void MainWindow::FollowFolderList(const std::shared_ptr<library::FontFolder> &chosen)
+{
+    const auto &folders = framework::CheckNotNil(mFontLocations, "the font library")->FontFolders;
+    bool same = mFontFolderListBox->RowCount() == folders.size();
+    for (int row = 0; same && row < folders.size(); ++row) {
+        same = folders.at(row) && mFontFolderListBox->RowTextAt(row) == folders.at(row)->Name &&
+               mFontFolderListBox->RowTagAt(row).toLongLong() == row;
+    }
+    if (same)
+        return;
+    {
+        // The rebuild is no choice of the user's: the font area keeps what
+        // it shows.
+        const QSignalBlocker quiet(mFontFolderListBox);
+        mFontFolderListBox->RemoveAllRows();
+        AddFolderRows(*mFontFolderListBox, folders);
+        if (const qsizetype index = chosen ? folders.indexOf(chosen) : -1; index >= 0)
+            mFontFolderListBox->SetSelectedRowIndex(int(index));
+    }
+    EnableToolbarButtons();
+}
+
+void MainWindow::FollowCollectionList(const QString &chosen, qsizetype occurrence)
+{
+    const QStringList &collections =
+        framework::CheckNotNil(mFontLocations, "the font library")->FontCollections;
+    bool same = mCollectionListBox->RowCount() == collections.size();
+    for (int row = 0; same && row < collections.size(); ++row) {
+        same = mCollectionListBox->RowTextAt(row) == collections.at(row) &&
+               mCollectionListBox->RowTagAt(row).toLongLong() == row;
+    }
+    if (same)
+        return;
+    {
+        const QSignalBlocker quiet(mCollectionListBox);
+        mCollectionListBox->RemoveAllRows();
+        AddCollectionRows(*mCollectionListBox, collections);
+        qsizetype index = -1;
+        for (qsizetype i = 0, seen = 0; !chosen.isEmpty() && i < collections.size(); ++i) {
+            if (collections.at(i) != chosen)
+                continue;
+            index = i;
+            if (seen++ == occurrence)
+                break;
+        }
+        if (index >= 0)
+            mCollectionListBox->SetSelectedRowIndex(int(index));
+    }
+    EnableToolbarButtons();
 }
 
 void MainWindow::ReportUnreadLists()
 {
     const auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
-    QStringList errors;
-    for (const QString &error : {library.FontFoldersReadError(), library.CollectionsReadError()}) {
+    QStringList messages;
+    for (const QString &message : {FolderProblemText(library), CollectionProblemText(library)}) {
         // A data folder that cannot be made fails both lists alike.
-        if (!error.isEmpty() && !errors.contains(error))
-            errors.append(error);
+        if (!message.isEmpty() && !messages.contains(message))
+            messages.append(message);
     }
-    if (errors.isEmpty())
+    for (const QString &name : library.DuplicateCollections()) {
+        messages.append(QStringLiteral("The Font Collection \"%1\" is listed more than once; its rows show "
+                                       "one list of fonts. Renaming or deleting one of them leaves the "
+                                       "others their fonts.")
+                            .arg(name));
+    }
+    if (messages.isEmpty())
         return;
-    const QString message = UnreadListText(errors.join(QStringLiteral("\n\n")));
+    const QString message = messages.join(QStringLiteral("\n\n"));
     // After the window has come up, over it.
     QTimer::singleShot(0, this, [message] { Utilities::ShowCautionMessage(message); });
 }
@@ -308,17 +428,23 @@ void MainWindow::FontFolderListBox_SelectionChanged()
         return;
     }
     const std::shared_ptr<library::FontFolder> folder = FolderOfRow(row);
-    // A folder that cannot be shown leaves the location shown as it was:
-    // nothing is reset before the folder is known to be there. Its row stays
-    // chosen, for Edit to mend it.
+    // A folder that cannot be shown keeps its row chosen, for Edit to mend
+    // it; the font area then shows no other location, so that no command
+    // acts on a location whose row is not chosen.
     if (folder && !folder->Folder.isEmpty()) {
         const QString path = QDir::fromNativeSeparators(folder->Folder);
         if (!QDir::isAbsolutePath(path) || !QFileInfo(path).isDir()) {
             TellLater(QStringLiteral("The folder of the Font Folder \"%1\" cannot be found:\n%2\n\n"
                                      "Choose its folder again with Edit.")
                           .arg(folder->Name, folder->Folder));
-            // The row is chosen now: Edit and Delete must be on to mend it.
-            EnableToolbarButtons();
+            {
+                const QSignalBlocker quiet(mCollectionListBox);
+                mCollectionListBox->SetSelectedRowIndex(-1);
+            }
+            mDisplayShowing = DISPLAY_TYPE::NO_LOCATION;
+            mFontLocation = nullptr;
+            LocationListLeft(
+                QStringLiteral("The folder of the Font Folder \"%1\" cannot be found").arg(folder->Name));
             return;
         }
     }
@@ -348,8 +474,13 @@ void MainWindow::CollectionListBox_SelectionChanged()
     if (const QString problem = library::CollectionNameProblem(name);
         !name.trimmed().isEmpty() && !problem.isEmpty()) {
         TellLater(problem + QStringLiteral("\n\nRename the Font Collection with Edit to use it."));
-        // The row is chosen now: Edit and Delete must be on to mend it.
-        EnableToolbarButtons();
+        {
+            const QSignalBlocker quiet(mFontFolderListBox);
+            mFontFolderListBox->SetSelectedRowIndex(-1);
+        }
+        mDisplayShowing = DISPLAY_TYPE::NO_LOCATION;
+        mFontLocation = nullptr;
+        LocationListLeft(QStringLiteral("The Font Collection \"%1\" cannot be used").arg(name));
         return;
     }
     mFontFolderListBox->SetSelectedRowIndex(-1);
@@ -377,29 +508,48 @@ void MainWindow::WindowsFontsButton_Pressed()
 bool MainWindow::FontFolderListBox_DragReorderRows(int newPosition, int)
 {
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
-    // The file is read again at the next New, Edit or Delete: rebuilding
-    // the rows here would pull them from under the drop.
-    if (!library.FontFoldersReadError().isEmpty()) {
-        const QString message = UnreadListText(library.FontFoldersReadError());
-        QTimer::singleShot(0, this, [message] { Utilities::ShowStopMessage(message); });
+    const int old = mFontFolderListBox->SelectedRowIndex();
+    const std::shared_ptr<library::FontFolder> entry = FolderOfRow(old);
+    if (!entry || newPosition < 0 || newPosition >= mFontFolderListBox->RowCount())
         return true;
+    const ChangeOutcome outcome =
+        RunListChange([&] { return library.MoveFontFolderEntry(entry, newPosition); },
+                      [&] { return FolderProblemText(library); });
+    if (outcome.done) {
+        mFontFolderListBox->MoveRow(old, newPosition);
+        NumberRowTags(*mFontFolderListBox);
     }
-    MoveSelectedEntry(*mFontFolderListBox, library.FontFolders, newPosition,
-                      [&] { library.SaveFontFolders(); });
-    // The row is where it belongs already, with its tag renumbered.
+    // Rebuilding the rows now would pull them from under the drop: they
+    // follow the list, and the user is told, once it is done.
+    QTimer::singleShot(0, this, [this, entry, outcome] {
+        FollowFolderList(entry);
+        outcome.Tell();
+    });
     return true;
 }
 
 bool MainWindow::CollectionListBox_DragReorderRows(int newPosition, int)
 {
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
-    if (!library.CollectionsReadError().isEmpty()) {
-        const QString message = UnreadListText(library.CollectionsReadError());
-        QTimer::singleShot(0, this, [message] { Utilities::ShowStopMessage(message); });
+    const int old = mCollectionListBox->SelectedRowIndex();
+    const qsizetype index = CollectionIndexOfRow(old);
+    if (index < 0 || newPosition < 0 || newPosition >= mCollectionListBox->RowCount())
         return true;
+    const QString name = library.FontCollections.at(index);
+    const qsizetype occurrence = library.FontCollections.first(index).count(name);
+    const ChangeOutcome outcome =
+        RunListChange([&] { return library.MoveCollectionEntry(index, newPosition); },
+                      [&] { return CollectionProblemText(library); });
+    if (outcome.done) {
+        mCollectionListBox->MoveRow(old, newPosition);
+        NumberRowTags(*mCollectionListBox);
     }
-    MoveSelectedEntry(*mCollectionListBox, library.FontCollections, newPosition,
-                      [&] { library.SaveCollections(); });
+    const qsizetype newOccurrence =
+        outcome.done ? library.FontCollections.first(newPosition).count(name) : occurrence;
+    QTimer::singleShot(0, this, [this, name, newOccurrence, outcome] {
+        FollowCollectionList(name, newOccurrence);
+        outcome.Tell();
+    });
     return true;
 }
 
@@ -425,8 +575,29 @@ bool MainWindow::CollectionListBox_PaintCellBackground(QPainter &g, int row, int
     return PaintLocationRowBackground(g, row);
 }
 
+void MainWindow::ChosenFolderRowClicked(int row)
+{
+    if (FontTaskRunning() || row != mFontFolderListBox->SelectedRowIndex())
+        return;
+    if (mDisplayShowing == DISPLAY_TYPE::FONT_FOLDER && mFontLocation && mFontLocation == FolderOfRow(row))
+        return;
+    FontFolderListBox_SelectionChanged();
+}
+
+void MainWindow::ChosenCollectionRowClicked(int row)
+{
+    if (FontTaskRunning() || row != mCollectionListBox->SelectedRowIndex())
+        return;
+    if (mDisplayShowing == DISPLAY_TYPE::FONT_COLLECTION &&
+        mCurrentCollectionName == mCollectionListBox->RowTextAt(row))
+        return;
+    CollectionListBox_SelectionChanged();
+}
+
 void MainWindow::FontFolderListBox_Opening()
 {
+    // A row mended while chosen loads at the next click on it.
+    new ChosenRowClicks(mFontFolderListBox, [this](int row) { ChosenFolderRowClicked(row); });
     // Fonts dragged from the font area carry text; only the collection list
     // does something with them.
     mFontFolderListBox->SetAcceptsDroppedText(true);
@@ -434,10 +605,13 @@ void MainWindow::FontFolderListBox_Opening()
 
 void MainWindow::CollectionListBox_Opening()
 {
+    new ChosenRowClicks(mCollectionListBox, [this](int row) { ChosenCollectionRowClicked(row); });
     mCollectionListBox->SetAcceptsDroppedText(true);
 }
 
 // ---- Folder entries ------------------------------------------------------------
+// Each change goes to the list as its file holds it now; the rows then follow
+// the list, the chosen row staying chosen.
 
 void MainWindow::NewFontFolder()
 {
@@ -448,9 +622,11 @@ void MainWindow::NewFontFolder()
         FontFolderWindow::ShowFontFolderDialog(library.FontFolders, this);
     if (!folder)
         return;
-    library.AddFontFolder(folder);
-    SaveOrUndo([&] { library.SaveFontFolders(); }, [&] { library.FontFolders.removeLast(); });
-    mFontFolderListBox->AddRow(folder->Name, qint64(library.FontFolders.size() - 1));
+    const std::shared_ptr<library::FontFolder> chosen = FolderOfRow(mFontFolderListBox->SelectedRowIndex());
+    const ChangeOutcome outcome = RunListChange([&] { return library.AddFontFolderEntry(folder); },
+                                                [&] { return FolderProblemText(library); });
+    FollowFolderList(chosen);
+    outcome.Tell();
 }
 
 void MainWindow::EditFontFolder()
@@ -470,12 +646,12 @@ void MainWindow::EditFontFolder()
         FontFolderWindow::ShowFontFolderDialog(library.FontFolders, entry, this);
     if (!edited)
         return;
-    const library::FontFolder before = *entry;
     // The entry stays the same object: the folder shown may be this very one.
-    entry->Name = edited->Name;
-    entry->Folder = edited->Folder;
-    SaveOrUndo([&] { library.SaveFontFolders(); }, [&] { *entry = before; });
-    mFontFolderListBox->SetRowTextAt(row, entry->Name);
+    const ChangeOutcome outcome =
+        RunListChange([&] { return library.EditFontFolderEntry(entry, edited->Name, edited->Folder); },
+                      [&] { return FolderProblemText(library); });
+    FollowFolderList(entry);
+    outcome.Tell();
 }
 
 void MainWindow::DeleteFontFolder()
@@ -494,12 +670,17 @@ void MainWindow::DeleteFontFolder()
     const std::shared_ptr<library::FontFolder> entry = FolderOfRow(row);
     if (!entry)
         return;
-    const qsizetype index = library.FontFolders.indexOf(entry);
-    library.FontFolders.removeAt(index);
-    SaveOrUndo([&] { library.SaveFontFolders(); }, [&] { library.FontFolders.insert(index, entry); });
-    // Only the entry goes: the folder and its fonts stay on disk.
-    LoadFontFolders();
-    ReportUnreadList(library.FontFoldersReadError());
+    const ChangeOutcome outcome = RunListChange([&] { return library.DeleteFontFolderEntry(entry); },
+                                                [&] { return FolderProblemText(library); });
+    if (outcome.done) {
+        // Only the entry goes: the folder and its fonts stay on disk.
+        LoadFontFolders();
+    } else {
+        FollowFolderList(entry);
+    }
+    outcome.Tell();
+    if (outcome.done && Refuses(library.FontFoldersProblem()))
+        Utilities::ShowCautionMessage(FolderProblemText(library));
 }
 
 // ---- Collection entries --------------------------------------------------------
@@ -524,10 +705,14 @@ bool MainWindow::SaveNewFontCollection(const QString &name)
     if (!CollectionListCanChange())
         return false;
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
-    library.AddCollection(name);
-    SaveOrUndo([&] { library.SaveCollections(); }, [&] { library.FontCollections.removeLast(); });
-    mCollectionListBox->AddRow(name, qint64(library.FontCollections.size() - 1));
-    return true;
+    const qsizetype index = CollectionIndexOfRow(mCollectionListBox->SelectedRowIndex());
+    const QString chosen = index < 0 ? QString() : library.FontCollections.at(index);
+    const qsizetype occurrence = index < 0 ? 0 : library.FontCollections.first(index).count(chosen);
+    const ChangeOutcome outcome = RunListChange([&] { return library.AddCollectionEntry(name); },
+                                                [&] { return CollectionProblemText(library); });
+    FollowCollectionList(chosen, occurrence);
+    outcome.Tell();
+    return outcome.done;
 }
 
 void MainWindow::EditFontCollection()
@@ -544,41 +729,26 @@ void MainWindow::EditFontCollection()
     if (index < 0)
         return;
     const QString oldName = library.FontCollections.at(index);
+    const qsizetype occurrence = library.FontCollections.first(index).count(oldName);
     const QString newName =
         FontCollectionWindow::ShowFontCollectionDialog(library.FontCollections, oldName, this);
     if (newName.isEmpty())
         return;
 
-    // A name that cannot be a file name (from an edited list file) never
-    // had a list of fonts of this program's: there is nothing to move, and
-    // nothing is looked for outside the data folder. The collection then
-    // goes on under the new name like a new one.
-    const bool oldNameHasFile = library::CollectionNameProblem(oldName).isEmpty();
-
-    // The collection's fonts move first: when they cannot, the collection
-    // keeps its name and the user learns why.
-    if (oldNameHasFile) {
-        try {
-            library.RenameCollectionFile(oldName, newName);
-        } catch (const framework::Exception &error) {
-            Utilities::ShowStopMessage(error.Message());
-            return;
-        }
-    }
-    library.FontCollections[index] = newName;
-    SaveOrUndo([&] { library.SaveCollections(); },
-               [&] {
-                   library.FontCollections[index] = oldName;
-                   try {
-                       if (oldNameHasFile)
-                           library.RenameCollectionFile(newName, oldName);
-                   } catch (const framework::Exception &) {
-                       // The save's error is the one to report.
-                   }
-               });
-    mCollectionListBox->SetRowTextAt(row, newName);
+    // The collection's fonts move with it, or are copied when another row of
+    // the old name still uses them; when they cannot, the collection keeps
+    // its name and the user learns why.
+    const ChangeOutcome outcome = RunListChange([&] { return library.RenameCollectionEntry(index, newName); },
+                                                [&] { return CollectionProblemText(library); });
+    if (outcome.done)
+        FollowCollectionList(newName, library.FontCollections.first(index).count(newName));
+    else
+        FollowCollectionList(oldName, occurrence);
+    outcome.Tell();
     // The collection shown keeps its fonts, which now go by the new name.
-    if (mDisplayShowing == DISPLAY_TYPE::FONT_COLLECTION && mCurrentCollectionName == oldName) {
+    if (outcome.done && mDisplayShowing == DISPLAY_TYPE::FONT_COLLECTION &&
+        mCurrentCollectionName == oldName && mCollectionListBox->SelectedRowIndex() >= 0 &&
+        mCollectionListBox->RowTextAt(mCollectionListBox->SelectedRowIndex()) == newName) {
         mCurrentCollectionName = newName;
         mFontBox->setTitle(QStringLiteral("Font Collection: ") + newName);
     }
@@ -600,10 +770,19 @@ void MainWindow::DeleteFontCollection()
     const qsizetype index = CollectionIndexOfRow(row);
     if (index < 0)
         return;
-    const QString name = library.FontCollections.takeAt(index);
-    SaveOrUndo([&] { library.SaveCollections(); }, [&] { library.FontCollections.insert(index, name); });
+    const QString name = library.FontCollections.at(index);
+    const qsizetype occurrence = library.FontCollections.first(index).count(name);
+    const ChangeOutcome outcome = RunListChange([&] { return library.DeleteCollectionEntry(index); },
+                                                [&] { return CollectionProblemText(library); });
+    if (!outcome.done) {
+        FollowCollectionList(name, occurrence);
+        outcome.Tell();
+        return;
+    }
     LoadFontCollections();
-    ReportUnreadList(library.CollectionsReadError());
+    outcome.Tell();
+    if (Refuses(library.CollectionsProblem()))
+        Utilities::ShowCautionMessage(CollectionProblemText(library));
 
     // Its list of fonts goes too, so that a new collection of that name
     // starts empty; the font files stay. A list file that another entry of

@@ -658,6 +658,7 @@ void MainWindow::Event_Opening()
     mFontFolderListBox->SetTextSize(16);
     mFontBox->setFocusPolicy(Qt::TabFocus);
     mFontLocations = std::make_shared<library::FontLocations>();
+    mFontLocations->RemoveInterruptedSaves();
     LoadFontFolders();
     LoadFontCollections();
     CreateFontPanels(20);

@@ -421,6 +421,15 @@ private:
     // result is false.
     bool FolderListCanChange();
     bool CollectionListCanChange();
+    // Rebuilds a list's rows from the library's list when they differ from
+    // it, keeping the row of `chosen` (the collection row by its name and
+    // the rows of that name before it) chosen and the font area as it is.
+    void FollowFolderList(const std::shared_ptr<library::FontFolder> &chosen);
+    void FollowCollectionList(const QString &chosen, qsizetype occurrence);
+    // Loads the location of the chosen row when a click on it finds the
+    // font area showing something else (a row mended after it was chosen).
+    void ChosenFolderRowClicked(int row);
+    void ChosenCollectionRowClicked(int row);
     // Shows, once the event being handled is done, why a list file could not
     // be read; nothing when both were read.
     void ReportUnreadLists();

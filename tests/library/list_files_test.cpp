@@ -278,9 +278,12 @@ void ListFilesTest::readFolders_data()
         << QByteArray("A\n/a\n\n\n") << QStringList{"A|/a"} << 0;
     QTest::newRow("odd number of lines: the last is dropped")
         << QByteArray("A\n/a\nB\n") << QStringList{"A|/a"} << 3;
-    QTest::newRow("pairing is by position") << QByteArray("N1\n\nP1\nN2\nP2\n") << QStringList{"P1|N2"} << 1;
+    QTest::newRow("pairing is by position") << QByteArray("N1\n\nP1\nN2\nP2\n") << QStringList{"P1|N2"} << 2;
+    QTest::newRow("a blank line first is the one named")
+        << QByteArray("\nA\n/a\nB\n") << QStringList{"/a|B"} << 1;
+    QTest::newRow("lone CR line ends") << QByteArray("A\r/a\rB\r/b\r") << QStringList{"A|/a", "B|/b"} << 0;
     QTest::newRow("a record with an empty line is dropped")
-        << QByteArray("A\n\n\n/b\nC\n/c\n") << QStringList{"C|/c"} << 1;
+        << QByteArray("A\n\n\n/b\nC\n/c\n") << QStringList{"C|/c"} << 2;
     QTest::newRow("a record of two empty lines holds nothing")
         << QByteArray("\n\nC\n/c\n") << QStringList{"C|/c"} << 0;
     QTest::newRow("blank-only lines are values") << QByteArray("  \n /a \n") << QStringList{"  | /a "} << 0;
@@ -323,6 +326,7 @@ void ListFilesTest::readCollections_data()
     QTest::newRow("duplicates stay, empty lines go")
         << QByteArray("A\n\nA\nB\n") << QStringList{"A", "A", "B"};
     QTest::newRow("CR LF line ends") << QByteArray("A\r\nB\r\n") << QStringList{"A", "B"};
+    QTest::newRow("lone CR line ends") << QByteArray("A\rB\r") << QStringList{"A", "B"};
     QTest::newRow("no line end after the last line") << QByteArray("A\nB") << QStringList{"A", "B"};
     QTest::newRow("only blank lines") << QByteArray("\n\n\r\n") << QStringList();
     QTest::newRow("blanks are kept") << QByteArray(" A \n  \n") << QStringList{" A ", "  "};

@@ -393,28 +393,38 @@ private slots:
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::NO_LOCATION);
     }
 
-    // A collection that cannot be shown leaves the folder shown as it was,
-    // as a folder that cannot be found does: its fonts, caption, chosen row
-    // and status line stay, and no prompt to choose a folder appears.
-    void anUnusableCollectionLeavesTheShownFolderAlone()
+    // A collection that cannot be shown keeps its row chosen, for Edit to
+    // rename it, and the font area shows no other location: no command acts
+    // on a location whose row is not chosen.
+    void anUnusableCollectionShowsNoOtherLocation()
     {
         QVERIFY(Write(kFolders, FolderLines({"Serif"})));
         QVERIFY(Write(kCollections, "../elsewhere\n"));
         Open();
         ClickRow(Folders(), 0);
         WaitForTheLoadToEnd();
-        const QString status = mWindow->StatusLabel()->text();
-        const qsizetype fonts = mWindow->FontLocations()->AllFonts.size();
 
         ClickRow(Collections(), 0);
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         QVERIFY(mBoxes->shown.first().message.contains(QStringLiteral("separator")));
         QCOMPARE(mLoads.size(), 1);
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Serif"));
-        QCOMPARE(Folders()->SelectedRowIndex(), 0);
-        QCOMPARE(mWindow->StatusLabel()->text(), status);
-        QCOMPARE(mWindow->FontLocations()->AllFonts.size(), fonts);
+        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::NO_LOCATION);
+        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Fonts"));
+        QCOMPARE(Folders()->SelectedRowIndex(), -1);
+        QCOMPARE(Collections()->SelectedRowIndex(), 0);
+        QVERIFY(mWindow->FontLocations()->AllFonts.isEmpty());
+
+        // Renamed while chosen, the row loads at the next click on it.
+        {
+            framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Book")));
+            mWindow->FileEdit()->trigger();
+        }
+        QCOMPARE(Read(kCollections), QByteArray("Book\n"));
+        QCOMPARE(Collections()->SelectedRowIndex(), 0);
+        ClickRow(Collections(), 0);
+        QTRY_COMPARE(mLoads.size(), 2);
+        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_COLLECTION);
+        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Collection: Book"));
     }
 
     // ---- Reordering -----------------------------------------------------------------
@@ -494,7 +504,11 @@ private slots:
         // A folder in the list file's place makes every write of it fail.
         QVERIFY(QFile::remove(DataPath(kFolders)));
         QVERIFY(QDir().mkpath(DataPath(kFolders)));
-        QVERIFY_THROWS_EXCEPTION(framework::Exception, mWindow->FontFolderListBox_DragReorderRows(2, -1));
+        QVERIFY(mWindow->FontFolderListBox_DragReorderRows(2, -1));
+        // Told why, once the drop is done; nothing moved.
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
+        QVERIFY2(Messages().first().contains(DataPath(kFolders)), qPrintable(Messages().first()));
         QCOMPARE(Texts(Folders()), QStringList({"Serif", "Sans", "Mono"}));
         QCOMPARE(mWindow->FontLocations()->FontFolders.at(0)->Name, QStringLiteral("Serif"));
         QCOMPARE(Folders()->SelectedRowIndex(), 0);

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -385,46 +386,6 @@ private slots:
         QCOMPARE(Read(kFolders), FolderLines({"Mono"}));
     }
 
-    void aFolderListWithALineOfNoEntryIsShownButNotSavedOver()
-    {
-        // A hand-edited list whose last folder lost its path line: the
-        // whole entries are shown, and no change writes over the file, which
-        // would drop the line.
-        const QByteArray damaged = FolderLines({"Serif", "Sans"}) + "Mono\n";
-        QVERIFY(Write(kFolders, damaged));
-        Open();
-        QCOMPARE(Texts(Folders()), QStringList({"Serif", "Sans"}));
-        QTRY_COMPARE(mBoxes->shown.size(), 1);
-        QTest::qWait(20);
-        QStringList messages = TakeMessages();
-        QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().contains(QStringLiteral("line 5")), qPrintable(messages.first()));
-
-        ShowPage(0);
-        {
-            framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Mono"), Folder("Mono")));
-            Toolbar("NewToolItem");
-            ClickRow(Folders(), 0);
-            Toolbar("EditToolItem");
-            Toolbar("DeleteToolItem");
-        }
-        QCOMPARE(mDialogs, 0);
-        messages = TakeMessages();
-        QCOMPARE(messages.size(), 3);
-        for (const QString &message : messages)
-            QVERIFY2(message.startsWith(Stop()), qPrintable(message));
-        QCOMPARE(Read(kFolders), damaged);
-
-        // Edited by hand meanwhile and still damaged: the refusal reads it
-        // again, and the rows follow what it now holds.
-        const QByteArray edited = FolderLines({"Mono", "Serif"}) + "Sans\n";
-        QVERIFY(Write(kFolders, edited));
-        Toolbar("NewToolItem");
-        QCOMPARE(TakeMessages().size(), 1);
-        QCOMPARE(Texts(Folders()), QStringList({"Mono", "Serif"}));
-        QCOMPARE(Read(kFolders), edited);
-    }
-
     void aDataFolderThatCannotBeMadeIsToldOnce()
     {
         // A file where the program's folder belongs.
@@ -625,14 +586,19 @@ private slots:
         QVERIFY2(mBoxes->shown.first().message.contains(QStringLiteral("cannot be found")),
                  qPrintable(mBoxes->shown.first().message));
         QCOMPARE(mLoads.size(), loads);
-        QCOMPARE(mWindow->DisplayShowing(), showing);
-        QCOMPARE(mWindow->FontBox()->title(), title);
-        QCOMPARE(mWindow->StatusLabel()->text(), status);
-        QCOMPARE(mWindow->FontLocation(), location);
-        // The other list keeps the location shown; the gone folder's row
-        // stays chosen, so that Edit can give it its folder again.
-        QCOMPARE(Collections()->SelectedRowIndex(), collectionRow);
+        // The gone folder's row stays chosen, so that Edit can give it its
+        // folder again, and the font area shows no other location, so that
+        // no command acts on a location whose row is not chosen.
         QCOMPARE(Folders()->SelectedRowIndex(), 1);
+        QCOMPARE(Collections()->SelectedRowIndex(), -1);
+        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::NO_LOCATION);
+        QCOMPARE(mWindow->FontLocation(), nullptr);
+        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Fonts"));
+        Q_UNUSED(showing);
+        Q_UNUSED(title);
+        Q_UNUSED(status);
+        Q_UNUSED(location);
+        Q_UNUSED(collectionRow);
         mBoxes->shown.clear();
         {
             framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Found"), Folder("Mono")));
@@ -640,13 +606,267 @@ private slots:
         }
         QVERIFY(mBoxes->shown.isEmpty());
         QCOMPARE(Read(kFolders), FolderLines({"Serif"}) + "Found\n" + Folder("Mono").toUtf8() + "\n");
-        Folders()->SetSelectedRowIndex(-1);
+        QCOMPARE(Folders()->SelectedRowIndex(), 1);
+        // A click on the mended row, still chosen, loads it.
         ClickRow(Folders(), 1);
         QTRY_COMPARE(mLoads.size(), loads + 1);
         QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Found"));
+        // Another click on the row shown loads nothing more.
+        ClickRow(Folders(), 1);
+        QTest::qWait(20);
+        QCOMPARE(mLoads.size(), loads + 1);
+    }
+
+    // ---- Lists changed behind the program's back ----------------------------------------
+
+    void aListChangedMeanwhileKeepsEveryEntry_data()
+    {
+        QTest::addColumn<QStringList>("meanwhile"); // the folders the file holds before the change
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("added, then New") << QStringList{"Serif", "Sans", "Display"} << "new"
+                                         << QStringList{"Serif", "Sans", "Display", "Mono"};
+        QTest::newRow("removed, then New") << QStringList{"Sans"} << "new" << QStringList{"Sans", "Mono"};
+        QTest::newRow("reordered, then New")
+            << QStringList{"Sans", "Serif"} << "new" << QStringList{"Sans", "Serif", "Mono"};
+        QTest::newRow("added, then Edit")
+            << QStringList{"Display", "Serif", "Sans"} << "edit" << QStringList{"Display", "Serif", "Mono"};
+        QTest::newRow("added, then Delete")
+            << QStringList{"Serif", "Display", "Sans"} << "delete" << QStringList{"Serif", "Display"};
+        QTest::newRow("removed, then Delete") << QStringList{"Serif"} << "delete" << QStringList{"Serif"};
+    }
+
+    void aListChangedMeanwhileKeepsEveryEntry()
+    {
+        QFETCH(QStringList, meanwhile);
+        QFETCH(QString, command);
+        QFETCH(QStringList, after);
+        QVERIFY(Write(kFolders, FolderLines({"Serif", "Sans"})));
+        Open();
+        ShowPage(0);
+        ClickRow(Folders(), 1); // Sans
+        QVERIFY(Write(kFolders, FolderLines(meanwhile)));
+        if (command == QLatin1String("new")) {
+            framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Mono"), Folder("Mono")));
+            Toolbar("NewToolItem");
+        } else if (command == QLatin1String("edit")) {
+            framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Mono"), Folder("Mono")));
+            Toolbar("EditToolItem");
+        } else {
+            mBoxes->answers = {0};
+            Toolbar("DeleteToolItem");
+        }
+        QCOMPARE(Read(kFolders), FolderLines(after));
+        QCOMPARE(Texts(Folders()), after);
+        // The font area kept what it showed, unless its row was deleted.
+        const bool deleted = command == QLatin1String("delete") && meanwhile.contains(QStringLiteral("Sans"));
+        QCOMPARE(mWindow->FontBox()->title(),
+                 deleted ? QStringLiteral("Fonts") : QStringLiteral("Font Folder: Sans"));
+        // A row gone meanwhile is no longer chosen: there is nothing to delete.
+        if (command == QLatin1String("delete") && !deleted) {
+            QCOMPARE(TakeMessages(),
+                     QStringList{
+                         QStringLiteral("%1: Please select a Font Folder.").arg(int(MessageBoxIcon::Note))});
+        }
+    }
+
+    void aReorderAfterTheEntriesMovedIsRefused()
+    {
+        QVERIFY(Write(kFolders, FolderLines({"Serif", "Sans", "Mono"})));
+        Open();
+        ClickRow(Folders(), 0);
+        QVERIFY(Write(kFolders, FolderLines({"Mono", "Serif", "Sans"})));
+        QVERIFY(DropBelowTheRows(Folders(), 0));
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QCOMPARE(mBoxes->shown.first().icon, MessageBoxIcon::Stop);
+        QVERIFY2(mBoxes->shown.first().message.contains(QStringLiteral("move the row again")),
+                 qPrintable(mBoxes->shown.first().message));
+        QCOMPARE(Read(kFolders), FolderLines({"Mono", "Serif", "Sans"}));
+        QCOMPARE(Texts(Folders()), QStringList({"Mono", "Serif", "Sans"}));
+        // The chosen row follows its entry; the next drag is made.
+        QCOMPARE(Folders()->SelectedRowIndex(), 1);
+        QVERIFY(DropBelowTheRows(Folders(), 1));
+        QTRY_COMPARE(Texts(Folders()), QStringList({"Mono", "Sans", "Serif"}));
+        QCOMPARE(Read(kFolders), FolderLines({"Mono", "Sans", "Serif"}));
+    }
+
+    void aListThatTurnedUnreadableIsNotWrittenOver()
+    {
+        QVERIFY(Write(kCollections, "Book\n"));
+        Open();
+        Block(kCollections, QStringLiteral("latin1"));
+        const QString before = Describe(DataPath(kCollections));
+        ShowPage(1);
+        framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Novel")));
+        Toolbar("NewToolItem");
+        QCOMPARE(mDialogs, 0);
+        const QStringList messages = TakeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(Stop()), qPrintable(messages.first()));
+        QVERIFY2(messages.first().contains(QStringLiteral("Until the file can be read")),
+                 qPrintable(messages.first()));
+        QCOMPARE(Describe(DataPath(kCollections)), before);
+        QCOMPARE(Texts(Collections()), QStringList{"Book"});
+    }
+
+    void twoCopiesOnOneDataFolderKeepEachOthersEntries()
+    {
+        // The other copy of the program is its library, which makes its
+        // changes in turn with the window's, each from what it read at its
+        // start. (One process holds one main window: the menu bar is shared.)
+        QVERIFY(Write(kFolders, FolderLines({"Serif", "Sans"})));
+        QVERIFY(Write(kCollections, "Book\n"));
+        Open();
+        library::FontLocations other;
+        other.LoadFontFolders();
+        other.LoadFontCollections();
+
+        ShowPage(1);
+        {
+            framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Novel")));
+            Toolbar("NewToolItem");
+        }
+        other.AddCollectionEntry(QStringLiteral("Poetry"));
+        QCOMPARE(other.FontCollections, QStringList({"Book", "Novel", "Poetry"}));
+        {
+            framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Essays")));
+            Toolbar("NewToolItem");
+        }
+        QCOMPARE(Texts(Collections()), QStringList({"Book", "Novel", "Poetry", "Essays"}));
+        other.DeleteCollectionEntry(other.FontCollections.indexOf(QStringLiteral("Book")));
+        ClickRow(Collections(), 1); // Novel
+        {
+            framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Novels")));
+            Toolbar("EditToolItem");
+        }
+        QCOMPARE(Texts(Collections()), QStringList({"Novels", "Poetry", "Essays"}));
+        QCOMPARE(Collections()->SelectedRowIndex(), 0);
+        QCOMPARE(Read(kCollections), QByteArray("Novels\nPoetry\nEssays\n"));
+
+        ShowPage(0);
+        {
+            framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Mono"), Folder("Mono")));
+            Toolbar("NewToolItem");
+        }
+        other.AddFontFolderEntry(
+            std::make_shared<library::FontFolder>(QStringLiteral("Display"), Folder("Display")));
+        other.DeleteFontFolderEntry(other.FontFolders.at(0));
+        ClickRow(Folders(), 0);
+        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Serif"));
+        mBoxes->answers = {0};
+        Toolbar("DeleteToolItem");
+        QCOMPARE(Texts(Folders()), QStringList({"Sans", "Mono", "Display"}));
+        QCOMPARE(Read(kFolders), FolderLines({"Sans", "Mono", "Display"}));
+        QCOMPARE(
+            TakeMessages(),
+            QStringList{QStringLiteral("%1: Please select a Font Folder.").arg(int(MessageBoxIcon::Note))});
+    }
+
+    void aDamagedListIsKeptAsideAtTheFirstChange()
+    {
+        const QByteArray damaged = FolderLines({"Serif"}) + "\n" + FolderLines({"Sans"});
+        QVERIFY(Write(kFolders, damaged));
+        Open();
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QTest::qWait(20);
+        QStringList messages = TakeMessages();
+        QCOMPARE(messages.size(), 1);
+        // The blank line breaks the pairing, and is the one named.
+        QVERIFY2(messages.first().contains(QStringLiteral("line 3 ")), qPrintable(messages.first()));
+        QVERIFY2(!messages.first().contains(QStringLiteral("Until the file")), qPrintable(messages.first()));
+        // Only the lines that pair up make folders.
+        QCOMPARE(Texts(Folders()), QStringList({"Serif"}));
+
+        ShowPage(0);
+        {
+            framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Mono"), Folder("Mono")));
+            Toolbar("NewToolItem");
+        }
+        QCOMPARE(mDialogs, 1);
+        const QStringList kept =
+            QDir(DataPath()).entryList({QStringLiteral("FontFolders.cfg.damaged-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(Read(kept.first()), damaged);
+        messages = TakeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(Caution()), qPrintable(messages.first()));
+        QVERIFY2(messages.first().contains(DataPath(kept.first())), qPrintable(messages.first()));
+        QCOMPARE(Texts(Folders()), QStringList({"Serif", "Mono"}));
+        QCOMPARE(Read(kFolders), FolderLines({"Serif", "Mono"}));
+
+        // From then on the list takes changes, and nothing more is kept aside.
+        ClickRow(Folders(), 0);
+        {
+            framework::ScopedModalDialogRunner runner(
+                FolderDialog(QStringLiteral("Display"), Folder("Display")));
+            Toolbar("EditToolItem");
+        }
+        QCOMPARE(Texts(Folders()), QStringList({"Display", "Mono"}));
+        QCOMPARE(
+            QDir(DataPath()).entryList({QStringLiteral("FontFolders.cfg.damaged-*")}, QDir::Files).size(), 1);
+        QCOMPARE(TakeMessages(), QStringList());
+    }
+
+    void aCollectionNamedTwiceKeepsItsFontsForEachRow_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("first") << 0;
+        QTest::newRow("second") << 1;
+    }
+
+    void aCollectionNamedTwiceKeepsItsFontsForEachRow()
+    {
+        QFETCH(int, row);
+        QVERIFY(Write(kCollections, "Book\nBook\n"));
+        QVERIFY(Write(QStringLiteral("Book-FontCollection.cfg"), "A\n/a.ttf\n"));
+        Open();
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QStringList messages = TakeMessages();
+        QVERIFY2(messages.first().contains(QStringLiteral("\"Book\" is listed more than once")),
+                 qPrintable(messages.first()));
+
+        ClickRow(Collections(), row);
+        {
+            framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Novel")));
+            Toolbar("EditToolItem");
+        }
+        QCOMPARE(Texts(Collections()),
+                 row == 0 ? QStringList({"Novel", "Book"}) : QStringList({"Book", "Novel"}));
+        QCOMPARE(Collections()->SelectedRowIndex(), row);
+        QCOMPARE(Read(QStringLiteral("Book-FontCollection.cfg")), QByteArray("A\n/a.ttf\n"));
+        QCOMPARE(Read(QStringLiteral("Novel-FontCollection.cfg")), QByteArray("A\n/a.ttf\n"));
+        QCOMPARE(TakeMessages(), QStringList());
     }
 
     // ---- The lists at the start ------------------------------------------------------
+
+    void savesKilledHalfWayLeaveNothingAfterTheNextStart()
+    {
+        QVERIFY(Write(kFolders, FolderLines({"Serif"})));
+        const QStringList leftovers = {"FontFolders.cfg.AbCdEf", "FontCollections.cfg.xWRLsG",
+                                       "Book-FontCollection.cfg.QwErTy"};
+        const QStringList others = {"FontFolders.cfg.damaged-20261217-0930", "FontFolders.cfg.AbCdEfG",
+                                    "FontFolders.cfg.AbC1Ef", "notes.txt.AbCdEf", "FontFolders.cfgXAbCdE"};
+        const QStringList fresh = {"FontCollections.cfg.RtYuIo"}; // a save of another copy, under way
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+        for (const QString &name : leftovers + others) {
+            QVERIFY(Write(name, "Kept\n/kept\n"));
+            QFile file(DataPath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        for (const QString &name : fresh)
+            QVERIFY(Write(name, "Kept\n"));
+        QVERIFY(QDir().mkpath(DataPath(QStringLiteral("Folder-FontCollection.cfg.AbCdEf"))));
+
+        Open();
+        QCOMPARE(Texts(Folders()), QStringList{"Serif"});
+        for (const QString &name : leftovers)
+            QVERIFY2(!QFileInfo::exists(DataPath(name)), qPrintable(name));
+        for (const QString &name : others + fresh)
+            QVERIFY2(QFileInfo::exists(DataPath(name)), qPrintable(name));
+        QVERIFY(QFileInfo(DataPath(QStringLiteral("Folder-FontCollection.cfg.AbCdEf"))).isDir());
+    }
 
     void noRowLooksChosenAtTheStart()
     {
