@@ -1,10 +1,12 @@
 #include "framework/exceptions.h"
 #include "library/collection_name.h"
 #include "library/font_locations.h"
+#include "library/list_file.h"
 #include "library_test_support.h"
 #include "support/test_environment.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QTest>
@@ -166,6 +168,12 @@ private slots:
     void deleteWithoutFileDoesNothing();
     void deleteRefusesAFolder();
     void dataFolderBlockedByAFile();
+    void twoCopiesChangeTheListsInTurn();
+    void aChangeThatCannotBeSavedChangesNothing_data();
+    void aChangeThatCannotBeSavedChangesNothing();
+    void aDamagedFolderListIsKeptAsideWhole();
+    void interruptedSaveNames_data();
+    void interruptedSaveNames();
 
 private:
     QString DataPath(const QString &name = QString()) const { return mData->ListPath(name); }
@@ -800,3 +808,152 @@ void ListFilesTest::dataFolderBlockedByAFile()
 
 QTEST_GUILESS_MAIN(ListFilesTest)
 #include "list_files_test.moc"
+
+void ListFilesTest::twoCopiesChangeTheListsInTurn()
+{
+    QVERIFY(Prepare(kFolders, "A\n/a\nB\n/b\n"));
+    QVERIFY(Prepare(kCollections, "Book\n"));
+    QVERIFY(Prepare(QStringLiteral("Book-FontCollection.cfg"), "F\n/f.ttf\n"));
+    FontLocations first;
+    FontLocations second;
+    for (FontLocations *library : {&first, &second}) {
+        library->LoadFontFolders();
+        library->LoadFontCollections();
+    }
+
+    first.AddFontFolderEntry(std::make_shared<FontFolder>(QStringLiteral("C"), QStringLiteral("/c")));
+    second.AddFontFolderEntry(std::make_shared<FontFolder>(QStringLiteral("D"), QStringLiteral("/d")));
+    QCOMPARE(library_test::ReadBytes(DataPath(kFolders)), QByteArray("A\n/a\nB\n/b\nC\n/c\nD\n/d\n"));
+    // The first still holds the record it showed; the edit finds it by its
+    // name and path, wherever it stands now, and keeps the same object.
+    const std::shared_ptr<FontFolder> b = first.FontFolders.at(1);
+    second.DeleteFontFolderEntry(second.FontFolders.at(0));
+    first.EditFontFolderEntry(b, QStringLiteral("Bee"), QStringLiteral("/bee"));
+    QCOMPARE(library_test::ReadBytes(DataPath(kFolders)), QByteArray("Bee\n/bee\nC\n/c\nD\n/d\n"));
+    QCOMPARE(FolderRecords(first), QStringList({"Bee|/bee", "C|/c", "D|/d"}));
+    QCOMPARE(first.FontFolders.at(0), b);
+    // An entry the other copy edited meanwhile is not found: nothing changes.
+    QVERIFY_THROWS_EXCEPTION(
+        framework::IOException,
+        second.EditFontFolderEntry(second.FontFolders.at(0), QStringLiteral("X"), QStringLiteral("/x")));
+    QCOMPARE(FolderRecords(second), QStringList({"Bee|/bee", "C|/c", "D|/d"}));
+    // A move from a list that differs from the file is refused.
+    second.AddFontFolderEntry(std::make_shared<FontFolder>(QStringLiteral("E"), QStringLiteral("/e")));
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, first.MoveFontFolderEntry(first.FontFolders.at(0), 2));
+    QCOMPARE(FolderRecords(first), QStringList({"Bee|/bee", "C|/c", "D|/d", "E|/e"}));
+    first.MoveFontFolderEntry(first.FontFolders.at(0), 3);
+    QCOMPARE(library_test::ReadBytes(DataPath(kFolders)), QByteArray("C\n/c\nD\n/d\nE\n/e\nBee\n/bee\n"));
+
+    first.AddCollectionEntry(QStringLiteral("Novel"));
+    second.AddCollectionEntry(QStringLiteral("Poetry"));
+    second.AddCollectionEntry(QStringLiteral("Novel")); // listed already
+    QCOMPARE(library_test::ReadBytes(DataPath(kCollections)), QByteArray("Book\nNovel\nPoetry\n"));
+    first.RenameCollectionEntry(0, QStringLiteral("Books"));
+    QCOMPARE(library_test::ReadBytes(DataPath(QStringLiteral("Books-FontCollection.cfg"))),
+             QByteArray("F\n/f.ttf\n"));
+    // Renamed meanwhile: the second copy's row of the old name is gone.
+    QVERIFY_THROWS_EXCEPTION(framework::IOException,
+                             second.RenameCollectionEntry(0, QStringLiteral("Tomes")));
+    QCOMPARE(second.FontCollections, QStringList({"Books", "Novel", "Poetry"}));
+    second.DeleteCollectionEntry(1);
+    first.DeleteCollectionEntry(first.FontCollections.indexOf(QStringLiteral("Novel")));
+    QCOMPARE(library_test::ReadBytes(DataPath(kCollections)), QByteArray("Books\nPoetry\n"));
+    QCOMPARE(first.FontCollections, QStringList({"Books", "Poetry"}));
+}
+
+void ListFilesTest::aChangeThatCannotBeSavedChangesNothing_data()
+{
+    QTest::addColumn<ListFile>("list");
+    QTest::newRow("folders") << ListFile::Folders;
+    QTest::newRow("collections") << ListFile::Collections;
+}
+
+void ListFilesTest::aChangeThatCannotBeSavedChangesNothing()
+{
+    QFETCH(ListFile, list);
+    const bool folders = list == ListFile::Folders;
+    const QString fileName = folders ? kFolders : kCollections;
+    const QByteArray old = folders ? QByteArray("Old\n/old\n") : QByteArray("Old\n");
+    QVERIFY(Prepare(fileName, old));
+    QVERIFY(Prepare(QStringLiteral("Old-FontCollection.cfg"), "F\n/f.ttf\n"));
+    FontLocations library;
+    library.LoadFontFolders();
+    library.LoadFontCollections();
+    const QString longValue(200, QLatin1Char('x'));
+    {
+        // The disk "fills up" after 100 bytes.
+        FileSizeLimit limit(100);
+        if (folders) {
+            const auto entry = library.FontFolders.at(0);
+            QVERIFY_THROWS_EXCEPTION(
+                framework::IOException,
+                library.AddFontFolderEntry(std::make_shared<FontFolder>(longValue, longValue)));
+            QVERIFY_THROWS_EXCEPTION(framework::IOException,
+                                     library.EditFontFolderEntry(entry, longValue, longValue));
+            QCOMPARE(entry->Name, QStringLiteral("Old"));
+            QCOMPARE(FolderRecords(library), QStringList{"Old|/old"});
+        } else {
+            QVERIFY_THROWS_EXCEPTION(framework::IOException, library.AddCollectionEntry(longValue));
+            QVERIFY_THROWS_EXCEPTION(framework::IOException,
+                                     library.RenameCollectionEntry(0, longValue.left(150)));
+            QCOMPARE(library.FontCollections, QStringList{"Old"});
+        }
+    }
+    QCOMPARE(library_test::ReadBytes(DataPath(fileName)), old);
+    // A collection that could not be renamed keeps its fonts under its name.
+    QCOMPARE(library_test::ReadBytes(DataPath(QStringLiteral("Old-FontCollection.cfg"))),
+             QByteArray("F\n/f.ttf\n"));
+    QCOMPARE(QDir(DataPath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({fileName, QStringLiteral("Old-FontCollection.cfg")}));
+}
+
+void ListFilesTest::aDamagedFolderListIsKeptAsideWhole()
+{
+    // A name without its path in the middle, and CR LF line ends.
+    const QByteArray damaged("A\r\n/a\r\nStray\r\nB\r\n/b\r\n");
+    QVERIFY(Prepare(kFolders, damaged));
+    // A name that the keeping aside would take first is in use.
+    const QString taken = kFolders + QStringLiteral(".damaged-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"));
+    QVERIFY(Prepare(taken, "mine\n"));
+    FontLocations library;
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, library.LoadFontFolders());
+    QCOMPARE(library.FontFoldersProblem(), FontLocations::ListProblem::Damaged);
+    // Lines pair by position: "Stray" pairs with "B", and "/b" is left alone.
+    QVERIFY2(library.FontFoldersReadError().contains(QStringLiteral("line 5 ")),
+             qPrintable(library.FontFoldersReadError()));
+
+    const library::ListChange change =
+        library.AddFontFolderEntry(std::make_shared<FontFolder>(QStringLiteral("C"), QStringLiteral("/c")));
+    QVERIFY(change.keptAside.startsWith(DataPath(kFolders + QStringLiteral(".damaged-"))));
+    QCOMPARE(library_test::ReadBytes(change.keptAside), damaged);
+    QCOMPARE(library_test::ReadBytes(DataPath(taken)), QByteArray("mine\n"));
+    QCOMPARE(library_test::ReadBytes(DataPath(kFolders)), QByteArray("A\n/a\nStray\nB\nC\n/c\n"));
+    QCOMPARE(library.FontFoldersProblem(), FontLocations::ListProblem::None);
+    // Whole now: the next change keeps nothing aside.
+    QVERIFY(library.DeleteFontFolderEntry(library.FontFolders.at(1)).keptAside.isEmpty());
+    QCOMPARE(library_test::ReadBytes(DataPath(kFolders)), QByteArray("A\n/a\nC\n/c\n"));
+}
+
+void ListFilesTest::interruptedSaveNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("leftover");
+    QTest::newRow("folders") << "FontFolders.cfg.xWRLsG" << true;
+    QTest::newRow("collections") << "FontCollections.cfg.ABCDEF" << true;
+    QTest::newRow("a collection's fonts") << "My Book-FontCollection.cfg.qwerty" << true;
+    QTest::newRow("the list itself") << "FontFolders.cfg" << false;
+    QTest::newRow("kept aside") << "FontFolders.cfg.damaged-20261217-0930" << false;
+    QTest::newRow("five letters") << "FontFolders.cfg.abcde" << false;
+    QTest::newRow("seven letters") << "FontFolders.cfg.abcdefg" << false;
+    QTest::newRow("a digit") << "FontFolders.cfg.abc1ef" << false;
+    QTest::newRow("another file") << "notes.txt.abcdef" << false;
+    QTest::newRow("no collection name") << "-FontCollection.cfg.abcdef" << false;
+}
+
+void ListFilesTest::interruptedSaveNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, leftover);
+    QCOMPARE(library::IsInterruptedSaveName(name), leftover);
+}

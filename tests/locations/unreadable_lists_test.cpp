@@ -400,6 +400,9 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(mBoxes->shown.size(), 1);
         QVERIFY(mBoxes->shown.first().message.contains(mData.filePath(QStringLiteral("Typorama"))));
+        // There is no list file to speak of.
+        QVERIFY2(!mBoxes->shown.first().message.contains(QStringLiteral("file can be read")),
+                 qPrintable(mBoxes->shown.first().message));
         // No hint to add a folder that could not be kept.
         QCOMPARE(mWindow->StatusLabel()->text(), QStringLiteral("Ready"));
         TakeMessages();
@@ -549,7 +552,7 @@ private slots:
 
     // ---- A folder whose path is gone --------------------------------------------------
 
-    void aGoneFolderLeavesTheLocationShown_data()
+    void aGoneFolderKeepsItsRowAndShowsNoOtherLocation_data()
     {
         QTest::addColumn<QString>("shown"); // what is shown before the click
         QTest::newRow("nothing") << "";
@@ -558,7 +561,7 @@ private slots:
         QTest::newRow("the installed fonts") << "installed";
     }
 
-    void aGoneFolderLeavesTheLocationShown()
+    void aGoneFolderKeepsItsRowAndShowsNoOtherLocation()
     {
         QFETCH(QString, shown);
         QVERIFY(Write(kFolders,
@@ -573,11 +576,6 @@ private slots:
         else if (shown == QLatin1String("installed"))
             QTest::mouseClick(mWindow->WindowsFontsButton(), Qt::LeftButton);
         QTRY_VERIFY(!mWindow->FontTaskRunning());
-        const DISPLAY_TYPE showing = mWindow->DisplayShowing();
-        const QString title = mWindow->FontBox()->title();
-        const QString status = mWindow->StatusLabel()->text();
-        const auto location = mWindow->FontLocation();
-        const int collectionRow = Collections()->SelectedRowIndex();
         const qsizetype loads = mLoads.size();
 
         ClickRow(Folders(), 1);
@@ -594,11 +592,6 @@ private slots:
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::NO_LOCATION);
         QCOMPARE(mWindow->FontLocation(), nullptr);
         QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Fonts"));
-        Q_UNUSED(showing);
-        Q_UNUSED(title);
-        Q_UNUSED(status);
-        Q_UNUSED(location);
-        Q_UNUSED(collectionRow);
         mBoxes->shown.clear();
         {
             framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Found"), Folder("Mono")));
@@ -688,6 +681,39 @@ private slots:
         QVERIFY(DropBelowTheRows(Folders(), 1));
         QTRY_COMPARE(Texts(Folders()), QStringList({"Mono", "Sans", "Serif"}));
         QCOMPARE(Read(kFolders), FolderLines({"Mono", "Sans", "Serif"}));
+    }
+
+    void aMendedListKeepsTheChosenRowAndTheFontArea()
+    {
+        QVERIFY(Write(kFolders, FolderLines({"Serif", "Sans"})));
+        Open();
+        ClickRow(Folders(), 1);
+        const auto shown = mWindow->FontLocation();
+        const qsizetype loads = mLoads.size();
+        QVERIFY(QFile::remove(DataPath(kFolders)));
+        Block(kFolders, QStringLiteral("folder"));
+        Toolbar("EditToolItem");
+        QCOMPARE(TakeMessages().size(), 1);
+        QCOMPARE(mDialogs, 0);
+
+        // Mended, with a folder added before the chosen one.
+        QVERIFY(QDir(DataPath(kFolders)).removeRecursively());
+        QVERIFY(Write(kFolders, FolderLines({"Display", "Serif", "Sans"})));
+        {
+            framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Mono"), Folder("Mono")));
+            Toolbar("EditToolItem");
+        }
+        QCOMPARE(mDialogs, 1);
+        QCOMPARE(TakeMessages(), QStringList());
+        QCOMPARE(Texts(Folders()), QStringList({"Display", "Serif", "Mono"}));
+        QCOMPARE(Folders()->SelectedRowIndex(), 2);
+        QCOMPARE(Read(kFolders), FolderLines({"Display", "Serif", "Mono"}));
+        // The font area still shows the folder, which is the entry edited.
+        QCOMPARE(mWindow->FontLocation(), shown);
+        QCOMPARE(shown->Name, QStringLiteral("Mono"));
+        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
+        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Sans"));
+        QCOMPARE(mLoads.size(), loads);
     }
 
     void aListThatTurnedUnreadableIsNotWrittenOver()
