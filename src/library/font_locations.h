@@ -110,8 +110,11 @@ public:
                                                 const framework::CancelFlag *window);
     // Replaces FontFolders with the folders in "FontFolders.cfg", dropping
     // records with an empty line; leaves it alone when there is no such file.
-    // When the file cannot be read, FontFolders is left alone, the reason is
-    // kept (FontFoldersReadError) and the error passes on.
+    // Records that stay keep their objects. When the file cannot be read,
+    // FontFolders is left alone, the reason is kept (FontFoldersReadError)
+    // and the error passes on. When its lines do not all pair into records
+    // (ListProblem::Damaged), the whole records are taken, and the reason,
+    // naming the first line that breaks the pairing, is kept and passes on.
     virtual void LoadFontFolders();
     // Fills the font lists with the installed fonts that lie in the system
     // fonts folder; adds nothing to this program's fonts.
