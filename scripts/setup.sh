@@ -10,7 +10,7 @@ typorama_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev fontconfig
     dbus-daemon
-    fonts-dejavu-core fonts-liberation2 fonts-cantarell fonts-noto-core
+    fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-cantarell fonts-noto-core
 )
 
 typorama_install_packages() {

@@ -8,12 +8,16 @@
 #include "shell/utilities.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QHideEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace MakerAddresses {
 
@@ -60,7 +64,12 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QRect &rect, int poin
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
-    label->setGeometry(rect);
+    // As tall as a line of its font needs, descenders and underline
+    // included, about the middle of its design rectangle.
+    QRect fitted = rect;
+    fitted.setHeight(std::max(rect.height(), qCeil(QFontMetricsF(font).height())));
+    fitted.moveCenter(rect.center());
+    label->setGeometry(fitted);
     return label;
 }
 

@@ -136,8 +136,11 @@ void FontPanelContainer::UpdateFromFont(const std::shared_ptr<library::FontFace>
         mSampleFontKey = key;
         SampleChanged();
     }
-    if (mNameText != font->Name) {
-        mNameText = font->Name;
+    // A font without a name of its own (a file named just "otf") shows its
+    // file's name.
+    const QString name = Utilities::ShownFontName(font->Name, font->Path);
+    if (mNameText != name) {
+        mNameText = name;
         mShownNameWidth = -1;
     }
     const QRect tagsBefore = TagsRect();

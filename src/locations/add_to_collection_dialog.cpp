@@ -107,7 +107,9 @@ QString AddToCollectionWindow::ShowDialog(const QStringList &names, const QStrin
             return QString();
         }
     }
-    if (!Utilities::AskYesNo(kNewCollectionQuestion + name))
+    // The name is shown isolated; a question that names nothing ends at its
+    // colon.
+    if (!Utilities::AskYesNo(kNewCollectionQuestion + (name.isEmpty() ? name : Utilities::Isolated(name))))
         return QString();
     // A collection list that could not be saved (or read) takes no new
     // name, and no fonts go to a list file that nothing names.

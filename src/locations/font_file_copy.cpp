@@ -1,5 +1,7 @@
 #include "locations/font_file_copy.h"
 
+#include "shell/utilities.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,14 +34,15 @@ QString CopyFontFile(const framework::FolderItem &file, const QString &folder)
     const QFileInfo targetInfo(target);
     if (targetInfo.exists() || targetInfo.isSymLink())
         return QStringLiteral("\"%1\" is in the destination folder already; it was left as it is.")
-            .arg(target);
+            .arg(Utilities::Isolated(target));
 
     QFile input(source);
     // QFile::copy never replaces an existing file, even one that appears
     // between the test above and the copy.
     if (!input.copy(target))
         return QStringLiteral("\"%1\" could not be copied to \"%2\": %3.")
-            .arg(source, QDir::toNativeSeparators(folder), input.errorString());
+            .arg(Utilities::Isolated(source), Utilities::Isolated(QDir::toNativeSeparators(folder)),
+                 input.errorString());
     return QString();
 }
 

@@ -664,7 +664,7 @@ void MainWindow::DeleteFontFolder()
         return;
     }
     if (!Utilities::AskYesNo(QStringLiteral("Do you want to delete Font Folder: ") +
-                             mFontFolderListBox->RowTextAt(row)))
+                             Utilities::Isolated(mFontFolderListBox->RowTextAt(row))))
         return;
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
     const std::shared_ptr<library::FontFolder> entry = FolderOfRow(row);
@@ -764,7 +764,7 @@ void MainWindow::DeleteFontCollection()
         return;
     }
     if (!Utilities::AskYesNo(QStringLiteral("Do you want to delete Font Collection: ") +
-                             mCollectionListBox->RowTextAt(row)))
+                             Utilities::Isolated(mCollectionListBox->RowTextAt(row))))
         return;
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
     const qsizetype index = CollectionIndexOfRow(row);
@@ -795,7 +795,7 @@ void MainWindow::DeleteFontCollection()
     } catch (const framework::Exception &error) {
         Utilities::ShowCautionMessage(
             QStringLiteral("The Font Collection \"%1\" is deleted, but its list of fonts remains.\n\n%2")
-                .arg(name, error.Message()));
+                .arg(Utilities::Isolated(name), error.Message()));
     }
 }
 
@@ -832,7 +832,7 @@ void MergeIntoCollection(library::FontLocations &library, const QString &name, c
         library.SaveCollectionfonts(name, stored);
     } catch (const framework::Exception &error) {
         Utilities::ShowStopMessage(QStringLiteral("No font was added to the Font Collection \"%1\".\n\n%2")
-                                       .arg(name, error.Message()));
+                                       .arg(Utilities::Isolated(name), error.Message()));
     }
 }
 
@@ -941,7 +941,7 @@ void MainWindow::RemoveSelectedFontsFromCollection()
     } catch (const framework::Exception &error) {
         Utilities::ShowStopMessage(
             QStringLiteral("No font was removed from the Font Collection \"%1\".\n\n%2")
-                .arg(name, error.Message()));
+                .arg(Utilities::Isolated(name), error.Message()));
         return;
     }
     // Choosing the row again loads the collection as its file now stands.

@@ -70,16 +70,19 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
     library::FontFace asked = font;
     asked.Name = FirstCharacters(font.Name, 38);
     window.PreviewTextArea()->SetFontName(asked.Name, display::SampleFaceFont(asked));
-    window.FontInformationLabel()->setText(QString::number(font.Index + 1) + QStringLiteral(" - ") +
-                                           font.Name);
+    // The names are shown isolated, their direction controls as visible
+    // marks; a font without a name of its own shows its file's name.
+    window.FontInformationLabel()->setText(
+        QString::number(font.Index + 1) + QStringLiteral(" - ") +
+        Utilities::Isolated(Utilities::ShownFontName(font.Name, font.Path)));
     if (font.Path.IsNil())
         throw framework::NilObjectException("the font's file");
     // A file with no face of its own is drawn in the default font: say so,
     // as its panel does, rather than let that face pass for the font's.
     const bool readable = display::SampleFaceFor(asked, false, false) != nullptr;
-    window.FontFileLabel()->setText(readable ? font.Path.Name()
-                                             : font.Path.Name() + QStringLiteral(": ") +
-                                                   FontPanelContainer::UnreadableText());
+    const QString fileName = Utilities::Isolated(font.Path.Name());
+    window.FontFileLabel()->setText(
+        readable ? fileName : fileName + QStringLiteral(": ") + FontPanelContainer::UnreadableText());
     window.SetFontIndex(font.Index);
 }
 
@@ -92,8 +95,8 @@ void MainWindow::ShowPreviewWindow()
     const library::FontLocations &library = *framework::CheckNotNil(FontLocations(), "the font library");
     if (library.AllFonts.isEmpty())
         return;
-    // A window of the main window: it closes with it, and the program still
-    // quits when the main window closes.
+    // A floating window of the main window: kept above it, it closes with it,
+    // and the program still quits when the main window closes.
     auto *window = new FontPreviewWindow(this);
     SetPreviewWindow(window);
     window->SetCallback(std::make_shared<MainWindowPreviewHost>(this));

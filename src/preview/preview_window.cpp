@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -24,7 +25,7 @@ const QString kQuickSample =
 
 } // namespace
 
-FontPreviewWindow::FontPreviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+FontPreviewWindow::FontPreviewWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("FontPreviewWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -42,10 +43,12 @@ FontPreviewWindow::~FontPreviewWindow() = default;
 
 void FontPreviewWindow::Layout()
 {
-    // The window keeps the system's background.
+    // The window keeps the system's background. A floating window: made
+    // with a parent, it is transient for it, and the window manager keeps it
+    // above that window whichever of the two has the focus.
     setWindowTitle(QStringLiteral("Font Preview"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     new framework::AnchoredLayout(this, QRect(0, 0, kDesignWidth, kDesignHeight));
@@ -145,10 +148,11 @@ void FontPreviewWindow::CapturePreviewTextToClipboard()
     const QRect inside = mPreviewTextArea->rect().adjusted(2, 2, -2, -2);
     if (inside.width() <= 0 || inside.height() <= 0)
         return;
-    const QPixmap picture = mPreviewTextArea->grab(inside);
+    // The picture is the text, never the caret or a selection.
+    const QImage picture = mPreviewTextArea->Picture(inside);
     auto *data = new QMimeData;
     data->setText(QString());
-    data->setImageData(picture.toImage());
+    data->setImageData(picture);
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -268,8 +272,16 @@ void FontPreviewWindow::UnderlineCheckBox_ValueChanged()
 void FontPreviewWindow::AddButton_Pressed()
 {
     const qint64 index = mFontIndex;
-    if (index >= 0)
-        Host().AddFontByIndexToCollection(index);
+    if (index < 0)
+        return;
+    const QPointer<FontPreviewWindow> self(this);
+    Host().AddFontByIndexToCollection(index);
+    // The dialog hands the focus back to the main window as it closes; the
+    // user was here.
+    if (self && isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void FontPreviewWindow::CopyButton_Pressed()

@@ -26,7 +26,7 @@ class TextArea;
 //
 // The main window makes it, writes the font to show into it, and stops its
 // show; the window calls back only through its Callback. Made with a parent,
-// it is a window of its own that closes when the parent closes.
+// it is a floating window of the parent's: kept above it, closed with it.
 class FontPreviewWindow : public QWidget
 {
     Q_OBJECT

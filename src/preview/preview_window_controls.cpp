@@ -11,10 +11,14 @@
 #include "preview/preview_window.h"
 #include "shell/pictures.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionToolButton>
+#include <QTextBlock>
 #include <QTextOption>
 #include <QTimer>
 
@@ -37,9 +41,12 @@ TextArea::TextArea(QWidget *parent) : QTextEdit(parent), mFace(QApplication::fon
 
 QString TextArea::Text() const
 {
-    QString text = toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
+    // Read block by block rather than through toPlainText, which turns
+    // no-break spaces into spaces and line separators into line feeds.
+    QStringList lines;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        lines.append(block.text());
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 void TextArea::SetText(const QString &text)
@@ -84,8 +91,10 @@ void TextArea::SetUnderline(bool underline)
 void TextArea::SetTextAlignment(int alignment)
 {
     mTextAlignment = alignment;
-    const Qt::Alignment flag = alignment == 1   ? Qt::AlignLeft
-                               : alignment == 3 ? Qt::AlignRight
+    // Left and right are the window's, whatever the direction of a line, as
+    // on the font panels: a Hebrew line aligned right stands at the right.
+    const Qt::Alignment flag = alignment == 1   ? Qt::AlignLeft | Qt::AlignAbsolute
+                               : alignment == 3 ? Qt::AlignRight | Qt::AlignAbsolute
                                                 : Qt::AlignHCenter;
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(flag);
@@ -125,6 +134,45 @@ void TextArea::ApplyColors()
         colors.setColor(group, QPalette::Base, mBackgroundColor);
     }
     setPalette(colors);
+}
+
+QImage TextArea::Picture(const QRect &area)
+{
+    mPaintingPicture = true;
+    const QImage picture = grab(area).toImage();
+    mPaintingPicture = false;
+    return picture;
+}
+
+void TextArea::focusInEvent(QFocusEvent *event)
+{
+    QTextEdit::focusInEvent(event);
+    viewport()->update();
+}
+
+void TextArea::focusOutEvent(QFocusEvent *event)
+{
+    QTextEdit::focusOutEvent(event);
+    viewport()->update();
+}
+
+void TextArea::paintEvent(QPaintEvent *event)
+{
+    // The caret and the selection are drawn only while the text has the
+    // focus, and never into a picture.
+    if (!mPaintingPicture && hasFocus()) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
+    // The text alone, as QTextEdit lays it out.
+    QPainter painter(viewport());
+    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-offset);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(event->rect().translated(offset));
+    context.palette = palette();
+    painter.setClipRect(context.clip);
+    document()->documentLayout()->draw(&painter, context);
 }
 
 // ---- BevelButton -------------------------------------------------------------------
@@ -324,10 +372,10 @@ void FontPreviewWindow::_CreateControls0()
     connect(mFontSizePopupMenu, &framework::PopupMenu::SelectionChanged, this,
             &FontPreviewWindow::FontSizePopupMenu_SelectionChanged);
 
-    // 10. CustomButton (its tooltip's spelling is the design's).
+    // 10. CustomButton
     mCustomButton =
         MakeBevelButton(this, "CustomButton", Pictures::custom(),
-                        QStringLiteral("Upadte preview panels to custom text"), 348, 10, kTopRow, true);
+                        QStringLiteral("Update preview panels to custom text"), 348, 10, kTopRow, true);
     connect(mCustomButton, &QToolButton::clicked, this, &FontPreviewWindow::CustomButton_Pressed);
 
     // 11. PlayTimer: one Action per arming. It is made running, as designed;
@@ -381,9 +429,9 @@ void FontPreviewWindow::_CreateControls0()
     mAddButton = MakeBevelButton(this, "AddButton", Pictures::addsmall(),
                                  QStringLiteral("Add font to Collection"), 220, 10, kTopRow, true);
     connect(mAddButton, &QToolButton::clicked, this, &FontPreviewWindow::AddButton_Pressed);
-    mCopyButton =
-        MakeBevelButton(this, "CopyButton", Pictures::copy(),
-                        QStringLiteral("Copy the preview text to the clipboard"), 180, 10, kTopRow, false);
+    mCopyButton = MakeBevelButton(this, "CopyButton", Pictures::copy(),
+                                  QStringLiteral("Copy a picture of the preview text to the clipboard"), 180,
+                                  10, kTopRow, false);
     connect(mCopyButton, &QToolButton::clicked, this, &FontPreviewWindow::CopyButton_Pressed);
 
     // 22-23. The colour buttons show their colour as their face.

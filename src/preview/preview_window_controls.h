@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QTextEdit>
 #include <QToolButton>
@@ -15,7 +16,8 @@ namespace preview {
 
 // A multi-line plain-text area. Its lines are read and written joined by
 // carriage return and line feed; size, styles, alignment and colours apply to
-// the whole text, never to a selection.
+// the whole text, never to a selection. The caret and the selection show only
+// while the text has the focus.
 class TextArea : public QTextEdit
 {
     Q_OBJECT
@@ -51,8 +53,17 @@ public:
     // The font the text is drawn in: the face with the size and styles.
     QFont PreviewFont() const;
 
+    // A picture of `area` of the control as it shows, less the caret and the
+    // selection, whether or not the text has the focus.
+    QImage Picture(const QRect &area);
+
 signals:
     void TextChanged();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void ApplyFont();
@@ -67,6 +78,7 @@ private:
     int mTextAlignment = 2;
     QColor mTextColor = Qt::black;
     QColor mBackgroundColor = Qt::white;
+    bool mPaintingPicture = false;
 };
 
 // A square button without a caption that shows an icon, or, with

@@ -16,31 +16,36 @@ namespace {
 const QString kOk = QStringLiteral("OK");
 // The largest side of a picture the capture makes.
 constexpr qint64 kLargestPictureSide = 32767;
+
+// The controls that change the direction of the text after them: the
+// embeddings and overrides, the isolates, and the two direction marks.
+bool IsDirectionControl(char16_t c)
+{
+    return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
 } // namespace
 
 QString Isolated(const QString &text)
 {
-    constexpr char16_t kLeftToRightIsolate = 0x2066;
     constexpr char16_t kFirstStrongIsolate = 0x2068;
     constexpr char16_t kPopDirectionalIsolate = 0x2069;
-    // A pop the name has not opened would close the outer isolate early, and
-    // an isolate the name leaves open would take the outer pop for its own:
-    // the first is dropped (alone it does nothing), the second closed.
     QString isolated(1, QChar(kFirstStrongIsolate));
     isolated.reserve(text.size() + 2);
-    qsizetype open = 0;
     for (const QChar c : text) {
-        if (c.unicode() >= kLeftToRightIsolate && c.unicode() <= kFirstStrongIsolate) {
-            ++open;
-        } else if (c.unicode() == kPopDirectionalIsolate) {
-            if (open == 0)
-                continue;
-            --open;
-        }
-        isolated.append(c);
+        if (IsDirectionControl(c.unicode()))
+            isolated.append(QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+        else
+            isolated.append(c);
     }
-    isolated.append(QString(open + 1, QChar(kPopDirectionalIsolate)));
+    isolated.append(QChar(kPopDirectionalIsolate));
     return isolated;
+}
+
+QString ShownFontName(const QString &name, const framework::FolderItem &file)
+{
+    if (!name.isEmpty() || file.IsNil())
+        return name;
+    return file.Name();
 }
 
 void CenterOnMainScreen(QWidget &window)

@@ -32,10 +32,17 @@ void RevealFile(const framework::FolderItem &file);
 QImage CaptureScreen(qint64 x, qint64 y, qint64 width, qint64 height);
 
 // `text` between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE, for a
-// name shown on screen: the direction controls a file or collection name
-// holds (a right-to-left override, say) then reach no further than the
-// name, so it cannot reorder the text around it or pose as another name.
+// name shown on screen (panels, the preview, the status line, message
+// boxes): the name cannot reorder the text around it. The direction controls
+// the name itself holds (embeddings, overrides, isolates and the marks
+// U+200E, U+200F) are shown as visible marks such as "<U+202E>" rather than
+// obeyed, so that a name holding a right-to-left override cannot pose as
+// another name either.
 QString Isolated(const QString &text);
+
+// The name to show for a font: its Name, or, when that is empty (a file
+// named just "otf"), the name of its file.
+QString ShownFontName(const QString &name, const framework::FolderItem &file);
 
 // Moves `window`, frame included, to the middle of the main screen, wherever
 // the window it belongs to stands.

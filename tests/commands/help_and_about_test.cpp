@@ -321,8 +321,21 @@ private slots:
             QVERIFY(!flags.testFlag(Qt::WindowFullscreenButtonHint));
 
             QCOMPARE(about.OKButton()->geometry(), QRect(349, 142, 80, 22));
-            QCOMPARE(about.AppLabel()->geometry(), QRect(199, 20, 380, 20));
-            QCOMPARE(about.URLLabel()->geometry(), QRect(199, 52, 380, 20));
+            // Each label about the middle of its design rectangle, and tall
+            // enough for its line, descenders and underline included.
+            const auto fits = [](QLabel *label, const QRect &design) {
+                QCOMPARE(label->x(), design.x());
+                QCOMPARE(label->width(), design.width());
+                QCOMPARE(label->geometry().center().y(), design.center().y());
+                QVERIFY(label->height() >= design.height());
+                const QRect inside = label->contentsRect();
+                const QRect line =
+                    label->fontMetrics().boundingRect(inside, int(label->alignment()), label->text());
+                QVERIFY2(inside.contains(line), qPrintable(label->objectName()));
+            };
+            fits(about.AppLabel(), QRect(199, 20, 380, 20));
+            fits(about.URLLabel(), QRect(199, 52, 380, 20));
+            QVERIFY(!about.AppLabel()->geometry().intersects(about.URLLabel()->geometry()));
             QCOMPARE(about.AppLabel()->font().pointSize(), 16);
             QCOMPARE(about.URLLabel()->font().pointSize(), 14);
             QVERIFY(about.URLLabel()->font().underline());

@@ -298,8 +298,9 @@ private slots:
         QCOMPARE(mWindow->StatusLabel()->text(), status);
     }
 
-    // A name's direction controls reach no further than the name: the words
-    // around it keep their order on screen, and the name is shown whole.
+    // A name's direction controls reach no further than the name, shown as
+    // marks: the words around it keep their order on screen, and the name is
+    // shown whole.
     void aNameCannotReorderTheStatus_data()
     {
         QTest::addColumn<QString>("name");
@@ -308,13 +309,14 @@ private slots:
         const QString fsi = QStringLiteral("\u2068");
         const QString rli = QStringLiteral("\u2067");
         const QString pdi = QStringLiteral("\u2069");
-        QTest::newRow("right-to-left override") << rlo + "fdp.sgnidaeH" << fsi + rlo + "fdp.sgnidaeH" + pdi;
-        QTest::newRow("a pop that closes nothing") << pdi + rlo + "sgnidaeH" << fsi + rlo + "sgnidaeH" + pdi;
+        // The name's own controls show as marks.
+        QTest::newRow("right-to-left override") << rlo + "fdp.sgnidaeH" << fsi + "<U+202E>fdp.sgnidaeH" + pdi;
+        QTest::newRow("a pop that closes nothing")
+            << pdi + rlo + "sgnidaeH" << fsi + "<U+2069><U+202E>sgnidaeH" + pdi;
         QTest::newRow("an isolate left open")
-            << rli + rlo + "sgnidaeH" << fsi + rli + rlo + "sgnidaeH" + pdi + pdi;
-        QTest::newRow("an isolate of its own")
-            << "A " + rli + "\u05e9\u05dc\u05d5\u05dd" + pdi + " B"
-            << fsi + "A " + rli + "\u05e9\u05dc\u05d5\u05dd" + pdi + " B" + pdi;
+            << rli + rlo + "sgnidaeH" << fsi + "<U+2067><U+202E>sgnidaeH" + pdi;
+        QTest::newRow("an isolate of its own") << "A " + rli + "\u05e9\u05dc\u05d5\u05dd" + pdi + " B"
+                                               << fsi + "A <U+2067>\u05e9\u05dc\u05d5\u05dd<U+2069> B" + pdi;
     }
 
     void aNameCannotReorderTheStatus()

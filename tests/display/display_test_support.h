@@ -13,23 +13,33 @@
 #include "support/test_environment.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace display_test {
 
 using FontPointer = std::shared_ptr<library::FontFace>;
 
-// The folders of the Debian font packages the tests may use.
-inline QStringList FontPackageFolders()
+// The font files of the Debian font packages the setup installs, named file
+// by file in a fixture: never whatever else lies in their folders (a colour
+// emoji font, say), so that the tests draw the same fonts on every machine.
+inline QStringList PackageFontFiles()
 {
-    return {QStringLiteral("/usr/share/fonts/truetype/dejavu"),
-            QStringLiteral("/usr/share/fonts/truetype/liberation2"),
-            QStringLiteral("/usr/share/fonts/opentype/cantarell"),
-            QStringLiteral("/usr/share/fonts/truetype/noto")};
+    QStringList files;
+    QFile list(test_support::Fixture("package-fonts.txt"));
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+        return files;
+    while (!list.atEnd()) {
+        const QString line = QString::fromUtf8(list.readLine()).trimmed();
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+            files.append(line);
+    }
+    files.sort();
+    return files;
 }
 
 // The font files of those packages whose names start with one of `prefixes`
@@ -37,17 +47,12 @@ inline QStringList FontPackageFolders()
 inline QStringList FontFiles(const QStringList &prefixes = {})
 {
     QStringList files;
-    for (const QString &folder : FontPackageFolders()) {
-        QDirIterator it(folder, {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString name = QFileInfo(path).fileName();
-            if (prefixes.isEmpty() || std::any_of(prefixes.begin(), prefixes.end(),
-                                                  [&](const QString &p) { return name.startsWith(p); }))
-                files.append(path);
-        }
+    for (const QString &path : PackageFontFiles()) {
+        const QString name = QFileInfo(path).fileName();
+        if (prefixes.isEmpty() || std::any_of(prefixes.begin(), prefixes.end(),
+                                              [&](const QString &p) { return name.startsWith(p); }))
+            files.append(path);
     }
-    files.sort();
     return files;
 }
 

@@ -428,7 +428,7 @@ private slots:
         QVERIFY(drags->drags.isEmpty());
     }
 
-    // The name is drawn isolated, its direction controls kept inside it, also
+    // The name is drawn isolated, its direction controls shown as marks, also
     // when it is cut short.
     void theNameIsDrawnIsolated_data()
     {
@@ -448,11 +448,13 @@ private slots:
         QVERIFY(!panel.grab().isNull());
         QCOMPARE(panel.FontNameLabelText(), name);
         const QString shown = panel.FontNameShownText();
-        QVERIFY(shown.startsWith(QStringLiteral("\u2068\u202e")));
+        // The override shows as a mark rather than turning the name round.
+        QVERIFY(shown.startsWith(QStringLiteral("\u2068<U+202E>")));
         QVERIFY(shown.endsWith(QChar(0x2069)));
+        QVERIFY(!shown.contains(QChar(0x202e)));
         QCOMPARE(shown.contains(QChar(0x2026)), cut);
         if (!cut)
-            QCOMPARE(shown, QChar(0x2068) + name + QChar(0x2069));
+            QCOMPARE(shown, QStringLiteral("\u2068<U+202E>fdp.ttf\u2069"));
     }
 
     void longNamesAreCutShortAndNothingCrashes()

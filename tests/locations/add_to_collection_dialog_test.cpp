@@ -275,7 +275,7 @@ private slots:
             QVERIFY(!window.isVisible());
         });
         QCOMPARE(result, QStringLiteral("Book faces"));
-        QCOMPARE(Questions(), QStringList{kQuestion + "Book faces"});
+        QCOMPARE(Questions(), QStringList{kQuestion + "\u2068Book faces\u2069"});
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Question);
         QCOMPARE(mBoxes->shown.first().buttons, QStringList({"Yes", "No"}));
         QCOMPARE(mData.ReadList(kCollections), QByteArray("Serif\nSans\nBook faces\n"));
@@ -295,7 +295,7 @@ private slots:
             QTest::mouseClick(window.OKButton(), Qt::LeftButton);
         });
         QCOMPARE(result, QString());
-        QCOMPARE(Questions(), QStringList{kQuestion + "Book"});
+        QCOMPARE(Questions(), QStringList{kQuestion + "\u2068Book\u2069"});
         QCOMPARE(mData.ReadList(kCollections), QByteArray("Serif\nSans\n"));
         QCOMPARE(mWindow->CollectionListBox()->RowCount(), 2);
     }

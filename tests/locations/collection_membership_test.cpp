@@ -304,7 +304,8 @@ private slots:
         FontMenu(mWindow->FontAddToCollection());
         QCOMPARE(
             Messages(),
-            QStringList{"Would you like to add the selected fonts to a new Font Collection: Mono faces"});
+            QStringList{
+                "Would you like to add the selected fonts to a new Font Collection: \u2068Mono faces\u2069"});
         if (answer == kYes) {
             QCOMPARE(Read(kCollections), QByteArray("Book\nMono faces\n"));
             QCOMPARE(Collections()->RowCount(), 2);
@@ -581,7 +582,7 @@ private slots:
         QCOMPARE(Read(ListOf("Book")), bytes);
         const framework::MessageBoxRequest &box = mBoxes->shown.last();
         QCOMPARE(box.icon, framework::MessageBoxIcon::Stop);
-        QVERIFY2(box.message.contains(QStringLiteral("\"Book\"")), qPrintable(box.message));
+        QVERIFY2(box.message.contains(QStringLiteral("\"\u2068Book\u2069\"")), qPrintable(box.message));
         QVERIFY2(box.message.contains(QStringLiteral("left as it was")), qPrintable(box.message));
     }
 

@@ -490,9 +490,24 @@ private slots:
         QCOMPARE(Folders()->SelectedRowText(), QStringLiteral("Sans"));
         mBoxes->answers = {0};
         Toolbar("DeleteToolItem");
-        QCOMPARE(Messages(), QStringList{"Do you want to delete Font Folder: Sans"});
+        QCOMPARE(Messages(), QStringList{"Do you want to delete Font Folder: \u2068Sans\u2069"});
         QCOMPARE(Read(kFolders), FolderLines({"Mono", "Serif"}));
         QCOMPARE(Texts(Folders()), QStringList({"Mono", "Serif"}));
+    }
+
+    // The question shows a folder name's direction controls as marks, so
+    // that the name cannot pose as another.
+    void theDeleteQuestionShowsTheNameAsItIs()
+    {
+        const QString name = QStringLiteral("\u202egnp.exe");
+        QVERIFY(Write(kFolders, FolderLines({name})));
+        Open();
+        ClickRow(Folders(), 0);
+        WaitForTheLoadToEnd();
+        mBoxes->answers = {1};
+        Toolbar("DeleteToolItem");
+        QCOMPARE(Messages(), QStringList{"Do you want to delete Font Folder: \u2068<U+202E>gnp.exe\u2069"});
+        QCOMPARE(Texts(Folders()), QStringList{name});
     }
 
     void aReorderThatCannotBeSavedChangesNothing()
@@ -725,7 +740,8 @@ private slots:
         mBoxes->answers = {answer};
         mWindow->FileDelete()->trigger();
 
-        QCOMPARE(Messages(), QStringList{"Do you want to delete Font Folder: " + all.at(row)});
+        QCOMPARE(Messages(),
+                 QStringList{"Do you want to delete Font Folder: \u2068" + all.at(row) + "\u2069"});
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Question);
         QCOMPARE(Texts(Folders()), left);
         QCOMPARE(Read(kFolders), FolderLines(left));
@@ -940,7 +956,7 @@ private slots:
         mBoxes->answers = {0};
         Toolbar("DeleteToolItem");
 
-        QCOMPARE(Messages(), QStringList{"Do you want to delete Font Collection: Book"});
+        QCOMPARE(Messages(), QStringList{"Do you want to delete Font Collection: \u2068Book\u2069"});
         QCOMPARE(Texts(Collections()), QStringList{"Display"});
         QCOMPARE(Tags(Collections()), QList<int>{0});
         QCOMPARE(Collections()->SelectedRowIndex(), -1);

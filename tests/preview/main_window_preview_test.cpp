@@ -21,6 +21,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace display_test;
 
@@ -31,6 +32,13 @@ const QString kUnreadable = QStringLiteral(": Not a readable font file");
 
 const QString kAlphabet =
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nabcdefghijklmnopqrstuvwxyz\r\n0123456789");
+
+// A name as the window shows it: between FIRST STRONG ISOLATE and POP
+// DIRECTIONAL ISOLATE.
+QString Isolate(const QString &name)
+{
+    return QChar(0x2068) + name + QChar(0x2069);
+}
 
 void Click(QAbstractButton *button)
 {
@@ -114,9 +122,10 @@ private slots:
         QVERIFY(preview->Callback());
         QCOMPARE(preview->FontIndex(), shown);
         QCOMPARE(preview->FontInformationLabel()->text(),
-                 QStringLiteral("%1 - Font %2").arg(shown + 1).arg(shown));
+                 QStringLiteral("%1 - ").arg(shown + 1) + Isolate(QStringLiteral("Font %1").arg(shown)));
         // The numbered fonts name files that do not exist.
-        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("Font %1.ttf").arg(shown) + kUnreadable);
+        QCOMPARE(preview->FontFileLabel()->text(),
+                 Isolate(QStringLiteral("Font %1.ttf").arg(shown)) + kUnreadable);
         QCOMPARE(preview->PreviewTextArea()->FontName(), QStringLiteral("Font %1").arg(shown));
         QCOMPARE(preview->PreviewText(), QStringLiteral("Sample\r\ntext"));
         QCOMPARE(mWindow->CurrentPlayingFont(), playing);
@@ -196,7 +205,8 @@ private slots:
             Click(step == QLatin1Char('n') ? preview->NextButton() : preview->PrevButton());
             seen.append(preview->FontIndex());
             QCOMPARE(preview->FontInformationLabel()->text(),
-                     QStringLiteral("%1 - Font %2").arg(preview->FontIndex() + 1).arg(preview->FontIndex()));
+                     QStringLiteral("%1 - ").arg(preview->FontIndex() + 1) +
+                         Isolate(QStringLiteral("Font %1").arg(preview->FontIndex())));
         }
         QCOMPARE(seen, shown);
         QVERIFY(!preview->PlayTimer()->isActive());
@@ -256,28 +266,28 @@ private slots:
         mWindow->ShowPreviewWindow();
         FontPreviewWindow *preview = mWindow->PreviewWindow();
         QCOMPARE(preview->PreviewTextArea()->FontName(), longName.left(38));
-        QCOMPARE(preview->FontInformationLabel()->text(), QStringLiteral("1 - ") + longName);
-        QCOMPARE(preview->FontFileLabel()->text(), longName + QStringLiteral(".ttf") + kUnreadable);
+        QCOMPARE(preview->FontInformationLabel()->text(), QStringLiteral("1 - ") + Isolate(longName));
+        QCOMPARE(preview->FontFileLabel()->text(), Isolate(longName + QStringLiteral(".ttf")) + kUnreadable);
 
         mWindow->SelectFont(1);
         QCOMPARE(preview->PreviewTextArea()->FontName(), wide);
         QCOMPARE(preview->FontIndex(), 1);
 
         mWindow->SelectFont(2);
-        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("DejaVuSerif.ttf"));
+        QCOMPARE(preview->FontFileLabel()->text(), Isolate(QStringLiteral("DejaVuSerif.ttf")));
         QCOMPARE(preview->PreviewTextArea()->font().family(), QStringLiteral("DejaVu Serif"));
 
         // A broken file falls back, shows its names all the same, and says
         // it cannot be read, as its panel does.
         mWindow->SelectFont(3);
-        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("truncated.ttf") + kUnreadable);
+        QCOMPARE(preview->FontFileLabel()->text(), Isolate(QStringLiteral("truncated.ttf")) + kUnreadable);
         QCOMPARE(preview->FontIndex(), 3);
 
         // A position outside the list changes nothing.
         mWindow->SelectFont(4);
         mWindow->SelectFont(-1);
         QCOMPARE(preview->FontIndex(), 3);
-        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("truncated.ttf") + kUnreadable);
+        QCOMPARE(preview->FontFileLabel()->text(), Isolate(QStringLiteral("truncated.ttf")) + kUnreadable);
     }
 
     void theTextIsDrawnInTheFontsOwnGlyphsOnly()
@@ -316,6 +326,84 @@ private slots:
         QCOMPARE(preview->FontIndex(), index);
     }
 
+    // The preview is a floating window of the main window's: transient for
+    // it, so that the window manager keeps it above the main window when a
+    // click on a panel or the Add dialog activates the main window.
+    void thePreviewStaysAboveTheMainWindow()
+    {
+        FillLibrary(*mWindow, NumberedFonts(10));
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        QPointer<FontPreviewWindow> preview = mWindow->PreviewWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        const auto keptAbove = [&] {
+            QVERIFY(preview && preview->isVisible());
+            QCOMPARE(preview->windowType(), Qt::Tool);
+            QCOMPARE(preview->parentWidget(), mWindow.get());
+            QVERIFY(preview->windowHandle());
+            QCOMPARE(preview->windowHandle()->transientParent(), mWindow->windowHandle());
+        };
+        keptAbove();
+
+        mWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
+        FontPanelContainer *panel = ShownPanels(*mWindow).at(4);
+        display_test::Click(panel);
+        QCOMPARE(preview->FontIndex(), panel->FontIndex());
+        keptAbove();
+
+        // The Add dialog, cancelled, hands the focus back to the preview.
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        const framework::ScopedModalDialogRunner runner([&](QDialog &dialog) {
+            mWindow->activateWindow();
+            dialog.reject();
+        });
+        Click(preview->AddButton());
+        keptAbove();
+        QTRY_COMPARE(QApplication::activeWindow(), preview.data());
+    }
+
+    // Names are shown isolated, their direction controls as visible marks,
+    // so that none poses as another; a font whose name is only an extension
+    // shows its file's name.
+    void namesShowWhatTheyAre_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("information");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("/nonexistent/\u202egnp.exe.ttf") << QStringLiteral("<U+202E>gnp.exe")
+            << QStringLiteral("<U+202E>gnp.exe.ttf") << QStringLiteral("\u202egnp.exe");
+        QTest::newRow("isolates and marks")
+            << QStringLiteral("/nonexistent/a\u2067b\u200fc\u2069.ttf")
+            << QStringLiteral("a<U+2067>b<U+200F>c<U+2069>")
+            << QStringLiteral("a<U+2067>b<U+200F>c<U+2069>.ttf") << QStringLiteral("a\u2067b\u200fc\u2069");
+        QTest::newRow("only an extension") << QStringLiteral("/nonexistent/otf") << QStringLiteral("otf")
+                                           << QStringLiteral("otf") << QStringLiteral("otf");
+    }
+
+    void namesShowWhatTheyAre()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, information);
+        QFETCH(QString, file);
+        QFETCH(QString, panel);
+        FillLibrary(*mWindow, {std::make_shared<library::FontFace>(framework::FolderItem(path))});
+        mWindow->InitialFontDisplay();
+        const QList<FontPanelContainer *> panels = ShownPanels(*mWindow);
+        QCOMPARE(panels.size(), 1);
+        QCOMPARE(panels.constFirst()->FontNameLabelText(), panel);
+        QVERIFY(!panels.constFirst()->grab().isNull());
+        QCOMPARE(panels.constFirst()->FontNameShownText(), Isolate(information));
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        QVERIFY(preview);
+        QCOMPARE(preview->FontInformationLabel()->text(), QStringLiteral("1 - ") + Isolate(information));
+        QCOMPARE(preview->FontFileLabel()->text(), Isolate(file) + kUnreadable);
+    }
+
     void sampleTextsReachThePanels_data()
     {
         QTest::addColumn<bool>("lineView");
@@ -344,6 +432,29 @@ private slots:
         preview->close();
         mWindow->ShowPreviewWindow();
         QCOMPARE(mWindow->PreviewWindow()->PreviewText(), kAlphabet);
+    }
+
+    // The custom text reaches the panels as typed: no-break spaces and line
+    // separators included.
+    void typedTextReachesThePanelsAsTyped()
+    {
+        FillLibrary(*mWindow, NumberedFonts(3));
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        QTextEdit *area = preview->PreviewTextArea();
+        area->setFocus();
+        area->selectAll();
+        QTest::keyClick(area, Qt::Key_Delete);
+        QTest::keyClicks(area, QStringLiteral("10\u00a0km"));
+        QTest::keyClick(area, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(area, QStringLiteral("5\u00a0%"));
+        Click(preview->CustomButton());
+        const QString typed = QStringLiteral("10\u00a0km\u2028"
+                                             "5\u00a0%");
+        QCOMPARE(mWindow->PreviewText(), typed);
+        for (FontPanelContainer *panel : ShownPanels(*mWindow))
+            QCOMPARE(panel->Text(), typed);
     }
 
     void closingThePreviewWhilePlaying()

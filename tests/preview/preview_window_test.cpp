@@ -17,7 +17,10 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -159,7 +162,7 @@ private slots:
         QTest::newRow("quick") << "QuickButton"
                                << "Update preview text to quick brown fox";
         QTest::newRow("custom") << "CustomButton"
-                                << "Upadte preview panels to custom text";
+                                << "Update preview panels to custom text";
         QTest::newRow("left") << "LeftButton"
                               << "Align preview text left";
         QTest::newRow("center") << "CenterButton"
@@ -177,7 +180,7 @@ private slots:
         QTest::newRow("add") << "AddButton"
                              << "Add font to Collection";
         QTest::newRow("copy") << "CopyButton"
-                              << "Copy the preview text to the clipboard";
+                              << "Copy a picture of the preview text to the clipboard";
         QTest::newRow("text color") << "TextColorButton"
                                     << "Preview text color";
         QTest::newRow("background color") << "BackgroundColorButton"
@@ -523,6 +526,25 @@ private slots:
         QVERIFY(mBoxes->shown.isEmpty());
     }
 
+    // What the user types reaches the host as typed: a no-break space stays
+    // one, and Shift+Return's line separator stays one.
+    void typedSeparatorsAndNoBreakSpacesAreKept()
+    {
+        QTextEdit *area = mWindow->PreviewTextArea();
+        area->setFocus();
+        area->selectAll();
+        QTest::keyClick(area, Qt::Key_Delete);
+        QTest::keyClicks(area, QStringLiteral("10\u00a0km"));
+        QTest::keyClick(area, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(area, QStringLiteral("a"));
+        QTest::keyClick(area, Qt::Key_Return);
+        QTest::keyClicks(area, QStringLiteral("b"));
+        const QString typed = QStringLiteral("10\u00a0km\u2028a\r\nb");
+        QCOMPARE(mWindow->PreviewText(), typed);
+        Click(mWindow->CustomButton());
+        QCOMPARE(mHost->previewText, typed);
+    }
+
     void customRefusesABlankText_data()
     {
         QTest::addColumn<QString>("text");
@@ -549,6 +571,8 @@ private slots:
         QTest::newRow("four lines") << kQuick;
         QTest::newRow("right to left") << QStringLiteral("שלום עולם\r\nمرحبا");
         QTest::newRow("huge") << QString(QStringLiteral("0123456789 ")).repeated(20000);
+        QTest::newRow("no-break spaces") << QStringLiteral("100\u00a0km\r\n\u00a0\u00a0");
+        QTest::newRow("line separators") << QStringLiteral("one\u2028two\r\nthree\u2028");
     }
 
     void previewTextRoundTrips()
@@ -587,10 +611,48 @@ private slots:
                                         static_cast<QAbstractButton *>(mWindow->RightButton())})
             QCOMPARE(button->isChecked(), button->objectName() == down);
         QCOMPARE(mWindow->PreviewTextArea()->TextAlignment(), alignment);
-        const Qt::Alignment expected = alignment == 1   ? Qt::AlignLeft
-                                       : alignment == 3 ? Qt::AlignRight
+        const Qt::Alignment expected = alignment == 1   ? Qt::AlignLeft | Qt::AlignAbsolute
+                                       : alignment == 3 ? Qt::AlignRight | Qt::AlignAbsolute
                                                         : Qt::AlignHCenter;
         QCOMPARE(mWindow->PreviewTextArea()->document()->defaultTextOption().alignment(), expected);
+    }
+
+    // Left and right are the window's for a line of either direction, as on
+    // the font panels: a Hebrew or Arabic line aligned right ends at the
+    // right edge.
+    void linesOfEitherDirectionAlignToTheButtonsSide_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("atRight");
+        const QString hebrew = QStringLiteral("\u05e9\u05dc\u05d5\u05dd");
+        const QString arabic = QStringLiteral("\u0645\u0631\u062d\u0628\u0627");
+        const QString latin = QStringLiteral("Hello");
+        QTest::newRow("Hebrew, right") << hebrew << "RightButton" << true;
+        QTest::newRow("Hebrew, left") << hebrew << "LeftButton" << false;
+        QTest::newRow("Arabic, right") << arabic << "RightButton" << true;
+        QTest::newRow("Arabic, left") << arabic << "LeftButton" << false;
+        QTest::newRow("Latin, right") << latin << "RightButton" << true;
+        QTest::newRow("Latin, left") << latin << "LeftButton" << false;
+    }
+
+    void linesOfEitherDirectionAlignToTheButtonsSide()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, button);
+        QFETCH(bool, atRight);
+        mWindow->SetPreviewText(text);
+        Click(mWindow->findChild<QAbstractButton *>(button));
+        QTextDocument *document = mWindow->PreviewTextArea()->document();
+        const QTextLayout *layout = document->firstBlock().layout();
+        QVERIFY(layout && layout->lineCount() == 1);
+        const QRectF line = layout->lineAt(0).naturalTextRect();
+        const qreal width = document->textWidth() - 2 * document->documentMargin();
+        QVERIFY(line.width() < width / 2);
+        if (atRight)
+            QVERIFY2(line.left() > width / 2, qPrintable(QString::number(line.left())));
+        else
+            QVERIFY2(line.right() < width / 2, qPrintable(QString::number(line.right())));
     }
 
     void sizeAndStylesApplyToTheWholeText()
@@ -683,6 +745,50 @@ private slots:
         QVERIFY(blue);
     }
 
+    // The text without the focus shows no selection; Copy's picture is the
+    // text alone, never the caret or a selection, with or without the focus.
+    void neitherTheCaretNorASelectionIsCopied()
+    {
+        preview::TextArea *area = mWindow->PreviewTextArea();
+        mWindow->SetPreviewText(QStringLiteral("MMMM MMMM"));
+        const auto copied = [this] {
+            Click(mWindow->CopyButton());
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+            return data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+        };
+        // Without the focus, no selection: the reference.
+        mWindow->LeftButton()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), mWindow->LeftButton());
+        const QImage plain = copied();
+        QVERIFY(!plain.isNull());
+        const QImage plainShown = area->viewport()->grab().toImage();
+
+        // The caret at the start, the first word selected, the focus in the text.
+        area->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), area);
+        QTest::keyClick(area, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(area, Qt::Key_Right, Qt::ShiftModifier);
+        QVERIFY(area->textCursor().hasSelection());
+        QVERIFY(area->viewport()->grab().toImage() != plainShown);
+        QCOMPARE(copied(), plain);
+        QCOMPARE(QApplication::focusWidget(), area);
+        // The caret alone.
+        QTest::keyClick(area, Qt::Key_End);
+        QVERIFY(!area->textCursor().hasSelection());
+        QCOMPARE(copied(), plain);
+
+        // The selection is kept but not shown once the focus moves on.
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(area, Qt::Key_Left, Qt::ShiftModifier);
+        QVERIFY(area->textCursor().hasSelection());
+        mWindow->LeftButton()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), mWindow->LeftButton());
+        QVERIFY(area->textCursor().hasSelection());
+        QCOMPARE(area->viewport()->grab().toImage(), plainShown);
+        QCOMPARE(copied(), plain);
+    }
+
     void copyOfAnEmptyAreaLeavesTheClipboardAlone()
     {
         mWindow->resize(64, 64);
@@ -715,6 +821,9 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QVERIFY(window->isWindow());
+        // A floating window of its parent's, kept above it.
+        QCOMPARE(window->windowType(), Qt::Tool);
+        QCOMPARE(window->windowHandle()->transientParent(), parent.windowHandle());
         parent.close();
         QVERIFY(!window || !window->isVisible());
         QCOMPARE(host->Count("clear"), 1);

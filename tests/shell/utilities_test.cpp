@@ -171,6 +171,61 @@ private slots:
                      QColor(0x20, 0xA0, 0x60));
     }
 
+    // A name shown on screen: isolated from the text around it, and its
+    // direction controls shown as marks rather than obeyed, so that
+    // "\u202Egnp.exe.ttf" cannot read "ttf.exe.png".
+    void isolatedNamesShowTheirDirectionControls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("Garamond") << QStringLiteral("Garamond");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("Hebrew") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd")
+                                << QStringLiteral("\u05e9\u05dc\u05d5\u05dd");
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("\u202egnp.exe.ttf") << QStringLiteral("<U+202E>gnp.exe.ttf");
+        QTest::newRow("embeddings and overrides") << QStringLiteral("\u202aa\u202bb\u202cc\u202dd")
+                                                  << QStringLiteral("<U+202A>a<U+202B>b<U+202C>c<U+202D>d");
+        QTest::newRow("isolates") << QStringLiteral("\u2066a\u2067b\u2068c\u2069")
+                                  << QStringLiteral("<U+2066>a<U+2067>b<U+2068>c<U+2069>");
+        QTest::newRow("a pop without its isolate")
+            << QStringLiteral("a\u2069b") << QStringLiteral("a<U+2069>b");
+        QTest::newRow("marks") << QStringLiteral("\u200ea\u200f") << QStringLiteral("<U+200E>a<U+200F>");
+        QTest::newRow("other invisible characters kept")
+            << QStringLiteral("a\u200bb\u00a0c") << QStringLiteral("a\u200bb\u00a0c");
+    }
+
+    void isolatedNamesShowTheirDirectionControls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(Utilities::Isolated(name), QChar(0x2068) + shown + QChar(0x2069));
+    }
+
+    void aFontWithoutANameShowsItsFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("named") << QStringLiteral("Garamond") << QStringLiteral("/fonts/Garamond.otf")
+                               << QStringLiteral("Garamond");
+        QTest::newRow("only an extension")
+            << QString() << QStringLiteral("/fonts/otf") << QStringLiteral("otf");
+        QTest::newRow("a dot and an extension")
+            << QString() << QStringLiteral("/fonts/.ttf") << QStringLiteral(".ttf");
+        QTest::newRow("no file") << QString() << QString() << QString();
+    }
+
+    void aFontWithoutANameShowsItsFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        const framework::FolderItem file =
+            path.isEmpty() ? framework::FolderItem() : framework::FolderItem(path);
+        QCOMPARE(Utilities::ShownFontName(name, file), shown);
+    }
+
     void counters()
     {
         qint64 value = 41;
