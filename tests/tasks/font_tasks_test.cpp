@@ -359,6 +359,59 @@ private slots:
         QTRY_VERIFY(!loadWindow);
     }
 
+    // Each run names the location it acts for, and a deactivation's result
+    // leaves out the fonts that another location keeps active, and says so.
+    void activationActsForTheShownLocation_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("collection");
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::addColumn<QString>("result");
+
+        QTest::newRow("activate a folder")
+            << Kind::Activate << false << false << QStringLiteral(" Activated 2") + kActivatedTail;
+        QTest::newRow("activate a collection")
+            << Kind::Activate << true << false << QStringLiteral(" Activated 2") + kActivatedTail;
+        QTest::newRow("deactivate a folder")
+            << Kind::Deactivate << false << false << QStringLiteral(" Deactivated 2") + kDeactivatedTail;
+        QTest::newRow("deactivate a collection whose fonts stay through another location")
+            << Kind::Deactivate << true << true
+            << QStringLiteral(" Deactivated 0") + kDeactivatedTail +
+                   QStringLiteral(". 2 stay active through another location.");
+        QTest::newRow("deactivate a folder whose fonts stay through another location")
+            << Kind::Deactivate << false << true
+            << QStringLiteral(" Deactivated 0") + kDeactivatedTail +
+                   QStringLiteral(". 2 stay active through another location.");
+    }
+
+    void activationActsForTheShownLocation()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, collection);
+        QFETCH(bool, heldElsewhere);
+        QFETCH(QString, result);
+        const QString folder = NewFolder();
+        const QString one = CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, "one.ttf");
+        const QString two = CopyFile(Fixture("uninstalled-family-bold.ttf"), folder, "two.ttf");
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(collection ? LoadCollection(window, "Pair", {one, two}) : LoadFolder(window, folder));
+        mRegistration->calls.clear();
+        if (heldElsewhere)
+            mRegistration->SetWithdrawal({0, true});
+
+        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
+        QVERIFY(WaitForTaskEnd(window));
+
+        const QString location = collection ? platform::CollectionLocation(QStringLiteral("Pair"))
+                                            : platform::FolderLocation(folder);
+        const CallKind call =
+            kind == Kind::Activate ? CallKind::AddForEveryProgram : CallKind::WithdrawFromEveryProgram;
+        QCOMPARE(mRegistration->calls,
+                 (QList<RecordingFontRegistration::Call>{{call, one, location}, {call, two, location}}));
+        QCOMPARE(window.StatusLabel()->text(), result);
+    }
+
     void activationOfAnEmptyLocation()
     {
         MainWindow window;
