@@ -12,7 +12,7 @@
 #include "framework/cooperative_thread.h"
 #include "framework/task_thread.h"
 #include "library/font_locations.h"
-#include "platform/gdi32.h"
+#include "platform/font_registration.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -46,38 +46,13 @@ qint64 ResidentKilobytes()
     return -1;
 }
 
-// Stands in for the font-resource library where the platform has none yet:
-// every function exists and adds nothing.
-class NoOpGdi32 : public platform::NativeLibrary
+// A private addition that registers each file with Qt's font database at once.
+class EagerQtRegistration : public platform::LinkFontRegistration
 {
 public:
-    QString Name() const override { return QStringLiteral("Gdi32"); }
-    bool IsFunctionAvailable(const QString &) const override { return true; }
-
-protected:
-    std::any Lookup(const QString &function) const override
+    int AddForThisProgram(const QString &path) override
     {
-        if (function == QLatin1String("AddFontResourceExW"))
-            return std::function<platform::gdi32::AddFontResourceExW>(
-                [](const char16_t *, quint32, void *) { return 1; });
-        if (function == QLatin1String("AddFontResourceW"))
-            return std::function<platform::gdi32::AddFontResourceW>([](const char16_t *) { return 1; });
-        return std::function<platform::gdi32::AddFontResourceA>([](const char *) { return 1; });
-    }
-};
-
-// A private addition that registers each file with Qt's font database at once.
-class EagerQtGdi32 : public NoOpGdi32
-{
-protected:
-    std::any Lookup(const QString &function) const override
-    {
-        if (function == QLatin1String("AddFontResourceExW"))
-            return std::function<platform::gdi32::AddFontResourceExW>(
-                [](const char16_t *file, quint32, void *) {
-                    return QFontDatabase::addApplicationFont(QString::fromUtf16(file)) < 0 ? 0 : 1;
-                });
-        return NoOpGdi32::Lookup(function);
+        return QFontDatabase::addApplicationFont(path) < 0 ? 0 : 1;
     }
 };
 
@@ -134,14 +109,10 @@ int main(int argc, char *argv[])
     std::printf("Folder: %lld font files (symbolic links to %lld distinct files under %s)\n",
                 qint64(fileCount), qint64(distinctFiles), qPrintable(kSystemFonts));
 
-    std::shared_ptr<platform::NativeLibrary> previousGdi32;
+    std::shared_ptr<platform::FontRegistration> previousRegistration;
     if (eagerQt) {
-        previousGdi32 = platform::SetGdi32(std::make_shared<EagerQtGdi32>());
+        previousRegistration = platform::SetFontRegistration(std::make_shared<EagerQtRegistration>());
         std::printf("Note: every file is registered with Qt's font database during the load (--eager-qt).\n");
-    } else if (!platform::Gdi32().IsFunctionAvailable(QStringLiteral("AddFontResourceExW"))) {
-        previousGdi32 = platform::SetGdi32(std::make_shared<NoOpGdi32>());
-        std::printf("Note: the platform has no private font addition yet; a stand-in that adds nothing is "
-                    "used, so these figures leave out the cost of adding fonts.\n");
     }
 
     const auto folder = std::make_shared<library::FontFolder>(QStringLiteral("Bench"), fontFolder.path());
@@ -194,8 +165,8 @@ int main(int argc, char *argv[])
     const qint64 scanNanoseconds = timer.nsecsElapsed();
     const qsizetype scannedFaces = scan.readAllStandardOutput().count('\n');
 
-    if (previousGdi32)
-        platform::SetGdi32(previousGdi32);
+    if (previousRegistration)
+        platform::SetFontRegistration(previousRegistration);
 
     std::printf("Cooperative load:  %8.1f ms  %9.0f fonts/s  (%lld listed, %lld increments, %lld batches)\n",
                 cooperativeNanoseconds / 1e6, PerSecond(fileCount, cooperativeNanoseconds), qint64(listed),

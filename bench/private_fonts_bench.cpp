@@ -11,7 +11,7 @@
 //  - `fc-scan` over the same links, in one process;
 //  - resolving the first 100 of them (the cost moved to the first drawing).
 
-#include "platform/gdi32.h"
+#include "platform/font_registration.h"
 #include "platform/private_fonts.h"
 
 #include <QDirIterator>
@@ -57,12 +57,8 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     int added = 0;
-    for (const QString &link : links) {
-        const NativeLibrary &library = Gdi32();
-        if (library.IsFunctionAvailable(QStringLiteral("AddFontResourceExW")))
-            added += library.Bind<gdi32::AddFontResourceExW>(QStringLiteral("AddFontResourceExW"))(
-                reinterpret_cast<const char16_t *>(link.utf16()), gdi32::FR_PRIVATE, nullptr);
-    }
+    for (const QString &link : links)
+        added += CurrentFontRegistration().AddForThisProgram(link);
     const double addSeconds = timer.nsecsElapsed() / 1e9;
 
     timer.restart();

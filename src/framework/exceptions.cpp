@@ -20,13 +20,7 @@ NilObjectException::NilObjectException(const QString &what)
     : Exception(QStringLiteral("An object was used that does not exist: %1.").arg(what))
 {}
 
-FunctionNotFoundException::FunctionNotFoundException(const QString &function, const QString &library)
-    : Exception(
-          QStringLiteral("The function %1 could not be found in the library %2.").arg(function, library)),
-      mFunction(function), mLibrary(library)
-{}
-
-RegistryAccessException::RegistryAccessException(const QString &message) : Exception(message) {}
+InstalledFontsException::InstalledFontsException(const QString &message) : Exception(message) {}
 
 OutOfBoundsException::OutOfBoundsException(const QString &message) : Exception(message) {}
 

@@ -23,24 +23,11 @@ public:
     explicit NilObjectException(const QString &what);
 };
 
-// A native function that cannot be bound by name from its library.
-class FunctionNotFoundException : public Exception
+// The list of the fonts installed on this computer could not be read.
+class InstalledFontsException : public Exception
 {
 public:
-    FunctionNotFoundException(const QString &function, const QString &library);
-    QString Function() const { return mFunction; }
-    QString Library() const { return mLibrary; }
-
-private:
-    QString mFunction;
-    QString mLibrary;
-};
-
-// A failed read of the installed-fonts key.
-class RegistryAccessException : public Exception
-{
-public:
-    explicit RegistryAccessException(const QString &message);
+    explicit InstalledFontsException(const QString &message);
 };
 
 // An index or size outside the range that an operation accepts.

@@ -1,9 +1,7 @@
 #include "library/font_face.h"
 
 #include "framework/exceptions.h"
-#include "platform/gdi32.h"
-
-#include <QFile>
+#include "platform/font_registration.h"
 
 namespace library {
 
@@ -33,16 +31,6 @@ bool EndsWith(const QString &text, QLatin1String suffix)
     return text.endsWith(suffix, Qt::CaseInsensitive);
 }
 
-const QString kAddFontResourceExW = QStringLiteral("AddFontResourceExW");
-const QString kAddFontResourceW = QStringLiteral("AddFontResourceW");
-const QString kAddFontResourceA = QStringLiteral("AddFontResourceA");
-const QString kRemoveFontResourceA = QStringLiteral("RemoveFontResourceA");
-
-const char16_t *Utf16(const QString &text)
-{
-    return reinterpret_cast<const char16_t *>(text.utf16());
-}
-
 } // namespace
 
 FontFace::FontFace(const framework::FolderItem &file)
@@ -64,34 +52,21 @@ FontFace::FontType FontFace::GetFontType() const
     return FontType::Other;
 }
 
-bool FontFace::TemporarilyInstallFont(const framework::FolderItem &file, bool isPrivate)
+bool FontFace::TemporarilyInstallFont(const framework::FolderItem &file, bool isPrivate,
+                                      const QString &location)
 {
-    // Every call looks the functions up anew, and the handle is checked only
-    // once a function is bound, so a missing function is reported first.
-    const platform::NativeLibrary &gdi32 = platform::Gdi32();
-    if (isPrivate && gdi32.IsFunctionAvailable(kAddFontResourceExW)) {
-        const auto addFontResourceEx = gdi32.Bind<platform::gdi32::AddFontResourceExW>(kAddFontResourceExW);
-        const QString path = framework::CheckNotNil(file, "the font file").ShellPath();
-        return addFontResourceEx(Utf16(path), platform::gdi32::FR_PRIVATE, nullptr) > 0;
-    }
-    if (gdi32.IsFunctionAvailable(kAddFontResourceW)) {
-        const auto addFontResource = gdi32.Bind<platform::gdi32::AddFontResourceW>(kAddFontResourceW);
-        const QString path = framework::CheckNotNil(file, "the font file").ShellPath();
-        return addFontResource(Utf16(path)) > 0;
-    }
-    const auto addFontResource = gdi32.Bind<platform::gdi32::AddFontResourceA>(kAddFontResourceA);
-    const QByteArray path = QFile::encodeName(framework::CheckNotNil(file, "the font file").ShellPath());
-    return addFontResource(path.constData()) > 0;
+    const QString path = framework::CheckNotNil(file, "the font file").ShellPath();
+    platform::FontRegistration &registration = platform::CurrentFontRegistration();
+    const int added =
+        isPrivate ? registration.AddForThisProgram(path) : registration.AddForEveryProgram(path, location);
+    return added > 0;
 }
 
-void FontFace::RemoveFont(const framework::FolderItem &file)
+platform::FontRegistration::Withdrawal FontFace::RemoveFont(const framework::FolderItem &file,
+                                                            const QString &location)
 {
-    const platform::NativeLibrary &gdi32 = platform::Gdi32();
-    if (!gdi32.IsFunctionAvailable(kRemoveFontResourceA))
-        return;
-    const auto removeFontResource = gdi32.Bind<platform::gdi32::RemoveFontResourceA>(kRemoveFontResourceA);
-    const QByteArray path = QFile::encodeName(framework::CheckNotNil(file, "the font file").ShellPath());
-    removeFontResource(path.constData());
+    const QString path = framework::CheckNotNil(file, "the font file").ShellPath();
+    return platform::CurrentFontRegistration().WithdrawFromEveryProgram(path, location);
 }
 
 } // namespace library

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/folder_item.h"
+#include "platform/font_registration.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -36,17 +37,19 @@ public:
     FontType GetFontType() const;
 
     // Adds the fonts of `file` to this program only (isPrivate) or to every
-    // program. Without the private function the fonts are added for every
-    // program, never skipped. True when the addition reported at least one
-    // font added (a missing or broken file adds none); the loaders do not
-    // look at it, the activation counts the files that failed.
-    // Throws framework::FunctionNotFoundException when no addition function
-    // can be bound, and framework::NilObjectException for a nil handle.
-    static bool TemporarilyInstallFont(const framework::FolderItem &file, bool isPrivate);
-    // Removes fonts of `file` that were added for every program; does nothing
-    // where the removal function is missing. Throws
-    // framework::NilObjectException for a nil handle.
-    static void RemoveFont(const framework::FolderItem &file);
+    // program, held by `location` (a platform::FolderLocation or
+    // platform::CollectionLocation key; ignored for a private addition).
+    // True when the addition reported at least one font added (a missing or
+    // broken file adds none); the loaders do not look at it, the activation
+    // counts the files that failed. Throws framework::NilObjectException for
+    // a nil handle.
+    static bool TemporarilyInstallFont(const framework::FolderItem &file, bool isPrivate,
+                                       const QString &location = QString());
+    // Withdraws `location`'s hold on the fonts of `file` that were added for
+    // every program; they leave the other programs once no location holds
+    // them. Throws framework::NilObjectException for a nil handle.
+    static platform::FontRegistration::Withdrawal RemoveFont(const framework::FolderItem &file,
+                                                             const QString &location);
 
     // Position in FontLocations::AllFonts of the location loaded last; a font
     // of kind Other carries the position the next listed font receives.

@@ -4,7 +4,7 @@
 #include "framework/exceptions.h"
 #include "library/collection_name.h"
 #include "library/list_file.h"
-#include "platform/installed_fonts_key.h"
+#include "platform/installed_fonts.h"
 #include "platform/system_folders.h"
 
 #include <QDateTime>
@@ -170,12 +170,14 @@ QString ListChangedText(const QString &path)
         .arg(path);
 }
 
-// The name an installed-font value shows, such as "Book Serif" for
-// "Book Serif (TrueType)".
-QString InstalledFontName(const QString &valueName)
+// An installed font's file as the list of installed fonts names it: by its
+// path relative to the system fonts folder for a file inside it, else by its
+// absolute path.
+QString InstalledFileData(const QString &file)
 {
-    const qsizetype parenthesis = valueName.indexOf(QLatin1Char('('));
-    return (parenthesis < 0 ? valueName : valueName.left(parenthesis)).trimmed();
+    const QString systemFolder = platform::SystemFontsFolderPath();
+    const QString clean = QDir::cleanPath(file);
+    return clean.startsWith(systemFolder) ? clean.mid(systemFolder.size()) : clean;
 }
 
 // Installed-font data names a file inside the system fonts folder by its
@@ -242,11 +244,11 @@ bool FontLocations::CollectionContainsFont(const std::shared_ptr<FontFace> &font
 QStringList FontLocations::GetInstalledFonts()
 {
     QStringList files;
-    const std::shared_ptr<platform::InstalledFontsKey> key = platform::OpenInstalledFontsKey();
-    framework::CheckNotNil(key, "the installed-fonts list");
-    const qint64 count = key->ValueCount();
+    const std::shared_ptr<platform::InstalledFonts> installed = platform::ReadInstalledFonts();
+    framework::CheckNotNil(installed, "the installed-fonts list");
+    const qint64 count = installed->Count();
     for (qint64 index = 0; index < count; ++index) {
-        const QString file = key->ValueData(index).toLower();
+        const QString file = InstalledFileData(installed->At(index).file).toLower();
         files.append(file);
         qCDebug(lcInstalledFonts).noquote() << file;
     }
@@ -430,12 +432,13 @@ framework::Task FontLocations::LoadInstalledFonts(framework::TaskThread *thread,
     QStringList files;
     ResetFonts();
 
-    const std::shared_ptr<platform::InstalledFontsKey> key = platform::OpenInstalledFontsKey();
-    framework::CheckNotNil(key, "the installed-fonts list");
-    const qint64 count = key->ValueCount();
+    const std::shared_ptr<platform::InstalledFonts> installed = platform::ReadInstalledFonts();
+    framework::CheckNotNil(installed, "the installed-fonts list");
+    const qint64 count = installed->Count();
     for (qint64 index = 0; index < count; ++index) {
-        names.append(InstalledFontName(key->ValueName(index)));
-        files.append(key->ValueData(index));
+        const platform::InstalledFont font = installed->At(index);
+        names.append(font.fullName);
+        files.append(InstalledFileData(font.file));
         co_await thread->Yield();
     }
 

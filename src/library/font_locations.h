@@ -79,8 +79,9 @@ public:
     // removed or anything but a file or a link (a folder, a pipe) stands in
     // its place. FontCollections is left alone.
     virtual void DeleteCollectionFile(const QString &collectionName);
-    // The data of every installed-font value, lowercased, in order; also
-    // written to the "typorama.library.installedfonts" debug log.
+    // The file of every installed font, lowercased, in order: relative to the
+    // system fonts folder for a file inside it, else absolute; also written
+    // to the "typorama.library.installedfonts" debug log.
     virtual QStringList GetInstalledFonts();
     // Fills the font lists with the fonts stored in a collection and adds
     // each stored file to this program's fonts.
@@ -117,7 +118,8 @@ public:
     // naming the first line that breaks the pairing, is kept and passes on.
     virtual void LoadFontFolders();
     // Fills the font lists with the installed fonts that lie in the system
-    // fonts folder; adds nothing to this program's fonts.
+    // fonts folder, each by its full name; adds nothing to this program's
+    // fonts.
     virtual framework::Task LoadInstalledFonts(framework::TaskThread *thread,
                                                const framework::CancelFlag *window);
     // Gives the collection's file the new name. Does nothing when the old

@@ -1,6 +1,7 @@
 #include "platform/system_folders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
 
@@ -84,12 +85,31 @@ QStringList InstalledFontDirectories()
 
 bool IsInInstalledFontDirectory(const QString &path)
 {
+    // The file as named and, when that is a link (or lies in a linked
+    // folder), the file it leads to: a link into the installed fonts names
+    // an installed font too.
     const QString absolute = AbsoluteCleanPath(path);
-    if (absolute.startsWith(ActivationFolder()))
-        return false;
-    const QStringList folders = InstalledFontDirectories();
-    return std::any_of(folders.cbegin(), folders.cend(),
-                       [&](const QString &folder) { return absolute.startsWith(folder); });
+    QStringList candidates{absolute};
+    const QString real = QFileInfo(absolute).canonicalFilePath();
+    if (!real.isEmpty() && real != absolute)
+        candidates.append(real);
+
+    QStringList folders = InstalledFontDirectories();
+    QStringList activation{ActivationFolder()};
+    for (QStringList *list : {&folders, &activation}) {
+        for (qsizetype i = 0, count = list->size(); i < count; ++i) {
+            const QString real = QFileInfo(list->at(i)).canonicalFilePath();
+            if (!real.isEmpty() && !list->contains(WithTrailingSeparator(real)))
+                list->append(WithTrailingSeparator(real));
+        }
+    }
+    const auto inside = [](const QString &file, const QStringList &in) {
+        return std::any_of(in.cbegin(), in.cend(),
+                           [&](const QString &folder) { return file.startsWith(folder); });
+    };
+    return std::any_of(candidates.cbegin(), candidates.cend(), [&](const QString &file) {
+        return !inside(file, activation) && inside(file, folders);
+    });
 }
 
 QString ActivationFolder()

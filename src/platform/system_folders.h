@@ -20,8 +20,9 @@ framework::FolderItem SystemFontsFolder();
 // variables, since a caller asks once per font file.
 QStringList InstalledFontDirectories();
 
-// True when `path` lies inside one of InstalledFontDirectories() and not in
-// ActivationFolder(): such a file is installed already and needs no link.
+// True when `path`, or the file it leads to through symbolic links, lies
+// inside one of InstalledFontDirectories() and not in ActivationFolder():
+// such a file is installed already and needs no link.
 bool IsInInstalledFontDirectory(const QString &path);
 
 // The folder under the user's font directory in which fonts activated for

@@ -408,6 +408,9 @@ private:
     QString mFontTaskRefusal;
     // The files an activation run could not make available to every program.
     qint64 mFontTaskFailures = 0;
+    // The fonts a deactivation run left available because another location
+    // holds them still.
+    qint64 mFontTaskHeldElsewhere = 0;
 
     // ---- Font locations ---------------------------------------------------------
     // What a location list does when it is left without a selected row:

@@ -15,6 +15,7 @@
 #include "framework/progress_bar.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
+#include "platform/font_registration.h"
 #include "platform/system_folders.h"
 #include "shell/main_window.h"
 #include "shell/utilities.h"
@@ -54,6 +55,10 @@ struct MainWindow::FontTaskTexts
     // number. The result counts every font of the location, so without it
     // a run whose files were gone would read as a full success.
     QString failureTail;
+    // Added to the result when fonts stay available to other programs through
+    // another location that holds them: after their number. The result's
+    // count leaves them out.
+    QString heldElsewhereTail;
 };
 
 // ---- Starting a task --------------------------------------------------------
@@ -148,6 +153,7 @@ framework::Task MainWindow::RunFontActivation(framework::TaskThread &thread, boo
 {
     mCancel = false;
     mFontTaskFailures = 0;
+    mFontTaskHeldElsewhere = 0;
     thread.AddUserInterfaceUpdate(kStart);
 
     if (mDisplayShowing == DISPLAY_TYPE::WINDOWS_FONTS || mDisplayShowing == DISPLAY_TYPE::NO_LOCATION) {
@@ -165,6 +171,12 @@ framework::Task MainWindow::RunFontActivation(framework::TaskThread &thread, boo
 
     const std::shared_ptr<library::FontLocations> fontLocations =
         framework::CheckNotNil(mFontLocations, "the font library");
+    // The location that holds the fonts it activates: a font activated
+    // through two locations stays until both have deactivated it.
+    const QString location =
+        mDisplayShowing == DISPLAY_TYPE::FONT_FOLDER
+            ? platform::FolderLocation(framework::CheckNotNil(mFontLocation, "the font folder")->Folder)
+            : platform::CollectionLocation(mCurrentCollectionName);
     thread.AddUserInterfaceUpdate(kTotal, qint64(fontLocations->AllFonts.size()));
     // The window shows its count before the first font, and a Cancel pressed
     // as it opened stops the run before any font is touched.
@@ -186,10 +198,10 @@ framework::Task MainWindow::RunFontActivation(framework::TaskThread &thread, boo
         if (!platform::IsInInstalledFontDirectory(
                 framework::CheckNotNil(file, "the font's file").ShellPath())) {
             if (activate) {
-                if (!library::FontFace::TemporarilyInstallFont(file, false))
+                if (!library::FontFace::TemporarilyInstallFont(file, false, location))
                     ++mFontTaskFailures;
-            } else
-                library::FontFace::RemoveFont(file);
+            } else if (library::FontFace::RemoveFont(file, location).heldElsewhere)
+                ++mFontTaskHeldElsewhere;
             co_await thread.Yield();
         }
         co_await thread.Yield();
@@ -208,6 +220,7 @@ void MainWindow::FontLoadingThread_UserInterfaceUpdate(const framework::UserInte
                                      {},
                                      {},
                                      {},
+                                     {},
                                      {}};
     FontTask_UserInterfaceUpdate(texts, messages);
 }
@@ -220,7 +233,8 @@ void MainWindow::FontActivatingThread_UserInterfaceUpdate(const framework::UserI
                                      QStringLiteral("Attempted to activate "),
                                      QStringLiteral("Activated "),
                                      QStringLiteral(" fonts. Please restart your applications to add fonts"),
-                                     QStringLiteral(" could not be activated.")};
+                                     QStringLiteral(" could not be activated."),
+                                     {}};
     FontTask_UserInterfaceUpdate(texts, messages);
 }
 
@@ -233,7 +247,8 @@ void MainWindow::FontDeactivatingThread_UserInterfaceUpdate(const framework::Use
         QStringLiteral("Attempted to deactivate "),
         QStringLiteral("Deactivated "),
         QStringLiteral(" fonts. Please restart your applications to remove fonts"),
-        {}};
+        {},
+        QStringLiteral(" stay active through another location.")};
     FontTask_UserInterfaceUpdate(texts, messages);
 }
 
@@ -309,6 +324,7 @@ void MainWindow::EndFontTask(const FontTaskTexts &texts)
     const bool returned = std::exchange(mFontTaskReturned, false);
     const QString refusal = std::exchange(mFontTaskRefusal, QString());
     const qint64 failures = std::exchange(mFontTaskFailures, 0);
+    const qint64 heldElsewhere = std::exchange(mFontTaskHeldElsewhere, 0);
 
     // The window closes and the commands come back whatever the display
     // does; an error of the display is passed on once that is done.
@@ -335,10 +351,14 @@ void MainWindow::EndFontTask(const FontTaskTexts &texts)
     const qsizetype fontCount = mFontLocations ? mFontLocations->AllFonts.size() : 0;
     if (!texts.resultTail.isEmpty() && returned && refusal.isEmpty() && !error && fontCount > 0) {
         const bool cancelled = window && window->Cancel();
+        const bool toldApart = heldElsewhere > 0 && !texts.heldElsewhereTail.isEmpty();
         QString result = (cancelled ? texts.cancelledResult : texts.finishedResult) +
-                         QString::number(fontCount) + texts.resultTail;
+                         QString::number(toldApart ? fontCount - heldElsewhere : fontCount) +
+                         texts.resultTail;
         if (failures > 0 && !texts.failureTail.isEmpty())
             result += QStringLiteral(". ") + QString::number(failures) + texts.failureTail;
+        if (toldApart)
+            result += QStringLiteral(". ") + QString::number(heldElsewhere) + texts.heldElsewhereTail;
         UpdateStatus(result);
     }
     if (window)

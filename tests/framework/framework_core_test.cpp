@@ -93,12 +93,13 @@ private slots:
     {
         auto sink = std::make_shared<RecordingMessageBoxSink>();
         ScopedMessageBoxSink scoped(sink);
-        ReportUnhandledException(std::make_exception_ptr(FunctionNotFoundException("BitBlt", "GDI32")));
+        ReportUnhandledException(std::make_exception_ptr(
+            IOException(QStringLiteral("The file /tmp/Grab.ttf could not be read."))));
         ReportUnhandledException(std::make_exception_ptr(42));
         QCOMPARE(sink->shown.size(), 2);
         QCOMPARE(sink->shown.at(0).icon, MessageBoxIcon::Stop);
-        QVERIFY(sink->shown.at(0).message.contains(QStringLiteral("BitBlt")));
-        QVERIFY(sink->shown.at(0).message.contains(QStringLiteral("GDI32")));
+        QVERIFY(sink->shown.at(0).message.contains(QStringLiteral("Grab.ttf")));
+        QVERIFY(sink->shown.at(0).message.contains(QStringLiteral("could not be read")));
         QCOMPARE(sink->shown.at(0).buttons, QStringList({"OK"}));
         QVERIFY(!sink->shown.at(1).message.isEmpty());
     }

@@ -57,7 +57,7 @@ private:
     QString CollectionPath() const { return mData.ListPath(kCollectionFile); }
 
     test_support::TemporaryDataFolder mData;
-    std::unique_ptr<library_test::ScopedRecordingGdi32> mGdi32;
+    std::unique_ptr<library_test::ScopedRecordingRegistration> mRegistration;
 };
 
 void CollectionLoaderTest::initTestCase()
@@ -68,12 +68,12 @@ void CollectionLoaderTest::initTestCase()
 void CollectionLoaderTest::init()
 {
     mData.RemoveLists();
-    mGdi32 = std::make_unique<library_test::ScopedRecordingGdi32>();
+    mRegistration = std::make_unique<library_test::ScopedRecordingRegistration>();
 }
 
 void CollectionLoaderTest::cleanup()
 {
-    mGdi32.reset();
+    mRegistration.reset();
 }
 
 void CollectionLoaderTest::load_data()
@@ -124,9 +124,9 @@ void CollectionLoaderTest::load()
     QStringList paths;
     for (const QString &font : stored)
         paths.append(QDir::cleanPath(font.section(QLatin1Char('|'), 1)));
-    QCOMPARE(mGdi32->Paths(), paths);
-    for (const auto &call : (*mGdi32)->calls)
-        QCOMPARE(call.flags, 0x10u);
+    QCOMPARE(mRegistration->Paths(), paths);
+    for (const auto &call : (*mRegistration)->calls)
+        QCOMPARE(call.kind, platform::RecordingFontRegistration::Call::Kind::AddForThisProgram);
 }
 
 void CollectionLoaderTest::nothingStored_data()
@@ -159,7 +159,7 @@ void CollectionLoaderTest::nothingStored()
     QCOMPARE(thread.messages, Messages(std::nullopt, 0));
     QVERIFY(library.AllFonts.isEmpty());
     QVERIFY(library.TtfFonts.isEmpty());
-    QVERIFY((*mGdi32)->calls.isEmpty());
+    QVERIFY((*mRegistration)->calls.isEmpty());
     QCOMPARE(window.reads, 0);
 }
 
@@ -189,7 +189,7 @@ void CollectionLoaderTest::cancel()
 
     QCOMPARE(thread.messages, Messages(5, increments));
     QCOMPARE(library.AllFonts.size(), increments);
-    QCOMPARE((*mGdi32)->calls.size(), increments);
+    QCOMPARE((*mRegistration)->calls.size(), increments);
 }
 
 void CollectionLoaderTest::nilThreadRaisesBeforeStart()
@@ -203,7 +203,7 @@ void CollectionLoaderTest::nilThreadRaisesBeforeStart()
         framework::NilObjectException,
         framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), nullptr, &window)));
     QCOMPARE(library.AllFonts, FontLocations::FontList{kept});
-    QVERIFY((*mGdi32)->calls.isEmpty());
+    QVERIFY((*mRegistration)->calls.isEmpty());
 }
 
 void CollectionLoaderTest::nilWindowRaisesAtTheFirstFont()
@@ -220,7 +220,7 @@ void CollectionLoaderTest::nilWindowRaisesAtTheFirstFont()
         framework::NilObjectException,
         framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &thread, nullptr)));
     QCOMPARE(thread.Keys(), (QStringList{"start", "total"}));
-    QVERIFY((*mGdi32)->calls.isEmpty());
+    QVERIFY((*mRegistration)->calls.isEmpty());
 }
 
 void CollectionLoaderTest::unreadableCollectionEndsTheLoad_data()

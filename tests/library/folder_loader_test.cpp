@@ -91,19 +91,19 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> mFolder;
-    std::unique_ptr<library_test::ScopedRecordingGdi32> mGdi32;
+    std::unique_ptr<library_test::ScopedRecordingRegistration> mRegistration;
 };
 
 void FolderLoaderTest::init()
 {
     mFolder = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir(mFolder->path()).mkdir(QStringLiteral("fonts")));
-    mGdi32 = std::make_unique<library_test::ScopedRecordingGdi32>();
+    mRegistration = std::make_unique<library_test::ScopedRecordingRegistration>();
 }
 
 void FolderLoaderTest::cleanup()
 {
-    mGdi32.reset();
+    mRegistration.reset();
     mFolder.reset();
 }
 
@@ -175,11 +175,9 @@ void FolderLoaderTest::walk()
     QStringList expectedPaths;
     for (const QString &name : walked)
         expectedPaths.append(QDir(FolderPath()).filePath(name));
-    QCOMPARE(mGdi32.get()->Paths(), expectedPaths);
-    for (const auto &call : (*mGdi32)->calls) {
-        QCOMPARE(call.function, QStringLiteral("AddFontResourceExW"));
-        QCOMPARE(call.flags, 0x10u);
-    }
+    QCOMPARE(mRegistration.get()->Paths(), expectedPaths);
+    for (const auto &call : (*mRegistration)->calls)
+        QCOMPARE(call.kind, platform::RecordingFontRegistration::Call::Kind::AddForThisProgram);
 }
 
 void FolderLoaderTest::nothingToWalk_data()
@@ -210,7 +208,7 @@ void FolderLoaderTest::nothingToWalk()
     QVERIFY(library.AllFonts.isEmpty());
     QVERIFY(library.OtfFonts.isEmpty());
     QVERIFY(library.TtfFonts.isEmpty());
-    QVERIFY((*mGdi32)->calls.isEmpty());
+    QVERIFY((*mRegistration)->calls.isEmpty());
     QCOMPARE(window.reads, 0);
 }
 
@@ -240,7 +238,7 @@ void FolderLoaderTest::cancel()
 
     QCOMPARE(thread.messages, Messages(5, increments));
     QCOMPARE(library.AllFonts.size(), increments);
-    QCOMPARE((*mGdi32)->calls.size(), increments);
+    QCOMPARE((*mRegistration)->calls.size(), increments);
     QVERIFY(library_test::ListsAreConsistent(library));
 }
 
@@ -259,7 +257,7 @@ void FolderLoaderTest::folderVanishesDuringTheLoad()
 
     QCOMPARE(thread.messages, Messages(5, 2));
     QCOMPARE(library_test::Names(library.AllFonts), (QStringList{"1", "2"}));
-    QCOMPARE((*mGdi32)->calls.size(), 2);
+    QCOMPARE((*mRegistration)->calls.size(), 2);
 }
 
 void FolderLoaderTest::nilFolderRaisesAfterEmptying()
@@ -287,7 +285,7 @@ void FolderLoaderTest::nilThreadRaisesAfterEmptying()
         framework::NilObjectException,
         framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), nullptr, &window)));
     QVERIFY(library.AllFonts.isEmpty());
-    QVERIFY((*mGdi32)->calls.isEmpty());
+    QVERIFY((*mRegistration)->calls.isEmpty());
 }
 
 void FolderLoaderTest::nilWindowRaisesAtTheFirstItem()
@@ -305,22 +303,19 @@ void FolderLoaderTest::nilWindowRaisesAtTheFirstItem()
         framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, nullptr)));
     QCOMPARE(thread.Keys(), (QStringList{"start", "total"}));
     QVERIFY(library.AllFonts.isEmpty());
-    QVERIFY((*mGdi32)->calls.isEmpty());
+    QVERIFY((*mRegistration)->calls.isEmpty());
 }
 
 void FolderLoaderTest::failingActivationEndsTheLoad()
 {
     QVERIFY(MakeEntries(FolderPath(), {"A.ttf", "B.ttf"}));
-    (*mGdi32)->Hide(QStringLiteral("AddFontResourceExW"));
-    (*mGdi32)->Hide(QStringLiteral("AddFontResourceW"));
-    (*mGdi32)->Hide(QStringLiteral("AddFontResourceA"));
+    (*mRegistration)->SetFailure(QStringLiteral("The font could not be added."));
     FontLocations library;
     SynchronousThread thread;
     SimpleCancelFlag window;
 
-    QVERIFY_THROWS_EXCEPTION(
-        framework::FunctionNotFoundException,
-        framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window)));
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, framework::RunSynchronously(library.LoadFontFolderFiles(
+                                                         Folder(), &thread, &window)));
     // No "end": the item in hand was listed before its addition failed.
     QCOMPARE(thread.Keys(), (QStringList{"start", "total"}));
     QCOMPARE(library_test::Names(library.AllFonts), QStringList{"A"});
@@ -338,7 +333,7 @@ void FolderLoaderTest::loadingAgainMakesNewRecords()
 
     QCOMPARE(library_test::Names(library.AllFonts), library_test::Names(first));
     QVERIFY(library.AllFonts.at(0) != first.at(0));
-    QCOMPARE((*mGdi32)->calls.size(), 4);
+    QCOMPARE((*mRegistration)->calls.size(), 4);
 }
 
 void FolderLoaderTest::runsOnACooperativeThread()

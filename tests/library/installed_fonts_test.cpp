@@ -1,7 +1,7 @@
 #include "framework/exceptions.h"
 #include "library/font_locations.h"
 #include "library_test_support.h"
-#include "platform/installed_fonts_key.h"
+#include "platform/installed_fonts.h"
 #include "platform/system_folders.h"
 #include "support/test_environment.h"
 
@@ -14,35 +14,48 @@ using framework::SynchronousThread;
 using library::FontFace;
 using library::FontLocations;
 using library_test::Messages;
-using Value = platform::FixedInstalledFontsKey::Value;
+using platform::InstalledFont;
 using FontType = FontFace::FontType;
-
-Q_DECLARE_METATYPE(QList<platform::FixedInstalledFontsKey::Value>)
 
 namespace {
 
-std::shared_ptr<platform::InstalledFontsKey> gKey;
+std::shared_ptr<platform::InstalledFonts> gInstalled;
 
-std::shared_ptr<platform::InstalledFontsKey> OpenTestKey()
+std::shared_ptr<platform::InstalledFonts> ReadTestList()
 {
-    return gKey;
+    return gInstalled;
 }
 
-// A key whose values cannot be read past the first, as a key that changes
+// An installed font of the given full name whose file is `data`: a path
+// relative to the system fonts folder, or an absolute one.
+InstalledFont Value(const QString &name, const QString &data)
+{
+    const QString file = QDir::isAbsolutePath(data) ? data : platform::SystemFontsFolderPath() + data;
+    return InstalledFont{name, name, QString(), file, 0};
+}
+
+// Installed fonts by full name and file, as Value() makes them.
+struct Values : QList<InstalledFont>
+{
+    Values() = default;
+    Values(std::initializer_list<std::pair<QString, QString>> values)
+    {
+        for (const auto &[name, data] : values)
+            append(Value(name, data));
+    }
+};
+
+// A list whose entries cannot be read past the first, as a list that changes
 // or breaks while it is read.
-class BrokenKey : public platform::InstalledFontsKey
+class BrokenList : public platform::InstalledFonts
 {
 public:
-    qint64 ValueCount() const override { return 3; }
-    QString ValueName(qint64 index) const override { return Check(index, QStringLiteral("Book (TrueType)")); }
-    QString ValueData(qint64 index) const override { return Check(index, QStringLiteral("book.ttf")); }
-
-private:
-    static QString Check(qint64 index, const QString &text)
+    qint64 Count() const override { return 3; }
+    InstalledFont At(qint64 index) const override
     {
         if (index > 0)
-            throw framework::RegistryAccessException(QStringLiteral("The value could not be read."));
-        return text;
+            throw framework::InstalledFontsException(QStringLiteral("The entry could not be read."));
+        return Value(QStringLiteral("Book"), QStringLiteral("book.ttf"));
     }
 };
 
@@ -74,8 +87,10 @@ void CatchLog(QtMsgType type, const QMessageLogContext &context, const QString &
 
 } // namespace
 
+Q_DECLARE_METATYPE(Values)
+
 // The installed fonts: the loader's messages and lists, which values it
-// skips, and the plain listing of the key's data.
+// skips, and the plain listing of their files.
 class InstalledFontsTest : public QObject
 {
     Q_OBJECT
@@ -88,48 +103,48 @@ private slots:
 
     void load_data();
     void load();
-    void emptyKey();
+    void emptyList();
     void cancel_data();
     void cancel();
     void nilThreadRaisesBeforeStart();
     void nilWindowRaisesAtTheFirstPoll();
-    void unreadableKeyEndsTheLoad();
+    void unreadableListEndsTheLoad();
     void getInstalledFonts();
     void getInstalledFontsLogsOnlyWhenAsked();
 
 private:
     test_support::TemporaryDataFolder mData;
-    platform::InstalledFontsKeyOpener mPreviousOpener = nullptr;
-    std::unique_ptr<library_test::ScopedRecordingGdi32> mGdi32;
+    platform::InstalledFontsReader mPreviousReader = nullptr;
+    std::unique_ptr<library_test::ScopedRecordingRegistration> mRegistration;
 };
 
 void InstalledFontsTest::initTestCase()
 {
     QVERIFY(mData.isValid());
-    mPreviousOpener = platform::SetInstalledFontsKeyOpener(&OpenTestKey);
+    mPreviousReader = platform::SetInstalledFontsReader(&ReadTestList);
 }
 
 void InstalledFontsTest::init()
 {
-    mGdi32 = std::make_unique<library_test::ScopedRecordingGdi32>();
+    mRegistration = std::make_unique<library_test::ScopedRecordingRegistration>();
 }
 
 void InstalledFontsTest::cleanup()
 {
     // No installed font is ever added to the program's fonts again.
-    QVERIFY((*mGdi32)->calls.isEmpty());
-    mGdi32.reset();
-    gKey.reset();
+    QVERIFY((*mRegistration)->calls.isEmpty());
+    mRegistration.reset();
+    gInstalled.reset();
 }
 
 void InstalledFontsTest::cleanupTestCase()
 {
-    platform::SetInstalledFontsKeyOpener(mPreviousOpener);
+    platform::SetInstalledFontsReader(mPreviousReader);
 }
 
 void InstalledFontsTest::load_data()
 {
-    QTest::addColumn<QList<Value>>("values");
+    QTest::addColumn<Values>("values");
     QTest::addColumn<int>("increments");
     QTest::addColumn<QStringList>("allFonts");
     QTest::addColumn<QStringList>("otfFonts");
@@ -137,40 +152,33 @@ void InstalledFontsTest::load_data()
 
     const QString book = InSystemFolder(QStringLiteral("bookserif.ttf"));
     QTest::newRow("one TrueType font")
-        << QList<Value>{{"Book Serif (TrueType)", "bookserif.ttf"}} << 1
-        << QStringList{"Book Serif|" + book + "|0"} << QStringList() << QStringList{"Book Serif"};
+        << Values{{"Book Serif", "bookserif.ttf"}} << 1 << QStringList{"Book Serif|" + book + "|0"}
+        << QStringList() << QStringList{"Book Serif"};
     QTest::newRow("relative path in a sub-folder")
-        << QList<Value>{{"DejaVu Sans (TrueType)", "truetype/dejavu/DejaVuSans.ttf"}} << 1
+        << Values{{"DejaVu Sans", "truetype/dejavu/DejaVuSans.ttf"}} << 1
         << QStringList{"DejaVu Sans|" + InSystemFolder("truetype/dejavu/DejaVuSans.ttf") + "|0"}
         << QStringList() << QStringList{"DejaVu Sans"};
-    QTest::newRow("names: no parenthesis, several, leading, blanks")
-        << QList<Value>{{"  Plain Name  ", "a.otf"},
-                        {"Two (Bold) (OpenType)", "b.otf"},
-                        {"(OpenType)", "c.otf"},
-                        {"\tTabbed (OpenType)", "d.otf"}}
-        << 4
+    QTest::newRow("full names as fontconfig gives them, parentheses and all")
+        << Values{{"Plain Name", "a.otf"}, {"Two (Bold)", "b.otf"}, {"Sans (Condensed) Italic", "c.otf"}} << 3
         << QStringList{"Plain Name|" + InSystemFolder("a.otf") + "|0",
-                       "Two|" + InSystemFolder("b.otf") + "|1", "|" + InSystemFolder("c.otf") + "|2",
-                       "Tabbed|" + InSystemFolder("d.otf") + "|3"}
-        << QStringList{"Plain Name", "Two", "", "Tabbed"} << QStringList();
+                       "Two (Bold)|" + InSystemFolder("b.otf") + "|1",
+                       "Sans (Condensed) Italic|" + InSystemFolder("c.otf") + "|2"}
+        << QStringList{"Plain Name", "Two (Bold)", "Sans (Condensed) Italic"} << QStringList();
     QTest::newRow("a file elsewhere is skipped, the next value is its own")
-        << QList<Value>{{"Extra (OpenType)", "/opt/fonts/Extra.otf"},
-                        {"Book Serif (TrueType)", "bookserif.ttf"}}
-        << 1 << QStringList{"Book Serif|" + book + "|0"} << QStringList() << QStringList{"Book Serif"};
+        << Values{{"Extra", "/opt/fonts/Extra.otf"}, {"Book Serif", "bookserif.ttf"}} << 1
+        << QStringList{"Book Serif|" + book + "|0"} << QStringList() << QStringList{"Book Serif"};
     QTest::newRow("a path climbing out of the folder is elsewhere")
-        << QList<Value>{{"Out (TrueType)", "../../home/user/out.ttf"}, {"Odd (TrueType)", "a/../../odd.ttf"}}
-        << 0 << QStringList() << QStringList() << QStringList();
-    QTest::newRow("fonts this program activated are not installed fonts")
-        << QList<Value>{{"Mine (TrueType)", platform::ActivationFolder() + "Mine.ttf"}} << 0 << QStringList()
+        << Values{{"Out", "../../home/user/out.ttf"}, {"Odd", "a/../../odd.ttf"}} << 0 << QStringList()
         << QStringList() << QStringList();
+    QTest::newRow("fonts this program activated are not installed fonts")
+        << Values{{"Mine", platform::ActivationFolder() + "Mine.ttf"}} << 0 << QStringList() << QStringList()
+        << QStringList();
     QTest::newRow("other kinds are counted but not listed")
-        << QList<Value>{{"Collection (TrueType)", "collection.ttc"},
-                        {"Fixed", "fixed.fon"},
-                        {"Book Serif (TrueType)", "BOOKSERIF.TTF"}}
+        << Values{{"Collection", "collection.ttc"}, {"Fixed", "fixed.fon"}, {"Book Serif", "BOOKSERIF.TTF"}}
         << 3 << QStringList{"Book Serif|" + InSystemFolder("BOOKSERIF.TTF") + "|0"} << QStringList()
         << QStringList{"Book Serif"};
     QTest::newRow("the same data twice gives two fonts")
-        << QList<Value>{{"Twice (OpenType)", "twice.otf"}, {"Twice (OpenType)", "twice.otf"}} << 2
+        << Values{{"Twice", "twice.otf"}, {"Twice", "twice.otf"}} << 2
         << QStringList{"Twice|" + InSystemFolder("twice.otf") + "|0",
                        "Twice|" + InSystemFolder("twice.otf") + "|1"}
         << QStringList{"Twice", "Twice"} << QStringList();
@@ -178,13 +186,13 @@ void InstalledFontsTest::load_data()
 
 void InstalledFontsTest::load()
 {
-    QFETCH(QList<Value>, values);
+    QFETCH(Values, values);
     QFETCH(int, increments);
     QFETCH(QStringList, allFonts);
     QFETCH(QStringList, otfFonts);
     QFETCH(QStringList, ttfFonts);
 
-    gKey = std::make_shared<platform::FixedInstalledFontsKey>(values);
+    gInstalled = std::make_shared<platform::FixedInstalledFonts>(values);
     FontLocations library;
     SynchronousThread thread;
     bool consistent = true;
@@ -194,7 +202,7 @@ void InstalledFontsTest::load()
     framework::RunSynchronously(library.LoadInstalledFonts(&thread, &window));
 
     QCOMPARE(thread.messages, Messages(values.size(), increments));
-    // One yield per value while the key is read, one per value after.
+    // One yield per value while the list is read, one per value after.
     QCOMPARE(thread.yields, 2 * values.size());
     QVERIFY(consistent);
     QCOMPARE(Describe(library.AllFonts), allFonts);
@@ -203,9 +211,9 @@ void InstalledFontsTest::load()
     QCOMPARE(window.reads, values.size());
 }
 
-void InstalledFontsTest::emptyKey()
+void InstalledFontsTest::emptyList()
 {
-    gKey = std::make_shared<platform::FixedInstalledFontsKey>(QList<Value>{});
+    gInstalled = std::make_shared<platform::FixedInstalledFonts>(Values{});
     FontLocations library;
     const auto stale = std::make_shared<FontFace>(QStringLiteral("Stale"), QStringLiteral("/s.otf"));
     library.AllFonts = {stale};
@@ -238,13 +246,13 @@ void InstalledFontsTest::cancel()
     QFETCH(int, cancelAfterEntry);
     QFETCH(int, increments);
 
-    const QList<Value> values{{"1", "1.ttf"},      {"2", "2.otf"}, {"3", "3.ttf"},
-                              {"4", "/opt/4.ttf"}, {"5", "5.otf"}, {"6", "6.ttf"}};
-    gKey = std::make_shared<platform::FixedInstalledFontsKey>(values);
+    const Values values{{"1", "1.ttf"},      {"2", "2.otf"}, {"3", "3.ttf"},
+                        {"4", "/opt/4.ttf"}, {"5", "5.otf"}, {"6", "6.ttf"}};
+    gInstalled = std::make_shared<platform::FixedInstalledFonts>(values);
     FontLocations library;
     SynchronousThread thread;
     SimpleCancelFlag window;
-    // A cancel while the key is read shows at the first entry's poll.
+    // A cancel while the list is read shows at the first entry's poll.
     const int cancelAfterYield = cancelAfterEntry == 0 ? 1 : values.size() + cancelAfterEntry;
     library_test::CancelAfterYield(thread, window, cancelAfterYield);
 
@@ -256,7 +264,7 @@ void InstalledFontsTest::cancel()
 
 void InstalledFontsTest::nilThreadRaisesBeforeStart()
 {
-    gKey = std::make_shared<platform::FixedInstalledFontsKey>(QList<Value>{{"Book (TrueType)", "book.ttf"}});
+    gInstalled = std::make_shared<platform::FixedInstalledFonts>(Values{{"Book", "book.ttf"}});
     FontLocations library;
     const auto kept = std::make_shared<FontFace>(QStringLiteral("Kept"), QStringLiteral("/k.ttf"));
     library.AllFonts = {kept};
@@ -264,18 +272,18 @@ void InstalledFontsTest::nilThreadRaisesBeforeStart()
     QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
                              framework::RunSynchronously(library.LoadInstalledFonts(nullptr, &window)));
     QCOMPARE(library.AllFonts, FontLocations::FontList{kept});
-    QCOMPARE(static_cast<platform::FixedInstalledFontsKey &>(*gKey).reads, 0);
+    QCOMPARE(static_cast<platform::FixedInstalledFonts &>(*gInstalled).reads, 0);
 }
 
 void InstalledFontsTest::nilWindowRaisesAtTheFirstPoll()
 {
-    gKey = std::make_shared<platform::FixedInstalledFontsKey>(QList<Value>{});
+    gInstalled = std::make_shared<platform::FixedInstalledFonts>(Values{});
     FontLocations library;
     SynchronousThread thread;
     framework::RunSynchronously(library.LoadInstalledFonts(&thread, nullptr));
     QCOMPARE(thread.messages, Messages(0, 0));
 
-    gKey = std::make_shared<platform::FixedInstalledFontsKey>(QList<Value>{{"Book (TrueType)", "book.ttf"}});
+    gInstalled = std::make_shared<platform::FixedInstalledFonts>(Values{{"Book", "book.ttf"}});
     thread.messages.clear();
     QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
                              framework::RunSynchronously(library.LoadInstalledFonts(&thread, nullptr)));
@@ -283,38 +291,36 @@ void InstalledFontsTest::nilWindowRaisesAtTheFirstPoll()
     QVERIFY(library.AllFonts.isEmpty());
 }
 
-void InstalledFontsTest::unreadableKeyEndsTheLoad()
+void InstalledFontsTest::unreadableListEndsTheLoad()
 {
-    gKey = std::make_shared<BrokenKey>();
+    gInstalled = std::make_shared<BrokenList>();
     FontLocations library;
     library.AllFonts = {std::make_shared<FontFace>(QStringLiteral("Stale"), QStringLiteral("/s.ttf"))};
     SynchronousThread thread;
     SimpleCancelFlag window;
-    QVERIFY_THROWS_EXCEPTION(framework::RegistryAccessException,
+    QVERIFY_THROWS_EXCEPTION(framework::InstalledFontsException,
                              framework::RunSynchronously(library.LoadInstalledFonts(&thread, &window)));
     QCOMPARE(thread.Keys(), QStringList{"start"});
     QVERIFY(library.AllFonts.isEmpty());
-    QVERIFY_THROWS_EXCEPTION(framework::RegistryAccessException, library.GetInstalledFonts());
+    QVERIFY_THROWS_EXCEPTION(framework::InstalledFontsException, library.GetInstalledFonts());
 }
 
 void InstalledFontsTest::getInstalledFonts()
 {
-    gKey = std::make_shared<platform::FixedInstalledFontsKey>(
-        QList<Value>{{"Book (TrueType)", "Book.TTF"},
-                     {"Extra (OpenType)", "/opt/Fonts/Extra.otf"},
-                     {"Fixed", "FIXED.fon"}});
+    gInstalled = std::make_shared<platform::FixedInstalledFonts>(
+        Values{{"Book", "Book.TTF"}, {"Extra", "/opt/Fonts/Extra.otf"}, {"Fixed", "FIXED.fon"}});
     FontLocations library;
     QCOMPARE(library.GetInstalledFonts(), (QStringList{"book.ttf", "/opt/fonts/extra.otf", "fixed.fon"}));
     QVERIFY(library.AllFonts.isEmpty());
 
-    gKey = std::make_shared<platform::FixedInstalledFontsKey>(QList<Value>{});
+    gInstalled = std::make_shared<platform::FixedInstalledFonts>(Values{});
     QCOMPARE(library.GetInstalledFonts(), QStringList());
 }
 
 void InstalledFontsTest::getInstalledFontsLogsOnlyWhenAsked()
 {
-    gKey = std::make_shared<platform::FixedInstalledFontsKey>(
-        QList<Value>{{"Book (TrueType)", "Book.TTF"}, {"Extra (OpenType)", "/opt/Fonts/Extra.otf"}});
+    gInstalled = std::make_shared<platform::FixedInstalledFonts>(
+        Values{{"Book", "Book.TTF"}, {"Extra", "/opt/Fonts/Extra.otf"}});
     FontLocations library;
     gLogged.clear();
     gPreviousHandler = qInstallMessageHandler(&CatchLog);

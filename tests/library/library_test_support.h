@@ -2,8 +2,8 @@
 
 #include "framework/task_thread.h"
 #include "library/font_locations.h"
-#include "platform/gdi32.h"
-#include "platform/recording_gdi32.h"
+#include "platform/font_registration.h"
+#include "platform/recording_font_registration.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -16,22 +16,22 @@
 
 namespace library_test {
 
-// Installs a recording font-resource library for the lifetime of the object.
-class ScopedRecordingGdi32
+// Installs a recording font registration for the lifetime of the object.
+class ScopedRecordingRegistration
 {
 public:
-    ScopedRecordingGdi32() : mRecorder(std::make_shared<platform::RecordingGdi32>())
+    ScopedRecordingRegistration() : mRecorder(std::make_shared<platform::RecordingFontRegistration>())
     {
-        mPrevious = platform::SetGdi32(mRecorder);
+        mPrevious = platform::SetFontRegistration(mRecorder);
     }
-    ~ScopedRecordingGdi32() { platform::SetGdi32(mPrevious); }
-    ScopedRecordingGdi32(const ScopedRecordingGdi32 &) = delete;
-    ScopedRecordingGdi32 &operator=(const ScopedRecordingGdi32 &) = delete;
+    ~ScopedRecordingRegistration() { platform::SetFontRegistration(mPrevious); }
+    ScopedRecordingRegistration(const ScopedRecordingRegistration &) = delete;
+    ScopedRecordingRegistration &operator=(const ScopedRecordingRegistration &) = delete;
 
-    platform::RecordingGdi32 &operator*() const { return *mRecorder; }
-    platform::RecordingGdi32 *operator->() const { return mRecorder.get(); }
+    platform::RecordingFontRegistration &operator*() const { return *mRecorder; }
+    platform::RecordingFontRegistration *operator->() const { return mRecorder.get(); }
 
-    // The paths handed to the library, in call order.
+    // The paths handed to the registration, in call order.
     QStringList Paths() const
     {
         QStringList paths;
@@ -41,8 +41,8 @@ public:
     }
 
 private:
-    std::shared_ptr<platform::RecordingGdi32> mRecorder;
-    std::shared_ptr<platform::NativeLibrary> mPrevious;
+    std::shared_ptr<platform::RecordingFontRegistration> mRecorder;
+    std::shared_ptr<platform::FontRegistration> mPrevious;
 };
 
 inline QStringList Names(const library::FontLocations::FontList &fonts)

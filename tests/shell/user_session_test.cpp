@@ -8,7 +8,7 @@
 #include "framework/message_box.h"
 #include "library/font_locations.h"
 #include "platform/desktop.h"
-#include "platform/gdi32.h"
+#include "platform/font_registration.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
 

@@ -3,7 +3,7 @@
 // where other programs find them through fontconfig, and take away only
 // their own links again.
 
-#include "platform/linux_gdi32.h"
+#include "platform/font_registration.h"
 #include "platform/system_folders.h"
 #include "task_test_support.h"
 
@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 
 using platform::ActivationFolder;
-using platform::LinuxGdi32;
+using platform::LinkFontRegistration;
 
 namespace {
 
@@ -32,6 +32,16 @@ QString ActivatedText(int fonts, int failed)
 }
 const QString kDeactivatedTail = QStringLiteral(" fonts. Please restart your applications to remove fonts");
 
+// The status after a deactivation of `fonts` fonts, `held` of which stay
+// available to other programs through another location that holds them.
+QString DeactivatedText(int fonts, int held)
+{
+    QString text = QStringLiteral(" Deactivated %1").arg(fonts) + kDeactivatedTail;
+    if (held > 0)
+        text += QStringLiteral(". %1 stay active through another location.").arg(held);
+    return text;
+}
+
 // The files that fc-list reports for the family, in this test's environment
 // (the temporary HOME and XDG folders).
 QStringList ListedFilesOf(const QString &family)
@@ -47,18 +57,19 @@ QStringList ListedFilesOf(const QString &family)
 }
 
 // Every entry of the activation folder by name, links included (dangling
-// ones too).
+// ones too), but for the folder that keeps the links' holders.
 QStringList ActivationEntries()
 {
     QStringList names = QDir(ActivationFolder())
                             .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeAll(QDir(LinkFontRegistration::HoldersFolder()).dirName());
     names.sort();
     return names;
 }
 
 QString LinkOf(const QString &file)
 {
-    return ActivationFolder() + LinuxGdi32::ActivationLinkName(file);
+    return ActivationFolder() + LinkFontRegistration::ActivationLinkName(file);
 }
 
 // How the activation folder is in the way of a link.
@@ -164,9 +175,110 @@ private slots:
             QVERIFY(window._FontActivate_Action());
             QVERIFY(WaitForTaskEnd(window));
             QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activated 1") + kActivatedTail);
-            QCOMPARE(ActivationEntries(), QStringList{LinuxGdi32::ActivationLinkName(regular)});
+            QCOMPARE(ActivationEntries(), QStringList{LinkFontRegistration::ActivationLinkName(regular)});
             QCOMPARE(ListedFilesOf(kFamily), QStringList{LinkOf(regular)});
         }
+        QVERIFY(mBoxes->shown.isEmpty());
+    }
+
+    // A folder and a collection that share a font: deactivating one leaves
+    // the shared font to the other, and says so.
+    void overlappingLocationsKeepTheirSharedFonts_data()
+    {
+        QTest::addColumn<bool>("collectionActivated");
+        QTest::addColumn<bool>("restart");
+        // The collection was never activated: its deactivation takes nothing.
+        QTest::newRow("folder activated, collection deactivated first") << false << false;
+        QTest::newRow("both activated") << true << false;
+        // A new registration reads the holders from the activation folder.
+        QTest::newRow("both activated, restarted in between") << true << true;
+    }
+
+    void overlappingLocationsKeepTheirSharedFonts()
+    {
+        QFETCH(bool, collectionActivated);
+        QFETCH(bool, restart);
+        const QString folder = NewFolder();
+        const QString regular = CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, "regular.ttf");
+        const QString bold = CopyFile(Fixture("uninstalled-family-bold.ttf"), folder, "bold.ttf");
+        const QStringList both = QStringList{LinkOf(bold), LinkOf(regular)};
+
+        auto window = std::make_unique<MainWindow>();
+        QVERIFY(OpenWindow(*window));
+        QVERIFY(LoadFolder(*window, folder));
+        QVERIFY(window->_FontActivate_Action());
+        QVERIFY(WaitForTaskEnd(*window));
+        QVERIFY(LoadCollection(*window, "Shared", {regular}));
+        if (collectionActivated) {
+            QVERIFY(window->_FontActivate_Action());
+            QVERIFY(WaitForTaskEnd(*window));
+            QCOMPARE(window->StatusLabel()->text(), ActivatedText(1, 0));
+        }
+        QCOMPARE(ListedFilesOf(kFamily), both);
+
+        if (restart) {
+            window.reset();
+            platform::SetFontRegistration(std::make_shared<LinkFontRegistration>());
+            window = std::make_unique<MainWindow>();
+            QVERIFY(OpenWindow(*window));
+        }
+
+        if (collectionActivated) {
+            // The folder goes first: the font the collection holds stays.
+            QVERIFY(LoadFolder(*window, folder));
+            QVERIFY(window->_FontDeactivate_Action());
+            QVERIFY(WaitForTaskEnd(*window));
+            QCOMPARE(window->StatusLabel()->text(), DeactivatedText(1, 1));
+            QCOMPARE(ListedFilesOf(kFamily), QStringList{LinkOf(regular)});
+
+            QVERIFY(LoadCollection(*window, "Shared", {regular}));
+            QVERIFY(window->_FontDeactivate_Action());
+            QVERIFY(WaitForTaskEnd(*window));
+            QCOMPARE(window->StatusLabel()->text(), DeactivatedText(1, 0));
+        } else {
+            QVERIFY(window->_FontDeactivate_Action());
+            QVERIFY(WaitForTaskEnd(*window));
+            QCOMPARE(window->StatusLabel()->text(), DeactivatedText(0, 1));
+            QCOMPARE(ListedFilesOf(kFamily), both);
+
+            QVERIFY(LoadFolder(*window, folder));
+            QVERIFY(window->_FontDeactivate_Action());
+            QVERIFY(WaitForTaskEnd(*window));
+            QCOMPARE(window->StatusLabel()->text(), DeactivatedText(2, 0));
+        }
+        QVERIFY(ListedFilesOf(kFamily).isEmpty());
+        QVERIFY(ActivationEntries().isEmpty());
+        QVERIFY(mBoxes->shown.isEmpty());
+    }
+
+    // A folder that holds a link into the installed fonts: the installed
+    // font gets no second link, so other programs list it once.
+    void aLinkIntoTheInstalledFontsIsPassedBy()
+    {
+        if (!QFileInfo::exists(kInstalledFont))
+            QSKIP("DejaVu Sans is not installed");
+        const QString folder = NewFolder();
+        const QString regular = CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, "regular.ttf");
+        const QString installed = QDir(folder).filePath(QStringLiteral("installed.ttf"));
+        QVERIFY(QFile::link(kInstalledFont, installed));
+        const QStringList listedBefore = ListedFilesOf(QStringLiteral("DejaVu Sans"));
+
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(LoadFolder(window, folder));
+        QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
+        QVERIFY(window._FontActivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.StatusLabel()->text(), ActivatedText(2, 0));
+        QCOMPARE(ActivationEntries(), QStringList{LinkFontRegistration::ActivationLinkName(regular)});
+        QCOMPARE(ListedFilesOf(QStringLiteral("DejaVu Sans")), listedBefore);
+        QCOMPARE(ListedFilesOf(kFamily), QStringList{LinkOf(regular)});
+
+        QVERIFY(window._FontDeactivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.StatusLabel()->text(), DeactivatedText(2, 0));
+        QVERIFY(ActivationEntries().isEmpty());
+        QVERIFY(QFileInfo(kInstalledFont).isFile());
         QVERIFY(mBoxes->shown.isEmpty());
     }
 
@@ -192,7 +304,7 @@ private slots:
         // a link of someone else's.
         QVERIFY(QDir().mkpath(ActivationFolder()));
         QVERIFY(CopyFile(Fixture("uninstalled-family-regular.ttf"), ActivationFolder(),
-                         LinuxGdi32::ActivationLinkName(regular))
+                         LinkFontRegistration::ActivationLinkName(regular))
                     .size());
         QVERIFY(QFile::link(otherFont, LinkOf(bold)));
         const QStringList before = ActivationEntries();
@@ -232,7 +344,7 @@ private slots:
         QVERIFY(window._FontActivate_Action());
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "end"}));
-        QCOMPARE(ActivationEntries(), QStringList{LinuxGdi32::ActivationLinkName(regular)});
+        QCOMPARE(ActivationEntries(), QStringList{LinkFontRegistration::ActivationLinkName(regular)});
         QCOMPARE(window.StatusLabel()->text(), ActivatedText(2, 2));
 
         // The dangling link of the vanished file is ours, and goes.
@@ -270,7 +382,7 @@ private slots:
         switch (obstacle) {
         case Obstacle::ForeignFile:
             occupant = CopyFile(Fixture("truncated.ttf"), ActivationFolder(),
-                                LinuxGdi32::ActivationLinkName(blocked));
+                                LinkFontRegistration::ActivationLinkName(blocked));
             QVERIFY(!occupant.isEmpty());
             break;
         case Obstacle::ForeignLink:

@@ -8,8 +8,9 @@
 #include "commands/toolbar.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
-#include "platform/gdi32.h"
-#include "platform/recording_gdi32.h"
+#include "framework/exceptions.h"
+#include "platform/font_registration.h"
+#include "platform/recording_font_registration.h"
 #include "task_test_support.h"
 
 #include <QAction>
@@ -22,7 +23,8 @@
 
 using framework::UserInterfaceMessage;
 using framework::UserInterfaceMessages;
-using platform::RecordingGdi32;
+using platform::RecordingFontRegistration;
+using CallKind = platform::RecordingFontRegistration::Call::Kind;
 using Shown = MainWindow::DISPLAY_TYPE;
 
 namespace {
@@ -84,6 +86,7 @@ framework::CooperativeThread *ThreadOf(MainWindow &window, Kind kind)
 
 Q_DECLARE_METATYPE(CancelBy)
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(platform::RecordingFontRegistration::Call::Kind)
 
 class FontTasksTest : public QObject
 {
@@ -101,15 +104,15 @@ private slots:
 
     void init()
     {
-        mGdi = std::make_shared<RecordingGdi32>();
-        platform::SetGdi32(mGdi);
+        mRegistration = std::make_shared<RecordingFontRegistration>();
+        platform::SetFontRegistration(mRegistration);
         mBoxes->shown.clear();
         mBoxes->loadingWindowOpen.clear();
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Typorama")
             .removeRecursively();
     }
 
-    void cleanup() { platform::SetGdi32(nullptr); }
+    void cleanup() { platform::SetFontRegistration(nullptr); }
 
     // ---- Loading --------------------------------------------------------------
 
@@ -295,15 +298,15 @@ private slots:
     void activationWalksTheShownFonts_data()
     {
         QTest::addColumn<Kind>("kind");
-        QTest::addColumn<QString>("function");
+        QTest::addColumn<CallKind>("function");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("result");
 
-        QTest::newRow("activate") << Kind::Activate << QStringLiteral("AddFontResourceW")
+        QTest::newRow("activate") << Kind::Activate << CallKind::AddForEveryProgram
                                   << QStringLiteral("Activating Fonts") << QStringLiteral(" Activating fonts")
                                   << QStringLiteral(" Activated 3") + kActivatedTail;
-        QTest::newRow("deactivate") << Kind::Deactivate << QStringLiteral("RemoveFontResourceA")
+        QTest::newRow("deactivate") << Kind::Deactivate << CallKind::WithdrawFromEveryProgram
                                     << QStringLiteral("Deactivating Fonts")
                                     << QStringLiteral(" Deactivating fonts")
                                     << QStringLiteral(" Deactivated 3") + kDeactivatedTail;
@@ -312,7 +315,7 @@ private slots:
     void activationWalksTheShownFonts()
     {
         QFETCH(Kind, kind);
-        QFETCH(QString, function);
+        QFETCH(CallKind, function);
         QFETCH(QString, title);
         QFETCH(QString, status);
         QFETCH(QString, result);
@@ -322,7 +325,7 @@ private slots:
         MainWindow window;
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadCollection(window, "Mixed", {one, kInstalledFont, two}));
-        mGdi->calls.clear();
+        mRegistration->calls.clear();
         TaskRecorder recorder(window);
         const QPointer<LoadingWindow> loadWindow = window.LoadingWindow();
 
@@ -343,7 +346,7 @@ private slots:
                                                  title + ": (2 of 3)", title + ": (3 of 3)", title}));
         // The installed font was counted but left alone.
         QCOMPARE(Paths(function), QStringList({one, two}));
-        QCOMPARE(mGdi->calls.size(), 2);
+        QCOMPARE(mRegistration->calls.size(), 2);
 
         QVERIFY(loading->IsClosed());
         QVERIFY(!loading->Cancel());
@@ -354,6 +357,59 @@ private slots:
         QVERIFY(mBoxes->shown.isEmpty());
         // The load's window was released when this task started.
         QTRY_VERIFY(!loadWindow);
+    }
+
+    // Each run names the location it acts for, and a deactivation's result
+    // leaves out the fonts that another location keeps active, and says so.
+    void activationActsForTheShownLocation_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("collection");
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::addColumn<QString>("result");
+
+        QTest::newRow("activate a folder")
+            << Kind::Activate << false << false << QStringLiteral(" Activated 2") + kActivatedTail;
+        QTest::newRow("activate a collection")
+            << Kind::Activate << true << false << QStringLiteral(" Activated 2") + kActivatedTail;
+        QTest::newRow("deactivate a folder")
+            << Kind::Deactivate << false << false << QStringLiteral(" Deactivated 2") + kDeactivatedTail;
+        QTest::newRow("deactivate a collection whose fonts stay through another location")
+            << Kind::Deactivate << true << true
+            << QStringLiteral(" Deactivated 0") + kDeactivatedTail +
+                   QStringLiteral(". 2 stay active through another location.");
+        QTest::newRow("deactivate a folder whose fonts stay through another location")
+            << Kind::Deactivate << false << true
+            << QStringLiteral(" Deactivated 0") + kDeactivatedTail +
+                   QStringLiteral(". 2 stay active through another location.");
+    }
+
+    void activationActsForTheShownLocation()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, collection);
+        QFETCH(bool, heldElsewhere);
+        QFETCH(QString, result);
+        const QString folder = NewFolder();
+        const QString one = CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, "one.ttf");
+        const QString two = CopyFile(Fixture("uninstalled-family-bold.ttf"), folder, "two.ttf");
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        QVERIFY(collection ? LoadCollection(window, "Pair", {one, two}) : LoadFolder(window, folder));
+        mRegistration->calls.clear();
+        if (heldElsewhere)
+            mRegistration->SetWithdrawal({0, true});
+
+        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
+        QVERIFY(WaitForTaskEnd(window));
+
+        const QString location = collection ? platform::CollectionLocation(QStringLiteral("Pair"))
+                                            : platform::FolderLocation(folder);
+        const CallKind call =
+            kind == Kind::Activate ? CallKind::AddForEveryProgram : CallKind::WithdrawFromEveryProgram;
+        QCOMPARE(mRegistration->calls,
+                 (QList<RecordingFontRegistration::Call>{{call, one, location}, {call, two, location}}));
+        QCOMPARE(window.StatusLabel()->text(), result);
     }
 
     void activationOfAnEmptyLocation()
@@ -371,7 +427,7 @@ private slots:
         // No result for no fonts: the line keeps what the first display of
         // the (empty) location wrote at the end.
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" No fonts found"));
-        QVERIFY(mGdi->calls.isEmpty());
+        QVERIFY(mRegistration->calls.isEmpty());
     }
 
     void activationStopsAtCancel_data()
@@ -404,7 +460,7 @@ private slots:
         MainWindow window;
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadFolder(window, folder));
-        mGdi->calls.clear();
+        mRegistration->calls.clear();
         TaskRecorder recorder(window);
         recorder.onBatch = [&](int batch, const BatchSeen &) {
             if (batch == pressAfterBatch)
@@ -418,7 +474,7 @@ private slots:
 
         QCOMPARE(recorder.Keys(),
                  QStringList({"start", "total"}) + Repeat("increment", fontsHandled) + QStringList{"end"});
-        QCOMPARE(mGdi->calls.size(), fontsHandled);
+        QCOMPARE(mRegistration->calls.size(), fontsHandled);
         // Whatever was handled, the result names every font of the location.
         const QString result = kind == Kind::Activate
                                    ? QStringLiteral(" Attempted to activate 3") + kActivatedTail
@@ -430,12 +486,12 @@ private slots:
 
         // A cancel left by that task does not stop the next one.
         recorder.onBatch = nullptr;
-        mGdi->calls.clear();
+        mRegistration->calls.clear();
         QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
         QVERIFY(!window.LoadingWindow()->Cancel());
         QVERIFY(WaitForTaskEnd(window));
         QVERIFY(!window.Cancel());
-        QCOMPARE(mGdi->calls.size(), 3);
+        QCOMPARE(mRegistration->calls.size(), 3);
         QVERIFY(window.StatusLabel()->text().startsWith(kind == Kind::Activate ? " Activated 3"
                                                                                : " Deactivated 3"));
     }
@@ -456,7 +512,7 @@ private slots:
         MainWindow window;
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadFolder(window, FolderOfFonts(3)));
-        mGdi->calls.clear();
+        mRegistration->calls.clear();
         TaskRecorder recorder(window);
         recorder.onBatch = [&](int batch, const BatchSeen &) {
             if (batch != 1)
@@ -475,7 +531,7 @@ private slots:
         QCOMPARE(recorder.Keys(),
                  QStringList({"start", "total"}) + Repeat("increment", increments) + QStringList{"end"});
         QCOMPARE(recorder.batches.first().barMaximum, 3);
-        QCOMPARE(mGdi->calls.size(), increments);
+        QCOMPARE(mRegistration->calls.size(), increments);
         QCOMPARE(window.StatusLabel()->text(),
                  QStringLiteral(" Activated %1").arg(3 + change) + kActivatedTail);
     }
@@ -510,7 +566,7 @@ private slots:
         mBoxes->window = &window;
         // The lists hold fonts, so a result would have something to count.
         QVERIFY(LoadFolder(window, FolderOfFonts(2)));
-        mGdi->calls.clear();
+        mRegistration->calls.clear();
         window.SetDisplayShowing(Shown(display));
         window.SetCancel(true);
         TaskRecorder recorder(window);
@@ -526,7 +582,7 @@ private slots:
         QCOMPARE(mBoxes->loadingWindowOpen, QList<bool>{false});
         QVERIFY(window.LoadingWindow()->IsClosed());
         QVERIFY(!window.Cancel());
-        QVERIFY(mGdi->calls.isEmpty());
+        QVERIFY(mRegistration->calls.isEmpty());
         const QString status = window.StatusLabel()->text();
         QVERIFY2(!status.contains("ctivated") && !status.contains("Attempted"), qPrintable(status));
     }
@@ -537,9 +593,8 @@ private slots:
         QVERIFY(OpenWindow(window));
         mBoxes->window = &window;
         QVERIFY(LoadFolder(window, FolderOfFonts(3)));
-        // No function can add a font for every program.
-        mGdi->Hide("AddFontResourceW");
-        mGdi->Hide("AddFontResourceA");
+        // The registration breaks.
+        mRegistration->SetFailure(QStringLiteral("The font registration broke."));
         TaskRecorder recorder(window);
 
         QVERIFY(window.StartFontTask(window.FontActivatingThread()));
@@ -551,7 +606,7 @@ private slots:
         QVERIFY(window.LoadingWindow()->IsClosed());
         QVERIFY(!window.LoadingWindow()->Cancel());
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
-        QVERIFY2(mBoxes->shown.first().message.contains("AddFontResourceA"),
+        QVERIFY2(mBoxes->shown.first().message.contains("The font registration broke."),
                  qPrintable(mBoxes->shown.first().message));
         QCOMPARE(mBoxes->loadingWindowOpen, QList<bool>{false});
         // No result claims that anything was activated: the line shows the
@@ -561,7 +616,8 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(mBoxes->shown.size(), 1);
 
-        // The program is free for the next task.
+        // The program is free for the next task, once the registration works again.
+        mRegistration->SetFailure(QString());
         QVERIFY(window.StartFontTask(window.FontDeactivatingThread()));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Deactivated 3") + kDeactivatedTail);
@@ -611,7 +667,7 @@ private slots:
         QVERIFY(recorder.batches.isEmpty());
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Threads(), QStringList{thread});
-        QCOMPARE(mGdi->calls.size(), 2 + 2); // the load's private additions, then the task's
+        QCOMPARE(mRegistration->calls.size(), 2 + 2); // the load's private additions, then the task's
     }
 
     void menuHandlersReturnAtOnce()
@@ -855,20 +911,12 @@ private:
         return folder;
     }
 
-    QStringList Paths(const QString &function) const
-    {
-        QStringList paths;
-        for (const RecordingGdi32::Call &call : mGdi->calls) {
-            if (call.function == function)
-                paths.append(call.path);
-        }
-        return paths;
-    }
+    QStringList Paths(CallKind kind) const { return mRegistration->Paths(kind); }
 
     QTemporaryDir mFolders;
     int mFolderCount = 0;
     std::shared_ptr<BoxRecorder> mBoxes;
-    std::shared_ptr<RecordingGdi32> mGdi;
+    std::shared_ptr<RecordingFontRegistration> mRegistration;
 };
 
 TYPORAMA_TEST_MAIN_WITH_HOME(QApplication, FontTasksTest)

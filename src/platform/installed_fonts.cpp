@@ -1,4 +1,4 @@
-#include "platform/installed_fonts_key.h"
+#include "platform/installed_fonts.h"
 
 #include "framework/exceptions.h"
 #include "platform/system_folders.h"
@@ -15,20 +15,20 @@ namespace platform {
 
 namespace {
 
-std::shared_ptr<InstalledFontsKey> OpenFontconfigKey()
+std::shared_ptr<InstalledFonts> ReadFontconfigFonts()
 {
-    return std::make_shared<FontconfigInstalledFontsKey>();
+    return std::make_shared<FontconfigInstalledFonts>();
 }
 
-InstalledFontsKeyOpener &CurrentOpener()
+InstalledFontsReader &CurrentReader()
 {
-    static InstalledFontsKeyOpener opener = &OpenFontconfigKey;
-    return opener;
+    static InstalledFontsReader reader = &ReadFontconfigFonts;
+    return reader;
 }
 
 QString OutOfRange(qint64 index)
 {
-    return QStringLiteral("No installed-font value at index %1.").arg(index);
+    return QStringLiteral("No installed font at index %1.").arg(index);
 }
 
 QString PatternString(FcPattern *pattern, const char *object, int index)
@@ -68,16 +68,6 @@ QString FullName(FcPattern *pattern)
     return style.isEmpty() ? family : family + QLatin1Char(' ') + style;
 }
 
-QString FormatSuffix(FcPattern *pattern)
-{
-    const QString format = PatternString(pattern, FC_FONTFORMAT, 0);
-    if (format == QLatin1String("TrueType"))
-        return QStringLiteral(" (TrueType)");
-    if (format == QLatin1String("CFF"))
-        return QStringLiteral(" (OpenType)");
-    return {};
-}
-
 int FaceIndex(FcPattern *pattern)
 {
     int index = 0;
@@ -87,29 +77,28 @@ int FaceIndex(FcPattern *pattern)
 
 } // namespace
 
-std::shared_ptr<InstalledFontsKey> OpenInstalledFontsKey()
+std::shared_ptr<InstalledFonts> ReadInstalledFonts()
 {
-    return CurrentOpener()();
+    return CurrentReader()();
 }
 
-InstalledFontsKeyOpener SetInstalledFontsKeyOpener(InstalledFontsKeyOpener opener)
+InstalledFontsReader SetInstalledFontsReader(InstalledFontsReader reader)
 {
-    return std::exchange(CurrentOpener(), opener ? opener : &OpenFontconfigKey);
+    return std::exchange(CurrentReader(), reader ? reader : &ReadFontconfigFonts);
 }
 
-FontconfigInstalledFontsKey::FontconfigInstalledFontsKey()
+FontconfigInstalledFonts::FontconfigInstalledFonts()
 {
     const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(),
                                                                        &FcConfigDestroy);
     if (!config)
-        throw framework::RegistryAccessException(QStringLiteral(
+        throw framework::InstalledFontsException(QStringLiteral(
             "The list of installed fonts could not be read: fontconfig's configuration did not "
             "load."));
     const FcFontSet *fonts = FcConfigGetFonts(config.get(), FcSetSystem);
     if (!fonts)
         return;
 
-    const QString systemFolder = SystemFontsFolderPath();
     const QString activationFolder = ActivationFolder();
     // Per file, the face with the lowest index: the first face of a
     // collection, the default instance of a variable font.
@@ -129,48 +118,32 @@ FontconfigInstalledFontsKey::FontconfigInstalledFontsKey()
             *known = face;
     }
 
-    mValues.reserve(firstFaces.size());
+    mFonts.reserve(firstFaces.size());
     for (auto it = firstFaces.cbegin(); it != firstFaces.cend(); ++it) {
-        const QString &path = it.key();
-        const QString data = path.startsWith(systemFolder) ? path.mid(systemFolder.size()) : path;
-        mValues.append({FullName(it.value()) + FormatSuffix(it.value()), data});
+        FcPattern *face = it.value();
+        mFonts.append({FullName(face), EnglishName(face, FC_FAMILY, FC_FAMILYLANG),
+                       EnglishName(face, FC_STYLE, FC_STYLELANG), it.key(), FaceIndex(face)});
     }
-    std::sort(mValues.begin(), mValues.end(), [](const Value &a, const Value &b) {
-        if (const int byName = a.name.compare(b.name, Qt::CaseInsensitive))
+    std::sort(mFonts.begin(), mFonts.end(), [](const InstalledFont &a, const InstalledFont &b) {
+        if (const int byName = a.fullName.compare(b.fullName, Qt::CaseInsensitive))
             return byName < 0;
-        if (const int byCase = a.name.compare(b.name))
+        if (const int byCase = a.fullName.compare(b.fullName))
             return byCase < 0;
-        return a.data < b.data;
+        return a.file < b.file;
     });
 }
 
-const ListedInstalledFontsKey::Value &ListedInstalledFontsKey::At(qint64 index) const
+InstalledFont ListedInstalledFonts::At(qint64 index) const
 {
-    if (index < 0 || index >= mValues.size())
+    if (index < 0 || index >= mFonts.size())
         throw framework::OutOfBoundsException(OutOfRange(index));
-    return mValues.at(index);
+    return mFonts.at(index);
 }
 
-QString ListedInstalledFontsKey::ValueName(qint64 index) const
-{
-    return At(index).name;
-}
-
-QString ListedInstalledFontsKey::ValueData(qint64 index) const
-{
-    return At(index).data;
-}
-
-QString FixedInstalledFontsKey::ValueName(qint64 index) const
+InstalledFont FixedInstalledFonts::At(qint64 index) const
 {
     ++reads;
-    return ListedInstalledFontsKey::ValueName(index);
-}
-
-QString FixedInstalledFontsKey::ValueData(qint64 index) const
-{
-    ++reads;
-    return ListedInstalledFontsKey::ValueData(index);
+    return ListedInstalledFonts::At(index);
 }
 
 } // namespace platform

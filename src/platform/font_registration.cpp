@@ -1,0 +1,279 @@
+#include "platform/font_registration.h"
+
+#include "platform/private_fonts.h"
+#include "platform/system_folders.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <fontconfig/fontconfig.h>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// Enough hexadecimal digits of the folder's hash that two folders of one user
+// practically never share them, few enough to keep the link's name readable.
+constexpr int kFolderHashDigits = 8;
+// The longest file name that Linux file systems accept, in bytes.
+constexpr int kMaximumFileNameBytes = 255;
+
+// The number of fonts (faces) in the file at `path`, 0 when it holds none.
+//
+// Other programs see an activated font through fontconfig, so a file is a
+// font exactly when fontconfig can read it: its query of the first face opens
+// the file with FreeType and reads only the tables it describes the face by,
+// about a millisecond for a large file, and refuses empty, truncated, random
+// and text files without crashing. Loading the file with QRawFont would ask
+// FreeType too, but could accept what fontconfig then ignores.
+int FontCount(const QString &path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    int count = 0;
+    FcPattern *face =
+        FcFreeTypeQuery(reinterpret_cast<const FcChar8 *>(file.constData()), 0, nullptr, &count);
+    if (!face)
+        return 0;
+    FcPatternDestroy(face);
+    return qMax(count, 1);
+}
+
+bool IsOurLinkTo(const QFileInfo &link, const QString &target)
+{
+    return link.isSymbolicLink() && link.symLinkTarget() == target;
+}
+
+std::shared_ptr<FontRegistration> &Current()
+{
+    static std::shared_ptr<FontRegistration> registration = std::make_shared<LinkFontRegistration>();
+    return registration;
+}
+
+// A holder's key on one line of a list: the characters that would break the
+// line, and the escape character itself, are percent-encoded.
+QByteArray EncodeHolder(const QString &key)
+{
+    QByteArray line;
+    for (const char c : key.toUtf8()) {
+        if (c == '%' || c == '\n' || c == '\r')
+            line += '%' + QByteArray::number(uchar(c), 16).rightJustified(2, '0').toUpper();
+        else
+            line += c;
+    }
+    return line;
+}
+
+QString DecodeHolder(const QByteArray &line)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(line));
+}
+
+// The list of a link's holders as it stands on disk.
+struct HolderList
+{
+    enum class State
+    {
+        Missing,
+        Read,
+        Unreadable,
+    };
+    State state = State::Missing;
+    QStringList holders;
+};
+
+QString HolderListPath(const QString &linkName)
+{
+    return LinkFontRegistration::HoldersFolder() + linkName;
+}
+
+HolderList ReadHolders(const QString &linkName)
+{
+    QFile file(HolderListPath(linkName));
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {HolderList::State::Unreadable, {}};
+    HolderList list{HolderList::State::Read, {}};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {HolderList::State::Unreadable, {}};
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const QString holder = DecodeHolder(line);
+        if (!list.holders.contains(holder))
+            list.holders.append(holder);
+    }
+    list.holders.sort();
+    return list;
+}
+
+// Replaces the list as a whole; false when it could not be written, in which
+// case the old list stays.
+bool WriteHolders(const QString &linkName, QStringList holders)
+{
+    if (!QDir().mkpath(LinkFontRegistration::HoldersFolder()))
+        return false;
+    holders.sort();
+    QByteArray bytes;
+    for (const QString &holder : std::as_const(holders))
+        bytes += EncodeHolder(holder) + '\n';
+    QSaveFile file(HolderListPath(linkName));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+void RemoveHolders(const QString &linkName)
+{
+    QFile::remove(HolderListPath(linkName));
+    // The folder goes with its last list; a folder that still holds lists
+    // is not removed.
+    QDir().rmdir(LinkFontRegistration::HoldersFolder());
+}
+
+} // namespace
+
+QString FolderLocation(const QString &folderPath)
+{
+    return QStringLiteral("folder:") + AbsoluteCleanPath(folderPath);
+}
+
+QString CollectionLocation(const QString &collectionName)
+{
+    return QStringLiteral("collection:") + collectionName;
+}
+
+FontRegistration &CurrentFontRegistration()
+{
+    return *Current();
+}
+
+std::shared_ptr<FontRegistration> SetFontRegistration(std::shared_ptr<FontRegistration> registration)
+{
+    if (!registration)
+        registration = std::make_shared<LinkFontRegistration>();
+    return std::exchange(Current(), std::move(registration));
+}
+
+LinkFontRegistration::LinkFontRegistration(PrivateFonts &privateFonts) : mPrivateFonts(privateFonts) {}
+
+LinkFontRegistration::LinkFontRegistration() : LinkFontRegistration(PrivateFonts::Instance()) {}
+
+int LinkFontRegistration::AddForThisProgram(const QString &path)
+{
+    if (path.isEmpty())
+        return 0;
+    return mPrivateFonts.Add(path);
+}
+
+int LinkFontRegistration::AddForEveryProgram(const QString &path, const QString &location)
+{
+    if (path.isEmpty())
+        return 0;
+    const QString target = AbsoluteCleanPath(path);
+    if (!QFileInfo(target).isFile())
+        return 0;
+    // Other programs see it already; a link would list it twice.
+    if (IsInInstalledFontDirectory(target))
+        return 0;
+    const int fonts = FontCount(target);
+    if (fonts == 0)
+        return 0;
+
+    const QString folder = ActivationFolder();
+    if (!QDir().mkpath(folder))
+        return 0;
+    const QString linkName = ActivationLinkName(target);
+    const QString linkPath = folder + linkName;
+    const QFileInfo link(linkPath);
+    if (link.isSymbolicLink()) {
+        if (!IsOurLinkTo(link, target))
+            return 0;
+        const HolderList list = ReadHolders(linkName);
+        // A link without a list was made by a location that could not be
+        // recorded; it is taken to be this one, so that withdrawing it once
+        // removes it. An unreadable list is left as it is.
+        if (list.state == HolderList::State::Read && !list.holders.contains(location))
+            WriteHolders(linkName, list.holders + QStringList{location});
+        else if (list.state == HolderList::State::Missing)
+            WriteHolders(linkName, {location});
+    } else if (link.exists() || !QFile::link(target, linkPath)) {
+        return 0;
+    } else {
+        // A list left by a link that went meanwhile is stale: replaced.
+        WriteHolders(linkName, {location});
+    }
+    mPrivateFonts.Add(target);
+    return fonts;
+}
+
+FontRegistration::Withdrawal LinkFontRegistration::WithdrawFromEveryProgram(const QString &path,
+                                                                            const QString &location)
+{
+    if (path.isEmpty())
+        return {};
+    const QString target = AbsoluteCleanPath(path);
+    const QString linkName = ActivationLinkName(target);
+    const QString linkPath = ActivationFolder() + linkName;
+    if (!IsOurLinkTo(QFileInfo(linkPath), target))
+        return {};
+
+    const HolderList list = ReadHolders(linkName);
+    if (list.state == HolderList::State::Unreadable)
+        return {};
+    QStringList others = list.holders;
+    if (list.state == HolderList::State::Read && !others.isEmpty()) {
+        if (!others.contains(location))
+            return {0, true};
+        others.removeAll(location);
+        if (!others.isEmpty())
+            return WriteHolders(linkName, others) ? Withdrawal{0, true} : Withdrawal{};
+    }
+    if (!QFile::remove(linkPath))
+        return {};
+    RemoveHolders(linkName);
+    return {1, false};
+}
+
+QStringList LinkFontRegistration::Holders(const QString &path)
+{
+    const QString target = AbsoluteCleanPath(path);
+    const QString linkName = ActivationLinkName(target);
+    if (!IsOurLinkTo(QFileInfo(ActivationFolder() + linkName), target))
+        return {};
+    const HolderList list = ReadHolders(linkName);
+    if (list.state != HolderList::State::Read || list.holders.isEmpty())
+        return {QString()};
+    return list.holders;
+}
+
+QString LinkFontRegistration::HoldersFolder()
+{
+    return ActivationFolder() + QStringLiteral(".holders/");
+}
+
+QString LinkFontRegistration::ActivationLinkName(const QString &path)
+{
+    const QFileInfo file(AbsoluteCleanPath(path));
+    const QString folderHash = QString::fromLatin1(
+        QCryptographicHash::hash(QFile::encodeName(file.absolutePath()), QCryptographicHash::Sha1)
+            .toHex()
+            .left(kFolderHashDigits));
+    const QString name = folderHash + QLatin1Char('-') + file.fileName();
+    if (QFile::encodeName(name).size() <= kMaximumFileNameBytes)
+        return name;
+    // A name too long to carry the prefix: the file's name is hashed as well,
+    // keeping its extension (which is at most a few characters for a font).
+    const QString nameHash = QString::fromLatin1(
+        QCryptographicHash::hash(QFile::encodeName(file.fileName()), QCryptographicHash::Sha1).toHex());
+    const QString suffix = file.suffix().left(16);
+    return folderHash + QLatin1Char('-') + nameHash +
+           (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+}
+
+} // namespace platform

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+class PrivateFonts;
+
+// Makes font files available, to this program only or to every program of
+// the user, and withdraws them again. Every call answers how many fonts it
+// added or removed (0 when it did nothing) and none of them throws.
+//
+// A font made available to every program is held by the locations (font
+// folders, collections) that activated it: it stays available until each of
+// them has withdrawn it. A location is named by a key from FolderLocation()
+// or CollectionLocation().
+class FontRegistration
+{
+public:
+    // What withdrawing a font did.
+    struct Withdrawal
+    {
+        // How many fonts became unavailable to other programs: 1 when the
+        // file's link went, else 0.
+        int removed = 0;
+        // True when the file stays available because another location holds
+        // it still.
+        bool heldElsewhere = false;
+        bool operator==(const Withdrawal &other) const = default;
+    };
+
+    virtual ~FontRegistration() = default;
+
+    // Makes the file's fonts available to this program only.
+    virtual int AddForThisProgram(const QString &path) = 0;
+    // Makes the file's fonts available to every program of the user (and to
+    // this one), held by `location`.
+    virtual int AddForEveryProgram(const QString &path, const QString &location) = 0;
+    // Lets go of `location`'s hold on the file; the fonts leave the other
+    // programs once no location holds them.
+    virtual Withdrawal WithdrawFromEveryProgram(const QString &path, const QString &location) = 0;
+};
+
+// The key of a font folder as a holder of activated fonts.
+QString FolderLocation(const QString &folderPath);
+// The key of a collection as a holder of activated fonts.
+QString CollectionLocation(const QString &collectionName);
+
+// The registration in use: a LinkFontRegistration unless a test installed
+// another.
+FontRegistration &CurrentFontRegistration();
+// Replaces the registration and returns the one it replaced; a null argument
+// restores a LinkFontRegistration.
+std::shared_ptr<FontRegistration> SetFontRegistration(std::shared_ptr<FontRegistration> registration);
+
+// The registration on Linux:
+//  - for this program only, the file is recorded in PrivateFonts, which hands
+//    it to Qt's font database when something first draws with it;
+//  - for every program, a symbolic link to the file is made in
+//    ActivationFolder(), where fontconfig finds it (never a copy), and the
+//    file is recorded for this program too;
+//  - withdrawing removes that link, and only a link of ours that points at
+//    that very file, once no location holds it any more.
+//
+// Which locations hold a link is kept beside the links, in the hidden folder
+// HoldersFolder() (fontconfig skips hidden entries): one small file per link,
+// of the same name, listing the holders' keys one per line. Each is replaced
+// as a whole (written beside and renamed over), so a crash leaves either the
+// old list or the new. The link is made before its list and removed before
+// it, so a crash leaves at worst a link without a list, which counts as held
+// once, or a list without a link, which is ignored and replaced the next time
+// the file is linked. A list that exists but cannot be read is never written
+// over: the link then stays as it is.
+//
+// Files that are installed already (IsInInstalledFontDirectory: inside
+// fontconfig's font folders, also when reached through a link) get no link.
+class LinkFontRegistration : public FontRegistration
+{
+public:
+    explicit LinkFontRegistration(PrivateFonts &privateFonts);
+    // Uses PrivateFonts::Instance().
+    LinkFontRegistration();
+
+    // Records the file for this program: 1 for an existing regular file, else 0.
+    int AddForThisProgram(const QString &path) override;
+    // Links the file into ActivationFolder() (creating the folder), adds
+    // `location` to its holders, and records it for this program: the number
+    // of fonts the file holds; 0 for a missing file, a folder, a file that
+    // holds no font, an installed file, or when a file or a foreign link of
+    // the link's name is in the way. Activating a file through a location
+    // that holds it already changes nothing.
+    int AddForEveryProgram(const QString &path, const QString &location) override;
+    // Takes `location` off the holders of the link of ours that points at
+    // exactly this file and removes the link when no holder is left. A
+    // location that does not hold the link leaves it to the locations that
+    // do (heldElsewhere). A link without a list of holders counts as held
+    // once, by whichever location withdraws it.
+    Withdrawal WithdrawFromEveryProgram(const QString &path, const QString &location) override;
+
+    // The keys of the locations that hold the file's link, sorted; empty
+    // when the file is not linked, and one empty key for a link whose list
+    // is missing.
+    static QStringList Holders(const QString &path);
+
+    // The link's name for the file at `path`: a short hash of the file's
+    // absolute folder, "-", and the file's name, so that files of one name
+    // from two folders get two links, and the same file always the same one.
+    static QString ActivationLinkName(const QString &path);
+    // The hidden folder inside ActivationFolder() that keeps each link's
+    // holders, with the trailing separator.
+    static QString HoldersFolder();
+
+private:
+    PrivateFonts &mPrivateFonts;
+};
+
+} // namespace platform

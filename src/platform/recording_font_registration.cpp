@@ -1,0 +1,43 @@
+#include "platform/recording_font_registration.h"
+
+#include "framework/exceptions.h"
+
+namespace platform {
+
+void RecordingFontRegistration::Record(Call::Kind kind, const QString &path, const QString &location)
+{
+    calls.append({kind, path, location});
+    if (!mFailure.isEmpty())
+        throw framework::IOException(mFailure);
+}
+
+int RecordingFontRegistration::AddForThisProgram(const QString &path)
+{
+    Record(Call::Kind::AddForThisProgram, path, QString());
+    return mResult;
+}
+
+int RecordingFontRegistration::AddForEveryProgram(const QString &path, const QString &location)
+{
+    Record(Call::Kind::AddForEveryProgram, path, location);
+    return mResult;
+}
+
+FontRegistration::Withdrawal RecordingFontRegistration::WithdrawFromEveryProgram(const QString &path,
+                                                                                 const QString &location)
+{
+    Record(Call::Kind::WithdrawFromEveryProgram, path, location);
+    return mWithdrawal;
+}
+
+QStringList RecordingFontRegistration::Paths(Call::Kind kind) const
+{
+    QStringList paths;
+    for (const Call &call : calls) {
+        if (call.kind == kind)
+            paths.append(call.path);
+    }
+    return paths;
+}
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/font_registration.h"
+
+#include <QList>
+#include <QString>
+
+namespace platform {
+
+// A stand-in for the font registration that records every call, for tests
+// of its callers.
+class RecordingFontRegistration : public FontRegistration
+{
+public:
+    struct Call
+    {
+        enum class Kind
+        {
+            AddForThisProgram,
+            AddForEveryProgram,
+            WithdrawFromEveryProgram,
+        };
+        Kind kind;
+        QString path;
+        QString location; // empty for AddForThisProgram
+        bool operator==(const Call &other) const = default;
+    };
+
+    int AddForThisProgram(const QString &path) override;
+    int AddForEveryProgram(const QString &path, const QString &location) override;
+    Withdrawal WithdrawFromEveryProgram(const QString &path, const QString &location) override;
+
+    // The number every addition answers (1 by default).
+    void SetResult(int result) { mResult = result; }
+    // What every withdrawal answers (one font removed by default).
+    void SetWithdrawal(Withdrawal withdrawal) { mWithdrawal = withdrawal; }
+    // Every call records itself and then throws framework::IOException with
+    // this text, as a registration that breaks would; empty (the default)
+    // for none.
+    void SetFailure(const QString &message) { mFailure = message; }
+
+    // The paths of the calls of one kind, in call order.
+    QStringList Paths(Call::Kind kind) const;
+
+    QList<Call> calls;
+
+private:
+    void Record(Call::Kind kind, const QString &path, const QString &location);
+
+    int mResult = 1;
+    Withdrawal mWithdrawal{1, false};
+    QString mFailure;
+};
+
+} // namespace platform
