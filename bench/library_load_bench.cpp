@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -138,6 +139,15 @@ bool MakeLinkFolder(const QString &folder, qsizetype count)
     return true;
 }
 
+// The processor time this process has used: on a busy machine it varies far
+// less than the wall-clock time.
+qint64 CpuNanoseconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 qint64 Median(QList<qint64> values)
 {
     std::sort(values.begin(), values.end());
@@ -225,6 +235,8 @@ int main(int argc, char *argv[])
     library::FontLocations library;
     QElapsedTimer timer;
     QList<qint64> cooperativeTimes;
+    QList<qint64> cooperativeCpuTimes;
+    qint64 cpuStart = 0;
     qsizetype batches = 0;
     qsizetype increments = 0;
     for (int run = 0; run < runs; ++run) {
@@ -243,10 +255,12 @@ int main(int argc, char *argv[])
                                      ++increments;
                                  if (message.key == QLatin1String("end")) {
                                      cooperativeTimes.append(timer.nsecsElapsed());
+                                     cooperativeCpuTimes.append(CpuNanoseconds() - cpuStart);
                                      loop.quit();
                                  }
                              }
                          });
+        cpuStart = CpuNanoseconds();
         timer.start();
         thread.Start();
         loop.exec();
@@ -257,13 +271,16 @@ int main(int argc, char *argv[])
 
     // Synchronously: the loader's own cost, without the event loop.
     QList<qint64> synchronousTimes;
+    QList<qint64> synchronousCpuTimes;
     for (int run = 0; run < runs; ++run) {
         library::FontLocations synchronousLibrary;
         framework::SynchronousThread synchronousThread;
+        cpuStart = CpuNanoseconds();
         timer.start();
         framework::RunSynchronously(
             synchronousLibrary.LoadFontFolderFiles(folder, &synchronousThread, &window));
         synchronousTimes.append(timer.nsecsElapsed());
+        synchronousCpuTimes.append(CpuNanoseconds() - cpuStart);
     }
     const qint64 synchronousNanoseconds = Median(synchronousTimes);
 
@@ -287,6 +304,8 @@ int main(int argc, char *argv[])
     std::printf("Cooperative load:  %8.1f ms  %9.0f fonts/s  (%lld listed, %lld increments, %lld batches)\n",
                 cooperativeNanoseconds / 1e6, PerSecond(fileCount, cooperativeNanoseconds), qint64(listed),
                 qint64(increments), qint64(batches));
+    std::printf("Processor time:    %8.1f ms cooperative, %.1f ms synchronous\n",
+                Median(cooperativeCpuTimes) / 1e6, Median(synchronousCpuTimes) / 1e6);
     std::printf("Synchronous load:  %8.1f ms  %9.0f fonts/s\n", synchronousNanoseconds / 1e6,
                 PerSecond(fileCount, synchronousNanoseconds));
     if (scanned) {
