@@ -710,9 +710,18 @@ QString MainWindow::GetFontStatusMessage()
                            QStringLiteral(" TTF fonts)");
     const QString found = QStringLiteral("Found ") + Count(library.AllFonts.size());
     switch (mDisplayShowing) {
-    case DISPLAY_TYPE::FONT_FOLDER:
-        return found + QStringLiteral(" fonts in ") +
-               Utilities::Isolated(framework::CheckNotNil(mFontLocation, "the font folder")->Folder) + counts;
+    case DISPLAY_TYPE::FONT_FOLDER: {
+        QString text = found + QStringLiteral(" fonts in ") +
+                       Utilities::Isolated(framework::CheckNotNil(mFontLocation, "the font folder")->Folder) +
+                       counts;
+        // Files the load could not name are not silently missing.
+        if (const qint64 unreadable = library.UnreadableNameCount(); unreadable == 1)
+            text += QStringLiteral(", 1 file not shown: its name is not valid UTF-8");
+        else if (unreadable > 1)
+            text += QStringLiteral(", ") + Count(unreadable) +
+                    QStringLiteral(" files not shown: their names are not valid UTF-8");
+        return text;
+    }
     case DISPLAY_TYPE::FONT_COLLECTION: {
         framework::CheckNotNil(mCollectionListBox, "the collection list");
         const int row = mCollectionListBox->SelectedRowIndex();

@@ -28,13 +28,27 @@ void CooperativeThread::Start()
         return;
     }
     mPending = {};
+    mFirstYieldOfRun = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
+            StartSlice();
             mTask.Resume();
             AfterPass();
         },
         Qt::QueuedConnection);
+}
+
+bool CooperativeThread::WantsYield()
+{
+    if (std::exchange(mFirstYieldOfRun, false))
+        return true;
+    return std::chrono::nanoseconds(mSlice.nsecsElapsed()) >= mTimeSlice;
+}
+
+void CooperativeThread::StartSlice()
+{
+    mSlice.start();
 }
 
 void CooperativeThread::ScheduleResume(std::coroutine_handle<> handle)
@@ -47,8 +61,10 @@ void CooperativeThread::ResumePending()
 {
     // The innermost suspended coroutine goes on; when it ends, control passes
     // up through the tasks that awaited it.
-    if (auto handle = std::exchange(mPending, {}))
+    if (auto handle = std::exchange(mPending, {})) {
+        StartSlice();
         handle.resume();
+    }
     AfterPass();
 }
 

@@ -2,18 +2,28 @@
 
 #include "framework/task_thread.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 
 namespace framework {
 
 // A background task that shares the main thread cooperatively: its body is a
-// coroutine that the event loop resumes pass by pass. Only one body runs at a
-// time and a switch happens only at a yield point, so a body and the user
+// coroutine that the event loop resumes slice by slice. Only one body runs at
+// a time and a switch happens only at a yield point, so a body and the user
 // interface share data without locks, and the user interface stays live:
-// between two passes the event loop handles input, timers and the queued
+// between two slices the event loop handles input, timers and the queued
 // messages.
+//
+// A yield point suspends the body once its time slice (TimeSlice(), a few
+// milliseconds) is spent, so a loop of short passes does not pay an event-loop
+// round trip per pass; a body must therefore poll its cancel flag at every
+// pass, not only after a suspension. The first yield point of a run always
+// suspends, so the messages sent before it (a "start" and a "total", say)
+// are delivered, and a Cancel pressed meanwhile is seen, before the body goes
+// on.
 //
 // Messages sent with AddUserInterfaceUpdate() reach the UserInterfaceUpdate
 // signal in the order sent, in batches: every message pending when a delivery
@@ -50,13 +60,21 @@ public:
     int Priority() const { return mPriority; }
     void SetPriority(int priority) { mPriority = priority; }
 
+    // How long the body runs before a yield point hands the main thread back
+    // to the event loop; zero suspends at every yield point.
+    static constexpr std::chrono::milliseconds kDefaultTimeSlice{4};
+    std::chrono::nanoseconds TimeSlice() const { return mTimeSlice; }
+    void SetTimeSlice(std::chrono::nanoseconds slice) { mTimeSlice = slice; }
+
 signals:
     void UserInterfaceUpdate(const framework::UserInterfaceMessages &messages);
     // Emitted once the body has ended, normally or by an exception.
     void Finished();
 
 private:
+    bool WantsYield() override;
     void ScheduleResume(std::coroutine_handle<> handle) override;
+    void StartSlice();
     void ResumePending();
     void AfterPass();
     void DeliverMessages();
@@ -65,6 +83,9 @@ private:
     Task mTask;
     std::coroutine_handle<> mPending;
     UserInterfaceMessages mQueue;
+    QElapsedTimer mSlice;
+    std::chrono::nanoseconds mTimeSlice = kDefaultTimeSlice;
+    bool mFirstYieldOfRun = false;
     bool mDeliveryScheduled = false;
     bool mRunning = false;
     int mPriority = 5;

@@ -37,18 +37,23 @@ class YieldScheduler
 {
 public:
     virtual ~YieldScheduler() = default;
+    // Whether a yield point should suspend now; when it says no, the task
+    // goes straight on.
+    virtual bool WantsYield() { return true; }
     // Resumes `handle` later, after the event loop has run.
     virtual void ScheduleResume(std::coroutine_handle<> handle) = 0;
 };
 
-// `co_await thread.Yield()`: the end of one pass of a task's loop. Suspends
-// when the task runs on a cooperative thread, so that input, timers and queued
-// messages are handled; does nothing when there is no scheduler.
+// `co_await thread.Yield()`: the end of one pass of a task's loop, and the
+// only place where a task may be suspended, so that input, timers and queued
+// messages are handled. Whether it suspends is the scheduler's choice (a
+// cooperative thread suspends once its time slice is spent); without a
+// scheduler it does nothing.
 struct YieldPoint
 {
     YieldScheduler *scheduler = nullptr;
 
-    bool await_ready() const noexcept { return scheduler == nullptr; }
+    bool await_ready() const { return scheduler == nullptr || !scheduler->WantsYield(); }
     void await_suspend(std::coroutine_handle<> handle) const { scheduler->ScheduleResume(handle); }
     void await_resume() const noexcept {}
 };

@@ -12,9 +12,14 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcInstalledFonts, "typorama.library.installedfonts", QtWarningMsg)
@@ -191,18 +196,110 @@ bool LiesElsewhere(const QString &data)
     return clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"));
 }
 
-// The items of a font folder that can be fonts: regular files and links to
-// regular files. A sub-folder or a link to nothing is no font, whatever its
-// name says.
-QList<framework::FolderItem> FileItems(const framework::FolderItem &directory)
+// An open file descriptor, closed when it goes.
+class FileDescriptor
 {
-    QList<framework::FolderItem> files;
-    // Children() gives nothing for a folder that is not there.
-    for (const framework::FolderItem &item : directory.Children()) {
-        if (item.Info().isFile())
-            files.append(item);
+public:
+    explicit FileDescriptor(int fd = -1) : mFd(fd) {}
+    ~FileDescriptor()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
     }
-    return files;
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int Get() const { return mFd; }
+
+private:
+    int mFd;
+};
+
+// Whether a name's bytes end like a font's, as FontFace::GetFontType judges
+// the end of a path.
+bool NameLooksLikeFont(const char *name, std::size_t length)
+{
+    if (length < 3)
+        return false;
+    const char *end = name + length - 3;
+    return ::strncasecmp(end, "otf", 3) == 0 || ::strncasecmp(end, "ttf", 3) == 0;
+}
+
+// The items of a font folder that can be fonts, read in one pass over the
+// folder: regular files and links to regular files, by name. The type comes
+// from the directory entry; only a link, or an entry of unknown type, costs
+// a stat. A sub-folder, a link to a folder or to nothing, a pipe or a device
+// is no font, whatever its name says.
+//
+// Paths are QStrings, so a name whose bytes do not survive decoding and
+// encoding again (bytes that are not UTF-8, such as a Latin-1 "Caf\xE9.ttf")
+// could not be opened from its text: such a file is counted, not listed.
+struct FolderListing
+{
+    // The folder's absolute path, ending with a separator; empty when the
+    // folder could not be read.
+    QString folder;
+    QStringList names;
+    // Regular files named like fonts whose names could not be listed.
+    qint64 unreadableNames = 0;
+    // Open on the folder while the load runs, to see it vanish.
+    std::unique_ptr<FileDescriptor> handle;
+};
+
+FolderListing ListFolder(const QString &path)
+{
+    FolderListing listing;
+    if (path.isEmpty())
+        return listing;
+    QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    const QByteArray encodedFolder = QFile::encodeName(folder);
+    auto handle = std::make_unique<FileDescriptor>(
+        ::open(encodedFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (handle->Get() < 0)
+        return listing;
+    // The listing reads through its own descriptor, which closedir() closes.
+    const int listingFd = ::fcntl(handle->Get(), F_DUPFD_CLOEXEC, 0);
+    if (listingFd < 0)
+        return listing;
+    DIR *const dir = ::fdopendir(listingFd);
+    if (!dir) {
+        ::close(listingFd);
+        return listing;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            // A link counts by what it leads to.
+            struct stat status;
+            regular = ::fstatat(handle->Get(), name, &status, 0) == 0 && S_ISREG(status.st_mode);
+        }
+        if (!regular)
+            continue;
+        const std::size_t length = std::strlen(name);
+        const QString decoded = QFile::decodeName(QByteArray::fromRawData(name, qsizetype(length)));
+        if (QFile::encodeName(decoded) != QByteArray::fromRawData(name, qsizetype(length))) {
+            if (NameLooksLikeFont(name, length))
+                ++listing.unreadableNames;
+            continue;
+        }
+        listing.names.append(decoded);
+    }
+    ::closedir(dir);
+    std::sort(listing.names.begin(), listing.names.end());
+    listing.folder = folder;
+    listing.handle = std::move(handle);
+    return listing;
+}
+
+// Whether the folder open on `handle` has been removed.
+bool FolderRemoved(const FileDescriptor &handle)
+{
+    struct stat status;
+    return ::fstat(handle.Get(), &status) != 0 || status.st_nlink == 0;
 }
 
 QString FolderPathWithSeparator(const framework::FolderItem &folder)
@@ -374,20 +471,20 @@ framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> f
                                                    const framework::CancelFlag *window)
 {
     ResetFonts();
-    const framework::FolderItem directory(
-        QDir::fromNativeSeparators(framework::CheckNotNil(folder, "the font folder")->Folder));
-    const QList<framework::FolderItem> items = FileItems(directory);
-    if (items.isEmpty()) {
+    const FolderListing listing =
+        ListFolder(QDir::fromNativeSeparators(framework::CheckNotNil(folder, "the font folder")->Folder));
+    mUnreadableNameCount = listing.unreadableNames;
+    if (listing.names.isEmpty()) {
         Send(thread, kStart);
         Send(thread, kEnd);
         co_return;
     }
     qint64 listedCount = 0;
     Send(thread, kStart);
-    Send(thread, kTotal, qint64(items.size()));
-    for (const framework::FolderItem &item : items) {
+    Send(thread, kTotal, qint64(listing.names.size()));
+    for (const QString &name : listing.names) {
         // A folder removed during the load has no items left to give.
-        if (!directory.Exists()) {
+        if (FolderRemoved(*listing.handle)) {
             Send(thread, kEnd);
             co_return;
         }
@@ -395,6 +492,8 @@ framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> f
             Send(thread, kEnd);
             co_return;
         }
+        // The listing's path is absolute and clean already.
+        const framework::FolderItem item(listing.folder + name);
         const auto font = std::make_shared<FontFace>(item);
         ClassifyFont(font, listedCount);
         FontFace::TemporarilyInstallFont(item, true);
@@ -491,6 +590,7 @@ void FontLocations::RenameCollectionFile(const QString &oldName, const QString &
 
 void FontLocations::ResetFonts()
 {
+    mUnreadableNameCount = 0;
     AllFonts.clear();
     OtfFonts.clear();
     TtfFonts.clear();

@@ -105,7 +105,11 @@ public:
     // kept (CollectionsReadError) and the error passes on.
     virtual void LoadFontCollections();
     // Fills the font lists with the fonts that lie directly in the folder and
-    // adds every item of it to this program's fonts.
+    // adds every item of it to this program's fonts. The items are the
+    // regular files and the links to regular files, in name order. A file
+    // whose name is not valid UTF-8 cannot be named by a path of this
+    // program, so it is left out; the ones named like fonts are counted in
+    // UnreadableNameCount().
     virtual framework::Task LoadFontFolderFiles(std::shared_ptr<FontFolder> folder,
                                                 framework::TaskThread *thread,
                                                 const framework::CancelFlag *window);
@@ -127,7 +131,7 @@ public:
     // framework::IOException, changing nothing, when the new name has a file
     // already. FontCollections is left alone.
     virtual void RenameCollectionFile(const QString &oldName, const QString &newName);
-    // Empties AllFonts, OtfFonts and TtfFonts.
+    // Empties AllFonts, OtfFonts and TtfFonts, and clears UnreadableNameCount().
     virtual void ResetFonts();
     // Rewrites the collection's file from `fonts`. Throws
     // framework::IOException, writing nothing, when a file there cannot be
@@ -195,6 +199,10 @@ public:
     ListProblem FontFoldersProblem() const { return mFontFoldersProblem; }
     ListProblem CollectionsProblem() const { return mCollectionsProblem; }
 
+    // The files named like fonts ("otf" or "ttf" at the end) that the last
+    // folder load left out because their names are not valid UTF-8.
+    qint64 UnreadableNameCount() const { return mUnreadableNameCount; }
+
     // Every OpenType and TrueType font of the location loaded last, in load
     // order; each one's Index is its position here.
     FontList AllFonts;
@@ -234,6 +242,7 @@ private:
     // The entries as last read from or written to the files.
     Pairs mFontFoldersSeen;
     QStringList mCollectionsSeen;
+    qint64 mUnreadableNameCount = 0;
 };
 
 } // namespace library

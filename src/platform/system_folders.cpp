@@ -121,6 +121,9 @@ QString ActivationFolder()
 
 QString AbsoluteCleanPath(const QString &path)
 {
+    // An absolute path needs no current folder, which costs a system call.
+    if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 

@@ -17,8 +17,12 @@
 #include <QLineEdit>
 #include <QListWidgetItem>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace display_test;
 using PREVIEW = MainWindow::PREVIEW;
@@ -538,6 +542,38 @@ private slots:
         QVERIFY(QFontInfo(faces.value("Zeta")).bold());
         QCOMPARE(QFontInfo(faces.value("DejaVuSansMono")).family(), QStringLiteral("DejaVu Sans Mono"));
         QCOMPARE(QFontInfo(faces.value("truncated")).family(), QFontInfo(QApplication::font()).family());
+    }
+
+    // A file whose name is not UTF-8 has no path the program can open: the
+    // folder's status line says it was left out rather than losing it quietly.
+    void aFolderWithANameThatIsNotUtf8SaysSo()
+    {
+        QTemporaryDir folder;
+        const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        QVERIFY(QFile::copy(dejavu, folder.filePath("Plain.ttf")));
+        QFile source(dejavu);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        const QByteArray latin1 = QFile::encodeName(folder.path()) + "/Caf\xE9.ttf";
+        const auto remove = qScopeGuard([&] { ::unlink(latin1.constData()); });
+        const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+        QVERIFY(mData.WriteList("FontFolders.cfg", "Samples\n" + QFile::encodeName(folder.path()) + "\n"));
+
+        auto window = OpenWindow();
+        QVERIFY(window);
+        QListWidgetItem *row = window->FontFolderListBox()->item(0);
+        QVERIFY(row);
+        Click(window->FontFolderListBox()->viewport(), Qt::LeftButton, {},
+              window->FontFolderListBox()->visualItemRect(row).center());
+        QTRY_VERIFY(!window->FontTaskRunning());
+        QTRY_COMPARE(ShownPanels(*window).size(), 1);
+        QCOMPARE(window->StatusLabel()->text(),
+                 QStringLiteral(" Found 1 fonts in \u2068%1\u2069 (0 OTF fonts, and 1 TTF fonts), 1 file not "
+                                "shown: its name is not valid UTF-8")
+                     .arg(folder.path()));
     }
 
     // Pictures of the font area for a look by eye: set TYPORAMA_SNAPSHOT_DIR

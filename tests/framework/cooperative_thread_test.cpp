@@ -2,9 +2,13 @@
 #include "framework/exceptions.h"
 #include "framework/message_box.h"
 
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 using framework::CooperativeThread;
 using framework::Task;
@@ -36,7 +40,9 @@ struct BatchRecorder
     QList<bool> runningAtDelivery;
 };
 
-Task CountTo(TaskThread &thread, int count, const bool *cancel, int *passes)
+// Counts passes of `passTime` each (none by default), polling `cancel` at each.
+Task CountTo(TaskThread &thread, int count, const bool *cancel, int *passes,
+             std::chrono::microseconds passTime = {})
 {
     thread.AddUserInterfaceUpdate(QStringLiteral("start"));
     thread.AddUserInterfaceUpdate(QStringLiteral("total"), count);
@@ -45,6 +51,8 @@ Task CountTo(TaskThread &thread, int count, const bool *cancel, int *passes)
             thread.AddUserInterfaceUpdate(QStringLiteral("end"));
             co_return;
         }
+        if (passTime.count() > 0)
+            std::this_thread::sleep_for(passTime);
         ++*passes;
         thread.AddUserInterfaceUpdate(QStringLiteral("increment"));
         co_await thread.Yield();
@@ -136,6 +144,85 @@ private slots:
         QVERIFY(timerFiredAtPass < 50);
     }
 
+    // A body of many short passes runs several passes per suspension, and
+    // still hands the main thread back every time slice: timers fire and
+    // input events arrive while it runs.
+    void yieldsByTimeSlice()
+    {
+        constexpr int kPasses = 60;
+        constexpr auto kPassTime = std::chrono::milliseconds(1);
+        CooperativeThread thread;
+        QCOMPARE(thread.TimeSlice(), std::chrono::nanoseconds(CooperativeThread::kDefaultTimeSlice));
+        QVERIFY(thread.TimeSlice() >= 2 * kPassTime);
+        BatchRecorder recorder(thread);
+        bool cancel = false;
+        int passes = 0;
+        thread.SetRunHandler(
+            [&](CooperativeThread &t) { return CountTo(t, kPasses, &cancel, &passes, kPassTime); });
+
+        QList<int> ticksAtPass;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (thread.IsRunning())
+                ticksAtPass.append(passes);
+        });
+        ticker.start(std::chrono::milliseconds(1));
+        // A key press queued while the body runs.
+        struct KeyCatcher : QObject
+        {
+            int *passes;
+            int keyAtPass = -1;
+            explicit KeyCatcher(int *p) : passes(p) {}
+            bool event(QEvent *event) override
+            {
+                if (event->type() == QEvent::KeyPress)
+                    keyAtPass = *passes;
+                return QObject::event(event);
+            }
+        } catcher(&passes);
+
+        thread.Start();
+        QTimer::singleShot(std::chrono::milliseconds(15), this, [&] {
+            QCoreApplication::postEvent(&catcher, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+        });
+        QVERIFY(WaitUntilStopped(thread));
+        ticker.stop();
+        QTRY_COMPARE(recorder.Keys().last(), QStringLiteral("end"));
+
+        QCOMPARE(passes, kPasses);
+        QCOMPARE(recorder.Keys().count(QStringLiteral("increment")), kPasses);
+        // Input and timers ran in the middle of the body, not after it.
+        QVERIFY(catcher.keyAtPass > 0);
+        QVERIFY(catcher.keyAtPass < kPasses);
+        QVERIFY2(ticksAtPass.size() >= 3, qPrintable(QString::number(ticksAtPass.size())));
+        QVERIFY(ticksAtPass.first() < kPasses);
+        // A slice holds at least two passes: after the first yield of the
+        // run, which always suspends, every delivery covers a slice.
+        const qsizetype slices = recorder.batches.size();
+        QVERIFY2(slices <= 2 + kPasses / 2, qPrintable(QString::number(slices)));
+        QVERIFY(slices >= 3);
+    }
+
+    // With a zero slice every yield point suspends.
+    void zeroTimeSliceSuspendsAtEveryYield()
+    {
+        CooperativeThread thread;
+        thread.SetTimeSlice(std::chrono::nanoseconds(0));
+        bool cancel = false;
+        int passes = 0;
+        QList<int> passesAtTimer;
+        thread.SetRunHandler([&](CooperativeThread &t) { return CountTo(t, 5, &cancel, &passes); });
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { passesAtTimer.append(passes); });
+        ticker.start(0);
+        thread.Start();
+        QVERIFY(WaitUntilStopped(thread));
+        ticker.stop();
+        for (int pass = 1; pass < 5; ++pass)
+            QVERIFY2(passesAtTimer.contains(pass), qPrintable(QString::number(pass)));
+    }
+
     void cancelIsSeenAtTheNextPass()
     {
         CooperativeThread thread;
@@ -211,9 +298,13 @@ private slots:
         int passes = 0;
         {
             CooperativeThread thread;
-            thread.SetRunHandler([&](CooperativeThread &t) { return CountTo(t, 1000, &cancel, &passes); });
+            // Passes slow enough for the run to span many slices.
+            thread.SetRunHandler([&](CooperativeThread &t) {
+                return CountTo(t, 1000, &cancel, &passes, std::chrono::microseconds(200));
+            });
             thread.Start();
             QTRY_VERIFY(passes > 2);
+            QVERIFY(thread.IsRunning());
         }
         const int stoppedAt = passes;
         QTest::qWait(20);

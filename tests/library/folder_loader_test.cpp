@@ -5,10 +5,17 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <chrono>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using framework::SimpleCancelFlag;
 using framework::SynchronousThread;
@@ -23,8 +30,9 @@ namespace {
 const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
 // Makes the entries of a test folder: "Name/" a sub-folder with a font file
-// in it, "Name@path" a symbolic link to path, "Name<fixture" a copy of a
-// fixture, anything else an empty file.
+// in it, "Name@path" a symbolic link to path (a relative path leads from the
+// folder), "Name|" a named pipe, "Name<fixture" a copy of a fixture, anything
+// else an empty file.
 bool MakeEntries(const QString &folder, const QStringList &entries)
 {
     const QDir dir(folder);
@@ -33,9 +41,14 @@ bool MakeEntries(const QString &folder, const QStringList &entries)
             // A font inside, which the load must not reach.
             if (!dir.mkpath(entry) || !library_test::Touch(dir.filePath(entry + QStringLiteral("Inner.ttf"))))
                 return false;
+        } else if (entry.endsWith(QLatin1Char('|'))) {
+            if (::mkfifo(QFile::encodeName(dir.filePath(entry.chopped(1))).constData(), 0600) != 0)
+                return false;
         } else if (entry.contains(QLatin1Char('@'))) {
+            // The target as written, not made absolute.
             const QStringList parts = entry.split(QLatin1Char('@'));
-            if (!QFile::link(parts.at(1), dir.filePath(parts.at(0))))
+            if (::symlink(QFile::encodeName(parts.at(1)).constData(),
+                          QFile::encodeName(dir.filePath(parts.at(0))).constData()) != 0)
                 return false;
         } else if (entry.contains(QLatin1Char('<'))) {
             const QStringList parts = entry.split(QLatin1Char('<'));
@@ -73,7 +86,9 @@ private slots:
     void nilWindowRaisesAtTheFirstItem();
     void failingActivationEndsTheLoad();
     void loadingAgainMakesNewRecords();
+    void namesThatAreNotUtf8AreCounted();
     void runsOnACooperativeThread();
+    void cancelMidLoadOnACooperativeThread();
 
 private:
     QString FolderPath() const { return mFolder->filePath(QStringLiteral("fonts")); }
@@ -121,6 +136,9 @@ void FolderLoaderTest::walk_data()
         << QStringList{"A", "C"} << QStringList{"B"};
     QTest::newRow("no fonts at all") << QStringList{"notes.txt", "Old/"} << QStringList{"notes.txt"}
                                      << QStringList() << QStringList() << QStringList();
+    QTest::newRow("only a sub-folder and a link to it")
+        << QStringList{"Sub.ttf/", "sub.otf@Sub.ttf", "Real.ttf"} << QStringList{"Real.ttf"}
+        << QStringList{"Real"} << QStringList() << QStringList{"Real"};
     QTest::newRow("broken font files are listed by their names")
         << QStringList{"empty.ttf<empty.ttf", "random.otf<random-bytes.otf", "truncated.ttf<truncated.ttf",
                        "text.ttf<not-a-font.ttf", "DejaVuSans.ttf@" + kDejaVu}
@@ -140,6 +158,17 @@ void FolderLoaderTest::walk_data()
                        "Serif.ttf@" + kDejaVu}
         << QStringList{"Sans.ttf", "Serif.ttf"} << QStringList{"Sans", "Serif"} << QStringList()
         << QStringList{"Sans", "Serif"};
+    // A link counts by what it finally leads to, through other links too;
+    // a link that leads round in a circle leads to nothing.
+    QTest::newRow("chains of links") << QStringList{"Real.ttf", "one.ttf@Real.ttf", "two.otf@one.ttf",
+                                                    "loop.ttf@loop.ttf", "away.otf@../fonts/Real.ttf"}
+                                     << QStringList{"Real.ttf", "away.otf", "one.ttf", "two.otf"}
+                                     << QStringList{"Real", "away", "one", "two"}
+                                     << QStringList{"away", "two"} << QStringList{"Real", "one"};
+    // Opening a pipe would block the load; neither it nor a link to it is a font.
+    QTest::newRow("named pipes and links to them")
+        << QStringList{"pipe.ttf|", "to-pipe.otf@pipe.ttf", "Sans.ttf"} << QStringList{"Sans.ttf"}
+        << QStringList{"Sans"} << QStringList() << QStringList{"Sans"};
 }
 
 void FolderLoaderTest::walk()
@@ -336,6 +365,51 @@ void FolderLoaderTest::loadingAgainMakesNewRecords()
     QCOMPARE((*mRegistration)->calls.size(), 4);
 }
 
+// A name that is not UTF-8 has no QString path that opens its file: the load
+// counts such files rather than listing a path that leads nowhere.
+void FolderLoaderTest::namesThatAreNotUtf8AreCounted()
+{
+    const QByteArray folder = QFile::encodeName(FolderPath()) + '/';
+    QFile dejaVu(kDejaVu);
+    QVERIFY(dejaVu.open(QIODevice::ReadOnly));
+    const QByteArray fontBytes = dejaVu.readAll();
+    // Latin-1 names, made from their bytes: two named like fonts, one not,
+    // and a folder. Removed by their bytes too, which QTemporaryDir cannot do.
+    const QList<QByteArray> files{"Caf\xE9.ttf", "Na\xEFve.OTF", "r\xE9sum\xE9.txt"};
+    const QByteArray subFolder = folder + "D\xE9j\xE0.ttf";
+    const auto removeByBytes = qScopeGuard([&] {
+        for (const QByteArray &name : files)
+            ::unlink((folder + name).constData());
+        ::rmdir(subFolder.constData());
+    });
+    for (const QByteArray &name : files) {
+        const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        QVERIFY2(fd >= 0, name.constData());
+        QCOMPARE(::write(fd, fontBytes.constData(), size_t(fontBytes.size())), ssize_t(fontBytes.size()));
+        ::close(fd);
+    }
+    QCOMPARE(::mkdir(subFolder.constData(), 0755), 0);
+    QVERIFY(MakeEntries(FolderPath(), {QStringLiteral("Caf\u00E9.ttf<empty.ttf"), "Plain.otf"}));
+
+    FontLocations library;
+    SynchronousThread thread;
+    SimpleCancelFlag window;
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
+
+    QCOMPARE(thread.messages, Messages(2, 2));
+    QCOMPARE(library_test::Names(library.AllFonts), (QStringList{QStringLiteral("Caf\u00E9"), "Plain"}));
+    QCOMPARE(library.UnreadableNameCount(), 2);
+    QCOMPARE(mGdi32.get()->Paths(), (QStringList{QDir(FolderPath()).filePath(QStringLiteral("Caf\u00E9.ttf")),
+                                                 QDir(FolderPath()).filePath("Plain.otf")}));
+
+    // The count belongs to the load: the next one starts it afresh.
+    QVERIFY(QDir(mFolder->path()).mkdir(QStringLiteral("other")));
+    framework::RunSynchronously(library.LoadFontFolderFiles(
+        std::make_shared<FontFolder>(QStringLiteral("Other"), mFolder->filePath(QStringLiteral("other"))),
+        &thread, &window));
+    QCOMPARE(library.UnreadableNameCount(), 0);
+}
+
 void FolderLoaderTest::runsOnACooperativeThread()
 {
     QVERIFY(MakeEntries(FolderPath(), {"1.ttf", "2.otf", "3.ttf", "4.otf", "5.ttf"}));
@@ -366,6 +440,57 @@ void FolderLoaderTest::runsOnACooperativeThread()
     QCOMPARE(delivered, Messages(5, 1));
     QCOMPARE(batches.first(), Messages(5, 1).mid(0, 3));
     QCOMPARE(library_test::Names(library.AllFonts), QStringList{"1"});
+}
+
+// A cancel flag as slow to read as a real item is to load, so that a load
+// of a couple of hundred items spans many time slices.
+class SlowCancelFlag : public SimpleCancelFlag
+{
+public:
+    bool Cancel() const override
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+        return SimpleCancelFlag::Cancel();
+    }
+};
+
+// The runner yields by time slice, not at every item, yet Cancel pressed in
+// the middle of a long load still stops it at the next item.
+void FolderLoaderTest::cancelMidLoadOnACooperativeThread()
+{
+    constexpr int kItems = 200;
+    QStringList entries;
+    for (int i = 0; i < kItems; ++i)
+        entries.append(QStringLiteral("%1.ttf").arg(i, 3, 10, QLatin1Char('0')));
+    QVERIFY(MakeEntries(FolderPath(), entries));
+    FontLocations library;
+    SlowCancelFlag window;
+    framework::CooperativeThread thread;
+    thread.SetRunHandler([&](framework::CooperativeThread &self) {
+        return library.LoadFontFolderFiles(Folder(), &self, &window);
+    });
+    UserInterfaceMessages delivered;
+    connect(&thread, &framework::CooperativeThread::UserInterfaceUpdate, this,
+            [&](const UserInterfaceMessages &batch) { delivered += batch; });
+    // The load takes at least 50 ms; the user presses Cancel after 10.
+    int readsWhenCancelled = -1;
+    QTimer::singleShot(std::chrono::milliseconds(10), Qt::PreciseTimer, this, [&] {
+        readsWhenCancelled = window.reads;
+        window.value = true;
+    });
+    QEventLoop loop;
+    connect(&thread, &framework::CooperativeThread::Finished, &loop, &QEventLoop::quit);
+    thread.Start();
+    loop.exec();
+    QCoreApplication::processEvents();
+
+    QVERIFY(readsWhenCancelled > 0);
+    QVERIFY(readsWhenCancelled < kItems);
+    // Stopped at the first item after the press.
+    QCOMPARE(window.reads, readsWhenCancelled + 1);
+    QCOMPARE(delivered, Messages(kItems, readsWhenCancelled));
+    QCOMPARE(library.AllFonts.size(), readsWhenCancelled);
+    QVERIFY(library_test::ListsAreConsistent(library));
 }
 
 QTEST_GUILESS_MAIN(FolderLoaderTest)

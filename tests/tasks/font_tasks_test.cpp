@@ -77,6 +77,18 @@ enum class Kind
     Deactivate,
 };
 
+// The task threads suspend at every yield point rather than once a time
+// slice is spent. The runs here are of a few items, which would end within a
+// single slice; so each item comes in a batch of its own, as the slices of a
+// long run do, and a press between two batches lands in the middle of a run.
+bool OpenWindowSlicingEveryPass(MainWindow &window)
+{
+    for (framework::CooperativeThread *thread :
+         {window.FontLoadingThread(), window.FontActivatingThread(), window.FontDeactivatingThread()})
+        thread->SetTimeSlice(std::chrono::nanoseconds(0));
+    return OpenWindow(window);
+}
+
 framework::CooperativeThread *ThreadOf(MainWindow &window, Kind kind)
 {
     return kind == Kind::Activate ? window.FontActivatingThread() : window.FontDeactivatingThread();
@@ -158,12 +170,15 @@ private slots:
         QVERIFY(first.windowVisible);
         QVERIFY(!first.barIndeterminate);
         QCOMPARE(first.barMaximum, 4);
-        // The label counts what the bar shows, one step per item.
+        // The label counts what the bar shows, one step per item, however
+        // the items are batched; the batch that ends the load resets it.
         QStringList labels = recorder.Labels();
         QCOMPARE(labels.takeLast(), QStringLiteral("Loading Fonts"));
-        QCOMPARE(labels.last(), QStringLiteral("Loading Fonts: (4 of 4)"));
-        for (int i = 0; i < labels.size(); ++i)
-            QVERIFY2(labels.at(i).startsWith("Loading Fonts: ("), qPrintable(labels.at(i)));
+        int delivered = 0;
+        for (int i = 0; i < labels.size(); ++i) {
+            delivered += int(recorder.batches.at(i).keys.count(QStringLiteral("increment")));
+            QCOMPARE(labels.at(i), QStringLiteral("Loading Fonts: (%1 of 4)").arg(delivered));
+        }
 
         // The end closed the window and left it ready to be released.
         QVERIFY(loading);
@@ -201,7 +216,7 @@ private slots:
         QFETCH(int, display);
         QFETCH(QString, location);
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         TaskRecorder recorder(window);
         window.SetDisplayShowing(Shown(display));
         const QString folder = location == QLatin1String("empty") ? NewFolder() : mFolders.filePath(location);
@@ -240,7 +255,7 @@ private slots:
         QFETCH(int, fontsLoaded);
         const QString folder = FolderOfFonts(5);
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         TaskRecorder recorder(window);
         recorder.onBatch = [&](int batch, const BatchSeen &) {
             if (batch == pressAfterBatch)
@@ -271,7 +286,7 @@ private slots:
     void loadThatFailsStillClosesItsWindow()
     {
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         TaskRecorder recorder(window);
         mBoxes->window = &window;
         // A folder shown without a folder record: the loader fails at once.
@@ -323,7 +338,7 @@ private slots:
         const QString one = CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, "one.ttf");
         const QString two = CopyFile(Fixture("uninstalled-family-bold.ttf"), folder, "two.ttf");
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadCollection(window, "Mixed", {one, kInstalledFont, two}));
         mRegistration->calls.clear();
         TaskRecorder recorder(window);
@@ -415,7 +430,7 @@ private slots:
     void activationOfAnEmptyLocation()
     {
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, NewFolder()));
         window.StatusLabel()->setText(" what the display wrote");
         TaskRecorder recorder(window);
@@ -458,7 +473,7 @@ private slots:
         QFETCH(int, fontsHandled);
         const QString folder = FolderOfFonts(3);
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, folder));
         mRegistration->calls.clear();
         TaskRecorder recorder(window);
@@ -510,7 +525,7 @@ private slots:
         QFETCH(int, change);
         QFETCH(int, increments);
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, FolderOfFonts(3)));
         mRegistration->calls.clear();
         TaskRecorder recorder(window);
@@ -562,7 +577,7 @@ private slots:
         QFETCH(int, display);
         QFETCH(QString, message);
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         mBoxes->window = &window;
         // The lists hold fonts, so a result would have something to count.
         QVERIFY(LoadFolder(window, FolderOfFonts(2)));
@@ -590,7 +605,7 @@ private slots:
     void activationThatFailsClosesItsWindowAndReportsOnce()
     {
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         mBoxes->window = &window;
         QVERIFY(LoadFolder(window, FolderOfFonts(3)));
         // The registration breaks.
@@ -644,7 +659,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, thread);
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, FolderOfFonts(2)));
         TaskRecorder recorder(window);
         const QPointer<LoadingWindow> before = window.LoadingWindow();
@@ -673,7 +688,7 @@ private slots:
     void menuHandlersReturnAtOnce()
     {
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, FolderOfFonts(1)));
         QVERIFY(window._FontActivate_Action());
         QVERIFY(window.FontActivatingThread()->IsRunning());
@@ -699,7 +714,7 @@ private slots:
         QFETCH(QString, running);
         const QString folder = FolderOfFonts(4);
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, folder));
         auto *thread = window.findChild<framework::CooperativeThread *>(running);
         const QList<framework::CooperativeThread *> threads = {
@@ -743,7 +758,7 @@ private slots:
     void noTaskStartsBetweenARunsEndAndItsEndMessage()
     {
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, FolderOfFonts(2)));
         TaskRecorder recorder(window);
         QList<bool> started;
@@ -764,7 +779,7 @@ private slots:
     void eachStartReleasesTheLastWindow()
     {
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(window.StartFontTask(window.FontLoadingThread()));
         QPointer<LoadingWindow> first = window.LoadingWindow();
         QVERIFY(WaitForTaskEnd(window));
@@ -837,7 +852,7 @@ private slots:
         QFETCH(qint64, maximum);
         QFETCH(bool, visible);
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         auto *loading = new LoadingWindow(&window);
         window.SetLoadingWindow(loading);
 
@@ -871,7 +886,7 @@ private slots:
         QFETCH(bool, taskCancelBefore);
         QFETCH(bool, taskCancelAfter);
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         auto *loading = new LoadingWindow(&window);
         window.SetLoadingWindow(loading);
         loading->SetCancel(windowCancel);
@@ -888,7 +903,7 @@ private slots:
     void handlerWithoutAWindowFails()
     {
         MainWindow window;
-        QVERIFY(OpenWindow(window));
+        QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(!window.LoadingWindow());
         QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
                                  window.FontDeactivatingThread_UserInterfaceUpdate({{"start", QString()}}));
