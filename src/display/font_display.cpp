@@ -94,6 +94,15 @@ void SetScrollRange(framework::ScrollBar *scrollbar, qint64 pageStep, qint64 max
     scrollbar->SetMaximum(ToInt(maximum));
 }
 
+// A new list (a search, another type) is shown from its first font: the
+// view scrolls back to the top, unannounced, since the caller draws the
+// page at once.
+void ShowFirstFont(framework::ScrollBar *scrollbar)
+{
+    const QSignalBlocker blocker(scrollbar);
+    scrollbar->SetValue(0);
+}
+
 QString Count(qsizetype count)
 {
     return QString::number(count);
@@ -581,6 +590,7 @@ void MainWindow::UpdateFontTypeComboList()
 void MainWindow::FontTypePopupMenu_SelectionChanged(int)
 {
     StopPreview();
+    ShowFirstFont(mFontScrollbar);
     UpdateFontDisplay();
     UpdateFontStatus();
 }
@@ -589,6 +599,7 @@ void MainWindow::FontSearchBox_Pressed()
 {
     StopPreview();
     mFilteredFontsDisplayed = !mFontSearchBox->text().trimmed().isEmpty();
+    ShowFirstFont(mFontScrollbar);
     UpdateFontDisplay();
     UpdateFontStatus();
 }
