@@ -94,6 +94,15 @@ void SetScrollRange(framework::ScrollBar *scrollbar, qint64 pageStep, qint64 max
     scrollbar->SetMaximum(ToInt(maximum));
 }
 
+// A new list (a search, another type) is shown from its first font: the
+// view scrolls back to the top, unannounced, since the caller draws the
+// page at once.
+void ShowFirstFont(framework::ScrollBar *scrollbar)
+{
+    const QSignalBlocker blocker(scrollbar);
+    scrollbar->SetValue(0);
+}
+
 QString Count(qsizetype count)
 {
     return QString::number(count);
@@ -182,6 +191,22 @@ void MainWindow::CreateFontPanels(qint64 count)
         connect(panel, &FontPanelContainer::FontClicked, this, &MainWindow::FontPanelClicked);
         connect(panel, &FontPanelContainer::FontDoubleClicked, this, &MainWindow::FontPanelDoubleClicked);
         connect(panel, &FontPanelContainer::FontRightClicked, this, &MainWindow::FontPanelRightClicked);
+        // A drag from a selected panel carries the whole selection, in the
+        // order of the list of all fonts; from any other panel its own font.
+        panel->SetDragFontsSource([this](const FontPanelContainer &dragged) {
+            if (!dragged.Selected() || !mFontLocations)
+                return dragged.InnerFont() ? FontList{dragged.InnerFont()} : FontList();
+            QList<qint64> positions = mSelectedFonts;
+            std::sort(positions.begin(), positions.end());
+            positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+            FontList fonts;
+            for (const qint64 position : std::as_const(positions)) {
+                if (position >= 0 && position < mFontLocations->AllFonts.size() &&
+                    mFontLocations->AllFonts.at(position))
+                    fonts.append(mFontLocations->AllFonts.at(position));
+            }
+            return fonts;
+        });
         panel->hide();
         panel->move(0, 0);
         panel->SetBoxSize(mFontPreviewBoxSize);
@@ -581,6 +606,7 @@ void MainWindow::UpdateFontTypeComboList()
 void MainWindow::FontTypePopupMenu_SelectionChanged(int)
 {
     StopPreview();
+    ShowFirstFont(mFontScrollbar);
     UpdateFontDisplay();
     UpdateFontStatus();
 }
@@ -589,6 +615,7 @@ void MainWindow::FontSearchBox_Pressed()
 {
     StopPreview();
     mFilteredFontsDisplayed = !mFontSearchBox->text().trimmed().isEmpty();
+    ShowFirstFont(mFontScrollbar);
     UpdateFontDisplay();
     UpdateFontStatus();
 }

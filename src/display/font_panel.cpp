@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QDataStream>
 #include <QDrag>
 #include <QFontMetrics>
 #include <QHash>
@@ -19,6 +20,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -502,6 +504,12 @@ bool FontPanelContainer::FontPanelCanvas_MouseDown(QMouseEvent *event)
         emit FontRightClicked(this);
         return false;
     }
+    // A selected panel may be the handle of a drag of the whole selection:
+    // its click waits for the release.
+    if (mIsSelected && event->button() == Qt::LeftButton) {
+        mClickOnRelease = true;
+        return true;
+    }
     emit FontClicked(this);
     return true;
 }
@@ -511,24 +519,113 @@ void FontPanelContainer::FontPanelCanvas_DoublePressed()
     emit FontDoubleClicked(this);
 }
 
+FontPanelContainer::FontList FontPanelContainer::DragFonts() const
+{
+    if (mDragFontsSource)
+        return mDragFontsSource(*this);
+    return mInnerFont ? FontList{mInnerFont} : FontList();
+}
+
+QString FontPanelContainer::FontListMimeType()
+{
+    return QStringLiteral("application/x-typorama-font-list");
+}
+
+void FontPanelContainer::PutFonts(QMimeData &data, const FontList &fonts)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_6_0);
+    QList<QPair<QString, QString>> records;
+    for (const std::shared_ptr<library::FontFace> &font : fonts) {
+        if (font)
+            records.append({font->Name, font->Path.IsNil() ? QString() : font->Path.NativePath()});
+    }
+    stream << records;
+    data.setData(FontListMimeType(), bytes);
+}
+
+FontPanelContainer::FontList FontPanelContainer::DraggedFonts(const QMimeData *data)
+{
+    if (!data || !data->hasFormat(FontListMimeType()))
+        return {};
+    QDataStream stream(data->data(FontListMimeType()));
+    stream.setVersion(QDataStream::Qt_6_0);
+    QList<QPair<QString, QString>> records;
+    stream >> records;
+    if (stream.status() != QDataStream::Ok)
+        return {};
+    FontList fonts;
+    for (const auto &[name, path] : std::as_const(records)) {
+        if (name.isEmpty() || path.isEmpty())
+            continue;
+        auto font = std::make_shared<library::FontFace>(name, path);
+        font->Type = font->GetFontType();
+        fonts.append(font);
+    }
+    return fonts;
+}
+
+QPixmap FontPanelContainer::DragPicture(const FontList &fonts, const QFont &font, qreal scale)
+{
+    // At most this many names, then how many more there are.
+    constexpr int kShownNames = 5;
+    constexpr int kMaxTextWidth = 220;
+    constexpr int kPadding = 6;
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    for (const std::shared_ptr<library::FontFace> &dragged : fonts) {
+        if (!dragged)
+            continue;
+        if (lines.size() == kShownNames) {
+            lines.append(QStringLiteral("and %1 more").arg(fonts.size() - kShownNames));
+            break;
+        }
+        QString name = dragged->Name;
+        name.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        lines.append(Utilities::Isolated(metrics.elidedText(name, Qt::ElideRight, kMaxTextWidth)));
+    }
+    if (lines.isEmpty())
+        lines.append(QString());
+    int textWidth = 0;
+    for (const QString &line : std::as_const(lines))
+        textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
+    const QSize size(qMin(textWidth, kMaxTextWidth) + 2 * kPadding,
+                     int(lines.size()) * metrics.height() + 2 * kPadding);
+
+    QPixmap picture(size * scale);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Half transparent where the window system can show it, so that the row
+    // under the card shows through.
+    painter.setOpacity(0.8);
+    painter.setPen(kBorderColour);
+    painter.setBrush(kWhite);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 4, 4);
+    painter.setFont(font);
+    painter.setPen(kNameColour);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRect line(kPadding, kPadding + int(i) * metrics.height(), size.width() - 2 * kPadding,
+                         metrics.height());
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines.at(i));
+    }
+    return picture;
+}
+
 void FontPanelContainer::FontPanelCanvas_MouseDrag()
 {
-    // No picture of its own: the drag shows the outline of the whole panel.
-    const qreal scale = devicePixelRatioF();
-    QPixmap outline(QSize(qMax(1, width()), qMax(1, height())) * scale);
-    outline.setDevicePixelRatio(scale);
-    outline.fill(Qt::transparent);
-    {
-        QPainter painter(&outline);
-        painter.setPen(QPen(kBorderColour, 1, Qt::DotLine));
-        painter.drawRect(QRect(0, 0, width() - 1, height() - 1));
-    }
+    const FontList fonts = DragFonts();
     auto *drag = new QDrag(this);
     auto *data = new QMimeData;
+    // The sample text for any program that takes text, the fonts for the
+    // collection list.
     data->setText(mText);
+    PutFonts(*data, fonts);
     drag->setMimeData(data);
-    drag->setPixmap(outline);
-    drag->setHotSpot(mPressPosition);
+    drag->setPixmap(DragPicture(fonts, font(), devicePixelRatioF()));
+    drag->setHotSpot(DragHotSpot());
     framework::RunDrag(*drag);
     drag->deleteLater();
 }
@@ -541,6 +638,7 @@ void FontPanelContainer::mousePressEvent(QMouseEvent *event)
     const MouseScope scope(*this);
     mPressPosition = event->position().toPoint();
     mPressTaken = false;
+    mClickOnRelease = false;
     mPressTaken = FontPanelCanvas_MouseDown(event);
 }
 
@@ -549,6 +647,7 @@ void FontPanelContainer::mouseDoubleClickEvent(QMouseEvent *event)
     const MouseScope scope(*this);
     event->accept();
     mPressTaken = false;
+    mClickOnRelease = false;
     if (event->button() == Qt::LeftButton)
         FontPanelCanvas_DoublePressed();
     else
@@ -565,13 +664,19 @@ void FontPanelContainer::mouseMoveEvent(QMouseEvent *event)
     if ((event->position().toPoint() - mPressPosition).manhattanLength() < QApplication::startDragDistance())
         return;
     mPressTaken = false;
+    // A drag, not a click: the selection stays as it is.
+    mClickOnRelease = false;
     FontPanelCanvas_MouseDrag();
 }
 
 void FontPanelContainer::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
+    const MouseScope scope(*this);
     mPressTaken = false;
+    // The press on a selected panel that no drag followed is a click.
+    if (std::exchange(mClickOnRelease, false) && event->button() == Qt::LeftButton)
+        emit FontClicked(this);
 }
 
 void FontPanelContainer::wheelEvent(QWheelEvent *event)

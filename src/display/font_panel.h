@@ -10,7 +10,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+
+class QMimeData;
 
 namespace library {
 class FontFace;
@@ -89,6 +92,29 @@ public:
     bool Underline() const { return mUnderline; }
     void SetUnderline(bool underline);
 
+    // ---- Dragging ------------------------------------------------------------
+    using FontList = QList<std::shared_ptr<library::FontFace>>;
+    // The fonts a drag from this panel carries. Without a source the panel's
+    // own font travels; the window gives the whole selection when the panel
+    // is part of it.
+    using DragFontsSource = std::function<FontList(const FontPanelContainer &panel)>;
+    void SetDragFontsSource(DragFontsSource source) { mDragFontsSource = std::move(source); }
+    FontList DragFonts() const;
+    // The format in which a drag carries its fonts (beside the sample text,
+    // which a drop outside the program receives), and the fonts read back
+    // from a drag's data: a record of name and file for each, in the order
+    // they were dragged; none when the data holds no fonts of this program.
+    static QString FontListMimeType();
+    static void PutFonts(QMimeData &data, const FontList &fonts);
+    static FontList DraggedFonts(const QMimeData *data);
+    // The picture a drag shows beside the pointer: the dragged fonts' names
+    // on a small, half-transparent card, so that the row under the pointer
+    // stays readable.
+    static QPixmap DragPicture(const FontList &fonts, const QFont &font, qreal scale);
+    // Where the pointer holds that picture: above its top-left corner, so
+    // that the card trails the pointer and covers nothing under it.
+    static QPoint DragHotSpot() { return QPoint(-14, -10); }
+
     // ---- What the parts show -------------------------------------------------
     QString FontNameLabelText() const { return mNameText; }
     // The name as last drawn: on one line, cut to the label's width, isolated.
@@ -143,11 +169,13 @@ signals:
 
 protected:
     // A press on the panel: a contextual click raises FontRightClicked and is
-    // not taken (no drag follows it); any other press raises FontClicked and
-    // is taken.
+    // not taken (no drag follows it); any other press is taken. A press on an
+    // unselected panel raises FontClicked at once. A press on a selected
+    // panel keeps the selection, which a drag may then carry: FontClicked
+    // follows on the release, and only when no drag started.
     bool FontPanelCanvas_MouseDown(QMouseEvent *event);
     void FontPanelCanvas_DoublePressed();
-    // Starts the drag of the panel's sample text.
+    // Starts the drag of the panel's fonts (DragFonts()) with its sample text.
     void FontPanelCanvas_MouseDrag();
 
     void paintEvent(QPaintEvent *event) override;
@@ -209,6 +237,9 @@ private:
     // The press that a drag may follow.
     bool mPressTaken = false;
     QPoint mPressPosition;
+    // A press on a selected panel whose click waits for the release.
+    bool mClickOnRelease = false;
+    DragFontsSource mDragFontsSource;
 
     int mRunningMouseHandlers = 0;
     bool mClosed = false;

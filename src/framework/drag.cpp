@@ -38,8 +38,16 @@ Qt::DropAction RunDrag(QDrag &drag)
 Qt::DropAction RecordingDragRunner::Run(QDrag &drag)
 {
     const QPixmap picture = drag.pixmap();
-    drags.append({drag.mimeData() ? drag.mimeData()->text() : QString(),
-                  picture.isNull() ? QSize() : picture.deviceIndependentSize().toSize(), drag.hotSpot()});
+    Record record{drag.mimeData() ? drag.mimeData()->text() : QString(),
+                  picture.isNull() ? QSize() : picture.deviceIndependentSize().toSize(),
+                  drag.hotSpot(),
+                  {},
+                  picture.toImage()};
+    if (const QMimeData *data = drag.mimeData()) {
+        for (const QString &format : data->formats())
+            record.data.insert(format, data->data(format));
+    }
+    drags.append(record);
     return Qt::IgnoreAction;
 }
 

@@ -2,7 +2,10 @@
 
 #include "framework/scoped_hook.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -38,6 +41,9 @@ public:
         QString text;      // the text the drag carries
         QSize pictureSize; // in device-independent pixels
         QPoint hotSpot;
+        // Every format the drag carries, with its bytes, and its picture.
+        QMap<QString, QByteArray> data;
+        QImage picture;
     };
 
     Qt::DropAction Run(QDrag &drag) override;

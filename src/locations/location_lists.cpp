@@ -1,6 +1,7 @@
 // The main window's location lists: the font folders and collections, the
 // installed-fonts button, and the entries' commands.
 
+#include "display/font_panel.h"
 #include "framework/exceptions.h"
 #include "framework/folder_chooser.h"
 #include "framework/list_box.h"
@@ -892,7 +893,8 @@ void MainWindow::AddFontByIndexToCollection(qint64 index)
     MergeIntoCollection(library, name, candidates);
 }
 
-void MainWindow::CollectionListBox_DropObjectOnRow(int, int, const QMimeData *, Qt::DropAction, int row, int)
+void MainWindow::CollectionListBox_DropObjectOnRow(int, int, const QMimeData *item, Qt::DropAction, int row,
+                                                   int)
 {
     if (FontTaskRunning())
         return;
@@ -901,9 +903,12 @@ void MainWindow::CollectionListBox_DropObjectOnRow(int, int, const QMimeData *, 
     if (index < 0)
         return;
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
-    // What the drag carries plays no part: the fonts are those selected now.
+    // A drag from the font area carries its fonts (the whole selection when
+    // a selected panel was dragged); any other drop adds the fonts selected
+    // now.
+    const FontList dragged = FontPanelContainer::DraggedFonts(item);
     MergeIntoCollection(library, library.FontCollections.at(index),
-                        FontsAt(library.AllFonts, mSelectedFonts));
+                        !dragged.isEmpty() ? dragged : FontsAt(library.AllFonts, mSelectedFonts));
 }
 
 void MainWindow::RemoveSelectedFontsFromCollection()

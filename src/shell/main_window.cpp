@@ -680,8 +680,12 @@ void MainWindow::Event_Opening()
 void MainWindow::Event_Activated()
 {
     framework::CheckNotNil(mFontLocations, "the font library");
-    // A folder list whose file could not be read takes no new folder yet.
-    if (mFontLocations->FontFolders.isEmpty() && mFontLocations->FontFoldersReadError().isEmpty())
+    // The status line describes what is shown: the start prompt only while
+    // the font area shows nothing and nothing is being loaded. A folder list
+    // whose file could not be read takes no new folder yet.
+    const bool nothingShown = mFontLocations->AllFonts.isEmpty() && !FontTaskRunning();
+    if (nothingShown && mFontLocations->FontFolders.isEmpty() &&
+        mFontLocations->FontFoldersReadError().isEmpty())
         UpdateStatus(QStringLiteral("Please add a new Font Location to start"));
 }
 

@@ -5,8 +5,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QTimer>
 
 using framework::AnchoredLayout;
 
@@ -15,9 +13,6 @@ LoadingWindow::LoadingWindow(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("LoadingWindow"));
     Layout();
     _CreateControls0();
-    mProgressTimer = new QTimer(this);
-    mProgressTimer->setSingleShot(true);
-    connect(mProgressTimer, &QTimer::timeout, this, &LoadingWindow::ApplyProgress);
     // Made visible: the window opens as soon as a task is started.
     show();
 }
@@ -94,39 +89,20 @@ void LoadingWindow::Refresh(bool immediately)
 
 void LoadingWindow::ShowProgress(double value, const QString &text)
 {
-    const QScreen *shownOn = screen();
-    const qreal rate = shownOn && shownOn->refreshRate() > 0 ? shownOn->refreshRate() : 60.0;
-    const qint64 frame = qMax<qint64>(1, qint64(1000 / rate));
-    const qint64 since = mProgressShown.isValid() ? mProgressShown.elapsed() : frame;
-    if (since >= frame) {
-        mProgressTimer->stop();
-        ApplyProgress();
-        mProgressShown.start();
-    } else {
-        // The values change now, their pixels at the next frame: the bar
-        // would otherwise repaint at once at every visible step.
-        mProgressBar1->setUpdatesEnabled(false);
-        mLoadingLabel->setUpdatesEnabled(false);
-        if (!mProgressTimer->isActive())
-            mProgressTimer->start(int(frame - since));
-    }
+    // Both take their values at once and nothing is ever hidden to hold
+    // their paints back: whatever paints the window (an expose, the window
+    // manager, the next frame) finds the bar and the count as last set. The
+    // paints stay few without that: the bar repaints only when its filled
+    // length changes, a few hundred times for a whole task at most, and the
+    // label's repaints wait for the window's next paint, which takes every
+    // text set meanwhile at once.
     mProgressBar1->SetValue(value);
     mLoadingLabel->setText(text);
 }
 
 void LoadingWindow::FlushProgress()
 {
-    mProgressTimer->stop();
-    ApplyProgress();
-}
-
-void LoadingWindow::ApplyProgress()
-{
-    if (mProgressBar1->updatesEnabled() && mLoadingLabel->updatesEnabled())
-        return;
-    mProgressShown.start();
-    mProgressBar1->setUpdatesEnabled(true);
-    mLoadingLabel->setUpdatesEnabled(true);
+    // Nothing waits: every value is set as it comes.
 }
 
 void LoadingWindow::Close()

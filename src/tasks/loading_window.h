@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QDialog>
-#include <QElapsedTimer>
 
 class QLabel;
 class QPushButton;
-class QTimer;
 
 namespace framework {
 class ProgressBar;
@@ -54,13 +52,12 @@ public:
     // Repaints the window now, or only marks it for a later repaint.
     void Refresh(bool immediately);
 
-    // Sets the bar's value and the label's text, and paints them at most once
-    // a frame of the window's screen: at once when a frame has passed since
-    // the last time, else at the next frame. A task counts thousands of
-    // steps a second; repainting the bar for each would cost more than the
-    // task itself.
+    // Sets the bar's value and the label's text. Every paint of the window
+    // shows both as last set; repeated values within a frame cost no more
+    // than one paint (the bar redraws only when its filled length changes,
+    // the label's repaints are gathered into the window's next paint).
     void ShowProgress(double value, const QString &text);
-    // Paints what is waiting for the next frame now.
+    // Kept for the callers that end a run of progress: nothing waits.
     void FlushProgress();
     // Closes the window for good; the object stays usable (Cancel can still
     // be read and written) until it is deleted.
@@ -77,8 +74,4 @@ private:
     QPushButton *mCancelButton = nullptr;
     bool mCancel = false;
     bool mClosed = false;
-
-    void ApplyProgress();
-    QElapsedTimer mProgressShown;
-    QTimer *mProgressTimer = nullptr;
 };

@@ -197,20 +197,46 @@ private slots:
         QCOMPARE(ShownNames(*mWindow), QStringList{"Font 19"});
     }
 
-    void aNewListKeepsTheScrollPositionAndTheSelection()
+    // A search or another type shows its list from the first font, wherever
+    // the last list was scrolled to: a match above the view would look
+    // missing. The selection stays.
+    void aNewListStartsAtItsFirstFont_data()
     {
-        FillLibrary(*mWindow, MixedFonts(10, 30));
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("search") << "search" << (QStringList{"Font 1"} + Names(10, 16));
+        QTest::newRow("type") << "type" << Names(10, 17);
+        QTest::newRow("search, then type") << "search, then type" << Names(10, 17);
+    }
+
+    void aNewListStartsAtItsFirstFont()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, shown);
+        FillLibrary(*mWindow, MixedFonts(10, 50));
         mWindow->InitialFontDisplay();
-        mWindow->FontScrollbar()->SetValue(5);
+        QCOMPARE(ShownPanels(*mWindow).size(), 8);
+        // Page 5, reached as a user reaches it.
+        mWindow->FontCanvas()->setFocus();
+        for (int page = 1; page < 5; ++page)
+            QTest::keyClick(mWindow->FontCanvas(), Qt::Key_PageDown);
+        QCOMPARE(mWindow->FontScrollbar()->Value(), 32);
         mWindow->SelectedFonts() = {2, 20};
-        mWindow->FontTypePopupMenu()->setCurrentText("TTF");
-        QCOMPARE(mWindow->FontScrollbar()->Value(), 5);
-        QCOMPARE(ShownNames(*mWindow), Names(15, 22));
-        // A short list pins the position to its end.
-        QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("Font 3"));
-        QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
-        QCOMPARE(mWindow->FontScrollbar()->Value(), 2);
-        QCOMPARE(ShownNames(*mWindow), Names(32, 39));
+
+        if (change.startsWith(QLatin1String("search"))) {
+            QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("Font 1"));
+            QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
+        }
+        if (change.endsWith(QLatin1String("type"))) {
+            mWindow->FontSearchBox()->clear();
+            QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
+            mWindow->FontCanvas()->setFocus();
+            QTest::keyClick(mWindow->FontCanvas(), Qt::Key_End);
+            QVERIFY(mWindow->FontScrollbar()->Value() > 0);
+            mWindow->FontTypePopupMenu()->setCurrentText("TTF");
+        }
+        QCOMPARE(mWindow->FontScrollbar()->Value(), 0);
+        QCOMPARE(ShownNames(*mWindow), shown);
         QCOMPARE(mWindow->SelectedFonts(), (QList<qint64>{2, 20}));
     }
 

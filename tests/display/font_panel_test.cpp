@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -344,25 +345,49 @@ private slots:
         QTest::mouseMove(&panel, press + QPoint(30, -40));
         QCOMPARE(drags->drags.size(), 1);
         QCOMPARE(drags->drags.at(0).text, kFourLines);
-        QCOMPARE(drags->drags.at(0).pictureSize, panel.size());
-        QCOMPARE(drags->drags.at(0).hotSpot, press);
+        // A small card beside the pointer, not the outline of the panel
+        // under it.
+        const QSize picture = drags->drags.at(0).pictureSize;
+        QVERIFY(!picture.isEmpty());
+        QVERIFY(picture.width() < panel.width() && picture.height() < panel.height());
+        QCOMPARE(drags->drags.at(0).hotSpot, FontPanelContainer::DragHotSpot());
+        QVERIFY(drags->drags.at(0).hotSpot.x() < 0 && drags->drags.at(0).hotSpot.y() < 0);
         QTest::mouseRelease(&panel, Qt::LeftButton, {}, press + QPoint(30, -40));
     }
 
-    void aDragCarriesTheTextOfThePanelAtItsSize()
+    // Without a source of its own the drag carries the panel's font, beside
+    // its text, and its picture names it.
+    void aDragCarriesTheTextAndTheFontOfThePanel()
     {
         PanelHost host;
         FontPanelContainer &panel = *host.panel;
         panel.resize(380, 100);
         panel.SetText(QStringLiteral("one line"));
+        panel.UpdateFromFont(NamedFont(QStringLiteral("Garamond Display")));
         auto drags = std::make_shared<framework::RecordingDragRunner>();
         const framework::ScopedDragRunner runner(drags);
         QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(20, 20));
         QTest::mouseMove(&panel, QPoint(60, 60));
         QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(60, 60));
         QCOMPARE(drags->drags.size(), 1);
-        QCOMPARE(drags->drags.at(0).text, QStringLiteral("one line"));
-        QCOMPARE(drags->drags.at(0).pictureSize, QSize(380, 100));
+        const framework::RecordingDragRunner::Record &drag = drags->drags.at(0);
+        QCOMPARE(drag.text, QStringLiteral("one line"));
+        QMimeData data;
+        data.setData(FontPanelContainer::FontListMimeType(),
+                     drag.data.value(FontPanelContainer::FontListMimeType()));
+        const FontPanelContainer::FontList fonts = FontPanelContainer::DraggedFonts(&data);
+        QCOMPARE(fonts.size(), 1);
+        QCOMPARE(fonts.at(0)->Name, QStringLiteral("Garamond Display"));
+        QCOMPARE(fonts.at(0)->Path.NativePath(), QStringLiteral("/nonexistent/Garamond Display.ttf"));
+        // The name is wider than a blank card, and drawn in the name colour.
+        QVERIFY(drag.pictureSize.width() > QFontMetrics(panel.font()).horizontalAdvance("Garamond"));
+        int named = 0;
+        for (int y = 0; y < drag.picture.height(); ++y)
+            for (int x = 0; x < drag.picture.width(); ++x)
+                if (QColor(drag.picture.pixel(x, y)).blue() > 150 &&
+                    QColor(drag.picture.pixel(x, y)).red() < 120)
+                    ++named;
+        QVERIFY2(named > 20, qPrintable(QString::number(named)));
     }
 
     void aRightPressRaisesFontRightClickedOnlyAndNoDrag()

@@ -343,7 +343,9 @@ private slots:
         QCOMPARE(ShownNames(*window), Names(maximum, 11));
     }
 
-    void aSearchThatFindsNothingHidesEveryPanelAndKeepsTheScrollBar()
+    // The range stays as the last list left it; the position goes back to
+    // the top, as for every new search.
+    void aSearchThatFindsNothingHidesEveryPanelAndKeepsTheScrollRange()
     {
         auto window = OpenWindow();
         QVERIFY(window);
@@ -355,7 +357,7 @@ private slots:
         QVERIFY(ShownPanels(*window).isEmpty());
         QCOMPARE(window->FontScrollbar()->PageStep(), 8);
         QCOMPARE(window->FontScrollbar()->Maximum(), 22);
-        QCOMPARE(window->FontScrollbar()->Value(), 10);
+        QCOMPARE(window->FontScrollbar()->Value(), 0);
     }
 
     void marksFollowTheIndexWhateverTheList_data()

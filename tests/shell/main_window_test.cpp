@@ -1,13 +1,17 @@
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
+#include "display/display_test_support.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
+#include "framework/cooperative_thread.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
+#include "framework/task.h"
 #include "library/font_locations.h"
 #include "locations/splitter.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
+#include "tasks/loading_window.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -380,6 +384,55 @@ private slots:
         window.UpdateStatus(QStringLiteral("Something else"));
         window.Event_Activated();
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Please add a new Font Location to start"));
+    }
+
+    // With fonts on screen the status line keeps describing them when the
+    // window is activated again; the start prompt is for an empty font area.
+    void activationKeepsTheStatusOfTheFontsShown()
+    {
+        MainWindow window;
+        bool holdLoad = true;
+        window.FontLoadingThread()->SetRunHandler(
+            [&](framework::CooperativeThread &thread) -> framework::Task {
+                thread.AddUserInterfaceUpdate(framework::progress::kStart);
+                while (holdLoad)
+                    co_await thread.Yield();
+                // What the installed fonts' loader leaves: three of the
+                // package fonts.
+                library::FontLocations &library = *window.FontLocations();
+                for (const char *file : {"DejaVuSans.ttf", "DejaVuSerif.ttf", "DejaVuSansMono.ttf"})
+                    display_test::AddFont(
+                        library, display_test::NamedFont(QString::fromLatin1(file).chopped(4),
+                                                         QStringLiteral("/usr/share/fonts/truetype/dejavu/") +
+                                                             QLatin1String(file)));
+                thread.AddUserInterfaceUpdate(framework::progress::kEnd);
+            });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString prompt = QStringLiteral(" Please add a new Font Location to start");
+        QCOMPARE(window.StatusLabel()->text(), prompt);
+
+        QTest::mouseClick(window.WindowsFontsButton(), Qt::LeftButton);
+        QTRY_VERIFY(window.LoadingWindow() && window.LoadingWindow()->isVisible());
+        const QString loading = window.StatusLabel()->text();
+        QVERIFY(loading != prompt);
+        // Activated while the load runs: the status still says what goes on.
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&window, &activate);
+        QCOMPARE(window.StatusLabel()->text(), loading);
+
+        holdLoad = false;
+        QTRY_VERIFY(!window.FontTaskRunning());
+        QCOMPARE(display_test::ShownPanels(window).size(), 3);
+        const QString shown = window.StatusLabel()->text();
+        QVERIFY2(shown.startsWith(QStringLiteral(" Found 3 installed fonts in ")), qPrintable(shown));
+        for (int activation = 0; activation < 2; ++activation) {
+            QCoreApplication::sendEvent(&window, &activate);
+            QCOMPARE(window.StatusLabel()->text(), shown);
+        }
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(window.StatusLabel()->text(), shown);
     }
 
     void statusLine_data()

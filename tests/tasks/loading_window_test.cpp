@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
@@ -42,6 +43,34 @@ protected:
 private:
     int &mPaints;
 };
+
+// How far from its left edge the bar in `shot`, at `bar`, is drawn in the
+// highlight colour (its filled part), along its middle row.
+int FilledWidth(const QImage &shot, const QRect &bar)
+{
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+    const int y = bar.center().y();
+    int filled = 0;
+    for (int x = bar.left(); x <= bar.right(); ++x) {
+        const QColor pixel = shot.pixelColor(x, y);
+        if (qAbs(pixel.hue() - highlight.hue()) <= 12 && pixel.saturation() > 60)
+            filled = x - bar.left() + 1;
+    }
+    return filled;
+}
+
+// Whether `rect` of `shot` holds dark text pixels.
+bool HasText(const QImage &shot, const QRect &rect)
+{
+    int dark = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 100)
+                ++dark;
+        }
+    }
+    return dark > 20;
+}
 
 } // namespace
 
@@ -207,39 +236,65 @@ private slots:
         window.Refresh(false);
     }
 
-    // The count and the bar always hold the last values given, but are
-    // painted at most once a frame: a value given within a frame of the last
-    // one painted waits for the next frame.
-    void progressIsPaintedAtMostOnceAFrame()
+    // The bar and the count always hold the last values given; the count's
+    // repaints for many steps in a row are gathered into one paint.
+    void manyStepsCostFewPaints()
     {
         Owner owner;
         owner.show();
         LoadingWindow window(&owner);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.ProgressBar1()->SetIndeterminate(false);
         window.ProgressBar1()->SetMaximumValue(1000);
+        QCoreApplication::processEvents();
         int paints = 0;
-        PaintCounter counter(window.ProgressBar1(), paints);
+        PaintCounter counter(window.LoadingLabel(), paints);
 
-        window.ShowProgress(1, QStringLiteral("1 of 1000"));
-        QVERIFY(window.ProgressBar1()->updatesEnabled());
-        for (int step = 2; step <= 4; ++step)
+        for (int step = 1; step <= 50; ++step) {
             window.ShowProgress(step, QStringLiteral("%1 of 1000").arg(step));
-        QCOMPARE(window.ProgressBar1()->Value(), 4.0);
-        QCOMPARE(window.LoadingLabel()->text(), QStringLiteral("4 of 1000"));
-        // Nothing of the steps after the first is painted within the frame.
-        QVERIFY(!window.ProgressBar1()->updatesEnabled());
-        QVERIFY(!window.LoadingLabel()->updatesEnabled());
-        // The next frame paints the last values.
-        QTRY_VERIFY(window.ProgressBar1()->updatesEnabled() && window.LoadingLabel()->updatesEnabled());
+            QCOMPARE(window.ProgressBar1()->Value(), double(step));
+            QCOMPARE(window.LoadingLabel()->text(), QStringLiteral("%1 of 1000").arg(step));
+        }
+        QCOMPARE(window.ProgressBar1()->value(), 50);
         QTRY_VERIFY(paints > 0);
-        QCOMPARE(window.ProgressBar1()->value(), 4);
+        QTest::qWait(50);
+        QVERIFY2(paints <= 2, qPrintable(QString::number(paints)));
 
-        // The end paints what waits at once.
-        window.ShowProgress(500, QStringLiteral("500 of 1000"));
         window.ShowProgress(501, QStringLiteral("501 of 1000"));
         window.Close();
-        QVERIFY(window.ProgressBar1()->updatesEnabled());
-        QVERIFY(window.LoadingLabel()->updatesEnabled());
+        QCOMPARE(window.LoadingLabel()->text(), QStringLiteral("501 of 1000"));
+        QCOMPARE(window.ProgressBar1()->value(), 501);
+    }
+
+    // Whenever the window is painted, within a frame of the last count or
+    // long after it, the picture holds the bar's filled part and the count.
+    void everyPictureShowsTheBarAndTheCount()
+    {
+        Owner owner;
+        owner.show();
+        LoadingWindow window(&owner);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.ProgressBar1()->SetIndeterminate(false);
+        window.ProgressBar1()->SetMaximumValue(100);
+
+        const QRect bar = window.ProgressBar1()->geometry();
+        const QRect label = window.LoadingLabel()->geometry();
+        for (int step = 10; step <= 100; step += 10) {
+            // Two steps within one frame.
+            window.ShowProgress(step - 5, QStringLiteral("Loading Fonts: (%1 of 100)").arg(step - 5));
+            window.ShowProgress(step, QStringLiteral("Loading Fonts: (%1 of 100)").arg(step));
+            // Painted now, and again a moment later.
+            for (int picture = 0; picture < 2; ++picture) {
+                const QImage shot = window.grab().toImage();
+                QVERIFY2(FilledWidth(shot, bar) >= bar.width() * step / 100 - 6,
+                         qPrintable(QStringLiteral("step %1: bar filled %2 of %3")
+                                        .arg(step)
+                                        .arg(FilledWidth(shot, bar))
+                                        .arg(bar.width())));
+                QVERIFY2(HasText(shot, label), qPrintable(QStringLiteral("step %1: no count").arg(step)));
+                QTest::qWait(40);
+            }
+        }
     }
 };
 
