@@ -51,6 +51,10 @@ AddToCollectionWindow::AddToCollectionWindow(QWidget *parent) : QDialog(parent)
     mCollectionComboBox->setInsertPolicy(QComboBox::NoInsert);
     connect(mCollectionComboBox, &QComboBox::currentIndexChanged, this,
             &AddToCollectionWindow::CollectionComboBox_SelectionChanged);
+    // A row picked from the list counts even when it was current already:
+    // it replaces a name typed since, which left the row current.
+    connect(mCollectionComboBox, &QComboBox::activated, this,
+            &AddToCollectionWindow::CollectionComboBox_SelectionChanged);
     // Only the user's edits: a chosen row sets the text too, and is taken
     // as it stands.
     connect(mCollectionComboBox->lineEdit(), &QLineEdit::textEdited, this,
@@ -107,6 +111,9 @@ QString AddToCollectionWindow::ShowDialog(const QStringList &names, const QStrin
             return QString();
         }
     }
+    // What would refuse the new collection is told before the question.
+    if (!name.isEmpty() && !callback->NewCollectionCanTakeFonts(name))
+        return QString();
     if (!Utilities::AskYesNo(kNewCollectionQuestion + name))
         return QString();
     // A collection list that could not be saved (or read) takes no new
