@@ -156,7 +156,8 @@ bool AboutWindow::URLLabel_MouseDown(int, int)
 void AboutWindow::URLLabel_MouseUp(int, int)
 {
     // Not the label's text: the label names the product page, a release opens
-    // the maker's page. With no page to open, nothing happens.
+    // the page found. With no page to open the label is plain text, not a
+    // link, and nothing happens.
     if (!MakerAddresses::WebPage().isValid())
         return;
     if (const QString why = OpenHelpPage(); !why.isEmpty())
