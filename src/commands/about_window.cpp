@@ -124,8 +124,15 @@ void AboutWindow::_CreateControls0()
     mAppLabel = MakeLabel(this, "AppLabel", QRect(199, 20, 380, 20), 16, false, QColor(0x40, 0x00, 0x80));
     mAppLabel->setText(QStringLiteral("Untitled"));
 
-    mURLLabel = MakeLabel(this, "URLLabel", QRect(199, 52, 380, 20), 14, true, QColor(0x00, 0x00, 0xFF));
+    // A link only when there is a page to open: otherwise plain text.
+    const bool linked = MakerAddresses::WebPage().isValid();
+    mURLLabel = MakeLabel(this, "URLLabel", QRect(199, 52, 380, 20), 14, linked,
+                          linked ? QColor(0x00, 0x00, 0xFF) : QColor(0x40, 0x40, 0x40));
     mURLLabel->setText(MakerAddresses::ProductPageText());
+    if (linked)
+        mURLLabel->setCursor(Qt::PointingHandCursor);
+    else
+        mURLLabel->setToolTip(QStringLiteral("The help page cannot be found."));
     mURLLabel->installEventFilter(this);
 
     setTabOrder(mOKButton, mAppLabel);
@@ -158,10 +165,12 @@ bool AboutWindow::URLLabel_MouseDown(int, int)
 void AboutWindow::URLLabel_MouseUp(int, int)
 {
     // Not the label's text: the label names the product page, a release opens
-    // the maker's page. With no page to open, nothing happens.
-    const QUrl page = MakerAddresses::WebPage();
-    if (page.isValid())
-        platform::CurrentDesktop().OpenUrl(page);
+    // the page found. With no page to open the label is plain text, not a
+    // link, and nothing happens.
+    if (!MakerAddresses::WebPage().isValid())
+        return;
+    if (const QString why = OpenHelpPage(); !why.isEmpty())
+        Utilities::ShowCautionMessage(why);
 }
 
 bool AboutWindow::eventFilter(QObject *watched, QEvent *event)

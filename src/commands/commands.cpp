@@ -11,6 +11,7 @@
 #include "locations/splitter.h"
 #include "platform/desktop.h"
 #include "shell/main_window.h"
+#include "shell/utilities.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -132,9 +133,8 @@ void MainWindow::EnableToolbarButtons()
 
 void MainWindow::ShowHelp()
 {
-    const QString path = FindHelpFile();
-    if (!path.isEmpty())
-        platform::CurrentDesktop().OpenUrl(QUrl::fromLocalFile(path));
+    if (const QString why = OpenHelpPage(); !why.isEmpty())
+        Utilities::ShowCautionMessage(why);
 }
 
 bool MainWindow::_FileDelete_Action()

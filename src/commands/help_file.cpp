@@ -1,8 +1,11 @@
 #include "commands/help_file.h"
 
+#include "platform/desktop.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 QString HelpPageAddress()
 {
@@ -36,4 +39,21 @@ QString FindHelpFile()
     // removed; the program's folder is only known once the application exists.
     return FindHelpFile(QDir::currentPath(),
                         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
+}
+
+QString OpenHelpPage()
+{
+    const QString page = FindHelpFile();
+    if (page.isEmpty()) {
+        return QStringLiteral("The help page \"%1\" cannot be found. It is looked for in the current folder, "
+                              "in the program's folder and in the program's shared data folder "
+                              "(share/typorama).")
+            .arg(HelpPageAddress());
+    }
+    if (!platform::CurrentDesktop().OpenUrl(QUrl::fromLocalFile(page))) {
+        return QStringLiteral("The help page \"%1\" could not be opened: no program to show it could be "
+                              "started.")
+            .arg(QDir::toNativeSeparators(page));
+    }
+    return QString();
 }

@@ -15,3 +15,8 @@ QString HelpPageAddress();
 // The same search over given folders: `workingDirectory` (may be empty, when
 // it cannot be read) and `programDirectory`, the folder of the program file.
 QString FindHelpFile(const QString &workingDirectory, const QString &programDirectory);
+
+// Opens the help page with the program that the desktop keeps for it.
+// Returns an empty string once it is opened, else why not, naming the page:
+// there is no page where it is looked for, or no program could open it.
+QString OpenHelpPage();

@@ -71,7 +71,7 @@ void MainMenuBar::FontMenu()
 {
     static constexpr Entry entries[] = {
         // Two blanks after "Add", as the item has always read.
-        {"FontAddToCollection", "A&dd  to collection", Entry::Item, false},
+        {"FontAddToCollection", "A&dd to collection", Entry::Item, false},
         {"FontRemoveFromCollection", "&Remove from collection", Entry::Item, false},
         {"CopyFromCollection", "&Copy collection to folder", Entry::Item, false},
         {"UntitledSeparator3", "-", Entry::Separator, true},

@@ -51,6 +51,10 @@ AddToCollectionWindow::AddToCollectionWindow(QWidget *parent) : QDialog(parent)
     mCollectionComboBox->setInsertPolicy(QComboBox::NoInsert);
     connect(mCollectionComboBox, &QComboBox::currentIndexChanged, this,
             &AddToCollectionWindow::CollectionComboBox_SelectionChanged);
+    // A row picked from the list counts even when it was current already:
+    // it replaces a name typed since, which left the row current.
+    connect(mCollectionComboBox, &QComboBox::activated, this,
+            &AddToCollectionWindow::CollectionComboBox_SelectionChanged);
     // Only the user's edits: a chosen row sets the text too, and is taken
     // as it stands.
     connect(mCollectionComboBox->lineEdit(), &QLineEdit::textEdited, this,
@@ -107,9 +111,10 @@ QString AddToCollectionWindow::ShowDialog(const QStringList &names, const QStrin
             return QString();
         }
     }
-    // The name is shown isolated; a question that names nothing ends at its
-    // colon.
-    if (!Utilities::AskYesNo(kNewCollectionQuestion + (name.isEmpty() ? name : Utilities::Isolated(name))))
+    // What would refuse the new collection is told before the question.
+    if (!name.isEmpty() && !callback->NewCollectionCanTakeFonts(name))
+        return QString();
+    if (!Utilities::AskYesNo(kNewCollectionQuestion + Utilities::Isolated(name)))
         return QString();
     // A collection list that could not be saved (or read) takes no new
     // name, and no fonts go to a list file that nothing names.

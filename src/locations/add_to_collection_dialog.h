@@ -26,8 +26,9 @@ public:
     // empty text when nothing is to be added. A typed name is looked up among
     // `names` letter case aside and comes back as it is stored there. A name
     // that is not among them is made a collection through `callback` once the
-    // user has agreed to it; one that cannot name a collection is refused
-    // with a message and nothing is made. Runs modally over `callback`.
+    // user has agreed to it; one that cannot name a collection, or that the
+    // lists could not take now, is refused with a message before any question
+    // and nothing is made. Runs modally over `callback`.
     static QString ShowDialog(const QStringList &names, const QString &current, MainWindow *callback);
 
     // ---- Properties -------------------------------------------------------

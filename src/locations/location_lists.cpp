@@ -2,6 +2,7 @@
 // installed-fonts button, and the entries' commands.
 
 #include "display/font_panel.h"
+#include "framework/app_data_folder.h"
 #include "framework/exceptions.h"
 #include "framework/folder_chooser.h"
 #include "framework/list_box.h"
@@ -23,11 +24,17 @@
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressDialog>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -458,6 +465,28 @@ void MainWindow::FontFolderListBox_SelectionChanged()
     StartFontTask(mFontLoadingThread);
 }
 
+namespace {
+
+// Why the collection's list of fonts would lose lines if it were rewritten,
+// told as it is shown; empty when the list is whole, and when it cannot be
+// read at all, which its load tells by itself.
+QString DamagedCollectionText(library::FontLocations &library, const QString &name)
+{
+    try {
+        library.LoadCollectionFontsForRewrite(name);
+        return QString();
+    } catch (const framework::Exception &damage) {
+        try {
+            library.LoadCollectionFonts(name);
+        } catch (const framework::Exception &) {
+            return QString();
+        }
+        return damage.Message() + QStringLiteral("\n\nOnly the fonts of its whole entries are shown.");
+    }
+}
+
+} // namespace
+
 void MainWindow::CollectionListBox_SelectionChanged()
 {
     if (FontTaskRunning())
@@ -490,6 +519,8 @@ void MainWindow::CollectionListBox_SelectionChanged()
     mDisplayShowing = DISPLAY_TYPE::FONT_COLLECTION;
     mCurrentCollectionName = name;
     mFontBox->setTitle(QStringLiteral("Font Collection: ") + name);
+    if (const QString damage = DamagedCollectionText(*mFontLocations, name); !damage.isEmpty())
+        TellLater(damage);
     StartFontTask(mFontLoadingThread);
 }
 
@@ -806,11 +837,17 @@ namespace {
 
 using FontList = library::FontLocations::FontList;
 
+const QString kCollectionsFile = QStringLiteral("FontCollections.cfg");
+
+// How long a copy runs before its progress is shown.
+constexpr int kCopyProgressAfterMilliseconds = 500;
+
 // The fonts of `fonts` at `positions`, in the order of `positions`; a position
 // that leads to no font is passed over.
 FontList FontsAt(const FontList &fonts, const QList<qint64> &positions)
 {
     FontList chosen;
+    chosen.reserve(positions.size());
     for (const qint64 position : positions) {
         if (position >= 0 && position < fonts.size() && fonts.at(position))
             chosen.append(fonts.at(position));
@@ -818,23 +855,106 @@ FontList FontsAt(const FontList &fonts, const QList<qint64> &positions)
     return chosen;
 }
 
-// Appends to the collection `name` every candidate whose name it does not
-// hold yet (letter case aside), and rewrites its file whole. The file is read
-// whole first: one that cannot be read, or that holds lines the rewrite would
-// lose, is left as it was and the user is told why.
-void MergeIntoCollection(library::FontLocations &library, const QString &name, const FontList &candidates)
+// The key under which a collection looks a font's name up: names that differ
+// in letter case only share it.
+QString NameKey(const std::shared_ptr<library::FontFace> &font)
 {
-    try {
-        FontList stored = library.LoadCollectionFontsForRewrite(name).value_or(FontList());
-        for (const std::shared_ptr<library::FontFace> &candidate : candidates) {
-            if (!library.CollectionContainsFont(candidate, stored))
-                stored.append(candidate);
-        }
-        library.SaveCollectionfonts(name, stored);
-    } catch (const framework::Exception &error) {
-        Utilities::ShowStopMessage(QStringLiteral("No font was added to the Font Collection \"%1\".\n\n%2")
-                                       .arg(Utilities::Isolated(name), error.Message()));
+    return framework::CheckNotNil(font, "a font of the collection")->Name.toCaseFolded();
+}
+
+// The keys of the fonts' names, each looked up in constant time: a change to
+// a collection of thousands of fonts takes one pass over each list.
+QSet<QString> NameKeys(const FontList &fonts)
+{
+    QSet<QString> keys;
+    keys.reserve(fonts.size());
+    for (const std::shared_ptr<library::FontFace> &font : fonts)
+        keys.insert(NameKey(font));
+    return keys;
+}
+
+QString FontCount(qsizetype count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" font") : QStringLiteral(" fonts"));
+}
+
+// Where a list file of the data folder lies.
+QString DataFilePath(const QString &fileName)
+{
+    return framework::AppDataFolder().Child(fileName).NativePath();
+}
+
+// Why the list file at `path` could not be replaced now, in the system's
+// words; empty when it can. A list is replaced through a new file beside it,
+// so its folder must take new files too.
+QString WriteProblem(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status = {};
+    if (::stat(native.constData(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return QString::fromLocal8Bit(std::strerror(EISDIR));
+        if (!S_ISREG(status.st_mode))
+            return QStringLiteral("it is not a regular file");
+        if (::access(native.constData(), W_OK) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+    } else if (errno != ENOENT) {
+        return QString::fromLocal8Bit(std::strerror(errno));
     }
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
+// The collection's fonts, read whole for a rewrite, once it is known that the
+// rewrite can be saved. Throws framework::IOException, naming the collection,
+// when the list cannot be read whole or written, or, with `mustExist`, when
+// there is none; a collection without a list reads as empty otherwise.
+FontList ReadForChange(library::FontLocations &library, const QString &name, bool mustExist)
+{
+    const std::optional<FontList> stored = library.LoadCollectionFontsForRewrite(name);
+    if (!stored && mustExist) {
+        throw framework::IOException(
+            QStringLiteral("The list of fonts of the Font Collection \"%1\" cannot be found.").arg(name),
+            ENOENT);
+    }
+    const QString path = DataFilePath(library::CollectionFileName(name));
+    if (const QString problem = WriteProblem(path); !problem.isEmpty()) {
+        throw framework::IOException(
+            QStringLiteral("The list of fonts of the Font Collection \"%1\" cannot be saved: \"%2\": %3.")
+                .arg(name, path, problem),
+            EACCES);
+    }
+    return stored.value_or(FontList());
+}
+
+QString NotAddedText(const QString &name, const QString &why)
+{
+    return QStringLiteral("No font was added to the Font Collection \"%1\".\n\n%2")
+        .arg(Utilities::Isolated(name), why);
+}
+
+// Appends to the collection `name` every candidate whose name it does not
+// hold yet (letter case aside), and rewrites its file whole. Returns what
+// came of it for the status line, or throws why nothing was added: a file
+// that cannot be read whole or written is left as it was.
+QString MergeIntoCollection(library::FontLocations &library, const QString &name, const FontList &candidates)
+{
+    FontList stored = ReadForChange(library, name, false);
+    QSet<QString> names = NameKeys(stored);
+    qsizetype added = 0;
+    for (const std::shared_ptr<library::FontFace> &candidate : candidates) {
+        const QString key = NameKey(candidate);
+        if (names.contains(key))
+            continue;
+        names.insert(key);
+        stored.append(candidate);
+        ++added;
+    }
+    library.SaveCollectionfonts(name, stored);
+    return QStringLiteral("%1 added to the Font Collection \"%2\"; %3 there already.")
+        .arg(FontCount(added), Utilities::Isolated(name), QString::number(candidates.size() - added));
 }
 
 // Asks in the add-to-collection dialog which of the window's collections the
@@ -862,6 +982,52 @@ QString ChooseCollectionToAddTo(MainWindow &window)
 
 } // namespace
 
+void MainWindow::AddFontsToCollection(const QString &name,
+                                      const QList<std::shared_ptr<library::FontFace>> &fonts)
+{
+    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    QString result;
+    QString failure;
+    {
+        const WaitCursor wait;
+        try {
+            result = MergeIntoCollection(library, name, fonts);
+        } catch (const framework::Exception &error) {
+            failure = NotAddedText(name, error.Message());
+        }
+    }
+    if (!failure.isEmpty()) {
+        UpdateStatus(QStringLiteral("No font was added to the Font Collection \"%1\".").arg(name));
+        Utilities::ShowStopMessage(failure);
+        return;
+    }
+    UpdateStatus(result);
+}
+
+bool MainWindow::NewCollectionCanTakeFonts(const QString &name)
+{
+    // The collection list must take the name, and its new list of fonts the
+    // fonts: either refusal would make the question pointless.
+    if (!CollectionListCanChange())
+        return false;
+    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    try {
+        const QString listPath = DataFilePath(kCollectionsFile);
+        if (const QString problem = WriteProblem(listPath); !problem.isEmpty()) {
+            throw framework::IOException(
+                QStringLiteral("The list file \"%1\" cannot be saved: %2.").arg(listPath, problem), EACCES);
+        }
+        // A list of fonts left under that name must be read whole, or its
+        // fonts would be lost.
+        ReadForChange(library, name, false);
+    } catch (const framework::Exception &error) {
+        Utilities::ShowStopMessage(
+            QStringLiteral("The Font Collection \"%1\" cannot be made.\n\n%2").arg(name, error.Message()));
+        return false;
+    }
+    return true;
+}
+
 void MainWindow::AddSelectedFontsToCollection()
 {
     // A load under way is changing the fonts that the selection points at.
@@ -876,7 +1042,7 @@ void MainWindow::AddSelectedFontsToCollection()
     const QString name = ChooseCollectionToAddTo(*this);
     if (name.isEmpty())
         return;
-    MergeIntoCollection(library, name, candidates);
+    AddFontsToCollection(name, candidates);
 }
 
 void MainWindow::AddFontByIndexToCollection(qint64 index)
@@ -890,7 +1056,7 @@ void MainWindow::AddFontByIndexToCollection(qint64 index)
     const QString name = ChooseCollectionToAddTo(*this);
     if (name.isEmpty())
         return;
-    MergeIntoCollection(library, name, candidates);
+    AddFontsToCollection(name, candidates);
 }
 
 void MainWindow::CollectionListBox_DropObjectOnRow(int, int, const QMimeData *item, Qt::DropAction, int row,
@@ -907,8 +1073,8 @@ void MainWindow::CollectionListBox_DropObjectOnRow(int, int, const QMimeData *it
     // a selected panel was dragged); any other drop adds the fonts selected
     // now.
     const FontList dragged = FontPanelContainer::DraggedFonts(item);
-    MergeIntoCollection(library, library.FontCollections.at(index),
-                        !dragged.isEmpty() ? dragged : FontsAt(library.AllFonts, mSelectedFonts));
+    AddFontsToCollection(library.FontCollections.at(index),
+                         !dragged.isEmpty() ? dragged : FontsAt(library.AllFonts, mSelectedFonts));
 }
 
 void MainWindow::RemoveSelectedFontsFromCollection()
@@ -925,28 +1091,43 @@ void MainWindow::RemoveSelectedFontsFromCollection()
         Utilities::ShowMessage(QStringLiteral("You need to be displaying a Font Collection."));
         return;
     }
+    const auto notRemoved = [&name](const framework::Exception &error) {
+        return QStringLiteral("No font was removed from the Font Collection \"%1\".\n\n%2")
+            .arg(Utilities::Isolated(name), error.Message());
+    };
+    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    // A list that could not be changed is told before the question.
+    try {
+        ReadForChange(library, name, true);
+    } catch (const framework::Exception &error) {
+        Utilities::ShowStopMessage(notRemoved(error));
+        return;
+    }
     if (!Utilities::AskYesNo(
             QStringLiteral("Do you want to delete the selected fonts from Font Collection: ") + name))
         return;
 
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
     const FontList removed = FontsAt(library.AllFonts, mSelectedFonts);
-    try {
-        const std::optional<FontList> stored = library.LoadCollectionFontsForRewrite(name);
-        if (!stored) {
-            throw framework::IOException(
-                QStringLiteral("The list of fonts of the Font Collection \"%1\" cannot be found.").arg(name));
+    QString failure;
+    {
+        const WaitCursor wait;
+        try {
+            // Read again: the file may have changed while the question was open.
+            const FontList stored = ReadForChange(library, name, true);
+            const QSet<QString> names = NameKeys(removed);
+            FontList remaining;
+            remaining.reserve(stored.size());
+            for (const std::shared_ptr<library::FontFace> &font : stored) {
+                if (!names.contains(NameKey(font)))
+                    remaining.append(font);
+            }
+            library.SaveCollectionfonts(name, remaining);
+        } catch (const framework::Exception &error) {
+            failure = notRemoved(error);
         }
-        FontList remaining;
-        for (const std::shared_ptr<library::FontFace> &font : *stored) {
-            if (!library.CollectionContainsFont(font, removed))
-                remaining.append(font);
-        }
-        library.SaveCollectionfonts(name, remaining);
-    } catch (const framework::Exception &error) {
-        Utilities::ShowStopMessage(
-            QStringLiteral("No font was removed from the Font Collection \"%1\".\n\n%2")
-                .arg(Utilities::Isolated(name), error.Message()));
+    }
+    if (!failure.isEmpty()) {
+        Utilities::ShowStopMessage(failure);
         return;
     }
     // Choosing the row again loads the collection as its file now stands.
@@ -977,9 +1158,25 @@ bool MainWindow::_CopyFromCollection_Action()
     for (const std::shared_ptr<library::FontFace> &font :
          framework::CheckNotNil(mFontLocations, "the font library")->AllFonts)
         files.append(font ? font->Path : framework::FolderItem());
-    const WaitCursor wait;
-    font_file_copy::CopyFontFiles(files, folder, [this](const QString &why) {
-        UpdateStatus(QStringLiteral("Copy font file error: ") + why);
-    });
+
+    font_file_copy::Summary summary;
+    {
+        const WaitCursor wait;
+        // Shown only when the copy takes a while.
+        QProgressDialog progress(QStringLiteral("Copying font files..."), QString(), 0, int(files.size()),
+                                 this);
+        progress.setObjectName(QStringLiteral("CopyProgress"));
+        progress.setWindowTitle(QStringLiteral("Copy collection to folder"));
+        progress.setCancelButton(nullptr);
+        progress.setMinimumDuration(kCopyProgressAfterMilliseconds);
+        summary = font_file_copy::CopyFontFiles(
+            files, folder, [&progress](qsizetype done) { progress.setValue(int(done)); });
+    }
+    UpdateStatus(font_file_copy::StatusText(summary, folder));
+    const QString text = font_file_copy::SummaryText(summary, folder);
+    if (summary.failures.isEmpty())
+        Utilities::ShowMessage(text);
+    else
+        Utilities::ShowCautionMessage(text);
     return true;
 }

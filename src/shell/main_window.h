@@ -286,6 +286,10 @@ public:
     // Returns whether the collection was added: not for an empty name, nor
     // while the collection list cannot be saved (the user is told why).
     bool SaveNewFontCollection(const QString &name);
+    // Whether a new collection of that name could be listed and take fonts
+    // now; when not, the user is told why and the result is false. Asks
+    // nothing: the add-to-collection dialog calls it before its question.
+    bool NewCollectionCanTakeFonts(const QString &name);
     void SelectFont(qint64 index);
     void ShowPreviewWindow();
     void StopPreview();
@@ -418,6 +422,10 @@ private:
     void LocationListLeft(const QString &prompt);
     // Shows a caution message once the event being handled is done.
     void TellLater(const QString &message);
+    // Adds the fonts that the collection lacks (by name, letter case aside)
+    // and tells on the status line how many were added and how many were
+    // there already; a list that cannot be changed is told and left alone.
+    void AddFontsToCollection(const QString &name, const QList<std::shared_ptr<library::FontFace>> &fonts);
     // Whether the list may change: true when its file was read. Otherwise the
     // file is read again (the rows rebuilt from it, the font area left
     // alone), and when it still cannot be read the user is told why and the

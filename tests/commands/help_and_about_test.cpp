@@ -239,14 +239,14 @@ private slots:
         QVERIFY(mBoxes->shown.isEmpty());
     }
 
-    void missingHelpOpensNothing_data()
+    void missingHelpIsToldByName_data()
     {
         QTest::addColumn<bool>("helpFolder");
         QTest::newRow("no help folder") << false;
         QTest::newRow("help folder without the page") << true;
     }
 
-    void missingHelpOpensNothing()
+    void missingHelpIsToldByName()
     {
         QFETCH(bool, helpFolder);
         // Nothing beside this test program, nor in its share folder.
@@ -257,12 +257,18 @@ private slots:
         QVERIFY(QDir::setCurrent(work.path()));
 
         QVERIFY(mWindow->_HelpHelp_Action());
-        mWindow->ShowHelp();
+        QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(mWindow->MainToolbar()->HelpToolItem()),
+                          Qt::LeftButton);
         QVERIFY(mDesktop->calls.isEmpty());
-        QVERIFY(mBoxes->shown.isEmpty());
+        QCOMPARE(mBoxes->shown.size(), 2);
+        for (const auto &box : mBoxes->shown) {
+            QCOMPARE(box.icon, framework::MessageBoxIcon::Caution);
+            QVERIFY2(box.message.contains(QStringLiteral("\"help/index.html\" cannot be found")),
+                     qPrintable(box.message));
+        }
     }
 
-    void aWorkingFolderThatWasRemovedOpensNothing()
+    void aWorkingFolderThatWasRemovedOpensNothingAndSaysSo()
     {
         auto work = std::make_unique<QTemporaryDir>();
         WriteHelpPage(work->path());
@@ -270,7 +276,8 @@ private slots:
         work.reset();
         QVERIFY(mWindow->_HelpHelp_Action());
         QVERIFY(mDesktop->calls.isEmpty());
-        QVERIFY(mBoxes->shown.isEmpty());
+        QCOMPARE(mBoxes->shown.size(), 1);
+        QVERIFY(mBoxes->shown.first().message.contains(QStringLiteral("help/index.html")));
     }
 
     void thePageBesideTheProgramIsFoundFromAnyFolder()
@@ -286,7 +293,7 @@ private slots:
         QCOMPARE(OpenedPaths(*mDesktop), QStringList{QDir::cleanPath(page)});
     }
 
-    void noHandlerForThePageSaysNothing()
+    void noProgramForThePageIsToldByName()
     {
         QTemporaryDir work;
         const QString page = WriteHelpPage(work.path());
@@ -294,13 +301,31 @@ private slots:
         mDesktop->SetOpenResult(false);
         QVERIFY(mWindow->_HelpHelp_Action());
         QCOMPARE(OpenedPaths(*mDesktop), QStringList{page});
-        QVERIFY(mBoxes->shown.isEmpty());
+        QCOMPARE(mBoxes->shown.size(), 1);
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Caution);
+        QCOMPARE(mBoxes->shown.first().message,
+                 QStringLiteral("The help page \"%1\" could not be opened: no program to show it could be "
+                                "started.")
+                     .arg(page));
+
+        // The about window's link says the same.
+        mOnShow = [](AboutWindow &about) {
+            Press(about.URLLabel(), QPoint(5, 5));
+            Release(&about, about.URLLabel()->geometry().center());
+            about.close();
+        };
+        RunAbout();
+        QCOMPARE(mBoxes->shown.size(), 2);
+        QCOMPARE(mBoxes->shown.last().message, mBoxes->shown.first().message);
     }
 
     // ---- The about window --------------------------------------------------------------
 
     void aboutShowsNameVersionLinkAndOK()
     {
+        QTemporaryDir work;
+        WriteHelpPage(work.path());
+        QVERIFY(QDir::setCurrent(work.path()));
         mOnShow = [this](AboutWindow &about) {
             QCOMPARE(about.windowTitle(), QStringLiteral("About Typorama"));
             QCOMPARE(about.AppLabel()->text(), QStringLiteral("Typorama - 1.2.0"));
@@ -339,6 +364,7 @@ private slots:
             QCOMPARE(about.AppLabel()->font().pointSize(), 16);
             QCOMPARE(about.URLLabel()->font().pointSize(), 14);
             QVERIFY(about.URLLabel()->font().underline());
+            QCOMPARE(about.URLLabel()->cursor().shape(), Qt::PointingHandCursor);
             QVERIFY(!about.AppLabel()->font().underline());
             QCOMPARE(about.AppLabel()->palette().color(QPalette::WindowText), QColor(0x40, 0x00, 0x80));
             QCOMPARE(about.URLLabel()->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0xFF));
@@ -447,9 +473,14 @@ private slots:
         QVERIFY(QDir::setCurrent(empty.path()));
         QVERIFY(MakerAddresses::WebPage().isEmpty());
         mOnShow = [this](AboutWindow &about) {
+            // Nor does it look like a link.
+            QVERIFY(!about.URLLabel()->font().underline());
+            QVERIFY(about.URLLabel()->cursor().shape() != Qt::PointingHandCursor);
+            QVERIFY(about.URLLabel()->palette().color(QPalette::WindowText) != QColor(0x00, 0x00, 0xFF));
             Press(about.URLLabel(), QPoint(5, 5));
             Release(&about, about.URLLabel()->geometry().center());
             QVERIFY(mDesktop->calls.isEmpty());
+            QVERIFY(mBoxes->shown.isEmpty());
             about.close();
         };
         RunAbout();

@@ -76,7 +76,7 @@ private slots:
             {"FileMenu", 5, "UntitledSeparator", "-", "separator", true, 0},
             {"FileMenu", 6, "FileQuit", "E&xit", "quit", true, 0},
             {"FontMenu", 2, "FontMenu", "F&ont", "menu", true, 0},
-            {"FontMenu", 1, "FontAddToCollection", "A&dd  to collection", "item", false, 0},
+            {"FontMenu", 1, "FontAddToCollection", "A&dd to collection", "item", false, 0},
             {"FontMenu", 2, "FontRemoveFromCollection", "&Remove from collection", "item", false, 0},
             {"FontMenu", 3, "CopyFromCollection", "&Copy collection to folder", "item", false, 0},
             {"FontMenu", 4, "UntitledSeparator3", "-", "separator", true, 0},

@@ -206,22 +206,34 @@ private slots:
     void theLastChangeWins_data()
     {
         QTest::addColumn<bool>("typeLast");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("a pick after typing") << false << "Sans";
-        QTest::newRow("typing after a pick") << true << "Mono";
+        QTest::newRow("a pick after typing") << false << 1 << "Mono"
+                                             << "Sans";
+        QTest::newRow("typing after a pick") << true << 1 << "Mono"
+                                             << "Mono";
+        // The row preselected is picked again: it was current all along.
+        QTest::newRow("the current row picked again after typing") << false << 0 << "Mono"
+                                                                   << "Serif";
+        QTest::newRow("the current row picked again after typing a new name") << false << 0 << "Novel"
+                                                                              << "Serif";
     }
 
     void theLastChangeWins()
     {
         QFETCH(bool, typeLast);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
         QFETCH(QString, expected);
         const QString result = Show({"Serif", "Sans", "Mono"}, QString(), [&](AddToCollectionWindow &window) {
+            QCOMPARE(window.CollectionComboBox()->currentIndex(), 0);
             if (typeLast) {
-                PickRow(window, 1);
-                Retype(window, QStringLiteral("Mono"));
+                PickRow(window, row);
+                Retype(window, typed);
             } else {
-                Retype(window, QStringLiteral("Mono"));
-                PickRow(window, 1);
+                Retype(window, typed);
+                PickRow(window, row);
             }
             QCOMPARE(window.Name(), expected);
             QTest::mouseClick(window.OKButton(), Qt::LeftButton);

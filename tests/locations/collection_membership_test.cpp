@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,6 +35,7 @@
 #include <QTest>
 
 #include <functional>
+#include <numeric>
 
 using framework::ListBox;
 using location_test::Drop;
@@ -249,6 +252,8 @@ private slots:
         QVERIFY(!QFile::exists(mData.ListPath(ListOf("Book"))));
         QCOMPARE(mWindow->LastCollectionUsed(), QStringLiteral("Display"));
         QVERIFY(mBoxes->shown.isEmpty());
+        QCOMPARE(mWindow->StatusLabel()->text(),
+                 QStringLiteral(" 3 fonts added to the Font Collection \"Display\"; 0 there already."));
         // Nothing else changes: the folder stays shown with its selection.
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
         QCOMPARE(mWindow->SelectedFonts(), QList<qint64>({3, 0, 2}));
@@ -278,11 +283,16 @@ private slots:
         framework::ScopedModalDialogRunner runner(AddDialog());
         Toolbar("AddToCollectionToolItem");
         QCOMPARE(Read(ListOf("Book")), stored + Lines({Entry("Twin.ttf"), Entry("DejaVuSerif.ttf")}));
+        // The second "Twin" counts as there already, as does "DejaVuSans".
+        QCOMPARE(mWindow->StatusLabel()->text(),
+                 QStringLiteral(" 2 fonts added to the Font Collection \"Book\"; 2 there already."));
 
         // Adding them all again adds nothing, and the file stays the same.
         framework::ScopedModalDialogRunner again(AddDialog());
         Toolbar("AddToCollectionToolItem");
         QCOMPARE(Read(ListOf("Book")), stored + Lines({Entry("Twin.ttf"), Entry("DejaVuSerif.ttf")}));
+        QCOMPARE(mWindow->StatusLabel()->text(),
+                 QStringLiteral(" 0 fonts added to the Font Collection \"Book\"; 4 there already."));
     }
 
     void aNewCollectionNamedInTheDialogIsMade_data()
@@ -332,8 +342,11 @@ private slots:
         mBoxes->answers = {kYes};
         framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral("Mono faces")));
         Toolbar("AddToCollectionToolItem");
-        QCOMPARE(mBoxes->shown.size(), 2);
+        // Told before the question, which it would make pointless.
+        QCOMPARE(mBoxes->shown.size(), 1);
         QCOMPARE(mBoxes->shown.last().icon, framework::MessageBoxIcon::Stop);
+        QVERIFY2(mBoxes->shown.last().message.contains(mData.ListPath(kCollections)),
+                 qPrintable(mBoxes->shown.last().message));
         QCOMPARE(Collections()->RowCount(), 1);
         QCOMPARE(Library().FontCollections, QStringList{"Book"});
         QVERIFY(!QFile::exists(mData.ListPath(ListOf("Mono faces"))));
@@ -354,7 +367,8 @@ private slots:
         mBoxes->answers = {kYes};
         framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral("Mono faces")));
         Toolbar("AddToCollectionToolItem");
-        QVERIFY(!mBoxes->shown.isEmpty());
+        // Told without the question first.
+        QCOMPARE(mBoxes->shown.size(), 1);
         QCOMPARE(mBoxes->shown.last().icon, framework::MessageBoxIcon::Stop);
         QCOMPARE(Read(kCollections), unreadable);
         QVERIFY(!QFile::exists(mData.ListPath(ListOf("Mono faces"))));
@@ -495,6 +509,8 @@ private slots:
         const QRect display = Collections()->visualItemRect(Collections()->item(1));
         QVERIFY(Drop(Collections(), dragged, display.center()));
         QCOMPARE(Read(ListOf("Display")), stored + Lines({Entry("DejaVuSansMono.ttf")}));
+        QCOMPARE(mWindow->StatusLabel()->text(),
+                 QStringLiteral(" 1 font added to the Font Collection \"Display\"; 0 there already."));
         // No dialog, no question, and the dialog's memory is left alone.
         QCOMPARE(mDialogs, 0);
         QVERIFY(mBoxes->shown.isEmpty());
@@ -561,7 +577,8 @@ private slots:
             Select({1});
             mBoxes->answers = {kYes};
             Toolbar("RemoveFromCollectionToolItem");
-            QCOMPARE(mBoxes->shown.size(), 2);
+            // Told before the question, which it would make pointless.
+            QCOMPARE(mBoxes->shown.size(), 1);
             QCOMPARE(Library().AllFonts.size(), 2);
         } else {
             LoadWorkFolder();
@@ -584,6 +601,137 @@ private slots:
         QCOMPARE(box.icon, framework::MessageBoxIcon::Stop);
         QVERIFY2(box.message.contains(QStringLiteral("\"\u2068Book\u2069\"")), qPrintable(box.message));
         QVERIFY2(box.message.contains(QStringLiteral("left as it was")), qPrintable(box.message));
+    }
+
+    // A list that lost lines is told as soon as it is shown, with the fonts of
+    // its whole entries; a change to it is refused before any question.
+    void aDamagedListIsToldWhenShown_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line");
+        QTest::newRow("a name without its path")
+            << Lines({Entry("DejaVuSans.ttf"), Entry("DejaVuSerif.ttf")}) + "Lonely\n"
+            << 5;
+        QTest::newRow("an empty line inside")
+            << "DejaVuSans\n\n" + Lines({Entry("DejaVuSans.ttf"), Entry("DejaVuSerif.ttf")}) << 2;
+    }
+
+    void aDamagedListIsToldWhenShown()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        QVERIFY(Write(kCollections, "Book\nGood\n"));
+        QVERIFY(Write(ListOf("Book"), bytes));
+        QVERIFY(Write(ListOf("Good"), Lines({Entry("DejaVuSans.ttf")})));
+        Open();
+        // A whole list says nothing.
+        Load(Collections(), 1);
+        QTest::qWait(20);
+        QVERIFY(mBoxes->shown.isEmpty());
+
+        Load(Collections(), 0);
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        const framework::MessageBoxRequest &box = mBoxes->shown.first();
+        QCOMPARE(box.icon, framework::MessageBoxIcon::Caution);
+        QVERIFY2(box.message.contains(QStringLiteral("\"Book\" is damaged: line %1 ").arg(line)),
+                 qPrintable(box.message));
+        QCOMPARE(Library().AllFonts.size(), 2);
+
+        // Removing is refused before the question.
+        Select({1});
+        mBoxes->shown.clear();
+        mBoxes->answers = {kYes};
+        Toolbar("RemoveFromCollectionToolItem");
+        QCOMPARE(mBoxes->shown.size(), 1);
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
+        QVERIFY(mBoxes->shown.first().message.startsWith(
+            QStringLiteral("No font was removed from the Font Collection \"Book\".")));
+        QCOMPARE(Read(ListOf("Book")), bytes);
+    }
+
+    // A new collection whose list of fonts could not be written is refused
+    // before the question; so is one whose list of fonts (left under that
+    // name) could not be read whole.
+    void aNewCollectionThatCannotTakeFontsIsRefusedBeforeTheQuestion_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::newRow("a folder in place of its list") << "folder";
+        QTest::newRow("a damaged list left under its name") << "damaged";
+    }
+
+    void aNewCollectionThatCannotTakeFontsIsRefusedBeforeTheQuestion()
+    {
+        QFETCH(QString, blocker);
+        QVERIFY(Write(kCollections, "Book\n"));
+        if (blocker == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(mData.ListPath(ListOf("Mono faces"))));
+        else
+            QVERIFY(Write(ListOf("Mono faces"), "Lonely\n\n"));
+        Open();
+        LoadWorkFolder();
+        Select({2});
+        mBoxes->answers = {kYes};
+        framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral("Mono faces")));
+        Toolbar("AddToCollectionToolItem");
+        QCOMPARE(mBoxes->shown.size(), 1);
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
+        QVERIFY2(mBoxes->shown.first().message.startsWith(
+                     QStringLiteral("The Font Collection \"Mono faces\" cannot be made.")),
+                 qPrintable(mBoxes->shown.first().message));
+        QCOMPARE(Read(kCollections), QByteArray("Book\n"));
+        QCOMPARE(Collections()->RowCount(), 1);
+    }
+
+    // Thousands of fonts in and out of a collection: every one is looked up
+    // once, by name, letter case aside.
+    void twelveThousandFontsAreAddedAndRemoved()
+    {
+        constexpr int kFonts = 12000;
+        QByteArray big;
+        QByteArray half;
+        QByteArray merged;
+        QByteArray odd;
+        for (int i = 0; i < kFonts; ++i) {
+            const QByteArray name = "Face " + QByteArray::number(i);
+            const QByteArray path = "/nonexistent/Face" + QByteArray::number(i) + ".ttf\n";
+            big += name + '\n' + path;
+            if (i % 2 == 0)
+                half += name.toLower() + '\n' + path;
+            else
+                odd += name + '\n' + path;
+        }
+        merged = half + odd;
+        QVERIFY(Write(kCollections, "Big\nHalf\n"));
+        QVERIFY(Write(ListOf("Big"), big));
+        QVERIFY(Write(ListOf("Half"), half));
+        Open();
+        Load(Collections(), 0);
+        QCOMPARE(Library().AllFonts.size(), kFonts);
+
+        // Every font of "Big" to "Half", which holds the even ones already.
+        QList<qint64> all(kFonts);
+        std::iota(all.begin(), all.end(), 0);
+        mWindow->SelectedFonts() = all;
+        mWindow->EnableToolbarButtons();
+        framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral("Half")));
+        Toolbar("AddToCollectionToolItem");
+        QCOMPARE(Read(ListOf("Half")), merged);
+        QCOMPARE(mWindow->StatusLabel()->text(),
+                 QStringLiteral(" 6000 fonts added to the Font Collection \"Half\"; 6000 there already."));
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        // The even ones out of "Big".
+        QList<qint64> even;
+        for (qint64 i = 0; i < kFonts; i += 2)
+            even.append(i);
+        mWindow->SelectedFonts() = even;
+        mWindow->EnableToolbarButtons();
+        mBoxes->answers = {kYes};
+        Toolbar("RemoveFromCollectionToolItem");
+        QCOMPARE(Read(ListOf("Big")), odd);
+        QTRY_VERIFY(!mWindow->FontTaskRunning());
+        QCOMPARE(Library().AllFonts.size(), kFonts / 2);
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // ---- Removing -----------------------------------------------------------------
@@ -694,7 +842,7 @@ private slots:
         QVERIFY(QFile::remove(mData.ListPath(ListOf("Book"))));
         mBoxes->answers = {kYes};
         FontMenu(mWindow->FontRemoveFromCollection());
-        QCOMPARE(mBoxes->shown.size(), 2);
+        QCOMPARE(mBoxes->shown.size(), 1);
         QCOMPARE(mBoxes->shown.last().icon, framework::MessageBoxIcon::Stop);
         QVERIFY(!QFile::exists(mData.ListPath(ListOf("Book"))));
         QVERIFY(!mWindow->FontTaskRunning());

@@ -17,12 +17,17 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <cerrno>
+#include <optional>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -142,25 +147,23 @@ private slots:
         QTemporaryDir sources;
         const QString pipe = sources.filePath("Pipe.ttf");
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        QStringList reasons;
-        const qsizetype copied = font_file_copy::CopyFontFiles(
+        QList<qsizetype> done;
+        const font_file_copy::Summary summary = font_file_copy::CopyFontFiles(
             Items({kDejaVuSans, "/nonexistent/Missing.ttf", kDejaVuSerif, pipe, kCantarell}), folder,
-            [&](const QString &why) { reasons.append(why); });
-        QCOMPARE(copied, 2);
+            [&](qsizetype count) { done.append(count); });
+        QCOMPARE(done, QList<qsizetype>({1, 2, 3, 4, 5}));
+        QCOMPARE(summary.copied, 2);
+        QCOMPARE(summary.alreadyThere, 1);
         QCOMPARE(Entries(folder),
                  QStringList({"Cantarell-Regular.otf", "DejaVuSans.ttf", "DejaVuSerif.ttf"}));
         QCOMPARE(Bytes(QDir(folder).filePath("DejaVuSans.ttf")), Bytes(kDejaVuSans));
         QCOMPARE(Bytes(QDir(folder).filePath("Cantarell-Regular.otf")), Bytes(kCantarell));
         // The clash leaves the file that was there.
         QCOMPARE(Bytes(QDir(folder).filePath("DejaVuSerif.ttf")), kMine);
-        QCOMPARE(reasons.size(), 3);
-        QVERIFY2(reasons.at(0).contains("/nonexistent/Missing.ttf") &&
-                     reasons.at(0).contains("does not exist"),
-                 qPrintable(reasons.at(0)));
-        QVERIFY2(reasons.at(1).contains(QDir(folder).filePath("DejaVuSerif.ttf")) &&
-                     reasons.at(1).contains("already"),
-                 qPrintable(reasons.at(1)));
-        QVERIFY2(reasons.at(2).contains(pipe), qPrintable(reasons.at(2)));
+        QCOMPARE(summary.failures.size(), 2);
+        QCOMPARE(summary.failures.at(0),
+                 QStringLiteral("\"/nonexistent/Missing.ttf\": No such file or directory."));
+        QVERIFY2(summary.failures.at(1).contains(pipe), qPrintable(summary.failures.at(1)));
         // Nothing was moved.
         QVERIFY(QFile::exists(kDejaVuSans) && QFile::exists(kCantarell) && QFile::exists(pipe));
     }
@@ -168,20 +171,72 @@ private slots:
     void aFolderThatVanishesFailsEveryCopyAfterIt()
     {
         const QString folder = mDestination->path();
-        QStringList reasons;
         bool removed = false;
-        const qsizetype copied = font_file_copy::CopyFontFiles(
-            Items({"/nonexistent/First.ttf", kDejaVuSans, kCantarell}), folder, [&](const QString &why) {
-                reasons.append(why);
+        const font_file_copy::Summary summary = font_file_copy::CopyFontFiles(
+            Items({"/nonexistent/First.ttf", kDejaVuSans, kCantarell}), folder, [&](qsizetype) {
                 if (!removed)
                     removed = QDir(folder).removeRecursively();
             });
         QVERIFY(removed);
-        QCOMPARE(copied, 0);
-        QCOMPARE(reasons.size(), 3);
-        QVERIFY2(reasons.at(1).contains(kDejaVuSans), qPrintable(reasons.at(1)));
-        QVERIFY2(reasons.at(2).contains(kCantarell), qPrintable(reasons.at(2)));
+        QCOMPARE(summary.copied, 0);
+        QCOMPARE(summary.failures.size(), 3);
+        QCOMPARE(summary.failures.at(1), "\"" + kDejaVuSans + "\": No such file or directory.");
+        QCOMPARE(summary.failures.at(2), "\"" + kCantarell + "\": No such file or directory.");
         QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // A file system that fills up part way: the system's reason is told, the
+    // partial file is removed, and the copy goes on with the next file. The
+    // real one is a small tmpfs, which only a test run with the right to
+    // mount one can make; the stand-in copier plays the same failure anywhere.
+    void aFullDiskIsToldInTheSystemsWords_data()
+    {
+        QTest::addColumn<bool>("realDisk");
+        QTest::newRow("stand-in copier") << false;
+        QTest::newRow("full tmpfs") << true;
+    }
+
+    void aFullDiskIsToldInTheSystemsWords()
+    {
+        QFETCH(bool, realDisk);
+        const QString folder = mDestination->path();
+        std::optional<QScopeGuard<std::function<void()>>> unmount;
+        std::optional<QScopeGuard<std::function<void()>>> restore;
+        if (realDisk) {
+            // Room for the small Cantarell file, not for DejaVu Sans.
+            if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=200k") != 0)
+                QSKIP("No tmpfs can be mounted here.");
+            unmount.emplace(std::function<void()>(
+                [folder] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); }));
+        } else {
+            restore.emplace(std::function<void()>([] { font_file_copy::SetCopier({}); }));
+            font_file_copy::SetCopier([](const QString &source, const QString &target) {
+                if (source == kDejaVuSans) {
+                    // Some bytes reached the disk before it filled up.
+                    WriteFile(target, "partial");
+                    QFile::remove(target);
+                    return ENOSPC;
+                }
+                return font_file_copy::CopyBytes(source, target);
+            });
+        }
+        OpenBook("Cantarell\n" + kCantarell.toUtf8() + "\nDejaVu Sans\n" + kDejaVuSans.toUtf8() +
+                 "\nDejaVu Serif Copy\n" + kCantarell.toUtf8() + '\n');
+        mChooser->answers = {folder};
+        ChooseCopy();
+        QCOMPARE(Entries(folder), QStringList{"Cantarell-Regular.otf"});
+        QCOMPARE(Bytes(QDir(folder).filePath("Cantarell-Regular.otf")), Bytes(kCantarell));
+        QCOMPARE(mBoxes->shown.size(), 1);
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Caution);
+        QCOMPARE(mBoxes->shown.first().message,
+                 QStringLiteral("1 of 3 font files copied to \"%1\".\n"
+                                "1 file of the same name there already, left as they were.\n"
+                                "1 file could not be copied:\n"
+                                "\"%2\": No space left on device.")
+                     .arg(folder, kDejaVuSans));
+        QCOMPARE(
+            mWindow->StatusLabel()->text(),
+            QStringLiteral(" Copied 1 of 3 font files to \"%1\": 1 there already, 1 failed.").arg(folder));
     }
 
     void theWindowRepaintsDuringALongCopy()
@@ -198,12 +253,55 @@ private slots:
         for (int i = 0; i < 1000; ++i)
             missing.append(QStringLiteral("/nonexistent/Font%1.ttf").arg(i));
         int paintsDuringCopy = 0;
-        font_file_copy::CopyFontFiles(Items(missing), mDestination->path(), [&](const QString &) {
+        font_file_copy::CopyFontFiles(Items(missing), mDestination->path(), [&](qsizetype) {
             widget.update();
             paintsDuringCopy = widget.paints;
             QThread::msleep(1);
         });
         QVERIFY2(paintsDuringCopy >= 5, qPrintable(QString::number(paintsDuringCopy)));
+    }
+
+    void aLongCopyShowsItsProgress()
+    {
+        // Many files of their own names, each a link to one font file.
+        QTemporaryDir sources;
+        QByteArray list;
+        constexpr int kFiles = 60;
+        for (int i = 0; i < kFiles; ++i) {
+            const QString link = sources.filePath(QStringLiteral("Font%1.ttf").arg(i));
+            QVERIFY(QFile::link(kDejaVuSans, link));
+            list += "Font " + QByteArray::number(i) + '\n' + QFile::encodeName(link) + '\n';
+        }
+        OpenBook(list);
+        QCOMPARE(mWindow->FontLocations()->AllFonts.size(), kFiles);
+        int copies = 0;
+        int seenProgress = 0;
+        const auto restore = qScopeGuard([] { font_file_copy::SetCopier({}); });
+        font_file_copy::SetCopier([&](const QString &source, const QString &target) {
+            ++copies;
+            auto *progress = mWindow->findChild<QProgressDialog *>(QStringLiteral("CopyProgress"));
+            if (progress && progress->isVisible()) {
+                ++seenProgress;
+                // It counts the files done.
+                if (progress->value() != copies - 1 || progress->maximum() != kFiles)
+                    return EPROTO;
+            }
+            // A slow disk: the copy takes more than a second.
+            QThread::msleep(20);
+            return font_file_copy::CopyBytes(source, target);
+        });
+        mChooser->answers = {mDestination->path()};
+        ChooseCopy();
+        QCOMPARE(copies, kFiles);
+        QVERIFY2(seenProgress > 10, qPrintable(QString::number(seenProgress)));
+        QCOMPARE(Entries(mDestination->path()).size(), kFiles);
+        // Gone at the end, with the summary told.
+        auto *progress = mWindow->findChild<QProgressDialog *>(QStringLiteral("CopyProgress"));
+        QVERIFY(!progress || !progress->isVisible());
+        QCOMPARE(Messages(), QStringList{QStringLiteral("%1 of %1 font files copied to \"%2\".")
+                                             .arg(kFiles)
+                                             .arg(mDestination->path())});
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Note);
     }
 
     // ---- The Font menu's command ---------------------------------------------------
@@ -222,7 +320,6 @@ private slots:
         QCOMPARE(mWindow->FontLocations()->AllFonts.size(), 4);
         mChooser->answers = {QDir::toNativeSeparators(folder)};
         ChooseCopy();
-
         QCOMPARE(mChooser->requests.size(), 1);
         const framework::FolderChooserRequest &request = mChooser->requests.front();
         QCOMPARE(request.title, QStringLiteral("Destination Folder"));
@@ -230,36 +327,52 @@ private slots:
         QCOMPARE(request.prompt, QStringLiteral("Select a folder to copy the Font Collection to."));
         QCOMPARE(request.initialFolder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         QCOMPARE(request.parent, mWindow.get());
-
         // Only the fonts shown are copied, and the clash is left alone.
         QCOMPARE(Entries(folder),
                  QStringList({"Cantarell-Regular.otf", "DejaVuSans.ttf", "DejaVuSerif.ttf"}));
         QCOMPARE(Bytes(QDir(folder).filePath("DejaVuSans.ttf")), Bytes(kDejaVuSans));
         QCOMPARE(Bytes(QDir(folder).filePath("Cantarell-Regular.otf")), Bytes(kCantarell));
         QCOMPARE(Bytes(QDir(folder).filePath("DejaVuSerif.ttf")), kMine);
-        // The status line tells the last failure; no box is shown.
-        const QString status = mWindow->StatusLabel()->text();
-        QVERIFY2(status.startsWith(QStringLiteral(" Copy font file error: ")), qPrintable(status));
-        QVERIFY2(status.contains(QDir(folder).filePath("DejaVuSerif.ttf")), qPrintable(status));
-        QVERIFY(mBoxes->shown.isEmpty());
+        // The summary tells every outcome, and each failure with its reason.
+        QCOMPARE(Messages(),
+                 QStringList{QStringLiteral("2 of 4 font files copied to \"%1\".\n"
+                                            "1 file of the same name there already, left as they "
+                                            "were.\n"
+                                            "1 file could not be copied:\n"
+                                            "\"/nonexistent/Gone.ttf\": No such file or directory.")
+                                 .arg(folder)});
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Caution);
+        QCOMPARE(
+            mWindow->StatusLabel()->text(),
+            QStringLiteral(" Copied 2 of 4 font files to \"%1\": 1 there already, 1 failed.").arg(folder));
         // The collection and its list stay as they were, and so does the cursor.
         QCOMPARE(mData.ReadList(kBookList), list);
         QCOMPARE(mWindow->FontLocations()->AllFonts.size(), 4);
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
-    void aMissingFontIsTheLastFailureShown()
+    void aSuccessfulCopyReplacesAnEarlierFailureInTheStatusLine()
     {
-        const QString folder = mDestination->path();
-        OpenBook("DejaVu Sans Mono\n" + kDejaVuMono.toUtf8() + "\nGone\n/nonexistent/Gone.ttf\n");
-        mChooser->answers = {folder};
+        QTemporaryDir sources;
+        const QString late = sources.filePath(QStringLiteral("Late.ttf"));
+        OpenBook("DejaVu Sans Mono\n" + kDejaVuMono.toUtf8() + "\nLate\n" + QFile::encodeName(late) + '\n');
+        mChooser->answers = {mDestination->path()};
         ChooseCopy();
-        QCOMPARE(Entries(folder), QStringList{"DejaVuSansMono.ttf"});
-        QCOMPARE(Bytes(QDir(folder).filePath("DejaVuSansMono.ttf")), Bytes(kDejaVuMono));
-        const QString status = mWindow->StatusLabel()->text();
-        QVERIFY2(status.startsWith(QStringLiteral(" Copy font file error: ")) &&
-                     status.contains(QStringLiteral("/nonexistent/Gone.ttf")),
-                 qPrintable(status));
+        QVERIFY(mWindow->StatusLabel()->text().endsWith(QStringLiteral("1 failed.")));
+
+        // Into a second folder, once the missing file is there.
+        QVERIFY(QFile::copy(kDejaVuSans, late));
+        QTemporaryDir second;
+        mChooser->answers = {second.path()};
+        mBoxes->shown.clear();
+        ChooseCopy();
+        QCOMPARE(Entries(second.path()), QStringList({"DejaVuSansMono.ttf", "Late.ttf"}));
+        QCOMPARE(mWindow->StatusLabel()->text(),
+                 QStringLiteral(" Copied 2 of 2 font files to \"%1\": 0 there already, 0 failed.")
+                     .arg(second.path()));
+        QCOMPARE(Messages(),
+                 QStringList{QStringLiteral("2 of 2 font files copied to \"%1\".").arg(second.path())});
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Note);
     }
 
     void aCancelledChoiceCopiesNothing()
