@@ -309,7 +309,8 @@ void FontPanelContainer::LayOutSample()
         mSampleNote = display::NoCharactersText();
         return;
     }
-    mSample.LayOut(face, shown.text, style, area.width(), area.height(), TagsRect().translated(-area.topLeft()));
+    mSample.LayOut(face, shown.text, style, area.width(), area.height(),
+                   TagsRect().translated(-area.topLeft()));
 }
 
 QString FontPanelContainer::SampleKey() const

@@ -107,7 +107,7 @@ private:
     struct Glyph
     {
         uint32_t id;
-        QPointF position; // of the pen, from the line's left end at the baseline
+        QPointF position;  // of the pen, from the line's left end at the baseline
         qsizetype cluster; // in the line's text
     };
     struct Line

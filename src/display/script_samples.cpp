@@ -27,10 +27,6 @@ const QString kDefaultLetters = QStringLiteral("Thequickbrownfoxjumpsoverthelazy
 constexpr int kRunLength = 12;
 constexpr int kRunLine = 4;
 
-// A script needs this many characters mapped to be taken for the font's
-// own when the font maps more symbols than letters.
-constexpr int kFewestLetters = 8;
-
 struct ScriptSample
 {
     hb_script_t script;
@@ -42,8 +38,9 @@ struct ScriptSample
 const std::vector<ScriptSample> &Samples()
 {
     static const std::vector<ScriptSample> samples = {
-        {HB_SCRIPT_LATIN, {QStringLiteral("THE QUICK BROWN FOX"), QStringLiteral("JUMPS OVER"),
-                           QStringLiteral("THE LAZY DOG")}},
+        {HB_SCRIPT_LATIN,
+         {QStringLiteral("THE QUICK BROWN FOX"), QStringLiteral("JUMPS OVER"),
+          QStringLiteral("THE LAZY DOG")}},
         {HB_SCRIPT_ARABIC, {QStringLiteral("نص حكيم له سر قاطع"), QStringLiteral("وذو شأن عظيم")}},
         {HB_SCRIPT_HEBREW,
          {QStringLiteral("דג סקרן שט בים"), QStringLiteral("מאוכזב ולפתע"), QStringLiteral("מצא חברה")}},
@@ -67,10 +64,11 @@ const std::vector<ScriptSample> &Samples()
         {HB_SCRIPT_MYANMAR, {QStringLiteral("မင်္ဂလာပါ"), QStringLiteral("မြန်မာဘာသာ")}},
         {HB_SCRIPT_TIBETAN, {QStringLiteral("བཀྲ་ཤིས་བདེ་ལེགས།")}},
         {HB_SCRIPT_GREEK,
-         {QStringLiteral("Ταχίστη αλώπηξ"), QStringLiteral("βαφής ψημένη γη"), QStringLiteral("δρασκελίζει υπέρ"),
-          QStringLiteral("νωθρού κυνός")}},
+         {QStringLiteral("Ταχίστη αλώπηξ"), QStringLiteral("βαφής ψημένη γη"),
+          QStringLiteral("δρασκελίζει υπέρ"), QStringLiteral("νωθρού κυνός")}},
         {HB_SCRIPT_CYRILLIC,
-         {QStringLiteral("Съешь же ещё"), QStringLiteral("этих мягких"), QStringLiteral("французских булок")}},
+         {QStringLiteral("Съешь же ещё"), QStringLiteral("этих мягких"),
+          QStringLiteral("французских булок")}},
         {HB_SCRIPT_ARMENIAN, {QStringLiteral("Բարեւ աշխարհ"), QStringLiteral("Հայերեն")}},
         {HB_SCRIPT_GEORGIAN, {QStringLiteral("გამარჯობა"), QStringLiteral("მსოფლიო")}},
         {HB_SCRIPT_ETHIOPIC, {QStringLiteral("ሰላም ለዓለም"), QStringLiteral("አማርኛ")}},
@@ -80,7 +78,8 @@ const std::vector<ScriptSample> &Samples()
         {HB_SCRIPT_KATAKANA, {QStringLiteral("イロハニホヘト"), QStringLiteral("チリヌルヲ")}},
         {HB_SCRIPT_HANGUL, {QStringLiteral("다람쥐 헌 쳇바퀴에"), QStringLiteral("타고파")}},
         {HB_SCRIPT_ADLAM,
-         {QStringLiteral("𞤀𞤣𞤤𞤢𞤥"), QStringLiteral("𞤆𞤵𞤤𞤢𞤪"), QStringLiteral("𞥑𞥒𞥓𞥔𞥕")}},
+         {QStringLiteral("𞤀𞤣𞤤𞤢𞤥"), QStringLiteral("𞤆𞤵𞤤𞤢𞤪"),
+          QStringLiteral("𞥑𞥒𞥓𞥔𞥕")}},
     };
     return samples;
 }
@@ -149,10 +148,16 @@ bool IsShowable(char32_t code)
 // from the block of 256 where it maps most of them.
 QStringList RunOfCharacters(const std::vector<char32_t> &mapped, hb_script_t script)
 {
+    // Letters first: a script's punctuation and digits say less of it.
     std::vector<char32_t> chosen;
-    for (const char32_t code : mapped) {
-        if (IsShowable(code) && ScriptOf(code) == script)
-            chosen.push_back(code);
+    for (const bool lettersOnly : {true, false}) {
+        chosen.clear();
+        for (const char32_t code : mapped) {
+            if (IsShowable(code) && ScriptOf(code) == script && (!lettersOnly || QChar::isLetter(code)))
+                chosen.push_back(code);
+        }
+        if (qsizetype(chosen.size()) >= kRunLength)
+            break;
     }
     std::map<char32_t, int> perBlock;
     for (const char32_t code : chosen)
@@ -201,7 +206,7 @@ QStringList OwnScriptSample(const std::vector<char32_t> &mapped)
             most = it.value();
         }
     }
-    if (best != HB_SCRIPT_INVALID && (most >= kFewestLetters || most >= symbols)) {
+    if (best != HB_SCRIPT_INVALID && most >= symbols) {
         for (const ScriptSample &sample : Samples()) {
             if (sample.script == best && MapsAll(mapped, sample.lines))
                 return sample.lines;

@@ -1,9 +1,8 @@
 #include "display/text_runs.h"
 
+#include <algorithm>
 #include <fribidi.h>
 #include <hb.h>
-
-#include <algorithm>
 #include <numeric>
 
 namespace display {
@@ -32,7 +31,8 @@ TextRun RunOf(const BidiParagraph &paragraph, const std::vector<int8_t> &levels,
     run.end = paragraph.offsets[size_t(last) + 1];
     run.level = levels[size_t(first)];
     run.rightToLeft = run.level % 2 != 0;
-    run.script = paragraph.scripts.empty() ? uint32_t(HB_SCRIPT_COMMON) : paragraph.scripts[size_t(run.start)];
+    run.script =
+        paragraph.scripts.empty() ? uint32_t(HB_SCRIPT_COMMON) : paragraph.scripts[size_t(run.start)];
     return run;
 }
 
@@ -152,7 +152,8 @@ QList<TextRun> LogicalRuns(const BidiParagraph &paragraph)
     const auto count = qsizetype(paragraph.characters.size());
     qsizetype runFirst = 0;
     for (qsizetype c = 1; c <= count; ++c) {
-        if (c == count || paragraph.characterLevels[size_t(c)] != paragraph.characterLevels[size_t(runFirst)] ||
+        if (c == count ||
+            paragraph.characterLevels[size_t(c)] != paragraph.characterLevels[size_t(runFirst)] ||
             paragraph.scripts[size_t(paragraph.offsets[size_t(c)])] !=
                 paragraph.scripts[size_t(paragraph.offsets[size_t(runFirst)])]) {
             runs.append(RunOf(paragraph, paragraph.characterLevels, runFirst, c - 1));

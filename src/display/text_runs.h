@@ -18,13 +18,13 @@ struct BidiParagraph
 {
     QString text;
     bool rightToLeft = false;
-    std::vector<int8_t> levels;   // per UTF-16 unit
+    std::vector<int8_t> levels;    // per UTF-16 unit
     std::vector<uint32_t> scripts; // per UTF-16 unit, HarfBuzz script tags
 
     // The same per character, for reordering lines.
-    std::vector<uint32_t> characters;   // UTF-32
-    std::vector<qsizetype> offsets;     // each character's first UTF-16 unit, then the text's size
-    std::vector<uint32_t> bidiTypes;    // FriBidi's character types
+    std::vector<uint32_t> characters; // UTF-32
+    std::vector<qsizetype> offsets;   // each character's first UTF-16 unit, then the text's size
+    std::vector<uint32_t> bidiTypes;  // FriBidi's character types
     std::vector<int8_t> characterLevels;
 };
 
