@@ -1,6 +1,7 @@
 #include "display/font_panel.h"
 
 #include "display/sample_font.h"
+#include "display/script_samples.h"
 #include "framework/drag.h"
 #include "framework/exceptions.h"
 #include "library/font_face.h"
@@ -40,6 +41,7 @@ struct SamplePicture
 {
     QImage image;
     bool readable = true;
+    QString note; // shown in the program's font instead of a sample
 };
 
 class SamplePictures
@@ -293,6 +295,7 @@ void FontPanelContainer::LayOutSample()
     const QRect area = FontPreviewLabelRect();
     mSample.Clear();
     mSampleReadable = true;
+    mSampleNote.clear();
     if (!mInnerFont)
         return;
     const display::SampleFacePointer face = display::SampleFaceFor(*mInnerFont, mBold, mItalic);
@@ -306,7 +309,13 @@ void FontPanelContainer::LayOutSample()
     style.italic = mItalic;
     style.underline = mUnderline;
     style.alignment = mTextAlignment;
-    mSample.LayOut(face, mText, style, area.width(), area.height(), TagsRect().translated(-area.topLeft()));
+    const display::ShownSample shown = display::SampleToShow(display::MappedCharacters(face), mText);
+    if (shown.noCharacters) {
+        mSampleNote = display::NoCharactersText();
+        return;
+    }
+    mSample.LayOut(face, shown.text, style, area.width(), area.height(),
+                   TagsRect().translated(-area.topLeft()));
 }
 
 QString FontPanelContainer::SampleKey() const
@@ -344,6 +353,7 @@ bool FontPanelContainer::PrepareKeptSample()
         mPictureKey = key;
         mPicture = kept->image;
         mPictureReadable = kept->readable;
+        mPictureNote = kept->note;
     }
     SetSampleDeferred(false);
     return true;
@@ -356,6 +366,7 @@ void FontPanelContainer::PrepareSample()
         LayOutSample();
         SamplePicture picture;
         picture.readable = mSampleReadable;
+        picture.note = mSampleNote;
         const QRect sampleArea = FontPreviewLabelRect();
         if (mSampleReadable && !mSample.IsEmpty() && !sampleArea.isEmpty()) {
             const qreal scale = devicePixelRatioF();
@@ -372,6 +383,7 @@ void FontPanelContainer::PrepareSample()
         mPictureKey = key;
         mPicture = picture.image;
         mPictureReadable = picture.readable;
+        mPictureNote = picture.note;
     }
     SetSampleDeferred(false);
 }
@@ -406,6 +418,18 @@ QList<QRect> FontPanelContainer::SampleLineRects() const
     for (const QRectF &line : mSample.LineRects())
         rects.append(line.toAlignedRect().translated(origin));
     return rects;
+}
+
+QString FontPanelContainer::SampleNote() const
+{
+    const_cast<FontPanelContainer *>(this)->LayOutSample();
+    return mSampleNote;
+}
+
+QList<display::SampleText::PlacedGlyph> FontPanelContainer::SampleLineGlyphs(qsizetype line) const
+{
+    const_cast<FontPanelContainer *>(this)->LayOutSample();
+    return mSample.LineGlyphs(line);
 }
 
 QStringList FontPanelContainer::SampleLineTexts() const
@@ -456,7 +480,7 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
             PrepareSample();
         if (mPictureKey == key) {
             painter.save();
-            if (mPictureReadable) {
+            if (mPictureReadable && mPictureNote.isEmpty()) {
                 if (!mPicture.isNull())
                     painter.drawImage(sampleArea.topLeft(), mPicture);
             } else if (mInnerFont) {
@@ -466,7 +490,7 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
                 const QRect besideTags(sampleArea.left(), sampleArea.top(),
                                        tags.left() - 2 - sampleArea.left(), sampleArea.height());
                 painter.drawText(besideTags, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                 UnreadableText());
+                                 mPictureReadable ? mPictureNote : UnreadableText());
             }
             painter.restore();
         }

@@ -135,6 +135,11 @@ public:
     // The sample's lines as last laid out, in panel coordinates.
     QList<QRect> SampleLineRects() const;
     QStringList SampleLineTexts() const;
+    // The glyphs of a sample line, left to right (see SampleText::LineGlyphs).
+    QList<display::SampleText::PlacedGlyph> SampleLineGlyphs(qsizetype line) const;
+    // What the sample area says instead of a sample, for a font that maps no
+    // character; empty otherwise.
+    QString SampleNote() const;
 
     // ---- Preparing the sample before it is painted ---------------------------
     // Whether the sample is drawn for everything that decides how it looks
@@ -222,6 +227,7 @@ private:
     // redone when the text, the font, the style or the place changes.
     display::SampleText mSample;
     bool mSampleReadable = true;
+    QString mSampleNote;
     QString mSampleLayoutKey;
     // The name and file of the font shown.
     QString mSampleFontKey;
@@ -229,6 +235,7 @@ private:
     QString mPictureKey;
     QImage mPicture;
     bool mPictureReadable = true;
+    QString mPictureNote;
     bool mSampleDeferred = false;
     // The name as shown (elided to the label's width), and for which width.
     QString mShownName;

@@ -1,5 +1,7 @@
 #include "display/sample_text.h"
 
+#include "display/text_runs.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -534,73 +536,6 @@ SampleFacePointer Open(const QString &path, int index)
     return made;
 }
 
-// The direction of each UTF-16 unit of a paragraph (true: right to left) by
-// its character's class: letters decide, numbers read left to right, and
-// the rest take the direction around them, or the paragraph's between two
-// that differ. The paragraph's direction is its first letter's.
-std::vector<char> Directions(const QString &text, bool &rightToLeft)
-{
-    std::vector<signed char> strong(text.size(), -1);
-    rightToLeft = false;
-    bool decided = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t code = text.at(i).unicode();
-        qsizetype units = 1;
-        if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            units = 2;
-        }
-        signed char value = -1;
-        switch (QChar::direction(code)) {
-        case QChar::DirL:
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirLRI:
-            value = 0;
-            break;
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirRLI:
-            value = 1;
-            break;
-        case QChar::DirEN:
-        case QChar::DirAN:
-            value = 2; // a number: left to right, but does not set the paragraph
-            break;
-        default:
-            break;
-        }
-        if (!decided && (value == 0 || value == 1)) {
-            rightToLeft = value == 1;
-            decided = true;
-        }
-        for (qsizetype u = 0; u < units; ++u)
-            strong[i + u] = value;
-        i += units - 1;
-    }
-    std::vector<char> result(text.size(), rightToLeft);
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (strong[i] >= 0) {
-            result[i] = strong[i] != 1 ? 0 : 1;
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < text.size() && strong[end] < 0)
-            ++end;
-        const int before = i > 0 ? (strong[i - 1] == 1 ? 1 : 0) : rightToLeft;
-        const int after = end < text.size() ? (strong[end] == 1 ? 1 : 0) : rightToLeft;
-        const char value = before == after ? char(before) : char(rightToLeft);
-        for (qsizetype k = i; k < end; ++k)
-            result[k] = value;
-        i = end;
-    }
-    return result;
-}
-
 struct ShapedGlyph
 {
     uint32_t id;
@@ -610,16 +545,19 @@ struct ShapedGlyph
     qreal yOffset;
 };
 
-// Shapes [start, start + length) of `text` in one direction, with the rest
+// Shapes the run `run` of `text` (one direction, one script), with the rest
 // of the paragraph as context; the glyphs come in visual order.
-void ShapeRun(SampleFace &face, const QString &text, qsizetype start, qsizetype length, bool rightToLeft,
-              qreal extraAdvance, std::vector<ShapedGlyph> &out)
+void ShapeRun(SampleFace &face, const QString &text, const TextRun &run, qreal extraAdvance,
+              std::vector<ShapedGlyph> &out)
 {
     static hb_buffer_t *buffer = hb_buffer_create();
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()),
-                        unsigned(start), int(length));
-    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+                        unsigned(run.start), int(run.end - run.start));
+    hb_buffer_set_direction(buffer, run.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    const auto script = hb_script_t(run.script);
+    if (script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN)
+        hb_buffer_set_script(buffer, script);
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(face.Font(), buffer, nullptr, 0);
     // A run that HarfBuzz could not shape (out of memory, or past its limits
@@ -636,29 +574,6 @@ void ShapeRun(SampleFace &face, const QString &text, qsizetype start, qsizetype 
         out.push_back({infos[g].codepoint, infos[g].cluster, positions[g].x_advance + extraAdvance,
                        qreal(positions[g].x_offset), qreal(positions[g].y_offset)});
     }
-}
-
-struct Run
-{
-    qsizetype start;
-    qsizetype end;
-    bool rightToLeft;
-};
-
-// The runs of one direction of [start, end), in visual order.
-QList<Run> VisualRuns(const std::vector<char> &directions, qsizetype start, qsizetype end, bool rightToLeft)
-{
-    QList<Run> runs;
-    for (qsizetype i = start; i < end;) {
-        qsizetype j = i + 1;
-        while (j < end && directions[j] == directions[i])
-            ++j;
-        runs.append({i, j, directions[i] != 0});
-        i = j;
-    }
-    if (rightToLeft)
-        std::reverse(runs.begin(), runs.end());
-    return runs;
 }
 
 QStringList Paragraphs(const QString &text)
@@ -722,6 +637,19 @@ bool HasGlyphsOfSaneSize(const QString &path)
             return false;
     }
     return true;
+}
+
+std::vector<char32_t> MappedCharacters(const SampleFacePointer &face)
+{
+    std::vector<char32_t> mapped;
+    if (!face || !face->FileIntact())
+        return mapped;
+    hb_set_t *set = hb_set_create();
+    hb_face_collect_unicodes(hb_font_get_face(face->Font()), set);
+    for (hb_codepoint_t code = HB_SET_VALUE_INVALID; hb_set_next(set, &code);)
+        mapped.push_back(char32_t(code));
+    hb_set_destroy(set);
+    return mapped;
 }
 
 bool LooksLikeFontFile(const QString &path)
@@ -790,19 +718,20 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         return {top, qreal(width)};
     };
 
-    const auto addLine = [&](qreal top, qreal lineWidth, const QString &paragraph,
-                             const std::vector<char> &directions, bool rightToLeft, qsizetype start,
+    const auto addLine = [&](qreal top, qreal lineWidth, const BidiParagraph &bidi, qsizetype start,
                              qsizetype end) {
+        const QString &paragraph = bidi.text;
+        const bool rightToLeft = bidi.rightToLeft;
         Line line;
         line.text = paragraph.mid(start, end - start);
         line.baseline = top + ascent;
         std::vector<ShapedGlyph> glyphs;
-        for (const Run &run : VisualRuns(directions, start, end, rightToLeft))
-            ShapeRun(sampleFace, paragraph, run.start, run.end - run.start, run.rightToLeft, extraAdvance,
-                     glyphs);
+        for (const TextRun &run : LineRuns(bidi, start, end))
+            ShapeRun(sampleFace, paragraph, run, extraAdvance, glyphs);
         qreal pen = 0;
         for (const ShapedGlyph &glyph : glyphs) {
-            line.glyphs.append({glyph.id, QPointF((pen + glyph.xOffset) * mScale, -glyph.yOffset * mScale)});
+            line.glyphs.append({glyph.id, QPointF((pen + glyph.xOffset) * mScale, -glyph.yOffset * mScale),
+                                qsizetype(glyph.cluster) - start});
             pen += glyph.advance;
         }
         const qreal natural = pen * mScale;
@@ -824,8 +753,7 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
     for (const QString &paragraph : Paragraphs(text)) {
         if (!mLines.isEmpty() && y >= height)
             break;
-        bool rightToLeft = false;
-        const std::vector<char> directions = Directions(paragraph, rightToLeft);
+        const BidiParagraph bidi = AnalyseParagraph(paragraph);
         // What each UTF-16 unit adds to a line's width, from the shaping of
         // the whole paragraph (a glyph counts for its cluster's first unit).
         std::vector<qreal> advances(paragraph.size() + 1, 0);
@@ -833,9 +761,8 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         std::vector<std::vector<ShapedGlyph>> clusters(paragraph.size() + 1);
         {
             std::vector<ShapedGlyph> glyphs;
-            for (const Run &run : VisualRuns(directions, 0, paragraph.size(), false))
-                ShapeRun(sampleFace, paragraph, run.start, run.end - run.start, run.rightToLeft, extraAdvance,
-                         glyphs);
+            for (const TextRun &run : LogicalRuns(bidi))
+                ShapeRun(sampleFace, paragraph, run, extraAdvance, glyphs);
             for (const ShapedGlyph &glyph : glyphs) {
                 const qsizetype unit = qMin<qsizetype>(glyph.cluster, paragraph.size());
                 advances[unit] += glyph.advance * mScale;
@@ -850,7 +777,7 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         };
         if (paragraph.isEmpty()) {
             const auto [top, lineWidth] = available(y);
-            addLine(top, lineWidth, paragraph, directions, rightToLeft, 0, 0);
+            addLine(top, lineWidth, bidi, 0, 0);
             y = top + lineHeight;
             continue;
         }
@@ -917,7 +844,7 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
             qsizetype shown = end;
             while (shown > start && paragraph.at(shown - 1).isSpace())
                 --shown;
-            addLine(top, lineWidth, paragraph, directions, rightToLeft, start, shown);
+            addLine(top, lineWidth, bidi, start, shown);
             y = top + lineHeight;
             start = end;
         }
@@ -993,6 +920,16 @@ QStringList SampleText::LineTexts() const
     for (const Line &line : mLines)
         texts.append(line.text);
     return texts;
+}
+
+QList<SampleText::PlacedGlyph> SampleText::LineGlyphs(qsizetype line) const
+{
+    QList<PlacedGlyph> placed;
+    if (line < 0 || line >= mLines.size())
+        return placed;
+    for (const Glyph &glyph : mLines.at(line).glyphs)
+        placed.append({glyph.id, glyph.cluster, glyph.position.x()});
+    return placed;
 }
 
 QList<QRectF> SampleText::LineRects() const

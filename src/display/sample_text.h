@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -46,6 +47,9 @@ bool HasGlyphsOfSaneSize(const QString &path);
 // Whether the first bytes of a file are those of a font file FreeType reads
 // (TrueType, OpenType, a collection, WOFF), and its size one a font can have.
 bool LooksLikeFontFile(const QString &path);
+
+// The characters the face's character map maps, in order.
+std::vector<char32_t> MappedCharacters(const SampleFacePointer &face);
 
 // How a sample is styled on top of its face.
 struct SampleStyle
@@ -88,13 +92,23 @@ public:
     // The text of each line, without the spaces at its end.
     QStringList LineTexts() const;
     int ShownHeight() const { return mShownHeight; }
+    // The glyphs of a line from left to right: each with the offset in the
+    // line's text of the first character it shows, and its pen's left end.
+    struct PlacedGlyph
+    {
+        uint32_t id;
+        qsizetype cluster;
+        qreal x;
+    };
+    QList<PlacedGlyph> LineGlyphs(qsizetype line) const;
     bool IsEmpty() const { return mLines.isEmpty(); }
 
 private:
     struct Glyph
     {
         uint32_t id;
-        QPointF position; // of the pen, from the line's left end at the baseline
+        QPointF position;  // of the pen, from the line's left end at the baseline
+        qsizetype cluster; // in the line's text
     };
     struct Line
     {

@@ -3,6 +3,7 @@
 
 #include "display/font_panel.h"
 #include "display/sample_font.h"
+#include "display/script_samples.h"
 #include "framework/exceptions.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
@@ -79,7 +80,16 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
         throw framework::NilObjectException("the font's file");
     // A file with no face of its own is drawn in the default font: say so,
     // as its panel does, rather than let that face pass for the font's.
-    const bool readable = display::SampleFaceFor(asked, false, false) != nullptr;
+    const display::SampleFacePointer face = display::SampleFaceFor(asked, false, false);
+    const bool readable = face != nullptr;
+    // The program's own sample shows in the font's own script, as on its
+    // panel; text the user typed stays as it is.
+    if (readable) {
+        const display::ShownSample shown =
+            display::SampleToShow(display::MappedCharacters(face), window.PreviewTextArea()->Text());
+        if (!shown.noCharacters && shown.text != window.PreviewTextArea()->Text())
+            window.PreviewTextArea()->SetText(shown.text);
+    }
     const QString fileName = Utilities::Isolated(font.Path.Name());
     window.FontFileLabel()->setText(
         readable ? fileName : fileName + QStringLiteral(": ") + FontPanelContainer::UnreadableText());

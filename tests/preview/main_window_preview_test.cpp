@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <hb.h>
+
 using namespace display_test;
 
 namespace {
@@ -312,6 +314,53 @@ private slots:
         QVERIFY(!runs.isEmpty());
         for (const QGlyphRun &run : runs)
             QCOMPARE(run.rawFont().familyName(), QStringLiteral("Noto Kufi Arabic"));
+    }
+
+    // The program's own sample shows a font without Latin letters in its own
+    // script, in the preview as on its panel; typed text stays as typed.
+    void theDefaultTextFollowsTheFontsScript()
+    {
+        const QString noto = QStringLiteral("/usr/share/fonts/truetype/noto/");
+        const QString dejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        FillLibrary(*mWindow, {FileFont(dejaVu), FileFont(noto + "NotoSansHebrew-Regular.ttf"),
+                               FileFont(noto + "NotoSansAdlam-Regular.ttf"), FileFont(dejaVu)});
+        mWindow->InitialFontDisplay();
+        const QString defaultText = mWindow->PreviewText();
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        QCOMPARE(preview->PreviewText(), defaultText);
+
+        const QList<std::pair<int, hb_script_t>> scripts = {{1, HB_SCRIPT_HEBREW}, {2, HB_SCRIPT_ADLAM}};
+        for (const auto &[index, script] : scripts) {
+            mWindow->SelectFont(index);
+            const QString shown = preview->PreviewText();
+            int letters = 0;
+            for (const uint code : shown.toUcs4()) {
+                if (QChar::isLetter(code)) {
+                    QCOMPARE(hb_unicode_script(hb_unicode_funcs_get_default(), code), script);
+                    ++letters;
+                }
+            }
+            QVERIFY(letters > 3);
+            // Its panel shows the same words, as many as its box holds.
+            FontPanelContainer *panel = ShownPanels(*mWindow).at(index);
+            QCOMPARE(panel->FontIndex(), index);
+            const QStringList panelWords =
+                panel->SampleLineTexts().join(u' ').split(u' ', Qt::SkipEmptyParts);
+            const QStringList previewWords = QString(shown)
+                                                 .replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                                                 .split(u' ', Qt::SkipEmptyParts);
+            QVERIFY(!panelWords.isEmpty());
+            QCOMPARE(panelWords, previewWords.first(panelWords.size()));
+        }
+        // The main window's text is still the default.
+        QCOMPARE(mWindow->PreviewText(), defaultText);
+        mWindow->SelectFont(3);
+        QCOMPARE(preview->PreviewText(), defaultText);
+
+        preview->PreviewTextArea()->SetText(QStringLiteral("Hello"));
+        mWindow->SelectFont(1);
+        QCOMPARE(preview->PreviewText(), QStringLiteral("Hello"));
     }
 
     void aClickOnAPanelShowsItsFont()

@@ -1,0 +1,164 @@
+// A font without the default sample's letters shows, in place of that
+// sample, a sample of its own script (or a run of the symbols it maps) in
+// its own glyphs; text the user typed is shown as typed.
+
+#include "display/font_panel.h"
+#include "display/sample_text.h"
+#include "display/script_samples.h"
+#include "display_test_support.h"
+
+#include <QApplication>
+
+#include <hb.h>
+
+using namespace display_test;
+
+namespace {
+
+const QString kNoto = QStringLiteral("/usr/share/fonts/truetype/noto/");
+const QString kDejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+const QString kDefault = QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789");
+const QString kDefaultLine = QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789");
+
+hb_script_t ScriptOf(uint code)
+{
+    return hb_unicode_script(hb_unicode_funcs_get_default(), code);
+}
+
+} // namespace
+
+class ScriptSamplesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aFontShowsItsOwnScript_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("lineView");
+        // HB_SCRIPT_COMMON: symbols, of no one script.
+        QTest::addColumn<int>("script");
+        const QList<std::tuple<const char *, const char *, hb_script_t>> fonts = {
+            {"Adlam", "NotoSansAdlam-Regular.ttf", HB_SCRIPT_ADLAM},
+            {"Bengali", "NotoSansBengali-Regular.ttf", HB_SCRIPT_BENGALI},
+            {"Hebrew", "NotoSansHebrew-Regular.ttf", HB_SCRIPT_HEBREW},
+            {"Devanagari", "NotoSansDevanagari-Regular.ttf", HB_SCRIPT_DEVANAGARI},
+            {"Brahmi, a run of its letters", "NotoSansBrahmi-Regular.ttf", HB_SCRIPT_BRAHMI},
+            {"music symbols", "NotoMusic-Regular.ttf", HB_SCRIPT_COMMON},
+        };
+        for (const auto &[name, file, script] : fonts) {
+            for (const bool lineView : {false, true}) {
+                QTest::addRow("%s, %s", name, lineView ? "line view" : "box view")
+                    << kNoto + QLatin1String(file) << lineView << int(script);
+            }
+        }
+    }
+    void aFontShowsItsOwnScript()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, lineView);
+        QFETCH(int, script);
+
+        FontPanelContainer panel;
+        if (lineView)
+            panel.resize(1200, 200);
+        panel.UpdateFromFont(FileFont(path));
+        panel.SetText(lineView ? kDefaultLine : kDefault);
+        const QStringList lines = panel.SampleLineTexts();
+        QVERIFY(!lines.isEmpty());
+        if (lineView)
+            QCOMPARE(lines.size(), 1);
+        int letters = 0;
+        for (const uint code : lines.join(QString()).toUcs4()) {
+            if (QChar::isSpace(code))
+                continue;
+            const hb_script_t own = ScriptOf(code);
+            if (script != HB_SCRIPT_COMMON && QChar::isLetter(code)) {
+                QCOMPARE(int(own), script);
+                ++letters;
+            } else if (script == HB_SCRIPT_COMMON) {
+                QVERIFY(!QChar::isLetter(code));
+                ++letters;
+            }
+        }
+        QVERIFY(letters >= 5);
+        // Every character has a glyph of the font: no missing-glyph boxes.
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            const QList<display::SampleText::PlacedGlyph> glyphs = panel.SampleLineGlyphs(line);
+            QVERIFY(!glyphs.isEmpty());
+            for (const auto &glyph : glyphs)
+                QVERIFY(glyph.id != 0);
+        }
+        // The panel's own text is still the one it was given.
+        QCOMPARE(panel.Text(), lineView ? kDefaultLine : kDefault);
+    }
+
+    void aFontWithTheDefaultsLettersShowsIt()
+    {
+        FontPanelContainer panel;
+        panel.resize(1200, 400);
+        panel.UpdateFromFont(FileFont(kDejaVuSans));
+        panel.SetText(kDefault);
+        QCOMPARE(panel.SampleLineTexts(),
+                 (QStringList{"The quick brown fox", "jumps over", "the lazy dog", "0123456789"}));
+        // A script sample handed on from another font goes back to the
+        // default.
+        const display::SampleFacePointer hebrew =
+            display::OpenSampleFace(kNoto + "NotoSansHebrew-Regular.ttf");
+        const QString hebrewSample = display::SampleToShow(display::MappedCharacters(hebrew), kDefault).text;
+        QVERIFY(hebrewSample != kDefault);
+        const std::vector<char32_t> latin = display::MappedCharacters(display::OpenSampleFace(kDejaVuSans));
+        QCOMPARE(display::SampleToShow(latin, hebrewSample).text, kDefault);
+    }
+
+    void typedTextIsShownAsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Latin") << QStringLiteral("Hello");
+        QTest::newRow("the default's first line") << QStringLiteral("The quick brown fox");
+        QTest::newRow("empty") << QString();
+    }
+    void typedTextIsShownAsTyped()
+    {
+        QFETCH(QString, text);
+        FontPanelContainer panel;
+        panel.resize(1200, 200);
+        panel.UpdateFromFont(FileFont(kNoto + "NotoSansHebrew-Regular.ttf"));
+        panel.SetText(text);
+        QCOMPARE(panel.SampleLineTexts(), QStringList{text});
+        QVERIFY(panel.SampleNote().isEmpty());
+        // Even in a font that maps nothing.
+        const display::ShownSample shown = display::SampleToShow({}, text);
+        QCOMPARE(shown.text, text);
+        QVERIFY(!shown.noCharacters);
+    }
+
+    // A font that maps no character says so; one that maps private-use
+    // characters only (an icon font) shows those.
+    void fontsWithoutLetters()
+    {
+        const display::ShownSample empty = display::SampleToShow({}, kDefault);
+        QVERIFY(empty.noCharacters);
+        QVERIFY(empty.text.isEmpty());
+        QCOMPARE(display::NoCharactersText(), QStringLiteral("This font has no characters to show"));
+
+        std::vector<char32_t> icons;
+        for (char32_t code = 0xF000; code < 0xF100; ++code)
+            icons.push_back(code);
+        icons.insert(icons.begin(), U' ');
+        const display::ShownSample shown = display::SampleToShow(icons, kDefaultLine);
+        QVERIFY(!shown.noCharacters);
+        QVERIFY(!shown.text.contains(u'\n'));
+        int mapped = 0;
+        for (const uint code : shown.text.toUcs4()) {
+            if (code != U' ') {
+                QVERIFY(code >= 0xF000 && code < 0xF100);
+                ++mapped;
+            }
+        }
+        QVERIFY(mapped >= 8);
+    }
+};
+
+QTEST_MAIN(ScriptSamplesTest)
+#include "script_samples_test.moc"
