@@ -399,7 +399,7 @@ void FolderLoaderTest::namesThatAreNotUtf8AreCounted()
     QCOMPARE(thread.messages, Messages(2, 2));
     QCOMPARE(library_test::Names(library.AllFonts), (QStringList{QStringLiteral("Caf\u00E9"), "Plain"}));
     QCOMPARE(library.UnreadableNameCount(), 2);
-    QCOMPARE(mGdi32.get()->Paths(), (QStringList{QDir(FolderPath()).filePath(QStringLiteral("Caf\u00E9.ttf")),
+    QCOMPARE(mRegistration.get()->Paths(), (QStringList{QDir(FolderPath()).filePath(QStringLiteral("Caf\u00E9.ttf")),
                                                  QDir(FolderPath()).filePath("Plain.otf")}));
 
     // The count belongs to the load: the next one starts it afresh.
