@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QDrag>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
@@ -228,9 +229,16 @@ void FontPanelContainer::SetUnderline(bool underline)
     SampleChanged();
 }
 
+QString FontPanelContainer::UnreadableTextFor(const library::FontFace &font)
+{
+    if (font.Path.IsNil() || !QFileInfo::exists(font.Path.NativePath()))
+        return NotFoundText();
+    return UnreadableText();
+}
+
 QFont FontPanelContainer::PreviewFaceFont() const
 {
-    return mInnerFont ? display::SampleFaceFont(*mInnerFont) : QFont();
+    return mInnerFont ? display::SampleFaceFont(*mInnerFont, mText) : QFont();
 }
 
 QFont FontPanelContainer::PreviewFont() const
@@ -290,7 +298,7 @@ void FontPanelContainer::LayOutSample()
     mSampleReadable = true;
     if (!mInnerFont)
         return;
-    const display::SampleFacePointer face = display::SampleFaceFor(*mInnerFont, mBold, mItalic);
+    const display::SampleFacePointer face = display::SampleFaceFor(*mInnerFont);
     mSampleReadable = bool(face);
     if (!face)
         return;
@@ -461,7 +469,7 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
                 const QRect besideTags(sampleArea.left(), sampleArea.top(),
                                        tags.left() - 2 - sampleArea.left(), sampleArea.height());
                 painter.drawText(besideTags, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                 UnreadableText());
+                                 UnreadableTextFor(*mInnerFont));
             }
             painter.restore();
         }

@@ -60,27 +60,44 @@ QString FirstCharacters(const QString &text, qsizetype count)
     return text.left(end);
 }
 
+// Writes the file's name into the preview window. A file with no face of its
+// own is drawn in the default font: say so, as its panel does, rather than
+// let that face pass for the font's.
+void LabelFontFile(FontPreviewWindow &window, const library::FontFace &font)
+{
+    const bool readable = display::SampleFaceFor(font) != nullptr;
+    window.FontFileLabel()->setText(readable ? font.Path.Name()
+                                             : font.Path.Name() + QStringLiteral(": ") +
+                                                   FontPanelContainer::UnreadableTextFor(font));
+}
+
 // Writes `font` into the preview window: the text area's font, the number
 // and name, the file's name, and the window's FontIndex, in that order. A
 // font without a file raises the nil-object exception after the first two.
 void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
 {
-    // The text area asks for the font by the first 38 characters of its
-    // name; where no family has that name, the face comes from the file.
+    // The name, its first 38 characters, only labels the face: the face
+    // is always that of the font's own file.
     library::FontFace asked = font;
     asked.Name = FirstCharacters(font.Name, 38);
-    window.PreviewTextArea()->SetFontName(asked.Name, display::SampleFaceFont(asked));
+    preview::TextArea &area = *window.PreviewTextArea();
+    area.SetFaceSource(nullptr);
+    area.SetFontName(asked.Name, display::SampleFaceFont(asked, area.toPlainText()));
     window.FontInformationLabel()->setText(QString::number(font.Index + 1) + QStringLiteral(" - ") +
                                            font.Name);
     if (font.Path.IsNil())
         throw framework::NilObjectException("the font's file");
-    // A file with no face of its own is drawn in the default font: say so,
-    // as its panel does, rather than let that face pass for the font's.
-    const bool readable = display::SampleFaceFor(asked, false, false) != nullptr;
-    window.FontFileLabel()->setText(readable ? font.Path.Name()
-                                             : font.Path.Name() + QStringLiteral(": ") +
-                                                   FontPanelContainer::UnreadableText());
+    LabelFontFile(window, asked);
     window.SetFontIndex(font.Index);
+    // As the text changes, the face is that of the file as it is then: read
+    // again when the file was written over, and the label says so when it
+    // can no longer be read.
+    area.SetFaceSource([shown = QPointer<FontPreviewWindow>(&window), asked](const QString &text) {
+        const QFont face = display::SampleFaceFont(asked, text);
+        if (shown)
+            LabelFontFile(*shown, asked);
+        return face;
+    });
 }
 
 } // namespace

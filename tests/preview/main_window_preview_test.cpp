@@ -28,6 +28,7 @@ namespace {
 
 // What the file label adds for a file with no face of its own.
 const QString kUnreadable = QStringLiteral(": Not a readable font file");
+const QString kNotFound = QStringLiteral(": Font file not found");
 
 const QString kAlphabet =
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nabcdefghijklmnopqrstuvwxyz\r\n0123456789");
@@ -116,7 +117,7 @@ private slots:
         QCOMPARE(preview->FontInformationLabel()->text(),
                  QStringLiteral("%1 - Font %2").arg(shown + 1).arg(shown));
         // The numbered fonts name files that do not exist.
-        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("Font %1.ttf").arg(shown) + kUnreadable);
+        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("Font %1.ttf").arg(shown) + kNotFound);
         QCOMPARE(preview->PreviewTextArea()->FontName(), QStringLiteral("Font %1").arg(shown));
         QCOMPARE(preview->PreviewText(), QStringLiteral("Sample\r\ntext"));
         QCOMPARE(mWindow->CurrentPlayingFont(), playing);
@@ -257,7 +258,7 @@ private slots:
         FontPreviewWindow *preview = mWindow->PreviewWindow();
         QCOMPARE(preview->PreviewTextArea()->FontName(), longName.left(38));
         QCOMPARE(preview->FontInformationLabel()->text(), QStringLiteral("1 - ") + longName);
-        QCOMPARE(preview->FontFileLabel()->text(), longName + QStringLiteral(".ttf") + kUnreadable);
+        QCOMPARE(preview->FontFileLabel()->text(), longName + QStringLiteral(".ttf") + kNotFound);
 
         mWindow->SelectFont(1);
         QCOMPARE(preview->PreviewTextArea()->FontName(), wide);
