@@ -911,12 +911,6 @@ void Append16(QByteArray &out, quint32 value)
     out.append(char(value & 0xFF));
 }
 
-void Append32(QByteArray &out, quint32 value)
-{
-    Append16(out, value >> 16);
-    Append16(out, value & 0xFFFF);
-}
-
 // A naming table that names the face `family` and `style` (in English, for
 // Windows, where every reader looks first), and nothing else.
 QByteArray NamingTable(const QString &family, const QString &style)
@@ -998,7 +992,8 @@ QByteArray SampleFaceFileBytes(const QString &path, int index, const QString &fa
     struct Table
     {
         quint32 tag;
-        QByteArray bytes;
+        qint64 offset; // in the file; -1 for the naming table made here
+        qint64 length;
     };
     std::vector<Table> tables;
     // The tables together are never more than the file: a directory whose
@@ -1012,52 +1007,75 @@ QByteArray SampleFaceFileBytes(const QString &path, int index, const QString &fa
         total += length;
         if (offset + length > size || total > size)
             return {};
-        Table table{tag, {}};
-        if (tag == HB_TAG('n', 'a', 'm', 'e') && !family.isEmpty())
-            continue;
-        if (!read(offset, length, table.bytes))
-            return {};
-        tables.push_back(std::move(table));
+        if (tag != HB_TAG('n', 'a', 'm', 'e') || family.isEmpty())
+            tables.push_back({tag, offset, length});
     }
+    QByteArray naming;
     if (!family.isEmpty()) {
         const SampleFacePointer face = OpenSampleFace(path, index);
         const QString style =
             face && face->StyleName().size() ? face->StyleName() : QStringLiteral("Regular");
-        tables.push_back({HB_TAG('n', 'a', 'm', 'e'), NamingTable(family, style)});
+        naming = NamingTable(family, style);
+        tables.push_back({HB_TAG('n', 'a', 'm', 'e'), -1, naming.size()});
     }
     std::sort(tables.begin(), tables.end(), [](const Table &a, const Table &b) { return a.tag < b.tag; });
 
-    // One face, its tables each on a four-byte boundary with its checksum.
-    QByteArray out;
-    out.reserve(12 + 16 * qsizetype(tables.size()) + total + 4 * qsizetype(tables.size()) + 1024);
-    out.append(header.constData(), 4);
+    // One face, its tables each on a four-byte boundary, read straight into
+    // place, with its checksum.
     const quint32 count = quint32(tables.size());
+    qint64 end = 12 + 16 * qint64(count);
+    for (const Table &table : tables)
+        end += (table.length + 3) & ~qint64(3);
+    QByteArray out(end, '\0');
+    char *data = out.data();
+    std::memcpy(data, header.constData(), 4);
     quint32 power = 1;
     int log2 = 0;
     while (power * 2 <= count) {
         power *= 2;
         ++log2;
     }
-    Append16(out, count);
-    Append16(out, power * 16);
-    Append16(out, quint32(log2));
-    Append16(out, count * 16 - power * 16);
+    const auto put16 = [&](qint64 at, quint32 value) {
+        data[at] = char((value >> 8) & 0xFF);
+        data[at + 1] = char(value & 0xFF);
+    };
+    const auto put32 = [&](qint64 at, quint32 value) {
+        put16(at, value >> 16);
+        put16(at + 2, value & 0xFFFF);
+    };
+    put16(4, count);
+    put16(6, power * 16);
+    put16(8, quint32(log2));
+    put16(10, count * 16 - power * 16);
     qint64 at = 12 + 16 * qint64(count);
-    for (const Table &table : tables) {
+    for (quint32 t = 0; t < count; ++t) {
+        const Table &table = tables[t];
+        char *place = data + at;
+        if (table.offset < 0) {
+            std::memcpy(place, naming.constData(), size_t(naming.size()));
+        } else {
+            qint64 done = 0;
+            while (done < table.length) {
+                const ssize_t got = ::pread(descriptor, place + done, size_t(table.length - done),
+                                            off_t(table.offset + done));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0)
+                    return {};
+                done += got;
+            }
+        }
+        // The padding is zero already.
+        const qint64 padded = (table.length + 3) & ~qint64(3);
         quint32 sum = 0;
-        QByteArray padded = table.bytes;
-        padded.append(QByteArray((4 - padded.size() % 4) % 4, '\0'));
-        for (qsizetype i = 0; i < padded.size(); i += 4)
-            sum += BigEndian32(padded.constData() + i);
-        Append32(out, table.tag);
-        Append32(out, sum);
-        Append32(out, quint32(at));
-        Append32(out, quint32(table.bytes.size()));
-        at += padded.size();
-    }
-    for (const Table &table : tables) {
-        out += table.bytes;
-        out.append(QByteArray((4 - table.bytes.size() % 4) % 4, '\0'));
+        for (qint64 i = 0; i < padded; i += 4)
+            sum += BigEndian32(place + i);
+        const qint64 record = 12 + 16 * qint64(t);
+        put32(record, table.tag);
+        put32(record + 4, sum);
+        put32(record + 8, quint32(at));
+        put32(record + 12, quint32(table.length));
+        at += padded;
     }
     return out;
 }
