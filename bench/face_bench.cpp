@@ -56,8 +56,7 @@ void Measure(const QString &path)
     QRawFont::fromFont(QFont(QFontDatabase::applicationFontFamilies(id).value(0)));
     const double lookup = Milliseconds(timer);
     QFontDatabase::removeApplicationFont(id);
-    std::printf("  of which: read %.1f ms (%.1f MB), QRawFont %.1f ms, added %.1f ms, looked up %.1f ms\n",
-                read, bytes.size() / 1048576.0, rawRead, database, lookup);
+
     timer.restart();
     display::HasGlyphsOfSaneSize(path);
     const double whole = Milliseconds(timer);
@@ -65,6 +64,8 @@ void Measure(const QString &path)
     std::printf("  open %.1f ms, check the text's glyphs %.1f ms (%s), add to Qt and measure %.1f ms: "
                 "first showing %.1f ms\n",
                 open, check, sane ? "sane" : "absurd", added, open + check + added);
+    std::printf("  of which: read %.1f ms (%.1f MB), QRawFont %.1f ms, added %.1f ms, looked up %.1f ms\n",
+                read, bytes.size() / 1048576.0, rawRead, database, lookup);
     std::printf("  every glyph checked, as before: %.1f ms\n", whole);
 }
 
