@@ -11,6 +11,7 @@
 #include <QBackingStore>
 #include <QDataStream>
 #include <QDrag>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
@@ -235,9 +236,16 @@ void FontPanelContainer::SetUnderline(bool underline)
     SampleChanged();
 }
 
+QString FontPanelContainer::UnreadableTextFor(const library::FontFace &font)
+{
+    if (font.Path.IsNil() || !QFileInfo::exists(font.Path.NativePath()))
+        return NotFoundText();
+    return UnreadableText();
+}
+
 QFont FontPanelContainer::PreviewFaceFont() const
 {
-    return mInnerFont ? display::SampleFaceFont(*mInnerFont) : QFont();
+    return mInnerFont ? display::SampleFaceFont(*mInnerFont, mText) : QFont();
 }
 
 QFont FontPanelContainer::PreviewFont() const
@@ -298,7 +306,7 @@ void FontPanelContainer::LayOutSample()
     mSampleNote.clear();
     if (!mInnerFont)
         return;
-    const display::SampleFacePointer face = display::SampleFaceFor(*mInnerFont, mBold, mItalic);
+    const display::SampleFacePointer face = display::SampleFaceFor(*mInnerFont);
     mSampleReadable = bool(face);
     if (!face)
         return;
@@ -490,7 +498,7 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
                 const QRect besideTags(sampleArea.left(), sampleArea.top(),
                                        tags.left() - 2 - sampleArea.left(), sampleArea.height());
                 painter.drawText(besideTags, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                 mPictureReadable ? mPictureNote : UnreadableText());
+                                 mPictureReadable ? mPictureNote : UnreadableTextFor(*mInnerFont));
             }
             painter.restore();
         }

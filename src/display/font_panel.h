@@ -132,6 +132,10 @@ public:
     // holds no readable face.
     bool SampleIsReadable() const;
     static QString UnreadableText() { return QStringLiteral("Not a readable font file"); }
+    static QString NotFoundText() { return QStringLiteral("Font file not found"); }
+    // What the sample area says of a font whose file holds no readable
+    // face: NotFoundText() when the file is gone, else UnreadableText().
+    static QString UnreadableTextFor(const library::FontFace &font);
     // The sample's lines as last laid out, in panel coordinates.
     QList<QRect> SampleLineRects() const;
     QStringList SampleLineTexts() const;

@@ -1,39 +1,39 @@
 #include "display/sample_font.h"
 
 #include "library/font_face.h"
-#include "platform/private_fonts.h"
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
-#include <QSet>
-
-#include <fontconfig/fontconfig.h>
+#include <QRawFont>
 
 namespace display {
 
 namespace {
 
-// Where an installed family's face lies.
-struct FaceFile
+// A file's face added to Qt's font database from bytes that we read: Qt
+// draws it from its own copy of them, never from the file, so the file may
+// be written over, cut short or deleted while the face is shown.
+struct Registration
 {
-    QString path;
-    int index = 0;
+    SampleFacePointer face; // as opened when the bytes were read
+    int id = -1;
+    QFont font;
+    quint64 lastUse = 0;
 };
 
 struct Cache
 {
-    // Every family Qt knew when first asked, and every family added since,
-    // lowercased. Read once: asking Qt again after a font was added would
-    // rebuild its database in the middle of a page.
-    QSet<QString> families;
-    bool familiesRead = false;
-    // The answer for each name and file.
-    QHash<QString, QFont> faces;
-    // The file of each installed family's face, by name and style; an empty
-    // path where fontconfig knows no such family.
-    QHash<QString, FaceFile> familyFiles;
+    // By path, the few most recently asked for.
+    QHash<QString, Registration> registered;
+    quint64 clock = 0;
+    int renamed = 0;
 };
+
+// The most files added to Qt's database at once: each holds a copy of its
+// face's bytes, so a slide show through thousands of fonts keeps only the
+// last few.
+constexpr qsizetype kMostRegistered = 4;
 
 Cache &TheCache()
 {
@@ -41,87 +41,117 @@ Cache &TheCache()
     return cache;
 }
 
-bool IsKnownFamily(Cache &cache, const QString &name)
+void Unregister(Cache &cache, const QString &path)
 {
-    if (!cache.familiesRead) {
-        cache.familiesRead = true;
-        for (const QString &family : QFontDatabase::families())
-            cache.families.insert(family.toLower());
-    }
-    return cache.families.contains(name.toLower());
+    const auto found = cache.registered.find(path);
+    if (found == cache.registered.end())
+        return;
+    if (found->id >= 0)
+        QFontDatabase::removeApplicationFont(found->id);
+    cache.registered.erase(found);
 }
 
-// The face of the installed family `family` that fontconfig matches for the
-// style, as Qt's own lookup would pick it; none when the match is of another
-// family (fontconfig falls back to one that exists).
-FaceFile InstalledFamilyFile(const QString &family, bool bold, bool italic)
+// The QFont that selects the face added to Qt's database as `id` and read
+// from `raw`, unhinted and without fallback.
+QFont FontOf(int id, const QRawFont &raw)
 {
-    FaceFile file;
-    FcPattern *pattern = FcPatternCreate();
-    if (!pattern)
-        return file;
-    const QByteArray name = family.toUtf8();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match)
-        return file;
-    bool sameFamily = false;
-    FcChar8 *value = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
-        if (QString::fromUtf8(reinterpret_cast<const char *>(value)).compare(family, Qt::CaseInsensitive) ==
-            0)
-            sameFamily = true;
+    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+    if (families.isEmpty())
+        return QFont();
+    QFont font(families.contains(raw.familyName()) ? raw.familyName() : families.first());
+    if (!raw.styleName().isEmpty())
+        font.setStyleName(raw.styleName());
+    // Qt matches the face by its style name; the face's own weight and slant
+    // keep QFontInfo truthful and leave nothing for Qt to simulate.
+    font.setWeight(QFont::Weight(qBound(1, raw.weight(), 1000)));
+    font.setItalic(raw.style() != QFont::StyleNormal);
+    // Only the font's own glyphs, as on the panels: a letter it lacks shows
+    // as its missing glyph, never borrowed from another font.
+    font.setStyleStrategy(QFont::NoFontMerging);
+    // Its outlines as they are, as on the panels: the font's own hinting
+    // program, which could move a point anywhere, never runs.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// Whether Qt draws `font` from a face with the same header as `raw`'s (the
+// header holds the checksum of the whole file and its dates): a family
+// installed under the same name, or added from another file, may win Qt's
+// lookup by name.
+bool DrawsFrom(const QFont &font, const QRawFont &raw)
+{
+    const QByteArray header = raw.fontTable("head");
+    return !header.isEmpty() && QRawFont::fromFont(font).fontTable("head") == header;
+}
+
+// Adds the face of `face`'s file to Qt's database from bytes read now, under
+// its own family name unless Qt would then draw another face by that name,
+// in which case under a name of its own. The default font when the bytes
+// cannot be read, Qt rejects them, or the file changed while they were read.
+Registration Register(Cache &cache, const QString &path, const SampleFacePointer &face)
+{
+    Registration registration;
+    registration.face = face;
+    QByteArray bytes = SampleFaceFileBytes(path, 0);
+    if (bytes.isEmpty())
+        return registration;
+    const QRawFont raw(bytes, 12, QFont::PreferNoHinting);
+    if (!raw.isValid() || raw.familyName().isEmpty())
+        return registration;
+    // The bytes are those of the face whose glyphs were checked only while
+    // its file is unchanged.
+    if (!SampleFaceFileUnchanged(face))
+        return registration;
+    registration.id = QFontDatabase::addApplicationFontFromData(bytes);
+    QFont font = FontOf(registration.id, raw);
+    if (registration.id >= 0 && !DrawsFrom(font, raw)) {
+        QFontDatabase::removeApplicationFont(registration.id);
+        const QString family = QStringLiteral("%1 (%2)").arg(raw.familyName()).arg(++cache.renamed);
+        bytes = SampleFaceFileBytes(path, 0, family);
+        const QRawFont renamed(bytes, 12, QFont::PreferNoHinting);
+        registration.id = renamed.isValid() ? QFontDatabase::addApplicationFontFromData(bytes) : -1;
+        font = FontOf(registration.id, renamed);
     }
-    int index = 0;
-    if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch) {
-        file.path = QFile::decodeName(reinterpret_cast<const char *>(value));
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
-            file.index = index;
-    }
-    FcPatternDestroy(match);
-    return file;
+    registration.font = font;
+    return registration;
 }
 
 } // namespace
 
-QFont SampleFaceFont(const library::FontFace &font)
+QFont SampleFaceFont(const library::FontFace &font, const QString &text)
 {
     Cache &cache = TheCache();
     const QString path = font.Path.IsNil() ? QString() : font.Path.NativePath();
-    const QString key = font.Name + QChar(0) + path;
-    if (const auto found = cache.faces.constFind(key); found != cache.faces.constEnd())
-        return *found;
-
-    QFont face;
-    if (!font.Name.trimmed().isEmpty() && IsKnownFamily(cache, font.Name)) {
-        face = QFont(font.Name);
-        face.setStyleStrategy(QFont::NoFontMerging);
-    } else if (!path.isEmpty() && HasGlyphsOfSaneSize(path)) {
-        // Qt is handed only files that the panels can draw, and none with a
-        // glyph of absurd size: Qt's glyph cache crashes on one.
-        const platform::ResolvedFont resolved = platform::PrivateFonts::Instance().Resolve(path);
-        if (resolved.valid) {
-            face = resolved.Font();
-            // Only the font's own glyphs, as on the panels: a letter it
-            // lacks shows as its missing glyph, never borrowed from another
-            // font.
-            face.setStyleStrategy(QFont::NoFontMerging);
-            // Its outlines as they are, as on the panels: the font's own
-            // hinting program, which could move a point anywhere, never
-            // runs.
-            face.setHintingPreference(QFont::PreferNoHinting);
-            for (const QString &family : resolved.families)
-                cache.families.insert(family.toLower());
-        }
+    if (path.isEmpty())
+        return QFont();
+    const SampleFacePointer face = OpenSampleFace(path);
+    // Qt is handed only faces that the panels can draw, and none whose
+    // glyphs for the text are of absurd size: Qt's glyph cache crashes on
+    // one.
+    if (!face || !TextGlyphsOfSaneSize(face, text)) {
+        if (!face)
+            Unregister(cache, path);
+        return QFont();
     }
-    cache.faces.insert(key, face);
-    return face;
+    auto found = cache.registered.find(path);
+    if (found != cache.registered.end() && (found->face != face || !SampleFaceFileUnchanged(found->face))) {
+        // The file changed since its bytes were read: read again.
+        Unregister(cache, path);
+        found = cache.registered.end();
+    }
+    if (found == cache.registered.end()) {
+        while (cache.registered.size() >= kMostRegistered) {
+            auto oldest = cache.registered.begin();
+            for (auto it = cache.registered.begin(); it != cache.registered.end(); ++it) {
+                if (it->lastUse < oldest->lastUse)
+                    oldest = it;
+            }
+            Unregister(cache, oldest.key());
+        }
+        found = cache.registered.insert(path, Register(cache, path, face));
+    }
+    found->lastUse = ++cache.clock;
+    return found->font;
 }
 
 QFont StyledSampleFont(QFont face, qreal pointSize, bool bold, bool italic, bool underline)
@@ -140,20 +170,8 @@ QFont StyledSampleFont(QFont face, qreal pointSize, bool bold, bool italic, bool
     return face;
 }
 
-SampleFacePointer SampleFaceFor(const library::FontFace &font, bool bold, bool italic)
+SampleFacePointer SampleFaceFor(const library::FontFace &font)
 {
-    Cache &cache = TheCache();
-    if (!font.Name.trimmed().isEmpty() && IsKnownFamily(cache, font.Name)) {
-        const QString key =
-            font.Name.toLower() + QChar(0) + QChar(bold ? 'b' : '-') + QChar(italic ? 'i' : '-');
-        auto found = cache.familyFiles.find(key);
-        if (found == cache.familyFiles.end())
-            found = cache.familyFiles.insert(key, InstalledFamilyFile(font.Name, bold, italic));
-        if (!found->path.isEmpty()) {
-            if (SampleFacePointer face = OpenSampleFace(found->path, found->index))
-                return face;
-        }
-    }
     if (font.Path.IsNil())
         return nullptr;
     return OpenSampleFace(font.Path.NativePath());
@@ -161,7 +179,10 @@ SampleFacePointer SampleFaceFor(const library::FontFace &font, bool bold, bool i
 
 void ForgetSampleFaceFonts()
 {
-    TheCache() = Cache();
+    Cache &cache = TheCache();
+    while (!cache.registered.isEmpty())
+        Unregister(cache, cache.registered.begin().key());
+    cache = Cache();
     ClearSampleFaceCache();
 }
 

@@ -11,27 +11,28 @@ class FontFace;
 
 namespace display {
 
-// The face in which a font's sample is drawn, before any size or style, as a
-// QFont, for the one font that a window edits text in:
-//  1. the installed or added family whose name is the font's Name, letter
-//     case ignored (a collection may store a family's name);
-//  2. else the family and style read from the font's own file, which on Linux
-//     is the usual case, since a file's name is seldom its family's name;
-//  3. else (a missing or broken file) the program's default font.
+// The face of a font's own file, as a QFont, for the one window that edits
+// text in it (the preview), before any size or style; the program's default
+// font when the file holds no face that the panels can draw, or one of the
+// glyphs `text` is drawn with is of absurd size (see TextGlyphsOfSaneSize():
+// Qt's glyph cache crashes on one). The font's Name only labels it: a family
+// installed under the same name is never drawn in its place.
 //
-// The answer for a name and file is worked out the first time it is asked
-// and kept for the rest of the run, so drawing a page of fonts again reads
-// nothing. Working it out may add the file to Qt's font database (through
-// platform::PrivateFonts), which makes Qt rebuild its database at its next
-// lookup; callers that resolve several fonts in a row should do so before
-// drawing any of them, so that the rebuild happens once. A file is handed to
-// Qt only when the panels can draw it and no glyph of it is of absurd size
-// (see HasGlyphsOfSaneSize()); its face is drawn unhinted, as on the panels.
+// The face reaches Qt's font database as bytes read from the file
+// (QFontDatabase::addApplicationFontFromData), never as the file, which Qt
+// would map: a file written over, cut short or deleted while it is shown
+// can never fault. The bytes are read again when the file changes (inode,
+// size or time), and the previous copy removed; only the last few files
+// asked for stay added. A face that Qt, looking its family up by name,
+// would not draw from these bytes (a different face of that family is
+// installed, or was added from another file) is added under a name of its
+// own. Adding or
+// removing a face makes Qt rebuild its database at its next lookup.
 // Main thread only.
 //
 // The panels never call this: they draw with SampleFaceFor(), which adds
 // nothing to Qt's database.
-QFont SampleFaceFont(const library::FontFace &font);
+QFont SampleFaceFont(const library::FontFace &font, const QString &text = QString());
 
 // `face` at `pointSize` (left as it is when not positive) with the sample
 // styles on top: a face that is bold or italic already stays as it is, any
@@ -39,16 +40,13 @@ QFont SampleFaceFont(const library::FontFace &font);
 // where the family has none). The panels' and the preview's one rule.
 QFont StyledSampleFont(QFont face, qreal pointSize, bool bold, bool italic, bool underline);
 
-// The face a panel draws `font`'s sample in, by the same rule as
-// SampleFaceFont(), opened from its file without Qt's font database: the
-// installed family's face nearest to `bold` and `italic` (as fontconfig
-// matches it), else the face of the font's own file. Null when neither can
-// be read. Main thread only.
-SampleFacePointer SampleFaceFor(const library::FontFace &font, bool bold, bool italic);
+// The face a panel draws `font`'s sample in: the face of its own file, its
+// bold and italic made from it where it has none. Null when the file holds
+// no face that can be read. Main thread only.
+SampleFacePointer SampleFaceFor(const library::FontFace &font);
 
-// Forgets every answer, the list of installed families and the faces opened
-// (files that could not be read included), so that fonts installed, added or
-// repaired since are seen.
+// Forgets every face opened (files that could not be read included) and
+// takes every face added to Qt's database out of it again.
 void ForgetSampleFaceFonts();
 
 } // namespace display

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <QtMath>
@@ -14,6 +15,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
+#include FT_COLOR_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include <algorithm>
@@ -204,21 +206,52 @@ bool IsGlyphData(hb_tag_t tag)
 }
 
 // Whether a file of `size` bytes that begins with `head` is a font file
-// FreeType reads (TrueType, OpenType, a collection, WOFF) by its kind and size.
+// read here (TrueType, OpenType, a collection) by its kind and size. A
+// compressed file (WOFF, WOFF2) is not: FreeType inflates each of its tables
+// to the size the file declares, gigabytes from a file of a few hundred
+// kilobytes, before anything could check them.
 bool IsFontFileStart(const QByteArray &head, qint64 size)
 {
     if (size < kSmallestFontFile || size > kLargestFontFile)
         return false;
-    static const QByteArray kinds[] = {QByteArray("\x00\x01\x00\x00", 4),
-                                       QByteArray("OTTO"),
-                                       QByteArray("true"),
-                                       QByteArray("typ1"),
-                                       QByteArray("ttcf"),
-                                       QByteArray("wOFF"),
-                                       QByteArray("wOF2")};
+    static const QByteArray kinds[] = {QByteArray("\x00\x01\x00\x00", 4), QByteArray("OTTO"),
+                                       QByteArray("true"), QByteArray("typ1"), QByteArray("ttcf")};
     return std::any_of(std::begin(kinds), std::end(kinds),
                        [&](const QByteArray &kind) { return head == kind; });
 }
+
+// What tells a file apart from the one it was: a file written over in
+// place changes its size or time, one replaced by another (a save through a
+// temporary file) its inode.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    qint64 modified = 0; // nanoseconds
+    bool operator==(const FileIdentity &) const = default;
+};
+
+FileIdentity IdentityOf(const struct stat &status)
+{
+    return {status.st_dev, status.st_ino, status.st_size,
+            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+// The identity of the file at `path` now; a missing one has size -1.
+FileIdentity IdentityOf(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return IdentityOf(status);
+}
+
+// The most layers a colour glyph is drawn with: real ones have a few dozen.
+constexpr int kMostLayers = 512;
+// The largest colour bitmap drawn, in pixels a side: the strikes of colour
+// fonts are 160 pixels or less.
+constexpr int kLargestBitmap = 1024;
 
 } // namespace
 
@@ -258,6 +291,29 @@ public:
         mFont = hb_font_create_sub_font(tables);
         hb_font_destroy(tables);
         hb_font_set_funcs(mFont, GlyphFunctions(), this, nullptr);
+
+        // Colour: layers of outlines in the palette's colours, or bitmaps.
+        FT_ULong colourTable = 0;
+        mHasLayers =
+            FT_HAS_COLOR(face) &&
+            FT_Load_Sfnt_Table(face, FT_MAKE_TAG('C', 'O', 'L', 'R'), 0, nullptr, &colourTable) == 0 &&
+            colourTable > 0;
+        FT_Palette_Data palettes{};
+        FT_Color *palette = nullptr;
+        if (mHasLayers && FT_Palette_Data_Get(face, &palettes) == 0 && palettes.num_palettes > 0 &&
+            FT_Palette_Select(face, 0, &palette) == 0 && palette) {
+            for (FT_UShort entry = 0; entry < palettes.num_palette_entries; ++entry)
+                mPalette.append(QColor(palette[entry].red, palette[entry].green, palette[entry].blue,
+                                       palette[entry].alpha));
+        }
+        if (FT_HAS_COLOR(face) && FT_HAS_FIXED_SIZES(face)) {
+            // The largest strike, scaled down to the size drawn.
+            for (int strike = 0; strike < face->num_fixed_sizes; ++strike) {
+                const FT_Pos ppem = face->available_sizes[strike].y_ppem;
+                if (ppem > 0 && (mStrike < 0 || ppem > face->available_sizes[mStrike].y_ppem))
+                    mStrike = strike;
+            }
+        }
     }
     ~SampleFace()
     {
@@ -333,28 +389,120 @@ public:
         return mGlyphsFit;
     }
 
+    // Whether the glyph is one a real font can have (see IsSaneOutline()),
+    // its outline read once to know it. A glyph that is no outline, or that
+    // cannot be read, draws nothing here and passes.
+    bool GlyphFits(uint32_t glyph)
+    {
+        if (const auto found = mGlyphFits.constFind(glyph); found != mGlyphFits.constEnd())
+            return *found;
+        const qint64 before = gFreeTypeBytes;
+        bool fits = true;
+        if (FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+            mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+            fits = IsSaneOutline(mFace->glyph->outline, unitsPerEm);
+        mFaceBytes = qMax<qint64>(0, mFaceBytes + gFreeTypeBytes - before);
+        mOutlineBytes += 16;
+        mGlyphFits.insert(glyph, fits);
+        return fits;
+    }
+
+    // One layer of a colour glyph: a glyph's outline in a palette colour,
+    // or in the text's colour.
+    struct Layer
+    {
+        uint32_t glyph;
+        QColor colour; // invalid: the text's colour
+    };
+    // The layers of a colour glyph, bottom first; none for a glyph of one
+    // colour. A layer whose glyph the face lacks draws nothing, and one
+    // whose colour the palette lacks is drawn in the text's colour.
+    const QList<Layer> &Layers(uint32_t glyph)
+    {
+        if (const auto found = mLayers.constFind(glyph); found != mLayers.constEnd())
+            return *found;
+        QList<Layer> layers;
+        if (mHasLayers) {
+            FT_LayerIterator iterator{};
+            iterator.p = nullptr;
+            FT_UInt layerGlyph = 0;
+            FT_UInt colourIndex = 0;
+            while (layers.size() < kMostLayers &&
+                   FT_Get_Color_Glyph_Layer(mFace, glyph, &layerGlyph, &colourIndex, &iterator)) {
+                Layer layer{layerGlyph, QColor()};
+                if (colourIndex != 0xFFFF && colourIndex < FT_UInt(mPalette.size()))
+                    layer.colour = mPalette.at(colourIndex);
+                layers.append(layer);
+            }
+        }
+        mOutlineBytes += 16 + layers.size() * qint64(sizeof(Layer));
+        return *mLayers.insert(glyph, layers);
+    }
+
+    // A colour bitmap of a glyph, at its strike's size.
+    struct Bitmap
+    {
+        QImage image;
+        QPointF offset; // of its top-left corner from the pen, in the strike's pixels
+        qreal pixelsPerEm = 1;
+    };
+    bool HasColourBitmaps() const { return mStrike >= 0; }
+    // The glyph's colour bitmap, null when it has none that can be read.
+    const Bitmap &ColourBitmap(uint32_t glyph)
+    {
+        if (const auto found = mBitmaps.constFind(glyph); found != mBitmaps.constEnd())
+            return *found;
+        Bitmap bitmap;
+        const qint64 before = gFreeTypeBytes;
+        if (mStrike >= 0 && FT_Select_Size(mFace, mStrike) == 0 &&
+            FT_Load_Glyph(mFace, glyph, FT_LOAD_COLOR) == 0 &&
+            mFace->glyph->format == FT_GLYPH_FORMAT_BITMAP) {
+            const FT_Bitmap &source = mFace->glyph->bitmap;
+            if (source.pixel_mode == FT_PIXEL_MODE_BGRA && source.buffer && source.width > 0 &&
+                source.rows > 0 && source.width <= unsigned(kLargestBitmap) &&
+                source.rows <= unsigned(kLargestBitmap) && source.pitch >= int(source.width * 4)) {
+                // FreeType's BGRA is premultiplied, as Qt's ARGB32 is in memory.
+                QImage image(int(source.width), int(source.rows), QImage::Format_ARGB32_Premultiplied);
+                if (!image.isNull()) {
+                    for (unsigned row = 0; row < source.rows; ++row)
+                        std::memcpy(image.scanLine(int(row)), source.buffer + qint64(row) * source.pitch,
+                                    size_t(source.width) * 4);
+                    bitmap.image = image;
+                    bitmap.offset = QPointF(mFace->glyph->bitmap_left, -mFace->glyph->bitmap_top);
+                    bitmap.pixelsPerEm = qMax<qreal>(1, mFace->available_sizes[mStrike].y_ppem / 64.0);
+                }
+            }
+        }
+        mFaceBytes = qMax<qint64>(0, mFaceBytes + gFreeTypeBytes - before);
+        mOutlineBytes += 64 + bitmap.image.sizeInBytes();
+        return *mBitmaps.insert(glyph, bitmap);
+    }
+
     // How much an emboldened glyph grows, in font units: FreeType's own
     // measure for synthetic bold.
     FT_Pos EmboldenStrength() const { return FT_Pos(unitsPerEm / 24); }
+
+    QString StyleName() const { return QString::fromUtf8(mFace->style_name ? mFace->style_name : ""); }
 
     qint64 Bytes() const { return mFaceBytes + mTableBytes + kShaperBytes + mOutlineBytes; }
 
     hb_font_t *Font() const { return mFont; }
 
-    // Whether the file is still as long as when it was opened. A file cut
-    // short in place (by a font editor writing over it, say) would only read
-    // short from here on, its glyphs missing: a face whose file was cut is
-    // read no more, and opened again as the file now is.
+    // Whether the file is still the one that was opened: the same inode,
+    // size and time. A file cut short or written over in place (by a font
+    // editor exporting over it, say) would read short or as another font
+    // from here on: a face whose file changed is read no more, and opened
+    // again as the file now is.
     bool FileIntact()
     {
-        if (mFileCut)
+        if (mFileChanged)
             return false;
-        mFileCut = QFileInfo(mPath).size() < mOpenedSize;
-        return !mFileCut;
+        mFileChanged = !(IdentityOf(mPath) == mIdentity);
+        return !mFileChanged;
     }
     QString mPath;
-    qint64 mOpenedSize = 0;
-    bool mFileCut = false;
+    FileIdentity mIdentity;
+    bool mFileChanged = false;
 
     qreal unitsPerEm = 1000;
     qreal ascender = 800;
@@ -455,6 +603,12 @@ private:
     QHash<quint64, QPainterPath> mOutlines;
     qint64 mOutlineBytes = 0;
     int mGlyphsFit = -1; // not known yet
+    QHash<uint32_t, bool> mGlyphFits;
+    bool mHasLayers = false;
+    QList<QColor> mPalette;
+    QHash<uint32_t, QList<Layer>> mLayers;
+    int mStrike = -1; // the strike colour bitmaps are read from; none when -1
+    QHash<uint32_t, Bitmap> mBitmaps;
 };
 
 namespace {
@@ -462,7 +616,9 @@ namespace {
 struct FaceCache
 {
     QHash<QString, SampleFacePointer> faces;
-    QSet<QString> unreadable;
+    // The files that held no readable face, as they were then: one that
+    // changed since is read again.
+    QHash<QString, FileIdentity> unreadable;
     quint64 clock = 0;
 };
 
@@ -524,15 +680,17 @@ SampleFacePointer Open(const QString &path, int index)
     // FreeType reads only the tables it needs, and a glyph when it is drawn.
     if (FT_Open_Face(library, &arguments, index, &face) != 0 || !face)
         return nullptr;
-    if (!FT_IS_SCALABLE(face) || face->num_glyphs <= 0) {
+    // A face of outlines, or of colour bitmaps that are scaled to the size
+    // (colour emoji fonts hold nothing else).
+    const bool colourBitmaps = FT_HAS_FIXED_SIZES(face) && FT_HAS_COLOR(face) && face->num_fixed_sizes > 0;
+    if ((!FT_IS_SCALABLE(face) && !colourBitmaps) || face->num_glyphs <= 0) {
         FT_Done_Face(face);
         return nullptr;
     }
-    const qint64 openedSize = qint64(status.st_size);
     auto made = std::make_shared<SampleFace>(face, std::move(file));
     made->mFaceBytes = gFreeTypeBytes - before;
     made->mPath = path;
-    made->mOpenedSize = openedSize;
+    made->mIdentity = IdentityOf(status);
     return made;
 }
 
@@ -598,11 +756,15 @@ SampleFacePointer OpenSampleFace(const QString &path, int index)
         // Read again as the file now is.
         cache.faces.erase(found);
     }
-    if (cache.unreadable.contains(key))
-        return nullptr;
+    if (const auto failed = cache.unreadable.constFind(key); failed != cache.unreadable.constEnd()) {
+        if (*failed == IdentityOf(path))
+            return nullptr;
+        cache.unreadable.erase(failed);
+    }
+    const FileIdentity identity = IdentityOf(path);
     SampleFacePointer face = Open(path, index);
     if (!face) {
-        cache.unreadable.insert(key);
+        cache.unreadable.insert(key, identity);
         return nullptr;
     }
     face->lastUse = ++cache.clock;
@@ -650,6 +812,230 @@ std::vector<char32_t> MappedCharacters(const SampleFacePointer &face)
         mapped.push_back(char32_t(code));
     hb_set_destroy(set);
     return mapped;
+}
+
+bool SampleFaceFileUnchanged(const SampleFacePointer &face)
+{
+    return face && face->FileIntact();
+}
+
+namespace {
+
+quint32 BigEndian32(const char *bytes)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes);
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+}
+
+quint16 BigEndian16(const char *bytes)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes);
+    return quint16((b[0] << 8) | b[1]);
+}
+
+void Append16(QByteArray &out, quint32 value)
+{
+    out.append(char((value >> 8) & 0xFF));
+    out.append(char(value & 0xFF));
+}
+
+// A naming table that names the face `family` and `style` (in English, for
+// Windows, where every reader looks first), and nothing else.
+QByteArray NamingTable(const QString &family, const QString &style)
+{
+    QString postScript;
+    for (const QChar c : family + QLatin1Char('-') + style) {
+        if (c.unicode() > 32 && c.unicode() < 127 && !QStringLiteral("[](){}<>/%").contains(c))
+            postScript.append(c);
+    }
+    const std::pair<int, QString> names[] = {
+        {1, family}, {2, style}, {4, family + QLatin1Char(' ') + style}, {6, postScript.left(63)}};
+    QByteArray strings;
+    QByteArray table;
+    Append16(table, 0);
+    Append16(table, std::size(names));
+    Append16(table, 6 + 12 * std::size(names));
+    for (const auto &[id, text] : names) {
+        QByteArray utf16;
+        for (const QChar c : text)
+            Append16(utf16, c.unicode());
+        Append16(table, 3);
+        Append16(table, 1);
+        Append16(table, 0x409);
+        Append16(table, quint32(id));
+        Append16(table, quint32(utf16.size()));
+        Append16(table, quint32(strings.size()));
+        strings += utf16;
+    }
+    return table + strings;
+}
+
+} // namespace
+
+QByteArray SampleFaceFileBytes(const QString &path, int index, const QString &family)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return {};
+    const auto closer = qScopeGuard([descriptor] { ::close(descriptor); });
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    const qint64 size = qint64(status.st_size);
+    const auto read = [&](qint64 offset, qint64 length, QByteArray &into) {
+        into.resize(length);
+        qint64 done = 0;
+        while (done < length) {
+            const ssize_t got =
+                ::pread(descriptor, into.data() + done, size_t(length - done), off_t(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            done += got;
+        }
+        return true;
+    };
+    QByteArray head;
+    if (!read(0, 12, head) || !IsFontFileStart(head.left(4), size))
+        return {};
+    qint64 directory = 0;
+    if (head.startsWith("ttcf")) {
+        const quint32 faces = BigEndian32(head.constData() + 8);
+        QByteArray offset;
+        if (index < 0 || index >= kMostFaces || quint32(index) >= faces ||
+            !read(12 + 4 * qint64(index), 4, offset))
+            return {};
+        directory = BigEndian32(offset.constData());
+    } else if (index != 0) {
+        return {};
+    }
+    QByteArray header;
+    if (!read(directory, 12, header))
+        return {};
+    const int tableCount = BigEndian16(header.constData() + 4);
+    QByteArray records;
+    if (tableCount == 0 || tableCount > 1024 || !read(directory + 12, 16 * qint64(tableCount), records))
+        return {};
+    struct Table
+    {
+        quint32 tag;
+        qint64 offset; // in the file; -1 for the naming table made here
+        qint64 length;
+    };
+    std::vector<Table> tables;
+    // The tables together are never more than the file: a directory whose
+    // tables overlap to more is damaged.
+    qint64 total = 0;
+    for (int t = 0; t < tableCount; ++t) {
+        const char *record = records.constData() + 16 * t;
+        const quint32 tag = BigEndian32(record);
+        const qint64 offset = BigEndian32(record + 8);
+        const qint64 length = BigEndian32(record + 12);
+        total += length;
+        if (offset + length > size || total > size)
+            return {};
+        if (tag != HB_TAG('n', 'a', 'm', 'e') || family.isEmpty())
+            tables.push_back({tag, offset, length});
+    }
+    QByteArray naming;
+    if (!family.isEmpty()) {
+        const SampleFacePointer face = OpenSampleFace(path, index);
+        const QString style =
+            face && face->StyleName().size() ? face->StyleName() : QStringLiteral("Regular");
+        naming = NamingTable(family, style);
+        tables.push_back({HB_TAG('n', 'a', 'm', 'e'), -1, naming.size()});
+    }
+    std::sort(tables.begin(), tables.end(), [](const Table &a, const Table &b) { return a.tag < b.tag; });
+
+    // One face, its tables each on a four-byte boundary, read straight into
+    // place, with its checksum.
+    const quint32 count = quint32(tables.size());
+    qint64 end = 12 + 16 * qint64(count);
+    for (const Table &table : tables)
+        end += (table.length + 3) & ~qint64(3);
+    QByteArray out(end, '\0');
+    char *data = out.data();
+    std::memcpy(data, header.constData(), 4);
+    quint32 power = 1;
+    int log2 = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log2;
+    }
+    const auto put16 = [&](qint64 at, quint32 value) {
+        data[at] = char((value >> 8) & 0xFF);
+        data[at + 1] = char(value & 0xFF);
+    };
+    const auto put32 = [&](qint64 at, quint32 value) {
+        put16(at, value >> 16);
+        put16(at + 2, value & 0xFFFF);
+    };
+    put16(4, count);
+    put16(6, power * 16);
+    put16(8, quint32(log2));
+    put16(10, count * 16 - power * 16);
+    qint64 at = 12 + 16 * qint64(count);
+    for (quint32 t = 0; t < count; ++t) {
+        const Table &table = tables[t];
+        char *place = data + at;
+        if (table.offset < 0) {
+            std::memcpy(place, naming.constData(), size_t(naming.size()));
+        } else {
+            qint64 done = 0;
+            while (done < table.length) {
+                const ssize_t got = ::pread(descriptor, place + done, size_t(table.length - done),
+                                            off_t(table.offset + done));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0)
+                    return {};
+                done += got;
+            }
+        }
+        // The padding is zero already.
+        const qint64 padded = (table.length + 3) & ~qint64(3);
+        quint32 sum = 0;
+        for (qint64 i = 0; i < padded; i += 4)
+            sum += BigEndian32(place + i);
+        const qint64 record = 12 + 16 * qint64(t);
+        put32(record, table.tag);
+        put32(record + 4, sum);
+        put32(record + 8, quint32(at));
+        put32(record + 12, quint32(table.length));
+        at += padded;
+    }
+    return out;
+}
+
+bool TextGlyphsOfSaneSize(const SampleFacePointer &face, const QString &text)
+{
+    if (!face || !face->FileIntact())
+        return false;
+    static hb_buffer_t *buffer = hb_buffer_create();
+    for (const QString &paragraph : Paragraphs(text)) {
+        if (paragraph.isEmpty())
+            continue;
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(paragraph.utf16()),
+                            int(paragraph.size()), 0, int(paragraph.size()));
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(face->Font(), buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
+        for (unsigned g = 0; infos && g < count; ++g) {
+            if (!face->GlyphFits(infos[g].codepoint))
+                return false;
+            for (const SampleFace::Layer &layer : face->Layers(infos[g].codepoint)) {
+                if (!face->GlyphFits(layer.glyph))
+                    return false;
+            }
+        }
+        // The glyph drawn for a letter the face lacks.
+        if (!face->GlyphFits(0))
+            return false;
+    }
+    return true;
 }
 
 bool LooksLikeFontFile(const QString &path)
@@ -875,6 +1261,7 @@ void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &co
     const qreal slant = mStyle.italic && !face.isItalic ? kSyntheticSlant : 0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setPen(Qt::NoPen);
     const QBrush brush(colour);
     const QTransform base = painter.transform();
@@ -891,15 +1278,38 @@ void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &co
     for (const Line &line : mLines) {
         const qreal baseline = origin.y() + qRound(line.baseline);
         for (const Glyph &glyph : line.glyphs) {
-            const QPainterPath &outline = face.Outline(glyph.id, embolden);
-            if (outline.isEmpty())
-                continue;
             const QTransform place(mScale, 0, -slant * mScale, mScale, origin.x() + glyph.position.x(),
                                    baseline + glyph.position.y());
-            if (cull && !place.mapRect(outline.controlPointRect()).intersects(visible))
+            const auto fill = [&](const QPainterPath &outline, const QBrush &filling) {
+                if (outline.isEmpty() ||
+                    (cull && !place.mapRect(outline.controlPointRect()).intersects(visible)))
+                    return;
+                painter.setTransform(place * base);
+                painter.fillPath(outline, filling);
+            };
+            // A colour glyph's layers, each in its colour.
+            if (const QList<SampleFace::Layer> &layers = face.Layers(glyph.id); !layers.isEmpty()) {
+                for (const SampleFace::Layer &layer : layers)
+                    fill(face.Outline(layer.glyph, embolden),
+                         layer.colour.isValid() ? QBrush(layer.colour) : brush);
                 continue;
-            painter.setTransform(place * base);
-            painter.fillPath(outline, brush);
+            }
+            // A colour bitmap, scaled from its strike to the size.
+            if (face.HasColourBitmaps()) {
+                if (const SampleFace::Bitmap &bitmap = face.ColourBitmap(glyph.id); !bitmap.image.isNull()) {
+                    const qreal scale = mScale * face.unitsPerEm / bitmap.pixelsPerEm;
+                    const QTransform placeBitmap(scale, 0, -slant * scale, scale,
+                                                 origin.x() + glyph.position.x(),
+                                                 baseline + glyph.position.y());
+                    const QRectF target(bitmap.offset, QSizeF(bitmap.image.size()));
+                    if (cull && !placeBitmap.mapRect(target).intersects(visible))
+                        continue;
+                    painter.setTransform(placeBitmap * base);
+                    painter.drawImage(target, bitmap.image);
+                    continue;
+                }
+            }
+            fill(face.Outline(glyph.id, embolden), brush);
         }
         if (mStyle.underline && !line.glyphs.isEmpty()) {
             painter.setTransform(base);

@@ -24,9 +24,12 @@ class SampleFace;
 using SampleFacePointer = std::shared_ptr<SampleFace>;
 
 // The face `index` of the file at `path`, or null when the file holds no
-// face that can be read: missing, empty, not a font by its first bytes, too
-// large to be one, or rejected by FreeType. Opened once and then kept while
-// the cache has room; a file that failed is remembered as failed.
+// face that can be read: missing, empty, not a font by its first bytes
+// (compressed WOFF and WOFF2 files included), too large to be one, or
+// rejected by FreeType. Faces of outlines and faces of colour bitmaps are
+// read. Opened once and then kept while the cache has room and the file is
+// the one opened (same inode, size and time); a file that failed is
+// remembered as failed until it changes.
 SampleFacePointer OpenSampleFace(const QString &path, int index = 0);
 
 // What the face cache holds, for the benchmarks, and what it may hold: it
@@ -41,11 +44,32 @@ void ClearSampleFaceCache();
 // and not so intricate that filling it takes seconds. A damaged outline can
 // span millions of pixels, which rasterizers that trust the outline (Qt's
 // glyph cache among them) do not survive; such a glyph is never drawn here.
-// Reads every outline of the file once per face opened.
+// Reads every outline of the file once per face opened: seconds for a large
+// CJK collection, so nothing that draws calls it (see TextGlyphsOfSaneSize()).
 bool HasGlyphsOfSaneSize(const QString &path);
 
-// Whether the first bytes of a file are those of a font file FreeType reads
-// (TrueType, OpenType, a collection, WOFF), and its size one a font can have.
+// Whether every glyph that `text` is drawn with in `face` (its missing
+// glyph and the layers of its colour glyphs included) is one a real font can
+// have, as HasGlyphsOfSaneSize() judges. Reads only those glyphs, each once
+// per face, so asking again as the text grows costs only its new glyphs.
+bool TextGlyphsOfSaneSize(const SampleFacePointer &face, const QString &text);
+
+// Whether the face's file is still the one it was opened from (same inode,
+// size and time).
+bool SampleFaceFileUnchanged(const SampleFacePointer &face);
+
+// The face `index` of the file at `path` as the bytes of a font file of that
+// face alone (a collection's other faces left out), read with bounded reads
+// of our own descriptor, never mapped: empty when the file is not a font
+// file read here, or its table directory claims tables past its end or more
+// bytes than it holds. With `family` not empty, the face is named `family`
+// (its style name kept) in place of its own names, so that no other family
+// of its name can stand in for it wherever it is looked up by name.
+QByteArray SampleFaceFileBytes(const QString &path, int index, const QString &family = QString());
+
+// Whether the first bytes of a file are those of a font file read here
+// (TrueType, OpenType, a collection; not WOFF), and its size one a font can
+// have.
 bool LooksLikeFontFile(const QString &path);
 
 // The characters the face's character map maps, in order.
@@ -62,7 +86,9 @@ struct SampleStyle
     int alignment = 0;
 };
 
-// A sample text laid out in a face: lines broken at word boundaries (inside a
+// A sample text laid out in a face, drawn in the face's colours where it has
+// them (layers of outlines in its palette's colours, or colour bitmaps scaled
+// to the size): lines broken at word boundaries (inside a
 // word only when the word alone is wider than the line), each shaped by
 // HarfBuzz, in the face's own glyphs only (a letter the face lacks is drawn
 // as its missing glyph). Bold and italic that the face lacks are made by

@@ -2,6 +2,7 @@
 
 #include "platform/system_folders.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QRawFont>
@@ -97,7 +98,14 @@ ResolvedFont PrivateFonts::Resolve(const QString &path)
     // file resolved before it was recorded is offered once it is.
     if (font.valid && mFiles.contains(key) && !mOfferedToQt.contains(key)) {
         mOfferedToQt.insert(key);
-        const int id = QFontDatabase::addApplicationFont(key);
+        // Handed over as bytes read now, never as the file, which Qt's
+        // font engine would map: a file written over or cut short later
+        // then cannot fault.
+        QFile file(key);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) && file.size() <= kLargestFontFile
+                                     ? file.read(kLargestFontFile)
+                                     : QByteArray();
+        const int id = bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(bytes);
         if (id >= 0)
             font.families = QFontDatabase::applicationFontFamilies(id);
     }

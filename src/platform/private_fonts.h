@@ -55,9 +55,10 @@ public:
     qsizetype Count() const;
 
     // The face of the file at `path`. A recorded file is added to Qt's font
-    // database on the first call; a file that was not recorded is read but
-    // not added (an installed font is known to Qt already). The answer is
-    // kept for the rest of the run, so a later call reads nothing.
+    // database on the first call, as the bytes it holds then (Qt never maps
+    // the file); a file that was not recorded is read but not added (an
+    // installed font is known to Qt already). The answer is kept for the
+    // rest of the run, so a later call reads nothing.
     ResolvedFont Resolve(const QString &path);
 
 private:

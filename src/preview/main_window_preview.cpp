@@ -61,16 +61,29 @@ QString FirstCharacters(const QString &text, qsizetype count)
     return text.left(end);
 }
 
+// Writes the file's name into the preview window. A file with no face of its
+// own is drawn in the default font: say so, as its panel does, rather than
+// let that face pass for the font's.
+void LabelFontFile(FontPreviewWindow &window, const library::FontFace &font)
+{
+    const bool readable = display::SampleFaceFor(font) != nullptr;
+    const QString fileName = Utilities::Isolated(font.Path.Name());
+    window.FontFileLabel()->setText(
+        readable ? fileName : fileName + QStringLiteral(": ") + FontPanelContainer::UnreadableTextFor(font));
+}
+
 // Writes `font` into the preview window: the text area's font, the number
 // and name, the file's name, and the window's FontIndex, in that order. A
 // font without a file raises the nil-object exception after the first two.
 void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
 {
-    // The text area asks for the font by the first 38 characters of its
-    // name; where no family has that name, the face comes from the file.
+    // The name, its first 38 characters, only labels the face: the face
+    // is always that of the font's own file.
     library::FontFace asked = font;
     asked.Name = FirstCharacters(font.Name, 38);
-    window.PreviewTextArea()->SetFontName(asked.Name, display::SampleFaceFont(asked));
+    preview::TextArea &area = *window.PreviewTextArea();
+    area.SetFaceSource(nullptr);
+    area.SetFontName(asked.Name, display::SampleFaceFont(asked, area.toPlainText()));
     // The names are shown isolated, their direction controls as visible
     // marks; a font without a name of its own shows its file's name.
     window.FontInformationLabel()->setText(
@@ -78,22 +91,30 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
         Utilities::Isolated(Utilities::ShownFontName(font.Name, font.Path)));
     if (font.Path.IsNil())
         throw framework::NilObjectException("the font's file");
-    // A file with no face of its own is drawn in the default font: say so,
-    // as its panel does, rather than let that face pass for the font's.
-    const display::SampleFacePointer face = display::SampleFaceFor(asked, false, false);
-    const bool readable = face != nullptr;
     // The program's own sample shows in the font's own script, as on its
     // panel; text the user typed stays as it is.
-    if (readable) {
+    bool sampleChanged = false;
+    if (const display::SampleFacePointer face = display::SampleFaceFor(asked)) {
         const display::ShownSample shown =
-            display::SampleToShow(display::MappedCharacters(face), window.PreviewTextArea()->Text());
-        if (!shown.noCharacters && shown.text != window.PreviewTextArea()->Text())
-            window.PreviewTextArea()->SetText(shown.text);
+            display::SampleToShow(display::MappedCharacters(face), area.Text());
+        sampleChanged = !shown.noCharacters && shown.text != area.Text();
+        if (sampleChanged)
+            area.SetText(shown.text);
     }
-    const QString fileName = Utilities::Isolated(font.Path.Name());
-    window.FontFileLabel()->setText(
-        readable ? fileName : fileName + QStringLiteral(": ") + FontPanelContainer::UnreadableText());
+    LabelFontFile(window, asked);
     window.SetFontIndex(font.Index);
+    // As the text changes, the face is that of the file as it is then: read
+    // again when the file was written over, and the label says so when it
+    // can no longer be read.
+    area.SetFaceSource([shown = QPointer<FontPreviewWindow>(&window), asked](const QString &text) {
+        const QFont face = display::SampleFaceFont(asked, text);
+        if (shown)
+            LabelFontFile(*shown, asked);
+        return face;
+    });
+    // The face was checked against the text shown before the sample changed.
+    if (sampleChanged)
+        area.RefreshFace();
 }
 
 } // namespace

@@ -33,6 +33,7 @@ TextArea::TextArea(QWidget *parent) : QTextEdit(parent), mFace(QApplication::fon
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    connect(this, &QTextEdit::textChanged, this, &TextArea::RefreshFace);
     connect(this, &QTextEdit::textChanged, this, &TextArea::TextChanged);
     ApplyFont();
     ApplyColors();
@@ -62,6 +63,19 @@ void TextArea::SetFontName(const QString &name, const QFont &face)
     mFontName = name;
     mFace = face;
     ApplyFont();
+}
+
+void TextArea::RefreshFace()
+{
+    if (!mFaceSource || mRefreshingFace)
+        return;
+    mRefreshingFace = true;
+    const QFont face = mFaceSource(toPlainText());
+    if (face != mFace || face.family() != mFace.family()) {
+        mFace = face;
+        ApplyFont();
+    }
+    mRefreshingFace = false;
 }
 
 void TextArea::SetFontSize(double size)

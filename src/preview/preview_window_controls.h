@@ -12,6 +12,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <functional>
+
 namespace preview {
 
 // A multi-line plain-text area. Its lines are read and written joined by
@@ -34,6 +36,11 @@ public:
     QString FontName() const { return mFontName; }
     // `face` is the font that `name` stands for, before size and styles.
     void SetFontName(const QString &name, const QFont &face);
+    // Where the face comes from: asked again, with the text, each time the
+    // text changes, since the face may change with its file (written over
+    // while shown) or with the glyphs the text needs. None keeps the face.
+    using FaceSource = std::function<QFont(const QString &text)>;
+    void SetFaceSource(FaceSource source) { mFaceSource = std::move(source); }
     double FontSize() const { return mFontSize; }
     void SetFontSize(double size);
     bool Bold() const { return mBold; }
@@ -68,9 +75,12 @@ protected:
 private:
     void ApplyFont();
     void ApplyColors();
+    void RefreshFace();
 
     QString mFontName = QStringLiteral("System");
     QFont mFace;
+    FaceSource mFaceSource;
+    bool mRefreshingFace = false;
     double mFontSize = 32;
     bool mBold = false;
     bool mItalic = false;

@@ -233,11 +233,9 @@ private slots:
         QTest::newRow("file name is not a family") << "DejaVuSerif-Bold" << kDejaVu + "DejaVuSerif-Bold.ttf"
                                                    << "DejaVu Serif" << true;
         QTest::newRow("name is a family") << "DejaVu Sans Mono"
-                                          << "/nonexistent/whatever.ttf"
-                                          << "DejaVu Sans Mono" << false;
+                                          << "/nonexistent/whatever.ttf" << QString() << false;
         QTest::newRow("name is a family, any case") << "dejavu sans mono"
-                                                    << "/nonexistent/whatever.ttf"
-                                                    << "DejaVu Sans Mono" << false;
+                                                    << "/nonexistent/whatever.ttf" << QString() << false;
         QTest::newRow("uninstalled family")
             << "uninstalled-family-bold" << kFixtures + "/uninstalled-family-bold.ttf"
             << "Typorama Fixture Serif" << true;
@@ -288,11 +286,10 @@ private slots:
         QVERIFY(drawn.bold());
         QVERIFY(!drawn.italic());
 
-        PanelHost byFamily;
-        byFamily.panel->SetText(kFourLines);
-        byFamily.panel->SetBold(true);
-        byFamily.panel->UpdateFromFont(NamedFont(QStringLiteral("DejaVu Serif")));
-        QCOMPARE(SamplePicture(*renamed.panel), SamplePicture(*byFamily.panel));
+        PanelHost original;
+        original.panel->SetText(kFourLines);
+        original.panel->UpdateFromFont(FileFont(kDejaVu + "DejaVuSerif-Bold.ttf"));
+        QCOMPARE(SamplePicture(*renamed.panel), SamplePicture(*original.panel));
 
         // Another family draws otherwise.
         PanelHost other;

@@ -578,8 +578,8 @@ private slots:
                 QVERIFY(!panel.SampleLineTexts().isEmpty());
         }
 
-        // The preview window's font: Qt's own reading of the file.
-        QFont font = display::SampleFaceFont(*panel.InnerFont());
+        // The preview window's font for the sample: Qt's own reading of the file.
+        QFont font = display::SampleFaceFont(*panel.InnerFont(), kSample);
         if (surelyUnreadable)
             QCOMPARE(font.family(), QApplication::font().family());
         font.setPixelSize(24);
@@ -628,7 +628,8 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("readable");
         QTest::newRow("cut short") << QStringLiteral("cut") << false;
-        QTest::newRow("rewritten at the same size") << QStringLiteral("rewritten") << true;
+        // Read again as it now is: noise.
+        QTest::newRow("rewritten at the same size") << QStringLiteral("rewritten") << false;
         QTest::newRow("emptied") << QStringLiteral("emptied") << false;
     }
     void aFileChangedWhileOpenNeverFaults()
@@ -760,13 +761,15 @@ private slots:
         const display::SampleFacePointer face = display::OpenSampleFace(path);
         QVERIFY(face);
         QVERIFY(!display::HasGlyphsOfSaneSize(path));
-        QCOMPARE(display::SampleFaceFont(*FileFont(path)).family(), QApplication::font().family());
+        const QString text = QStringLiteral("The quick brown fox");
+        QVERIFY(!display::TextGlyphsOfSaneSize(face, text));
+        QCOMPARE(display::SampleFaceFont(*FileFont(path), text).family(), QApplication::font().family());
 
         // Every glyph of the sample is the absurd one or an empty one.
         display::SampleStyle style;
         style.pixelSize = 40;
         display::SampleText sample;
-        sample.LayOut(face, QStringLiteral("The quick brown fox"), style, 400, 200);
+        sample.LayOut(face, text, style, 400, 200);
         QVERIFY(!sample.IsEmpty());
         const QImage picture = DrawnOnWhite(sample);
         QImage white(picture.size(), picture.format());

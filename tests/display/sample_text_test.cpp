@@ -255,7 +255,8 @@ private slots:
             painter.setFont(panel.font());
             painter.drawText(QRect(0, 0, width, area.height()),
                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                             FontPanelContainer::UnreadableText());
+                             QFileInfo::exists(path) ? FontPanelContainer::UnreadableText()
+                                                     : FontPanelContainer::NotFoundText());
         });
         QVERIFY(TotalInk(shown) > 0);
         const QImage besideTags = shown.copy(0, 0, width, shown.height());

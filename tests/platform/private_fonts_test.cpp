@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
@@ -154,6 +156,30 @@ private slots:
         QVERIFY(info.bold());
         QVERIFY(!info.italic());
         QCOMPARE(HeadTable(QRawFont::fromFont(resolved.Font())), HeadTable(kDejaVuSerifBold));
+    }
+
+    // Qt is handed the file's bytes, not the file: cut short and emptied
+    // after it was resolved, the face still draws, every glyph of it.
+    void aResolvedFileCutShortStillDraws()
+    {
+        const QString copy = mFolder.filePath(QStringLiteral("cut later.ttf"));
+        QVERIFY(QFile::copy(Fixture("uninstalled-family-bold.ttf"), copy));
+        QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        PrivateFonts fonts;
+        QCOMPARE(fonts.Add(copy), 1);
+        const ResolvedFont resolved = fonts.Resolve(copy);
+        QVERIFY(resolved.valid);
+        QFont font = resolved.Font();
+        font.setPixelSize(30);
+        QImage picture(QSize(600, 60), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setFont(font);
+        painter.drawText(QPointF(0, 40), QStringLiteral("Ab"));
+        QVERIFY(QFile::resize(copy, 0));
+        painter.drawText(QPointF(0, 40), QStringLiteral("Ab cdefghijklmnopqrstuvwxyz 0123456789"));
+        QCOMPARE(HeadTable(QRawFont::fromFont(resolved.Font())),
+                 HeadTable(Fixture("uninstalled-family-bold.ttf")));
     }
 
     void italicFaceResolvesItalic()

@@ -31,6 +31,7 @@ namespace {
 
 // What the file label adds for a file with no face of its own.
 const QString kUnreadable = QStringLiteral(": Not a readable font file");
+const QString kNotFound = QStringLiteral(": Font file not found");
 
 const QString kAlphabet =
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nabcdefghijklmnopqrstuvwxyz\r\n0123456789");
@@ -127,7 +128,7 @@ private slots:
                  QStringLiteral("%1 - ").arg(shown + 1) + Isolate(QStringLiteral("Font %1").arg(shown)));
         // The numbered fonts name files that do not exist.
         QCOMPARE(preview->FontFileLabel()->text(),
-                 Isolate(QStringLiteral("Font %1.ttf").arg(shown)) + kUnreadable);
+                 Isolate(QStringLiteral("Font %1.ttf").arg(shown)) + kNotFound);
         QCOMPARE(preview->PreviewTextArea()->FontName(), QStringLiteral("Font %1").arg(shown));
         QCOMPARE(preview->PreviewText(), QStringLiteral("Sample\r\ntext"));
         QCOMPARE(mWindow->CurrentPlayingFont(), playing);
@@ -269,7 +270,7 @@ private slots:
         FontPreviewWindow *preview = mWindow->PreviewWindow();
         QCOMPARE(preview->PreviewTextArea()->FontName(), longName.left(38));
         QCOMPARE(preview->FontInformationLabel()->text(), QStringLiteral("1 - ") + Isolate(longName));
-        QCOMPARE(preview->FontFileLabel()->text(), Isolate(longName + QStringLiteral(".ttf")) + kUnreadable);
+        QCOMPARE(preview->FontFileLabel()->text(), Isolate(longName + QStringLiteral(".ttf")) + kNotFound);
 
         mWindow->SelectFont(1);
         QCOMPARE(preview->PreviewTextArea()->FontName(), wide);

@@ -1,0 +1,92 @@
+// The first showing of a large face in the preview: opening it, checking the
+// glyphs of the text shown and adding its bytes to Qt's font database,
+// against reading every glyph of it as the check of a whole file does.
+//
+// Usage: face_bench [FONT...]; without arguments, the largest file of
+// fonts-noto-core and any CJK font found in the usual places.
+
+#include "display/sample_font.h"
+#include "display/sample_text.h"
+#include "library/font_face.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QRawFont>
+
+#include <cstdio>
+
+namespace {
+
+double Milliseconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void Measure(const QString &path)
+{
+    const QString text = QStringLiteral("The quick brown fox \u6c38\u548c\u4e5d\u5e74 \u3042\u3044\u3046");
+    display::ForgetSampleFaceFonts();
+    QElapsedTimer timer;
+    timer.start();
+    const display::SampleFacePointer face = display::OpenSampleFace(path);
+    const double open = Milliseconds(timer);
+    timer.restart();
+    const bool sane = display::TextGlyphsOfSaneSize(face, text);
+    const double check = Milliseconds(timer);
+    timer.restart();
+    const library::FontFace font{framework::FolderItem(path)};
+    const QFont shown = display::SampleFaceFont(font, text);
+    // Qt opens the face when it is first measured.
+    QFontMetricsF(display::StyledSampleFont(shown, 32, false, false, false)).horizontalAdvance(text);
+    const double added = Milliseconds(timer);
+    // Its parts: the bytes read, Qt's reading of them, their adding.
+    timer.restart();
+    const QByteArray bytes = display::SampleFaceFileBytes(path, 0);
+    const double read = Milliseconds(timer);
+    timer.restart();
+    const QRawFont raw(bytes, 12);
+    const double rawRead = Milliseconds(timer);
+    timer.restart();
+    const int id = QFontDatabase::addApplicationFontFromData(bytes);
+    const double database = Milliseconds(timer);
+    timer.restart();
+    QRawFont::fromFont(QFont(QFontDatabase::applicationFontFamilies(id).value(0)));
+    const double lookup = Milliseconds(timer);
+    QFontDatabase::removeApplicationFont(id);
+
+    timer.restart();
+    display::HasGlyphsOfSaneSize(path);
+    const double whole = Milliseconds(timer);
+    std::printf("%s (%.1f MB)\n", qPrintable(QFileInfo(path).fileName()), QFileInfo(path).size() / 1048576.0);
+    std::printf("  open %.1f ms, check the text's glyphs %.1f ms (%s), add to Qt and measure %.1f ms: "
+                "first showing %.1f ms\n",
+                open, check, sane ? "sane" : "absurd", added, open + check + added);
+    std::printf("  of which: read %.1f ms (%.1f MB), QRawFont %.1f ms, added %.1f ms, looked up %.1f ms\n",
+                read, bytes.size() / 1048576.0, rawRead, database, lookup);
+    std::printf("  every glyph checked, as before: %.1f ms\n", whole);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QStringList paths;
+    for (int i = 1; i < argc; ++i)
+        paths.append(QString::fromLocal8Bit(argv[i]));
+    if (paths.isEmpty()) {
+        for (const char *candidate : {"/usr/share/fonts/truetype/noto/NotoSansSignWriting-Regular.ttf",
+                                      "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                      "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc",
+                                      "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"}) {
+            if (QFileInfo::exists(QString::fromLatin1(candidate)))
+                paths.append(QString::fromLatin1(candidate));
+        }
+    }
+    for (const QString &path : paths)
+        Measure(path);
+    return 0;
+}

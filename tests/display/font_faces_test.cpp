@@ -1,0 +1,312 @@
+// Where a sample's face comes from: always the font's own file, in the panels
+// and in the preview, whatever the file is called and whatever becomes of it
+// while it is shown; colour fonts in colour; compressed files refused.
+
+#include "display/display_test_support.h"
+#include "display/font_panel.h"
+#include "display/sample_font.h"
+#include "display/sample_text.h"
+#include "preview/preview_window.h"
+#include "preview/preview_window_controls.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRawFont>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
+
+using namespace display_test;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(TYPORAMA_FIXTURES);
+const QString kLiberationMonoBold =
+    QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf");
+const QString kDejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+const QString kColourEmoji = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether Qt draws `font` from the face of the file `path` (the header holds
+// the checksum of the whole file).
+bool DrawnFrom(const QFont &font, const QString &path)
+{
+    const QByteArray header = QRawFont(Contents(path), 12).fontTable("head");
+    return !header.isEmpty() && QRawFont::fromFont(font).fontTable("head") == header;
+}
+
+// `text` drawn by SampleText in `face` on white.
+QImage Drawn(const display::SampleFacePointer &face, const QString &text, qreal pixelSize = 80,
+             QColor colour = Qt::black)
+{
+    display::SampleStyle style;
+    style.pixelSize = pixelSize;
+    display::SampleText sample;
+    sample.LayOut(face, text, style, 400, 200);
+    QImage picture(QSize(400, 200), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    sample.Draw(painter, QPointF(0, 0), colour);
+    return picture;
+}
+
+// How many pixels are mostly of each colour: red, blue, black.
+struct Inks
+{
+    int red = 0;
+    int blue = 0;
+    int black = 0;
+    int coloured = 0; // of any strong hue
+};
+
+Inks InksOf(const QImage &picture)
+{
+    Inks inks;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                ++inks.red;
+            if (c.blue() > 200 && c.red() < 60 && c.green() < 60)
+                ++inks.blue;
+            if (c.red() < 40 && c.green() < 40 && c.blue() < 40)
+                ++inks.black;
+            if (c.hsvSaturation() > 120 && c.value() > 80)
+                ++inks.coloured;
+        }
+    }
+    return inks;
+}
+
+// Copies `from` to `to` the way `cp` does: emptied, then written a block at
+// a time.
+void CopyOver(const QByteArray &from, const QString &to)
+{
+    QFile file(to);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    for (qsizetype at = 0; at < from.size(); at += 4096)
+        file.write(from.constData() + at, qMin<qsizetype>(4096, from.size() - at));
+}
+
+} // namespace
+
+class FontFacesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(mFolder.isValid()); }
+    void init() { display::ForgetSampleFaceFonts(); }
+
+    // "DejaVu Sans.ttf" holding Liberation Mono Bold is drawn, on its panel
+    // and in the preview, as Liberation Mono Bold: its name only labels it.
+    void aFileNamedAfterAnInstalledFamilyIsDrawnAsItsOwnFont()
+    {
+        const QString path = mFolder.filePath(QStringLiteral("DejaVu Sans.ttf"));
+        QVERIFY(QFile::copy(kLiberationMonoBold, path));
+        const FontPointer font = FileFont(path);
+        QCOMPARE(font->Name, QStringLiteral("DejaVu Sans"));
+
+        const QString text = QStringLiteral("Illegal mmm");
+        const QImage own = Drawn(display::OpenSampleFace(kLiberationMonoBold), text);
+        const QImage named = Drawn(display::OpenSampleFace(kDejaVuSans), text);
+        QVERIFY(own != named);
+        QCOMPARE(Drawn(display::SampleFaceFor(*font), text), own);
+
+        // The preview: Qt draws the face of the file itself, a monospaced one.
+        const QFont face = display::SampleFaceFont(*font, text);
+        QVERIFY(DrawnFrom(face, path));
+        QVERIFY(!DrawnFrom(face, kDejaVuSans));
+        const QFontMetricsF metrics(display::StyledSampleFont(face, 20, false, false, false));
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")),
+                 metrics.horizontalAdvance(QStringLiteral("MMMM")));
+    }
+
+    // A face whose family is that of an installed one but whose glyphs are
+    // another's: Qt, asked for the family by name, would draw the installed
+    // face, so the preview's copy is added under a name of its own.
+    void aFaceWhoseFamilyIsInstalledIsStillDrawnFromItsFile()
+    {
+        const QString path = mFolder.filePath(QStringLiteral("impostor.ttf"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray bytes =
+                display::SampleFaceFileBytes(kLiberationMonoBold, 0, QStringLiteral("DejaVu Sans"));
+            QVERIFY(!bytes.isEmpty());
+            file.write(bytes);
+        }
+        QCOMPARE(QRawFont(path, 12).familyName(), QStringLiteral("DejaVu Sans"));
+        const FontPointer font = FileFont(path);
+        const QFont face = display::SampleFaceFont(*font, QStringLiteral("Sample"));
+        QVERIFY(DrawnFrom(face, path));
+        QVERIFY(!DrawnFrom(face, kDejaVuSans));
+        // Bold asked on top of a bold face stays that face.
+        QVERIFY(DrawnFrom(display::StyledSampleFont(face, 20, true, false, false), path));
+    }
+
+    // The layers of a colour glyph are drawn in their palette's colours; a
+    // layer naming a glyph the font lacks draws nothing, and one whose
+    // colour is past the palette's end is in the text's colour.
+    void colourLayersAreDrawnInTheirColours()
+    {
+        const display::SampleFacePointer face = display::OpenSampleFace(kFixtures + "/colour-layers.ttf");
+        QVERIFY(face);
+        const Inks layered = InksOf(Drawn(face, QStringLiteral("A")));
+        QVERIFY(layered.red > 500);
+        QVERIFY(layered.blue > 500);
+        QCOMPARE(layered.black, 0);
+
+        const Inks damaged = InksOf(Drawn(face, QStringLiteral("B")));
+        QCOMPARE(damaged.red, 0);
+        QCOMPARE(damaged.blue, 0);
+        QVERIFY(damaged.black > 500);
+
+        // On its panel too, and its preview face is taken.
+        FontPanelContainer panel;
+        panel.SetText(QStringLiteral("AB"));
+        panel.UpdateFromFont(FileFont(kFixtures + "/colour-layers.ttf"));
+        QVERIFY(panel.SampleIsReadable());
+        QVERIFY(InksOf(panel.grab().toImage()).red > 100);
+        QVERIFY(DrawnFrom(display::SampleFaceFont(*panel.InnerFont(), QStringLiteral("AB")),
+                          kFixtures + "/colour-layers.ttf"));
+    }
+
+    // A colour bitmap font, where one is installed, is read and drawn in
+    // colour, scaled to the size.
+    void colourBitmapsAreDrawnInColour()
+    {
+        if (!QFile::exists(kColourEmoji))
+            QSKIP("No colour emoji font installed");
+        const display::SampleFacePointer face = display::OpenSampleFace(kColourEmoji);
+        QVERIFY(face);
+        QVERIFY(InksOf(Drawn(face, QStringLiteral("\U0001F600\U0001F34E"), 60)).coloured > 500);
+        FontPanelContainer panel;
+        panel.UpdateFromFont(FileFont(kColourEmoji));
+        QVERIFY(panel.SampleIsReadable());
+
+        // The preview draws it in colour from the bytes read.
+        QFont previewFace = display::SampleFaceFont(*panel.InnerFont(), QStringLiteral("\U0001F600"));
+        QVERIFY(DrawnFrom(previewFace, kColourEmoji));
+        previewFace.setPixelSize(60);
+        QImage picture(QSize(200, 100), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            painter.setFont(previewFace);
+            painter.drawText(10, 80, QStringLiteral("\U0001F600"));
+        }
+        QVERIFY(InksOf(picture).coloured > 500);
+    }
+
+    // A compressed file is refused by its first bytes, before anything
+    // inflates it: whatever its name, its panel calls it unreadable at once.
+    void aCompressedFileIsRefused()
+    {
+        const QString path = kFixtures + "/woff-named-ttf.ttf";
+        QVERIFY(Contents(path).startsWith("wOFF"));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!display::LooksLikeFontFile(path));
+        QVERIFY(!display::OpenSampleFace(path));
+        QVERIFY(display::SampleFaceFileBytes(path, 0).isEmpty());
+        FontPanelContainer panel;
+        panel.UpdateFromFont(FileFont(path));
+        QVERIFY(!panel.SampleIsReadable());
+        QCOMPARE(FontPanelContainer::UnreadableTextFor(*panel.InnerFont()),
+                 FontPanelContainer::UnreadableText());
+        QCOMPARE(display::SampleFaceFont(*panel.InnerFont(), QStringLiteral("Sample")).family(),
+                 QApplication::font().family());
+    }
+
+    // A file that is gone says so; one that is there and broken says it is
+    // not readable.
+    void aMissingFileIsNotFound()
+    {
+        QCOMPARE(FontPanelContainer::UnreadableTextFor(*NamedFont(QStringLiteral("Gone"))),
+                 FontPanelContainer::NotFoundText());
+        QCOMPARE(FontPanelContainer::UnreadableTextFor(*FileFont(kFixtures + "/truncated.ttf")),
+                 FontPanelContainer::UnreadableText());
+    }
+
+    // A large face is shown by checking only the glyphs its text uses.
+    void aLargeFaceIsCheckedOnlyForItsText()
+    {
+        const QString path = QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansSignWriting-Regular.ttf");
+        const display::SampleFacePointer face = display::OpenSampleFace(path);
+        QVERIFY(face);
+        const qint64 before = display::SampleFaceCacheBytes();
+        QVERIFY(display::TextGlyphsOfSaneSize(face, QStringLiteral("\U0001D800\U0001D801 abc")));
+        // A few glyphs read, not tens of thousands.
+        QVERIFY(display::SampleFaceCacheBytes() - before < 1024 * 1024);
+        QVERIFY(DrawnFrom(display::SampleFaceFont(*FileFont(path), QStringLiteral("abc")), path));
+    }
+
+    // The preview open on a file that another thread writes over and cuts
+    // short while text is typed: nothing faults, and once the file is left
+    // alone the preview shows the face it now holds.
+    void thePreviewSurvivesItsFileBeingWrittenOver()
+    {
+        const QString path = mFolder.filePath(QStringLiteral("rewritten.ttf"));
+        QVERIFY(QFile::copy(kDejaVuSans, path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        test_support::TemporaryDataFolder data;
+        std::unique_ptr<MainWindow> window = OpenWindow();
+        FillLibrary(*window, {FileFont(path)});
+        window->InitialFontDisplay();
+        window->ShowPreviewWindow();
+        FontPreviewWindow *preview = window->PreviewWindow();
+        QVERIFY(preview);
+        preview::TextArea *area = preview->PreviewTextArea();
+        QVERIFY(DrawnFrom(area->PreviewFont(), kDejaVuSans));
+
+        const QByteArray sans = Contents(kDejaVuSans);
+        const QByteArray mono = Contents(kLiberationMonoBold);
+        std::atomic<bool> done = false;
+        std::atomic<int> copies = 0;
+        std::thread writer([&] {
+            while (!done) {
+                CopyOver(copies % 2 ? sans : mono, path);
+                if (copies % 3 == 0)
+                    QFile::resize(path, 3000);
+                ++copies;
+            }
+        });
+        area->setFocus();
+        for (int round = 0; round < 40; ++round) {
+            QTest::keyClicks(area, QStringLiteral("ab"));
+            area->grab();
+        }
+        done = true;
+        writer.join();
+        QVERIFY(copies > 0);
+
+        CopyOver(mono, path);
+        QTest::keyClicks(area, QStringLiteral("z"));
+        QVERIFY(DrawnFrom(area->PreviewFont(), kLiberationMonoBold));
+        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("rewritten.ttf"));
+        area->grab();
+
+        // Deleted, it says so.
+        QVERIFY(QFile::remove(path));
+        QTest::keyClicks(area, QStringLiteral("z"));
+        QCOMPARE(preview->FontFileLabel()->text(),
+                 QStringLiteral("rewritten.ttf: ") + FontPanelContainer::NotFoundText());
+        area->grab();
+    }
+
+private:
+    QTemporaryDir mFolder;
+};
+
+QTEST_MAIN(FontFacesTest)
+#include "font_faces_test.moc"
