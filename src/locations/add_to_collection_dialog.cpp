@@ -114,7 +114,9 @@ QString AddToCollectionWindow::ShowDialog(const QStringList &names, const QStrin
     // What would refuse the new collection is told before the question.
     if (!name.isEmpty() && !callback->NewCollectionCanTakeFonts(name))
         return QString();
-    if (!Utilities::AskYesNo(kNewCollectionQuestion + Utilities::Isolated(name)))
+    // The name is shown isolated; a question that names nothing ends at its
+    // colon.
+    if (!Utilities::AskYesNo(kNewCollectionQuestion + (name.isEmpty() ? name : Utilities::Isolated(name))))
         return QString();
     // A collection list that could not be saved (or read) takes no new
     // name, and no fonts go to a list file that nothing names.

@@ -91,16 +91,6 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
         Utilities::Isolated(Utilities::ShownFontName(font.Name, font.Path)));
     if (font.Path.IsNil())
         throw framework::NilObjectException("the font's file");
-    // The program's own sample shows in the font's own script, as on its
-    // panel; text the user typed stays as it is.
-    bool sampleChanged = false;
-    if (const display::SampleFacePointer face = display::SampleFaceFor(asked)) {
-        const display::ShownSample shown =
-            display::SampleToShow(display::MappedCharacters(face), area.Text());
-        sampleChanged = !shown.noCharacters && shown.text != area.Text();
-        if (sampleChanged)
-            area.SetText(shown.text);
-    }
     LabelFontFile(window, asked);
     window.SetFontIndex(font.Index);
     // As the text changes, the face is that of the file as it is then: read
@@ -112,9 +102,14 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
             LabelFontFile(*shown, asked);
         return face;
     });
-    // The face was checked against the text shown before the sample changed.
-    if (sampleChanged)
-        area.RefreshFace();
+    // The program's own sample shows in the font's own script, as on its
+    // panel; text the user typed stays as it is. A new text asks the face
+    // source again, so the face is checked against the text it shows.
+    if (const display::SampleFacePointer face = display::SampleFaceFor(asked)) {
+        const display::ShownSample shown = display::SampleToShow(display::MappedCharacters(face), area.Text());
+        if (!shown.noCharacters && shown.text != area.Text())
+            area.SetText(shown.text);
+    }
 }
 
 } // namespace

@@ -293,14 +293,14 @@ private slots:
         CopyOver(mono, path);
         QTest::keyClicks(area, QStringLiteral("z"));
         QVERIFY(DrawnFrom(area->PreviewFont(), kLiberationMonoBold));
-        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("rewritten.ttf"));
+        QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("\u2068rewritten.ttf\u2069"));
         area->grab();
 
         // Deleted, it says so.
         QVERIFY(QFile::remove(path));
         QTest::keyClicks(area, QStringLiteral("z"));
         QCOMPARE(preview->FontFileLabel()->text(),
-                 QStringLiteral("rewritten.ttf: ") + FontPanelContainer::NotFoundText());
+                 QStringLiteral("\u2068rewritten.ttf\u2069: ") + FontPanelContainer::NotFoundText());
         area->grab();
     }
 

@@ -253,7 +253,8 @@ private slots:
         QCOMPARE(mWindow->LastCollectionUsed(), QStringLiteral("Display"));
         QVERIFY(mBoxes->shown.isEmpty());
         QCOMPARE(mWindow->StatusLabel()->text(),
-                 QStringLiteral(" 3 fonts added to the Font Collection \"Display\"; 0 there already."));
+                 QStringLiteral(
+                     " 3 fonts added to the Font Collection \"\u2068Display\u2069\"; 0 there already."));
         // Nothing else changes: the folder stays shown with its selection.
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
         QCOMPARE(mWindow->SelectedFonts(), QList<qint64>({3, 0, 2}));
@@ -284,15 +285,17 @@ private slots:
         Toolbar("AddToCollectionToolItem");
         QCOMPARE(Read(ListOf("Book")), stored + Lines({Entry("Twin.ttf"), Entry("DejaVuSerif.ttf")}));
         // The second "Twin" counts as there already, as does "DejaVuSans".
-        QCOMPARE(mWindow->StatusLabel()->text(),
-                 QStringLiteral(" 2 fonts added to the Font Collection \"Book\"; 2 there already."));
+        QCOMPARE(
+            mWindow->StatusLabel()->text(),
+            QStringLiteral(" 2 fonts added to the Font Collection \"\u2068Book\u2069\"; 2 there already."));
 
         // Adding them all again adds nothing, and the file stays the same.
         framework::ScopedModalDialogRunner again(AddDialog());
         Toolbar("AddToCollectionToolItem");
         QCOMPARE(Read(ListOf("Book")), stored + Lines({Entry("Twin.ttf"), Entry("DejaVuSerif.ttf")}));
-        QCOMPARE(mWindow->StatusLabel()->text(),
-                 QStringLiteral(" 0 fonts added to the Font Collection \"Book\"; 4 there already."));
+        QCOMPARE(
+            mWindow->StatusLabel()->text(),
+            QStringLiteral(" 0 fonts added to the Font Collection \"\u2068Book\u2069\"; 4 there already."));
     }
 
     void aNewCollectionNamedInTheDialogIsMade_data()
@@ -509,8 +512,9 @@ private slots:
         const QRect display = Collections()->visualItemRect(Collections()->item(1));
         QVERIFY(Drop(Collections(), dragged, display.center()));
         QCOMPARE(Read(ListOf("Display")), stored + Lines({Entry("DejaVuSansMono.ttf")}));
-        QCOMPARE(mWindow->StatusLabel()->text(),
-                 QStringLiteral(" 1 font added to the Font Collection \"Display\"; 0 there already."));
+        QCOMPARE(
+            mWindow->StatusLabel()->text(),
+            QStringLiteral(" 1 font added to the Font Collection \"\u2068Display\u2069\"; 0 there already."));
         // No dialog, no question, and the dialog's memory is left alone.
         QCOMPARE(mDialogs, 0);
         QVERIFY(mBoxes->shown.isEmpty());
@@ -645,7 +649,7 @@ private slots:
         QCOMPARE(mBoxes->shown.size(), 1);
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
         QVERIFY(mBoxes->shown.first().message.startsWith(
-            QStringLiteral("No font was removed from the Font Collection \"Book\".")));
+            QStringLiteral("No font was removed from the Font Collection \"\u2068Book\u2069\".")));
         QCOMPARE(Read(ListOf("Book")), bytes);
     }
 
@@ -717,7 +721,8 @@ private slots:
         Toolbar("AddToCollectionToolItem");
         QCOMPARE(Read(ListOf("Half")), merged);
         QCOMPARE(mWindow->StatusLabel()->text(),
-                 QStringLiteral(" 6000 fonts added to the Font Collection \"Half\"; 6000 there already."));
+                 QStringLiteral(
+                     " 6000 fonts added to the Font Collection \"\u2068Half\u2069\"; 6000 there already."));
         QVERIFY(!QGuiApplication::overrideCursor());
 
         // The even ones out of "Big".

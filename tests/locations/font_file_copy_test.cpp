@@ -180,8 +180,10 @@ private slots:
         QVERIFY(removed);
         QCOMPARE(summary.copied, 0);
         QCOMPARE(summary.failures.size(), 3);
-        QCOMPARE(summary.failures.at(1), "\"" + kDejaVuSans + "\": No such file or directory.");
-        QCOMPARE(summary.failures.at(2), "\"" + kCantarell + "\": No such file or directory.");
+        QCOMPARE(summary.failures.at(1),
+                 QStringLiteral("\"\u2068%1\u2069\": No such file or directory.").arg(kDejaVuSans));
+        QCOMPARE(summary.failures.at(2),
+                 QStringLiteral("\"\u2068%1\u2069\": No such file or directory.").arg(kCantarell));
         QVERIFY(!QFileInfo::exists(folder));
     }
 
@@ -232,7 +234,7 @@ private slots:
                  QStringLiteral("1 of 3 font files copied to \"%1\".\n"
                                 "1 file of the same name there already, left as they were.\n"
                                 "1 file could not be copied:\n"
-                                "\"%2\": No space left on device.")
+                                "\"\u2068%2\u2069\": No space left on device.")
                      .arg(folder, kDejaVuSans));
         QCOMPARE(
             mWindow->StatusLabel()->text(),

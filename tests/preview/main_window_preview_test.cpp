@@ -451,7 +451,7 @@ private slots:
         FontPreviewWindow *preview = mWindow->PreviewWindow();
         QVERIFY(preview);
         QCOMPARE(preview->FontInformationLabel()->text(), QStringLiteral("1 - ") + Isolate(information));
-        QCOMPARE(preview->FontFileLabel()->text(), Isolate(file) + kUnreadable);
+        QCOMPARE(preview->FontFileLabel()->text(), Isolate(file) + kNotFound);
     }
 
     void sampleTextsReachThePanels_data()
