@@ -5,6 +5,7 @@
 #include "commands/toolbar.h"
 #include "display/display_test_support.h"
 #include "framework/controls.h"
+#include "framework/exceptions.h"
 #include "framework/modal_dialog.h"
 #include "locations/add_to_collection_dialog.h"
 #include "preview/preview_controller.h"
@@ -49,6 +50,24 @@ void Click(QAbstractButton *button)
     QVERIFY(button->isVisible());
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
+
+// A host that lends the controller a main window's library and nothing else.
+class LibraryOnlyHost : public PreviewControllerHost
+{
+public:
+    explicit LibraryOnlyHost(const MainWindow &window) : mWindow(window) {}
+
+    const library::FontLocations *Library() const override { return mWindow.FontLocations().get(); }
+    QList<std::shared_ptr<library::FontFace>> CurrentFonts() override { return {}; }
+    QList<qint64> SelectedFonts() const override { return {}; }
+    QString SampleText() const override { return QStringLiteral("Sample"); }
+    void SetSampleText(const QString &) override {}
+    void ShowSampleText() override {}
+    void AddFontToCollection(qint64) override {}
+
+private:
+    const MainWindow &mWindow;
+};
 
 int OpenPreviewWindows()
 {
@@ -563,6 +582,26 @@ private slots:
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
         QCOMPARE(QApplication::exec(), 0);
         QCOMPARE(lastWindow.count(), 1);
+    }
+
+    // The preview window holds its controller weakly: once the controller is
+    // gone, a step raises the nil-object exception and closing asks nothing.
+    void aPreviewOutlivingItsControllerReachesNothing()
+    {
+        FillLibrary(*mWindow, NumberedFonts(3));
+        QWidget owner;
+        QPointer<PreviewController> controller =
+            new PreviewController(std::make_unique<LibraryOnlyHost>(*mWindow), &owner);
+        controller->Show();
+        QPointer<FontPreviewWindow> preview = controller->Window();
+        QVERIFY(preview);
+        QCOMPARE(preview->parentWidget(), &owner);
+        QCOMPARE(preview->PreviewText(), QStringLiteral("Sample"));
+        delete controller.data();
+        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, preview->NextButton_Pressed());
+        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, preview->UpdateFontText());
+        preview->close();
+        QTRY_VERIFY(!preview);
     }
 
     void addReachesTheMainWindowWithTheShownFont()
