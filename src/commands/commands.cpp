@@ -10,6 +10,7 @@
 #include "library/font_locations.h"
 #include "locations/splitter.h"
 #include "platform/desktop.h"
+#include "preview/preview_controller.h"
 #include "shell/main_window.h"
 #include "shell/utilities.h"
 
@@ -56,7 +57,7 @@ void MainWindow::MainToolbar_Pressed(QAction *item)
         else
             splitter->Dock(true);
     } else if (name == QLatin1String("PreviewToolItem")) {
-        ShowPreviewWindow();
+        Preview()->Show();
     } else if (name == QLatin1String("BoxViewToolItem")) {
         ShowView(PREVIEW::BOX);
     } else if (name == QLatin1String("LineViewToolItem")) {
@@ -192,7 +193,7 @@ bool MainWindow::_ViewColumnView_Action()
 }
 bool MainWindow::_ViewFontPreview_Action()
 {
-    ShowPreviewWindow();
+    Preview()->Show();
     return true;
 }
 bool MainWindow::_ViewHideFontLocations_Action(int)

@@ -11,7 +11,7 @@
 #include "library/font_locations.h"
 #include "platform/desktop.h"
 #include "platform/system_folders.h"
-#include "preview/preview_window.h"
+#include "preview/preview_controller.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
 #include "shell/utilities.h"
@@ -257,9 +257,7 @@ void MainWindow::InitialFontDisplay()
     mFontScrollbar->SetMinimum(0);
     mFontScrollbar->SetValue(0);
     mSelectedFonts.clear();
-    StopPreview();
-    SelectFont(0);
-    mCurrentPlayingFont = 1;
+    Preview()->Restart();
     UpdateFontDisplay();
 }
 
@@ -272,13 +270,10 @@ void MainWindow::ResetFontDisplay()
     UpdateFontTypeComboList();
     mFontScrollbar->SetMinimum(0);
     mFontScrollbar->SetValue(0);
-    StopPreview();
+    Preview()->Stop();
     ClearFontDisplay();
     mFilteredFontsDisplayed = false;
-    if (FontPreviewWindow *window = mPreviewWindow) {
-        window->close();
-        mPreviewWindow = nullptr;
-    }
+    Preview()->Close();
 }
 
 // ---- The three views -------------------------------------------------------------
@@ -471,7 +466,7 @@ void MainWindow::FontPanelClicked(FontPanelContainer *panel)
 {
     framework::CheckNotNil(panel, "the clicked panel");
     const qint64 i = panel->FontIndex();
-    SelectFont(i);
+    Preview()->ShowFont(i);
 
     // The keys held for the click being handled, not as they are now.
     const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
@@ -504,8 +499,7 @@ void MainWindow::FontPanelClicked(FontPanelContainer *panel)
     } else {
         mSelectedFonts = {i};
     }
-    if (mSelectedFonts.size() > 1)
-        mCurrentPlayingFont = 0;
+    Preview()->SelectionChanged();
 
     EnableToolbarButtons();
     UpdateFontSelected();
@@ -605,7 +599,7 @@ void MainWindow::UpdateFontTypeComboList()
 
 void MainWindow::FontTypePopupMenu_SelectionChanged(int)
 {
-    StopPreview();
+    Preview()->Stop();
     ShowFirstFont(mFontScrollbar);
     UpdateFontDisplay();
     UpdateFontStatus();
@@ -613,7 +607,7 @@ void MainWindow::FontTypePopupMenu_SelectionChanged(int)
 
 void MainWindow::FontSearchBox_Pressed()
 {
-    StopPreview();
+    Preview()->Stop();
     mFilteredFontsDisplayed = !mFontSearchBox->text().trimmed().isEmpty();
     ShowFirstFont(mFontScrollbar);
     UpdateFontDisplay();
@@ -622,7 +616,7 @@ void MainWindow::FontSearchBox_Pressed()
 
 void MainWindow::FontSearchBox_TextChanged()
 {
-    StopPreview();
+    Preview()->Stop();
 }
 
 // ---- Preview text, style, alignment and size -----------------------------------------

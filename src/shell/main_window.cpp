@@ -9,8 +9,9 @@
 #include "framework/list_box.h"
 #include "library/font_locations.h"
 #include "locations/splitter.h"
-#include "preview/preview_window.h"
+#include "preview/preview_controller.h"
 #include "shell/application.h"
+#include "shell/main_window_preview_host.h"
 #include "shell/pictures.h"
 #include "shell/utilities.h"
 #include "tasks/loading_window.h"
@@ -58,6 +59,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     Layout();
     CreateControls();
     AddMenuHandlers(this);
+    mPreview = new PreviewController(std::make_unique<MainWindowPreviewHost>(*this), this);
+    connect(mPreview, &PreviewController::StatusMessage, this, &MainWindow::UpdateStatus);
 }
 
 MainWindow::~MainWindow()
@@ -104,19 +107,9 @@ LoadingWindow *MainWindow::LoadingWindow() const
     return mLoadingWindow;
 }
 
-FontPreviewWindow *MainWindow::PreviewWindow() const
-{
-    return mPreviewWindow;
-}
-
 void MainWindow::SetLoadingWindow(::LoadingWindow *window)
 {
     mLoadingWindow = window;
-}
-
-void MainWindow::SetPreviewWindow(FontPreviewWindow *window)
-{
-    mPreviewWindow = window;
 }
 
 // ---- Frame -----------------------------------------------------------------

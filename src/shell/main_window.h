@@ -11,9 +11,9 @@
 #include <optional>
 
 class FontPanelContainer;
-class FontPreviewWindow;
 class LoadingWindow;
 class MainMenuBar;
+class PreviewController;
 class ViewToolbarItem;
 class imSplitter;
 class QAction;
@@ -53,7 +53,6 @@ class ScrollBar;
 //   display/font_display.cpp         the font area (panels, views, selection)
 //   tasks/font_tasks.cpp             loading, activating and deactivating
 //   locations/location_lists.cpp     folder and collection lists and entries
-//   preview/main_window_preview.cpp  the main window's side of the preview
 //   commands/commands.cpp            menu and toolbar commands, enabling
 //
 // It reads as a font loader's cancel flag: the loaders poll Cancel().
@@ -94,8 +93,6 @@ public:
     void SetCancel(bool cancel) { mCancel = cancel; }
     QString CurrentCollectionName() const { return mCurrentCollectionName; }
     void SetCurrentCollectionName(const QString &name) { mCurrentCollectionName = name; }
-    qint64 CurrentPlayingFont() const { return mCurrentPlayingFont; }
-    void SetCurrentPlayingFont(qint64 position) { mCurrentPlayingFont = position; }
     DISPLAY_TYPE DisplayShowing() const { return mDisplayShowing; }
     void SetDisplayShowing(DISPLAY_TYPE showing) { mDisplayShowing = showing; }
     bool FilteredFontsDisplayed() const { return mFilteredFontsDisplayed; }
@@ -120,8 +117,9 @@ public:
     void SetPreviewTextAlignment(int alignment) { mPreviewTextAlignment = alignment; }
     PREVIEW PreviewType() const { return mPreviewType; }
     void SetPreviewType(PREVIEW type) { mPreviewType = type; }
-    FontPreviewWindow *PreviewWindow() const;
-    void SetPreviewWindow(FontPreviewWindow *window);
+    // The preview window's controller: opening the preview, stepping
+    // through the fonts.
+    PreviewController *Preview() const { return mPreview; }
     // The selected fonts, by their Index in FontLocations()->AllFonts.
     QList<qint64> &SelectedFonts() { return mSelectedFonts; }
 
@@ -279,8 +277,6 @@ public:
     void LoadFontFolders();
     void NewFontCollection();
     void NewFontFolder();
-    void NextPreview();
-    void PreviousPreview();
     void RemoveSelectedFontsFromCollection();
     void ResetFontDisplay();
     // Returns whether the collection was added: not for an empty name, nor
@@ -290,9 +286,6 @@ public:
     // now; when not, the user is told why and the result is false. Asks
     // nothing: the add-to-collection dialog calls it before its question.
     bool NewCollectionCanTakeFonts(const QString &name);
-    void SelectFont(qint64 index);
-    void ShowPreviewWindow();
-    void StopPreview();
     void UpdateFontAlignment();
     void UpdateFontBoxDisplay();
     void UpdateFontColumnDisplay();
@@ -335,7 +328,6 @@ private:
     // Properties
     bool mCancel = false;
     QString mCurrentCollectionName;
-    qint64 mCurrentPlayingFont = 0;
     DISPLAY_TYPE mDisplayShowing = DISPLAY_TYPE::NO_LOCATION;
     bool mFilteredFontsDisplayed = false;
     std::shared_ptr<library::FontFolder> mFontLocation;
@@ -348,7 +340,7 @@ private:
     QString mPreviewText;
     int mPreviewTextAlignment = 0;
     PREVIEW mPreviewType = PREVIEW::BOX;
-    QPointer<FontPreviewWindow> mPreviewWindow;
+    PreviewController *mPreview = nullptr;
     QList<qint64> mSelectedFonts;
 
     // Controls, owned by their Qt parents.

@@ -6,6 +6,7 @@
 #include "display/font_panel.h"
 #include "display/sample_font.h"
 #include "display/sample_text.h"
+#include "preview/preview_controller.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
 
@@ -263,8 +264,8 @@ private slots:
         std::unique_ptr<MainWindow> window = OpenWindow();
         FillLibrary(*window, {FileFont(path)});
         window->InitialFontDisplay();
-        window->ShowPreviewWindow();
-        FontPreviewWindow *preview = window->PreviewWindow();
+        window->Preview()->Show();
+        FontPreviewWindow *preview = window->Preview()->Window();
         QVERIFY(preview);
         preview::TextArea *area = preview->PreviewTextArea();
         QVERIFY(DrawnFrom(area->PreviewFont(), kDejaVuSans));

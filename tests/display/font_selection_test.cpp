@@ -7,6 +7,7 @@
 #include "framework/modal_dialog.h"
 #include "library/font_folder.h"
 #include "platform/desktop.h"
+#include "preview/preview_controller.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -102,7 +103,10 @@ private slots:
         QFETCH(QList<qint64>, selected);
         FillLibrary(*mWindow, NumberedFonts(20));
         mWindow->InitialFontDisplay();
-        mWindow->SetCurrentPlayingFont(7);
+        // Six steps of the show, no preview open: it stands at the eighth font.
+        for (int step = 0; step < 6; ++step)
+            mWindow->Preview()->Next();
+        QCOMPARE(mWindow->Preview()->PlayPosition(), 7);
         bool severalSelected = false;
         for (const QString &click : clicks) {
             Qt::KeyboardModifiers modifiers;
@@ -121,7 +125,7 @@ private slots:
         }
         QCOMPARE(mWindow->SelectedFonts(), selected);
         // A click that leaves several fonts selected starts the slide show over.
-        QCOMPARE(mWindow->CurrentPlayingFont(), severalSelected ? 0 : 7);
+        QCOMPARE(mWindow->Preview()->PlayPosition(), severalSelected ? 0 : 7);
         // The canvas has the focus: the arrows scroll.
         QTRY_VERIFY(mWindow->FontCanvas()->hasFocus());
         QVERIFY(mWindow->PreviewFocusRectangle()->isVisible());

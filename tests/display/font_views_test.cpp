@@ -8,6 +8,7 @@
 #include "framework/message_box.h"
 #include "library/font_folder.h"
 #include "platform/desktop.h"
+#include "preview/preview_controller.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -418,7 +419,7 @@ private slots:
         window->InitialFontDisplay();
         QCOMPARE(window->FontTypePopupMenu()->RowCount(), 0);
         QVERIFY(ShownPanels(*window).isEmpty());
-        QCOMPARE(window->CurrentPlayingFont(), 1);
+        QCOMPARE(window->Preview()->PlayPosition(), 1);
         QCOMPARE(window->StatusLabel()->text(), QStringLiteral(" No fonts found"));
     }
 

@@ -12,6 +12,7 @@
 #include "library/font_locations.h"
 #include "location_test_support.h"
 #include "locations/add_to_collection_dialog.h"
+#include "preview/preview_controller.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
 #include "shell/main_window.h"
@@ -448,8 +449,8 @@ private slots:
         Open();
         LoadWorkFolder();
         Select({3});
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(preview);
         QCOMPARE(preview->FontIndex(), 3);
         framework::ScopedModalDialogRunner runner(AddDialog());

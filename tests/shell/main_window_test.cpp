@@ -9,6 +9,7 @@
 #include "framework/task.h"
 #include "library/font_locations.h"
 #include "locations/splitter.h"
+#include "preview/preview_controller.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
 #include "tasks/loading_window.h"
@@ -113,7 +114,7 @@ private slots:
         QVERIFY(!window.FontLocations());
         QVERIFY(!window.FontLocation());
         QVERIFY(!window.LoadingWindow());
-        QVERIFY(!window.PreviewWindow());
+        QVERIFY(!window.Preview()->Window());
         QVERIFY(window.PreviewText().isEmpty());
         QCOMPARE(window.PreviewTextAlignment(), 0);
 

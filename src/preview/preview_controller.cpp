@@ -1,5 +1,7 @@
-// The main window's side of the preview window: opening it, showing a font in
-// it and stepping through the fonts.
+// Opening the preview window, showing a font in it and stepping through the
+// fonts.
+
+#include "preview/preview_controller.h"
 
 #include "display/font_panel.h"
 #include "display/sample_font.h"
@@ -10,46 +12,11 @@
 #include "preview/preview_host.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
-#include "shell/main_window.h"
 #include "shell/utilities.h"
 
-#include <QPointer>
+#include <QWidget>
 
 namespace {
-
-// The main window as the preview window sees it. It holds the main window
-// weakly: once that window is gone, every call raises the nil-object
-// exception rather than reaching a destroyed window.
-class MainWindowPreviewHost : public PreviewHost
-{
-public:
-    explicit MainWindowPreviewHost(MainWindow *window) : mWindow(window) {}
-
-    void NextPreview() override { Window().NextPreview(); }
-    void PreviousPreview() override { Window().PreviousPreview(); }
-    void AddFontByIndexToCollection(qint64 index) override
-    {
-        // The main window passes over an index no longer in its list.
-        MainWindow &window = Window();
-        if (window.FontLocations())
-            window.AddFontByIndexToCollection(index);
-    }
-    void SetPreviewText(const QString &text) override { Window().SetPreviewText(text); }
-    void UpdateFontText() override { Window().UpdateFontText(); }
-    void ClearPreviewWindow() override
-    {
-        if (mWindow && mWindow->PreviewWindow())
-            mWindow->SetPreviewWindow(nullptr);
-    }
-
-private:
-    MainWindow &Window() const
-    {
-        return *framework::CheckNotNil(mWindow.data(), "the preview window's main window");
-    }
-
-    QPointer<MainWindow> mWindow;
-};
 
 // The first `count` characters of `text`; a character outside the Basic
 // Multilingual Plane counts as one and is never cut in half.
@@ -106,7 +73,8 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
     // panel; text the user typed stays as it is. A new text asks the face
     // source again, so the face is checked against the text it shows.
     if (const display::SampleFacePointer face = display::SampleFaceFor(asked)) {
-        const display::ShownSample shown = display::SampleToShow(display::MappedCharacters(face), area.Text());
+        const display::ShownSample shown =
+            display::SampleToShow(display::MappedCharacters(face), area.Text());
         if (!shown.noCharacters && shown.text != area.Text())
             area.SetText(shown.text);
     }
@@ -114,37 +82,92 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
 
 } // namespace
 
-void MainWindow::ShowPreviewWindow()
+// The controller as the preview window sees it. It holds the controller
+// weakly: once the controller is gone with the main window, every call
+// raises the nil-object exception rather than reaching a destroyed object.
+class PreviewController::WindowHost : public PreviewHost
 {
-    if (FontPreviewWindow *open = PreviewWindow())
+public:
+    explicit WindowHost(PreviewController *controller) : mController(controller) {}
+
+    void NextPreview() override { Controller().Next(); }
+    void PreviousPreview() override { Controller().Previous(); }
+    void AddFontByIndexToCollection(qint64 index) override
+    {
+        // The main window passes over an index no longer in its list.
+        PreviewController &controller = Controller();
+        if (controller.mHost->Library())
+            controller.mHost->AddFontToCollection(index);
+    }
+    void SetPreviewText(const QString &text) override { Controller().mHost->SetSampleText(text); }
+    void UpdateFontText() override { Controller().mHost->ShowSampleText(); }
+    void ClearPreviewWindow() override
+    {
+        if (mController)
+            mController->mWindow = nullptr;
+    }
+
+private:
+    PreviewController &Controller() const
+    {
+        return *framework::CheckNotNil(mController.data(), "the preview window's main window");
+    }
+
+    QPointer<PreviewController> mController;
+};
+
+PreviewController::PreviewController(std::unique_ptr<PreviewControllerHost> host, QWidget *mainWindow)
+    : QObject(mainWindow), mHost(std::move(host))
+{
+    framework::CheckNotNil(mHost, "the preview controller's host");
+}
+
+PreviewController::~PreviewController() = default;
+
+FontPreviewWindow *PreviewController::Window() const
+{
+    return mWindow;
+}
+
+void PreviewController::Show()
+{
+    if (FontPreviewWindow *open = mWindow)
         open->close();
-    const library::FontLocations &library = *framework::CheckNotNil(FontLocations(), "the font library");
+    const library::FontLocations &library = *framework::CheckNotNil(mHost->Library(), "the font library");
     if (library.AllFonts.isEmpty())
         return;
     // A floating window of the main window: kept above it, it closes with it,
     // and the program still quits when the main window closes.
-    auto *window = new FontPreviewWindow(this);
-    SetPreviewWindow(window);
-    window->SetCallback(std::make_shared<MainWindowPreviewHost>(this));
-    window->SetPreviewText(PreviewText());
+    auto *window = new FontPreviewWindow(qobject_cast<QWidget *>(parent()));
+    mWindow = window;
+    window->SetCallback(std::make_shared<WindowHost>(this));
+    window->SetPreviewText(mHost->SampleText());
     window->show();
-    QList<qint64> &selected = SelectedFonts();
+    const QList<qint64> selected = mHost->SelectedFonts();
     if (selected.isEmpty()) {
-        SelectFont(0);
-        SetCurrentPlayingFont(1);
+        ShowFont(0);
+        mPlayPosition = 1;
     } else if (selected.size() == 1) {
-        SelectFont(selected.constFirst());
-        SetCurrentPlayingFont(selected.constFirst() + 1);
+        ShowFont(selected.constFirst());
+        mPlayPosition = selected.constFirst() + 1;
     } else {
-        SelectFont(selected.constFirst());
-        SetCurrentPlayingFont(1);
+        ShowFont(selected.constFirst());
+        mPlayPosition = 1;
     }
 }
 
-void MainWindow::SelectFont(qint64 index)
+void PreviewController::Close()
 {
-    const library::FontLocations &library = *framework::CheckNotNil(FontLocations(), "the font library");
-    FontPreviewWindow *window = PreviewWindow();
+    if (FontPreviewWindow *window = mWindow) {
+        window->close();
+        mWindow = nullptr;
+    }
+}
+
+void PreviewController::ShowFont(qint64 index)
+{
+    const library::FontLocations &library = *framework::CheckNotNil(mHost->Library(), "the font library");
+    FontPreviewWindow *window = mWindow;
     if (library.AllFonts.isEmpty()) {
         if (window)
             window->close();
@@ -155,12 +178,25 @@ void MainWindow::SelectFont(qint64 index)
     ShowFontInPreview(*window, *framework::CheckNotNil(library.AllFonts.at(index), "the font to show"));
 }
 
-void MainWindow::NextPreview()
+void PreviewController::Restart()
 {
-    QList<std::shared_ptr<library::FontFace>> playList = GetCurrentFonts();
-    const QList<qint64> &selected = SelectedFonts();
+    Stop();
+    ShowFont(0);
+    mPlayPosition = 1;
+}
+
+void PreviewController::SelectionChanged()
+{
+    if (mHost->SelectedFonts().size() > 1)
+        mPlayPosition = 0;
+}
+
+void PreviewController::Next()
+{
+    QList<std::shared_ptr<library::FontFace>> playList = mHost->CurrentFonts();
+    const QList<qint64> selected = mHost->SelectedFonts();
     if (selected.size() > 1) {
-        const library::FontLocations &library = *framework::CheckNotNil(FontLocations(), "the font library");
+        const library::FontLocations &library = *framework::CheckNotNil(mHost->Library(), "the font library");
         playList.clear();
         playList.reserve(selected.size());
         for (qint64 position : selected) {
@@ -169,31 +205,31 @@ void MainWindow::NextPreview()
         }
     }
     if (playList.isEmpty()) {
-        StopPreview();
-        UpdateStatus(QStringLiteral("No fonts to preview"));
+        Stop();
+        emit StatusMessage(QStringLiteral("No fonts to preview"));
         return;
     }
-    qint64 position = CurrentPlayingFont();
+    qint64 position = mPlayPosition;
     if (position < 0)
         position = playList.size() - 1;
     if (position >= playList.size())
         position = 0;
-    SetCurrentPlayingFont(position);
-    if (FontPreviewWindow *window = PreviewWindow())
+    mPlayPosition = position;
+    if (FontPreviewWindow *window = mWindow)
         ShowFontInPreview(*window, *framework::CheckNotNil(playList.at(position), "the font to show"));
     Utilities::Increment(position);
-    SetCurrentPlayingFont(position);
+    mPlayPosition = position;
 }
 
-void MainWindow::PreviousPreview()
+void PreviewController::Previous()
 {
-    SetCurrentPlayingFont(CurrentPlayingFont() - 2);
-    NextPreview();
+    mPlayPosition -= 2;
+    Next();
 }
 
-void MainWindow::StopPreview()
+void PreviewController::Stop()
 {
-    SetCurrentPlayingFont(0);
-    if (FontPreviewWindow *window = PreviewWindow())
+    mPlayPosition = 0;
+    if (FontPreviewWindow *window = mWindow)
         window->StopPlaying();
 }

@@ -5,8 +5,10 @@
 #include "commands/toolbar.h"
 #include "display/display_test_support.h"
 #include "framework/controls.h"
+#include "framework/exceptions.h"
 #include "framework/modal_dialog.h"
 #include "locations/add_to_collection_dialog.h"
+#include "preview/preview_controller.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
 
@@ -49,6 +51,24 @@ void Click(QAbstractButton *button)
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
+// A host that lends the controller a main window's library and nothing else.
+class LibraryOnlyHost : public PreviewControllerHost
+{
+public:
+    explicit LibraryOnlyHost(const MainWindow &window) : mWindow(window) {}
+
+    const library::FontLocations *Library() const override { return mWindow.FontLocations().get(); }
+    QList<std::shared_ptr<library::FontFace>> CurrentFonts() override { return {}; }
+    QList<qint64> SelectedFonts() const override { return {}; }
+    QString SampleText() const override { return QStringLiteral("Sample"); }
+    void SetSampleText(const QString &) override {}
+    void ShowSampleText() override {}
+    void AddFontToCollection(qint64) override {}
+
+private:
+    const MainWindow &mWindow;
+};
+
 int OpenPreviewWindows()
 {
     int open = 0;
@@ -60,7 +80,7 @@ int OpenPreviewWindows()
 
 } // namespace
 
-class MainWindowPreviewTest : public QObject
+class PreviewControllerTest : public QObject
 {
     Q_OBJECT
 
@@ -85,17 +105,17 @@ private slots:
 
     void withoutFontsNothingOpens()
     {
-        mWindow->ShowPreviewWindow();
-        QVERIFY(!mWindow->PreviewWindow());
+        mWindow->Preview()->Show();
+        QVERIFY(!mWindow->Preview()->Window());
         QCOMPARE(OpenPreviewWindows(), 0);
 
         FillLibrary(*mWindow, NumberedFonts(3));
-        mWindow->ShowPreviewWindow();
-        QPointer<FontPreviewWindow> open = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        QPointer<FontPreviewWindow> open = mWindow->Preview()->Window();
         QVERIFY(open);
         FillLibrary(*mWindow, {});
-        mWindow->ShowPreviewWindow();
-        QVERIFY(!mWindow->PreviewWindow());
+        mWindow->Preview()->Show();
+        QVERIFY(!mWindow->Preview()->Window());
         QVERIFY(!open || !open->isVisible());
     }
 
@@ -118,8 +138,8 @@ private slots:
         mWindow->InitialFontDisplay();
         mWindow->SelectedFonts() = selected;
         mWindow->SetPreviewText(QStringLiteral("Sample\r\ntext"));
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(preview);
         QVERIFY(preview->isVisible());
         QVERIFY(preview->Callback());
@@ -131,7 +151,7 @@ private slots:
                  Isolate(QStringLiteral("Font %1.ttf").arg(shown)) + kNotFound);
         QCOMPARE(preview->PreviewTextArea()->FontName(), QStringLiteral("Font %1").arg(shown));
         QCOMPARE(preview->PreviewText(), QStringLiteral("Sample\r\ntext"));
-        QCOMPARE(mWindow->CurrentPlayingFont(), playing);
+        QCOMPARE(mWindow->Preview()->PlayPosition(), playing);
         QVERIFY(preview->PlayButton()->isVisible());
         QVERIFY(!preview->PlayTimer()->isActive());
     }
@@ -153,12 +173,12 @@ private slots:
         QAction *command = toolbar ? mWindow->MainToolbar()->PreviewToolItem() : mWindow->ViewFontPreview();
         QVERIFY(command->isEnabled());
         command->trigger();
-        QPointer<FontPreviewWindow> first = mWindow->PreviewWindow();
+        QPointer<FontPreviewWindow> first = mWindow->Preview()->Window();
         QVERIFY(first);
         first->RightButton()->click();
         // A second choice replaces the window by a fresh one.
         command->trigger();
-        FontPreviewWindow *second = mWindow->PreviewWindow();
+        FontPreviewWindow *second = mWindow->Preview()->Window();
         QVERIFY(second);
         QVERIFY(second != first.data());
         QVERIFY(!first || !first->isVisible());
@@ -195,14 +215,14 @@ private slots:
         FillLibrary(*mWindow, NumberedFonts(count));
         mWindow->InitialFontDisplay();
         mWindow->SelectedFonts() = selected;
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(preview);
         QList<qint64> seen;
         for (QChar step : steps) {
             if (step == QLatin1Char('s')) {
-                mWindow->StopPreview();
-                QCOMPARE(mWindow->CurrentPlayingFont(), 0);
+                mWindow->Preview()->Stop();
+                QCOMPARE(mWindow->Preview()->PlayPosition(), 0);
                 continue;
             }
             Click(step == QLatin1Char('n') ? preview->NextButton() : preview->PrevButton());
@@ -219,8 +239,8 @@ private slots:
     {
         FillLibrary(*mWindow, NumberedFonts(3));
         mWindow->InitialFontDisplay();
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         Click(preview->PlayButton());
         QCOMPARE(preview->FontIndex(), 1);
         QVERIFY(preview->PlayTimer()->isActive());
@@ -234,7 +254,7 @@ private slots:
         QVERIFY(preview->PlayButton()->isVisible());
         QVERIFY(preview->PauseButton()->isHidden());
         QCOMPARE(preview->FontIndex(), 1);
-        QCOMPARE(mWindow->CurrentPlayingFont(), 0);
+        QCOMPARE(mWindow->Preview()->PlayPosition(), 0);
     }
 
     void theShowPlaysThroughTheSelection()
@@ -243,8 +263,8 @@ private slots:
         mWindow->InitialFontDisplay();
         for (qint64 i = 2999; i >= 0; --i)
             mWindow->SelectedFonts().append(i);
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         QCOMPARE(preview->FontIndex(), 2999);
         preview->PlayDelayPopup()->SetSelectedRowIndex(0);
         Click(preview->PlayButton());
@@ -266,29 +286,29 @@ private slots:
                                FileFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf")),
                                FileFont(test_support::Fixture("truncated.ttf"))});
         mWindow->InitialFontDisplay();
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         QCOMPARE(preview->PreviewTextArea()->FontName(), longName.left(38));
         QCOMPARE(preview->FontInformationLabel()->text(), QStringLiteral("1 - ") + Isolate(longName));
         QCOMPARE(preview->FontFileLabel()->text(), Isolate(longName + QStringLiteral(".ttf")) + kNotFound);
 
-        mWindow->SelectFont(1);
+        mWindow->Preview()->ShowFont(1);
         QCOMPARE(preview->PreviewTextArea()->FontName(), wide);
         QCOMPARE(preview->FontIndex(), 1);
 
-        mWindow->SelectFont(2);
+        mWindow->Preview()->ShowFont(2);
         QCOMPARE(preview->FontFileLabel()->text(), Isolate(QStringLiteral("DejaVuSerif.ttf")));
         QCOMPARE(preview->PreviewTextArea()->font().family(), QStringLiteral("DejaVu Serif"));
 
         // A broken file falls back, shows its names all the same, and says
         // it cannot be read, as its panel does.
-        mWindow->SelectFont(3);
+        mWindow->Preview()->ShowFont(3);
         QCOMPARE(preview->FontFileLabel()->text(), Isolate(QStringLiteral("truncated.ttf")) + kUnreadable);
         QCOMPARE(preview->FontIndex(), 3);
 
         // A position outside the list changes nothing.
-        mWindow->SelectFont(4);
-        mWindow->SelectFont(-1);
+        mWindow->Preview()->ShowFont(4);
+        mWindow->Preview()->ShowFont(-1);
         QCOMPARE(preview->FontIndex(), 3);
         QCOMPARE(preview->FontFileLabel()->text(), Isolate(QStringLiteral("truncated.ttf")) + kUnreadable);
     }
@@ -303,8 +323,8 @@ private slots:
             QSKIP("fonts-noto-core is not installed");
         FillLibrary(*mWindow, {FileFont(kufi)});
         mWindow->InitialFontDisplay();
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(preview);
         const QFont font = preview->PreviewTextArea()->font();
         QTextLayout layout(QStringLiteral("The quick \u0633\u0644\u0627\u0645"), font);
@@ -327,13 +347,13 @@ private slots:
                                FileFont(noto + "NotoSansAdlam-Regular.ttf"), FileFont(dejaVu)});
         mWindow->InitialFontDisplay();
         const QString defaultText = mWindow->PreviewText();
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         QCOMPARE(preview->PreviewText(), defaultText);
 
         const QList<std::pair<int, hb_script_t>> scripts = {{1, HB_SCRIPT_HEBREW}, {2, HB_SCRIPT_ADLAM}};
         for (const auto &[index, script] : scripts) {
-            mWindow->SelectFont(index);
+            mWindow->Preview()->ShowFont(index);
             const QString shown = preview->PreviewText();
             int letters = 0;
             for (const uint code : shown.toUcs4()) {
@@ -356,11 +376,11 @@ private slots:
         }
         // The main window's text is still the default.
         QCOMPARE(mWindow->PreviewText(), defaultText);
-        mWindow->SelectFont(3);
+        mWindow->Preview()->ShowFont(3);
         QCOMPARE(preview->PreviewText(), defaultText);
 
         preview->PreviewTextArea()->SetText(QStringLiteral("Hello"));
-        mWindow->SelectFont(1);
+        mWindow->Preview()->ShowFont(1);
         QCOMPARE(preview->PreviewText(), QStringLiteral("Hello"));
     }
 
@@ -368,8 +388,8 @@ private slots:
     {
         FillLibrary(*mWindow, NumberedFonts(10));
         mWindow->InitialFontDisplay();
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         FontPanelContainer *panel = ShownPanels(*mWindow).at(3);
         const qint64 index = panel->FontIndex();
         mWindow->FontPanelClicked(panel);
@@ -383,8 +403,8 @@ private slots:
     {
         FillLibrary(*mWindow, NumberedFonts(10));
         mWindow->InitialFontDisplay();
-        mWindow->ShowPreviewWindow();
-        QPointer<FontPreviewWindow> preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        QPointer<FontPreviewWindow> preview = mWindow->Preview()->Window();
         QVERIFY(QTest::qWaitForWindowExposed(preview));
         const auto keptAbove = [&] {
             QVERIFY(preview && preview->isVisible());
@@ -447,8 +467,8 @@ private slots:
         QCOMPARE(panels.constFirst()->FontNameLabelText(), panel);
         QVERIFY(!panels.constFirst()->grab().isNull());
         QCOMPARE(panels.constFirst()->FontNameShownText(), Isolate(information));
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(preview);
         QCOMPARE(preview->FontInformationLabel()->text(), QStringLiteral("1 - ") + Isolate(information));
         QCOMPARE(preview->FontFileLabel()->text(), Isolate(file) + kNotFound);
@@ -472,16 +492,16 @@ private slots:
         mWindow->InitialFontDisplay();
         if (lineView)
             mWindow->ViewLineView()->trigger();
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         Click(preview->AbcButton());
         QCOMPARE(mWindow->PreviewText(), kAlphabet);
         for (FontPanelContainer *panel : mWindow->FontPanels())
             QCOMPARE(panel->Text(), panelText);
         // The next window opens with the text handed over.
         preview->close();
-        mWindow->ShowPreviewWindow();
-        QCOMPARE(mWindow->PreviewWindow()->PreviewText(), kAlphabet);
+        mWindow->Preview()->Show();
+        QCOMPARE(mWindow->Preview()->Window()->PreviewText(), kAlphabet);
     }
 
     // The custom text reaches the panels as typed: no-break spaces and line
@@ -490,8 +510,8 @@ private slots:
     {
         FillLibrary(*mWindow, NumberedFonts(3));
         mWindow->InitialFontDisplay();
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         QTextEdit *area = preview->PreviewTextArea();
         area->setFocus();
         area->selectAll();
@@ -511,29 +531,29 @@ private slots:
     {
         FillLibrary(*mWindow, NumberedFonts(5));
         mWindow->InitialFontDisplay();
-        mWindow->ShowPreviewWindow();
-        QPointer<FontPreviewWindow> preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        QPointer<FontPreviewWindow> preview = mWindow->Preview()->Window();
         Click(preview->PlayButton());
-        const qint64 playing = mWindow->CurrentPlayingFont();
+        const qint64 playing = mWindow->Preview()->PlayPosition();
         preview->close();
-        QVERIFY(!mWindow->PreviewWindow());
-        QCOMPARE(mWindow->CurrentPlayingFont(), playing);
+        QVERIFY(!mWindow->Preview()->Window());
+        QCOMPARE(mWindow->Preview()->PlayPosition(), playing);
         QTRY_VERIFY(!preview);
         // Later clicks and stops reach no window.
         mWindow->FontPanelClicked(ShownPanels(*mWindow).at(1));
-        mWindow->StopPreview();
+        mWindow->Preview()->Stop();
     }
 
     void emptyingTheLocationClosesThePreview()
     {
         FillLibrary(*mWindow, NumberedFonts(5));
         mWindow->InitialFontDisplay();
-        mWindow->ShowPreviewWindow();
-        QPointer<FontPreviewWindow> preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        QPointer<FontPreviewWindow> preview = mWindow->Preview()->Window();
         Click(preview->PlayButton());
         FillLibrary(*mWindow, {});
         mWindow->InitialFontDisplay();
-        QVERIFY(!mWindow->PreviewWindow());
+        QVERIFY(!mWindow->Preview()->Window());
         QVERIFY(!preview || !preview->isVisible());
     }
 
@@ -541,13 +561,13 @@ private slots:
     {
         FillLibrary(*mWindow, NumberedFonts(5));
         mWindow->InitialFontDisplay();
-        mWindow->ShowPreviewWindow();
-        QPointer<FontPreviewWindow> preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        QPointer<FontPreviewWindow> preview = mWindow->Preview()->Window();
         Click(preview->PlayButton());
         QVERIFY(mWindow->close());
         QVERIFY(!preview || !preview->isVisible());
         QVERIFY(!preview || !preview->PlayTimer()->isActive());
-        QVERIFY(!mWindow->PreviewWindow());
+        QVERIFY(!mWindow->Preview()->Window());
         QTRY_VERIFY(!preview);
     }
 
@@ -556,12 +576,32 @@ private slots:
     {
         FillLibrary(*mWindow, NumberedFonts(5));
         mWindow->InitialFontDisplay();
-        mWindow->ShowPreviewWindow();
+        mWindow->Preview()->Show();
         QSignalSpy lastWindow(qApp, &QGuiApplication::lastWindowClosed);
         QTimer::singleShot(0, mWindow.get(), [this] { mWindow->close(); });
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
         QCOMPARE(QApplication::exec(), 0);
         QCOMPARE(lastWindow.count(), 1);
+    }
+
+    // The preview window holds its controller weakly: once the controller is
+    // gone, a step raises the nil-object exception and closing asks nothing.
+    void aPreviewOutlivingItsControllerReachesNothing()
+    {
+        FillLibrary(*mWindow, NumberedFonts(3));
+        QWidget owner;
+        QPointer<PreviewController> controller =
+            new PreviewController(std::make_unique<LibraryOnlyHost>(*mWindow), &owner);
+        controller->Show();
+        QPointer<FontPreviewWindow> preview = controller->Window();
+        QVERIFY(preview);
+        QCOMPARE(preview->parentWidget(), &owner);
+        QCOMPARE(preview->PreviewText(), QStringLiteral("Sample"));
+        delete controller.data();
+        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, preview->NextButton_Pressed());
+        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, preview->UpdateFontText());
+        preview->close();
+        QTRY_VERIFY(!preview);
     }
 
     void addReachesTheMainWindowWithTheShownFont()
@@ -570,8 +610,8 @@ private slots:
         // press hands it the shown font and survives a reloaded list.
         FillLibrary(*mWindow, NumberedFonts(5));
         mWindow->InitialFontDisplay();
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         // The main window asks for the collection; the user cancels.
         int dialogs = 0;
         const framework::ScopedModalDialogRunner runner([&](QDialog &dialog) {
@@ -584,7 +624,7 @@ private slots:
         preview->SetFontIndex(40);
         Click(preview->AddButton());
         QCOMPARE(dialogs, 1);
-        QCOMPARE(mWindow->PreviewWindow(), preview);
+        QCOMPARE(mWindow->Preview()->Window(), preview);
     }
 
 private:
@@ -592,5 +632,5 @@ private:
     std::unique_ptr<MainWindow> mWindow;
 };
 
-QTEST_MAIN(MainWindowPreviewTest)
-#include "main_window_preview_test.moc"
+QTEST_MAIN(PreviewControllerTest)
+#include "preview_controller_test.moc"
