@@ -3,14 +3,21 @@
 // where other programs find them through fontconfig, and take away only
 // their own links again.
 
+#include "framework/list_box.h"
+#include "framework/modal_dialog.h"
+#include "locations/font_collection_dialog.h"
 #include "platform/font_registration.h"
 #include "platform/system_folders.h"
 #include "task_test_support.h"
 
+#include <QAction>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 
 using platform::ActivationFolder;
 using platform::LinkFontRegistration;
@@ -251,6 +258,77 @@ private slots:
         QVERIFY(mBoxes->shown.isEmpty());
     }
 
+    // A collection renamed with Edit deactivates under its new name what it
+    // activated under the old one. While another row keeps the old name, the
+    // fonts stay held by that row, which deactivates them.
+    void aRenamedCollectionDeactivatesWhatItActivated_data()
+    {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::newRow("one row") << QByteArray("Old\n");
+        QTest::newRow("another row keeps the old name") << QByteArray("Old\nOld\n");
+    }
+
+    void aRenamedCollectionDeactivatesWhatItActivated()
+    {
+        QFETCH(QByteArray, rows);
+        const bool oldRowStays = rows.count('\n') > 1;
+        const QString folder = NewFolder();
+        const QString regular = CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, "regular.ttf");
+        const QString bold = CopyFile(Fixture("uninstalled-family-bold.ttf"), folder, "bold.ttf");
+        const QString lists =
+            QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Typorama"));
+        const QString collections = QDir(lists).filePath(QStringLiteral("FontCollections.cfg"));
+        // No list of fonts under the new name is left from an earlier run.
+        QVERIFY(QDir(lists).removeRecursively());
+        QVERIFY(!CopyBytes(rows, collections).isEmpty());
+
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        framework::ListBox *list = window.CollectionListBox();
+        QCOMPARE(list->RowCount(), int(rows.count('\n')));
+        // The collection's fonts, shown by a click on its last row.
+        QVERIFY(LoadCollection(window, "Old", {regular, bold}));
+        const int row = list->RowCount() - 1;
+        ClickCollectionRow(window, row);
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
+        QVERIFY(window._FontActivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.StatusLabel()->text(), ActivatedText(2, 0));
+
+        {
+            framework::ScopedModalDialogRunner runner([](QDialog &dialog) {
+                auto *edit = qobject_cast<FontCollectionWindow *>(&dialog);
+                QVERIFY(edit);
+                edit->NameTextField()->selectAll();
+                QTest::keyClicks(edit->NameTextField(), QStringLiteral("New"));
+                QTest::mouseClick(edit->OKButton(), Qt::LeftButton);
+            });
+            QVERIFY(window.FileEdit()->isEnabled());
+            window.FileEdit()->trigger();
+        }
+        QCOMPARE(list->RowTextAt(row), QStringLiteral("New"));
+        QCOMPARE(window.CurrentCollectionName(), QStringLiteral("New"));
+        QCOMPARE(ListedFilesOf(kFamily), QStringList({LinkOf(bold), LinkOf(regular)}));
+
+        QVERIFY(window._FontDeactivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        if (oldRowStays) {
+            QCOMPARE(window.StatusLabel()->text(), DeactivatedText(0, 2));
+            QCOMPARE(ActivationEntries().size(), 2);
+            ClickCollectionRow(window, 0);
+            QVERIFY(WaitForTaskEnd(window));
+            QCOMPARE(window.CurrentCollectionName(), QStringLiteral("Old"));
+            QVERIFY(window._FontDeactivate_Action());
+            QVERIFY(WaitForTaskEnd(window));
+        }
+        QCOMPARE(window.StatusLabel()->text(), DeactivatedText(2, 0));
+        QVERIFY(ListedFilesOf(kFamily).isEmpty());
+        QVERIFY(ActivationEntries().isEmpty());
+        // Only the note on the name listed twice, at the opening.
+        QCOMPARE(mBoxes->shown.size(), oldRowStays ? 1 : 0);
+    }
+
     // A folder that holds a link into the installed fonts: the installed
     // font gets no second link, so other programs list it once.
     void aLinkIntoTheInstalledFontsIsPassedBy()
@@ -430,6 +508,26 @@ private:
         const QString path = mFolders.filePath(QStringLiteral("folder%1").arg(++mFolderCount));
         QDir().mkpath(path);
         return path;
+    }
+
+    // Writes `bytes` to `path`, making its folder; the path, or empty on failure.
+    static QString CopyBytes(const QByteArray &bytes, const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+                   ? path
+                   : QString();
+    }
+
+    // Clicks the row of the collection list as the user does, on its page.
+    static void ClickCollectionRow(MainWindow &window, int row)
+    {
+        window.LocationTabPanel()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        framework::ListBox *list = window.CollectionListBox();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(row)).center());
     }
 
     // A link's target, or a file's bytes; empty for nothing at all.
