@@ -3,9 +3,11 @@
 // where other programs find them through fontconfig, and take away only
 // their own links again.
 
+#include "framework/folder_chooser.h"
 #include "framework/list_box.h"
 #include "framework/modal_dialog.h"
 #include "locations/font_collection_dialog.h"
+#include "locations/font_folder_dialog.h"
 #include "platform/font_registration.h"
 #include "platform/system_folders.h"
 #include "task_test_support.h"
@@ -289,7 +291,7 @@ private slots:
         // The collection's fonts, shown by a click on its last row.
         QVERIFY(LoadCollection(window, "Old", {regular, bold}));
         const int row = list->RowCount() - 1;
-        ClickCollectionRow(window, row);
+        ClickRow(window, window.CollectionListBox(), row);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
         QVERIFY(window._FontActivate_Action());
@@ -316,7 +318,7 @@ private slots:
         if (oldRowStays) {
             QCOMPARE(window.StatusLabel()->text(), DeactivatedText(0, 2));
             QCOMPARE(ActivationEntries().size(), 2);
-            ClickCollectionRow(window, 0);
+            ClickRow(window, window.CollectionListBox(), 0);
             QVERIFY(WaitForTaskEnd(window));
             QCOMPARE(window.CurrentCollectionName(), QStringLiteral("Old"));
             QVERIFY(window._FontDeactivate_Action());
@@ -327,6 +329,74 @@ private slots:
         QVERIFY(ActivationEntries().isEmpty());
         // Only the note on the name listed twice, at the opening.
         QCOMPARE(mBoxes->shown.size(), oldRowStays ? 1 : 0);
+    }
+
+    // The fonts of a folder are held by the folder they lie in. An entry
+    // whose path was edited still shows the old path's fonts and deactivates
+    // them; once it shows the new path's fonts, those of the old path stay
+    // to whatever shows the old path.
+    void aFolderEntryWithAnEditedPathDeactivatesWhatItShows_data()
+    {
+        QTest::addColumn<bool>("reloaded");
+        QTest::newRow("the old path's fonts shown") << false;
+        QTest::newRow("the new path's fonts shown") << true;
+    }
+
+    void aFolderEntryWithAnEditedPathDeactivatesWhatItShows()
+    {
+        QFETCH(bool, reloaded);
+        const QString folder = NewFolder();
+        const QString regular = CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, "regular.ttf");
+        const QString bold = CopyFile(Fixture("uninstalled-family-bold.ttf"), folder, "bold.ttf");
+        const QString newFolder = NewFolder();
+        const QString other = CopyFile(Fixture("uninstalled-family-bold.ttf"), newFolder, "other.ttf");
+        const QString lists =
+            QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Typorama"));
+        QVERIFY(QDir(lists).removeRecursively());
+        QVERIFY(!CopyBytes("Serif\n" + QFile::encodeName(folder) + '\n',
+                           QDir(lists).filePath(QStringLiteral("FontFolders.cfg")))
+                     .isEmpty());
+        auto chooser = std::make_shared<framework::RecordingFolderChooser>();
+        framework::ScopedFolderChooser chooserScope(chooser);
+
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        ClickRow(window, window.FontFolderListBox(), 0);
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
+        QVERIFY(window._FontActivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(ListedFilesOf(kFamily), QStringList({LinkOf(bold), LinkOf(regular)}));
+
+        chooser->answers.append(newFolder);
+        {
+            framework::ScopedModalDialogRunner runner([](QDialog &dialog) {
+                auto *edit = qobject_cast<FontFolderWindow *>(&dialog);
+                QVERIFY(edit);
+                QTest::mouseClick(edit->BrowseButton(), Qt::LeftButton);
+                QTest::mouseClick(edit->OKButton(), Qt::LeftButton);
+            });
+            QVERIFY(window.FileEdit()->isEnabled());
+            window.FileEdit()->trigger();
+        }
+        QCOMPARE(window.FontLocation()->Folder, newFolder);
+
+        if (reloaded) {
+            QVERIFY(LoadFolder(window, newFolder));
+            QCOMPARE(window.FontLocations()->AllFonts.size(), 1);
+            // The new path's font was never activated; the old path's stay.
+            QVERIFY(window._FontDeactivate_Action());
+            QVERIFY(WaitForTaskEnd(window));
+            QCOMPARE(ListedFilesOf(kFamily), QStringList({LinkOf(bold), LinkOf(regular)}));
+            QVERIFY(!QFileInfo(LinkOf(other)).isSymLink());
+            QVERIFY(LoadFolder(window, folder));
+        }
+        QVERIFY(window._FontDeactivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.StatusLabel()->text(), DeactivatedText(2, 0));
+        QVERIFY(ListedFilesOf(kFamily).isEmpty());
+        QVERIFY(ActivationEntries().isEmpty());
+        QVERIFY(mBoxes->shown.isEmpty());
     }
 
     // A folder that holds a link into the installed fonts: the installed
@@ -520,12 +590,11 @@ private:
                    : QString();
     }
 
-    // Clicks the row of the collection list as the user does, on its page.
-    static void ClickCollectionRow(MainWindow &window, int row)
+    // Clicks the row of the list as the user does, on the page that shows it.
+    static void ClickRow(MainWindow &window, framework::ListBox *list, int row)
     {
-        window.LocationTabPanel()->setCurrentIndex(1);
+        window.LocationTabPanel()->setCurrentIndex(list == window.FontFolderListBox() ? 0 : 1);
         QCoreApplication::processEvents();
-        framework::ListBox *list = window.CollectionListBox();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->visualItemRect(list->item(row)).center());
     }
