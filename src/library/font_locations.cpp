@@ -4,6 +4,7 @@
 #include "framework/exceptions.h"
 #include "library/collection_name.h"
 #include "library/list_file.h"
+#include "platform/font_registration.h"
 #include "platform/installed_fonts.h"
 #include "platform/system_folders.h"
 
@@ -903,6 +904,12 @@ ListChange FontLocations::RenameCollectionEntry(qsizetype index, const QString &
         }
         throw;
     }
+    // The fonts the collection activated go on under its new name, so that
+    // deactivating it withdraws them. While another row keeps the old name,
+    // they stay that row's.
+    if (!shared)
+        platform::CurrentFontRegistration().RenameLocation(platform::CollectionLocation(oldName),
+                                                           platform::CollectionLocation(newName));
     return ListChange();
 }
 

@@ -173,7 +173,9 @@ public:
     // Renames the collection at `index` of FontCollections (found in the file
     // by its name and how many rows of that name stand before it) and gives
     // its list of fonts the new name; a list of fonts that another row of the
-    // old name still uses is copied instead, so both keep their fonts.
+    // old name still uses is copied instead, so both keep their fonts. The
+    // fonts it activated are held under the new name from then on, unless
+    // another row of the old name stays, which keeps holding them.
     ListChange RenameCollectionEntry(qsizetype index, const QString &newName);
     // Removes the collection at `index` of FontCollections from the list;
     // its list of fonts is left alone.

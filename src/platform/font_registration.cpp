@@ -240,6 +240,27 @@ FontRegistration::Withdrawal LinkFontRegistration::WithdrawFromEveryProgram(cons
     return {1, false};
 }
 
+int LinkFontRegistration::RenameLocation(const QString &oldLocation, const QString &newLocation)
+{
+    if (oldLocation.isEmpty() || newLocation.isEmpty() || oldLocation == newLocation)
+        return 0;
+    int renamed = 0;
+    const QStringList linkNames =
+        QDir(HoldersFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &linkName : linkNames) {
+        const HolderList list = ReadHolders(linkName);
+        if (list.state != HolderList::State::Read || !list.holders.contains(oldLocation))
+            continue;
+        QStringList holders = list.holders;
+        holders.removeAll(oldLocation);
+        if (!holders.contains(newLocation))
+            holders.append(newLocation);
+        if (WriteHolders(linkName, holders))
+            ++renamed;
+    }
+    return renamed;
+}
+
 QStringList LinkFontRegistration::Holders(const QString &path)
 {
     const QString target = AbsoluteCleanPath(path);

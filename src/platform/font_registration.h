@@ -43,6 +43,11 @@ public:
     // Lets go of `location`'s hold on the file; the fonts leave the other
     // programs once no location holds them.
     virtual Withdrawal WithdrawFromEveryProgram(const QString &path, const QString &location) = 0;
+    // Hands every hold of `oldLocation` over to `newLocation`, for a location
+    // that goes by a new key from now on (a renamed collection): the fonts
+    // it activated are then withdrawn under the new key. Answers how many
+    // files' holders changed.
+    virtual int RenameLocation(const QString &oldLocation, const QString &newLocation) = 0;
 };
 
 // The key of a font folder as a holder of activated fonts.
@@ -100,6 +105,10 @@ public:
     // do (heldElsewhere). A link without a list of holders counts as held
     // once, by whichever location withdraws it.
     Withdrawal WithdrawFromEveryProgram(const QString &path, const QString &location) override;
+    // Replaces `oldLocation` by `newLocation` in every list of holders that
+    // names it, each list replaced as a whole; a list that cannot be read is
+    // left as it is, and so is one that cannot be written.
+    int RenameLocation(const QString &oldLocation, const QString &newLocation) override;
 
     // The keys of the locations that hold the file's link, sorted; empty
     // when the file is not linked, and one empty key for a link whose list

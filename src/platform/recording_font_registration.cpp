@@ -30,6 +30,14 @@ FontRegistration::Withdrawal RecordingFontRegistration::WithdrawFromEveryProgram
     return mWithdrawal;
 }
 
+int RecordingFontRegistration::RenameLocation(const QString &oldLocation, const QString &newLocation)
+{
+    calls.append({Call::Kind::RenameLocation, QString(), oldLocation, newLocation});
+    if (!mFailure.isEmpty())
+        throw framework::IOException(mFailure);
+    return 0;
+}
+
 QStringList RecordingFontRegistration::Paths(Call::Kind kind) const
 {
     QStringList paths;

@@ -19,16 +19,20 @@ public:
             AddForThisProgram,
             AddForEveryProgram,
             WithdrawFromEveryProgram,
+            RenameLocation,
         };
         Kind kind;
-        QString path;
-        QString location; // empty for AddForThisProgram
+        QString path;             // empty for RenameLocation
+        QString location;         // empty for AddForThisProgram; the old key for RenameLocation
+        QString newLocation = {}; // the new key for RenameLocation, else empty
         bool operator==(const Call &other) const = default;
     };
 
     int AddForThisProgram(const QString &path) override;
     int AddForEveryProgram(const QString &path, const QString &location) override;
     Withdrawal WithdrawFromEveryProgram(const QString &path, const QString &location) override;
+    // Answers 0.
+    int RenameLocation(const QString &oldLocation, const QString &newLocation) override;
 
     // The number every addition answers (1 by default).
     void SetResult(int result) { mResult = result; }

@@ -21,6 +21,7 @@
 #include "shell/utilities.h"
 #include "tasks/loading_window.h"
 
+#include <QFileInfo>
 #include <QLabel>
 
 #include <algorithm>
@@ -172,11 +173,14 @@ framework::Task MainWindow::RunFontActivation(framework::TaskThread &thread, boo
     const std::shared_ptr<library::FontLocations> fontLocations =
         framework::CheckNotNil(mFontLocations, "the font library");
     // The location that holds the fonts it activates: a font activated
-    // through two locations stays until both have deactivated it.
-    const QString location =
-        mDisplayShowing == DISPLAY_TYPE::FONT_FOLDER
-            ? platform::FolderLocation(framework::CheckNotNil(mFontLocation, "the font folder")->Folder)
-            : platform::CollectionLocation(mCurrentCollectionName);
+    // through two locations stays until both have deactivated it. A folder's
+    // fonts are held by the folder they were loaded from, which is the
+    // folder each lies in: the entry's path may have been edited since, and
+    // the fonts shown are still those of the old path.
+    const bool folderShown = mDisplayShowing == DISPLAY_TYPE::FONT_FOLDER;
+    if (folderShown)
+        framework::CheckNotNil(mFontLocation, "the font folder");
+    const QString collection = folderShown ? QString() : platform::CollectionLocation(mCurrentCollectionName);
     thread.AddUserInterfaceUpdate(kTotal, qint64(fontLocations->AllFonts.size()));
     // The window shows its count before the first font, and a Cancel pressed
     // as it opened stops the run before any font is touched.
@@ -197,6 +201,8 @@ framework::Task MainWindow::RunFontActivation(framework::TaskThread &thread, boo
         // beside them would only list them twice.
         if (!platform::IsInInstalledFontDirectory(
                 framework::CheckNotNil(file, "the font's file").ShellPath())) {
+            const QString location =
+                folderShown ? platform::FolderLocation(QFileInfo(file.ShellPath()).path()) : collection;
             if (activate) {
                 if (!library::FontFace::TemporarilyInstallFont(file, false, location))
                     ++mFontTaskFailures;

@@ -164,6 +164,8 @@ private slots:
     void renameOntoExistingFileRaises();
     void renameWithoutFileDoesNothing();
     void renameToTheSameName();
+    void renamedCollectionHandsOverItsHolds_data();
+    void renamedCollectionHandsOverItsHolds();
     void deleteRemovesOnlyThatCollectionsFile();
     void deleteWithoutFileDoesNothing();
     void deleteRefusesAFolder();
@@ -760,6 +762,40 @@ void ListFilesTest::renameToTheSameName()
     QCOMPARE(library_test::ReadBytes(CollectionPath(QStringLiteral("Same"))), QByteArray("A\n/a.ttf\n"));
 }
 
+void ListFilesTest::renamedCollectionHandsOverItsHolds_data()
+{
+    QTest::addColumn<QByteArray>("collections");
+    QTest::addColumn<bool>("takenFileExists");
+    QTest::addColumn<bool>("handedOver");
+    QTest::newRow("renamed") << QByteArray("Other\nOld\n") << false << true;
+    // The row that keeps the old name keeps holding the fonts.
+    QTest::newRow("another row keeps the old name") << QByteArray("Old\nOld\n") << false << false;
+    QTest::newRow("refused: the new name has a file") << QByteArray("Other\nOld\n") << true << false;
+}
+
+void ListFilesTest::renamedCollectionHandsOverItsHolds()
+{
+    QFETCH(QByteArray, collections);
+    QFETCH(bool, takenFileExists);
+    QFETCH(bool, handedOver);
+    QVERIFY(Prepare(kCollections, collections));
+    QVERIFY(Prepare(QStringLiteral("Old-FontCollection.cfg"), "A\n/a.ttf\n"));
+    if (takenFileExists)
+        QVERIFY(Prepare(QStringLiteral("New-FontCollection.cfg"), "B\n/b.ttf\n"));
+    library_test::ScopedRecordingRegistration registration;
+    FontLocations library;
+    library.LoadFontCollections();
+    if (takenFileExists)
+        QVERIFY_THROWS_EXCEPTION(framework::IOException,
+                                 library.RenameCollectionEntry(1, QStringLiteral("New")));
+    else
+        library.RenameCollectionEntry(1, QStringLiteral("New"));
+    using Call = platform::RecordingFontRegistration::Call;
+    const QList<Call> expected{{Call::Kind::RenameLocation, QString(), QStringLiteral("collection:Old"),
+                                QStringLiteral("collection:New")}};
+    QCOMPARE(registration->calls, handedOver ? expected : QList<Call>());
+}
+
 void ListFilesTest::deleteRemovesOnlyThatCollectionsFile()
 {
     QVERIFY(Prepare(QStringLiteral("Gone-FontCollection.cfg"), "A\n/a.ttf\n"));
@@ -876,6 +912,7 @@ void ListFilesTest::aChangeThatCannotBeSavedChangesNothing()
     const QByteArray old = folders ? QByteArray("Old\n/old\n") : QByteArray("Old\n");
     QVERIFY(Prepare(fileName, old));
     QVERIFY(Prepare(QStringLiteral("Old-FontCollection.cfg"), "F\n/f.ttf\n"));
+    library_test::ScopedRecordingRegistration registration;
     FontLocations library;
     library.LoadFontFolders();
     library.LoadFontCollections();
@@ -903,6 +940,8 @@ void ListFilesTest::aChangeThatCannotBeSavedChangesNothing()
     // A collection that could not be renamed keeps its fonts under its name.
     QCOMPARE(library_test::ReadBytes(DataPath(QStringLiteral("Old-FontCollection.cfg"))),
              QByteArray("F\n/f.ttf\n"));
+    // and the fonts it activated stay held under that name.
+    QVERIFY(registration->calls.isEmpty());
     QCOMPARE(QDir(DataPath()).entryList(QDir::Files | QDir::Hidden),
              QStringList({fileName, QStringLiteral("Old-FontCollection.cfg")}));
 }

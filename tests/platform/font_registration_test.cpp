@@ -357,6 +357,54 @@ private slots:
         QCOMPARE(RemoveFont(font, kFolder), 1);
     }
 
+    // A location that goes by a new key (a renamed collection) takes its
+    // holds along; the other holders keep theirs, and a list that names the
+    // new key already names it once.
+    void renamingALocationHandsOverItsHolds()
+    {
+        const QString renamed = QStringLiteral("collection:Display faces");
+        const QString shared = Copy(kDejaVuSans, QStringLiteral("renamed"), QStringLiteral("shared.ttf"));
+        const QString own = Copy(kDejaVuSans, QStringLiteral("renamed"), QStringLiteral("own.ttf"));
+        const QString other = Copy(kDejaVuSans, QStringLiteral("renamed"), QStringLiteral("other.ttf"));
+        QCOMPARE(AddFont(shared, kFolder), 1);
+        QCOMPARE(AddFont(shared, kCollection), 1);
+        QCOMPARE(AddFont(own, kCollection), 1);
+        QCOMPARE(AddFont(other, kFolder), 1);
+
+        QCOMPARE(CurrentFontRegistration().RenameLocation(kCollection, renamed), 2);
+        QCOMPARE(LinkFontRegistration::Holders(shared), (QStringList{renamed, kFolder}));
+        QCOMPARE(LinkFontRegistration::Holders(own), QStringList{renamed});
+        QCOMPARE(LinkFontRegistration::Holders(other), QStringList{kFolder});
+        // Nothing is left to the old key, nor to a key that held nothing.
+        QCOMPARE(CurrentFontRegistration().RenameLocation(kCollection, kOtherFolder), 0);
+        QCOMPARE(CurrentFontRegistration().RenameLocation(renamed, renamed), 0);
+        QCOMPARE(CurrentFontRegistration().WithdrawFromEveryProgram(own, kCollection),
+                 (FontRegistration::Withdrawal{0, true}));
+        QCOMPARE(RemoveFont(own, renamed), 1);
+
+        // Onto a key that holds the file already: it holds it once.
+        QCOMPARE(CurrentFontRegistration().RenameLocation(kFolder, renamed), 2);
+        QCOMPARE(LinkFontRegistration::Holders(shared), QStringList{renamed});
+        QCOMPARE(LinkFontRegistration::Holders(other), QStringList{renamed});
+        QCOMPARE(RemoveFont(shared, renamed), 1);
+        QCOMPARE(RemoveFont(other, renamed), 1);
+        QVERIFY(ActivationEntries().isEmpty());
+    }
+
+    // A link without a list is held once by whoever withdraws it: the rename
+    // leaves it so, and writes no list for it.
+    void renamingLeavesALinkWithoutHoldersAlone()
+    {
+        const QString font = Copy(kDejaVuSans, QStringLiteral("unrecorded rename"));
+        QCOMPARE(AddFont(font, kCollection), 1);
+        const QString list =
+            LinkFontRegistration::HoldersFolder() + LinkFontRegistration::ActivationLinkName(font);
+        QVERIFY(QFile::remove(list));
+        QCOMPARE(CurrentFontRegistration().RenameLocation(kCollection, kOtherFolder), 0);
+        QVERIFY(!QFileInfo::exists(list));
+        QCOMPARE(RemoveFont(font, kOtherFolder), 1);
+    }
+
     void locationKeys()
     {
         QVERIFY(QDir::setCurrent(mFolder.path()));

@@ -3,14 +3,23 @@
 // where other programs find them through fontconfig, and take away only
 // their own links again.
 
+#include "framework/folder_chooser.h"
+#include "framework/list_box.h"
+#include "framework/modal_dialog.h"
+#include "locations/font_collection_dialog.h"
+#include "locations/font_folder_dialog.h"
 #include "platform/font_registration.h"
 #include "platform/system_folders.h"
 #include "task_test_support.h"
 
+#include <QAction>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 
 using platform::ActivationFolder;
 using platform::LinkFontRegistration;
@@ -251,6 +260,145 @@ private slots:
         QVERIFY(mBoxes->shown.isEmpty());
     }
 
+    // A collection renamed with Edit deactivates under its new name what it
+    // activated under the old one. While another row keeps the old name, the
+    // fonts stay held by that row, which deactivates them.
+    void aRenamedCollectionDeactivatesWhatItActivated_data()
+    {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::newRow("one row") << QByteArray("Old\n");
+        QTest::newRow("another row keeps the old name") << QByteArray("Old\nOld\n");
+    }
+
+    void aRenamedCollectionDeactivatesWhatItActivated()
+    {
+        QFETCH(QByteArray, rows);
+        const bool oldRowStays = rows.count('\n') > 1;
+        const QString folder = NewFolder();
+        const QString regular = CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, "regular.ttf");
+        const QString bold = CopyFile(Fixture("uninstalled-family-bold.ttf"), folder, "bold.ttf");
+        const QString lists =
+            QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Typorama"));
+        const QString collections = QDir(lists).filePath(QStringLiteral("FontCollections.cfg"));
+        // No list of fonts under the new name is left from an earlier run.
+        QVERIFY(QDir(lists).removeRecursively());
+        QVERIFY(!CopyBytes(rows, collections).isEmpty());
+
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        framework::ListBox *list = window.CollectionListBox();
+        QCOMPARE(list->RowCount(), int(rows.count('\n')));
+        // The collection's fonts, shown by a click on its last row.
+        QVERIFY(LoadCollection(window, "Old", {regular, bold}));
+        const int row = list->RowCount() - 1;
+        ClickRow(window, window.CollectionListBox(), row);
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
+        QVERIFY(window._FontActivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.StatusLabel()->text(), ActivatedText(2, 0));
+
+        {
+            framework::ScopedModalDialogRunner runner([](QDialog &dialog) {
+                auto *edit = qobject_cast<FontCollectionWindow *>(&dialog);
+                QVERIFY(edit);
+                edit->NameTextField()->selectAll();
+                QTest::keyClicks(edit->NameTextField(), QStringLiteral("New"));
+                QTest::mouseClick(edit->OKButton(), Qt::LeftButton);
+            });
+            QVERIFY(window.FileEdit()->isEnabled());
+            window.FileEdit()->trigger();
+        }
+        QCOMPARE(list->RowTextAt(row), QStringLiteral("New"));
+        QCOMPARE(window.CurrentCollectionName(), QStringLiteral("New"));
+        QCOMPARE(ListedFilesOf(kFamily), QStringList({LinkOf(bold), LinkOf(regular)}));
+
+        QVERIFY(window._FontDeactivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        if (oldRowStays) {
+            QCOMPARE(window.StatusLabel()->text(), DeactivatedText(0, 2));
+            QCOMPARE(ActivationEntries().size(), 2);
+            ClickRow(window, window.CollectionListBox(), 0);
+            QVERIFY(WaitForTaskEnd(window));
+            QCOMPARE(window.CurrentCollectionName(), QStringLiteral("Old"));
+            QVERIFY(window._FontDeactivate_Action());
+            QVERIFY(WaitForTaskEnd(window));
+        }
+        QCOMPARE(window.StatusLabel()->text(), DeactivatedText(2, 0));
+        QVERIFY(ListedFilesOf(kFamily).isEmpty());
+        QVERIFY(ActivationEntries().isEmpty());
+        // Only the note on the name listed twice, at the opening.
+        QCOMPARE(mBoxes->shown.size(), oldRowStays ? 1 : 0);
+    }
+
+    // The fonts of a folder are held by the folder they lie in. An entry
+    // whose path was edited still shows the old path's fonts and deactivates
+    // them; once it shows the new path's fonts, those of the old path stay
+    // to whatever shows the old path.
+    void aFolderEntryWithAnEditedPathDeactivatesWhatItShows_data()
+    {
+        QTest::addColumn<bool>("reloaded");
+        QTest::newRow("the old path's fonts shown") << false;
+        QTest::newRow("the new path's fonts shown") << true;
+    }
+
+    void aFolderEntryWithAnEditedPathDeactivatesWhatItShows()
+    {
+        QFETCH(bool, reloaded);
+        const QString folder = NewFolder();
+        const QString regular = CopyFile(Fixture("uninstalled-family-regular.ttf"), folder, "regular.ttf");
+        const QString bold = CopyFile(Fixture("uninstalled-family-bold.ttf"), folder, "bold.ttf");
+        const QString newFolder = NewFolder();
+        const QString other = CopyFile(Fixture("uninstalled-family-bold.ttf"), newFolder, "other.ttf");
+        const QString lists =
+            QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Typorama"));
+        QVERIFY(QDir(lists).removeRecursively());
+        QVERIFY(!CopyBytes("Serif\n" + QFile::encodeName(folder) + '\n',
+                           QDir(lists).filePath(QStringLiteral("FontFolders.cfg")))
+                     .isEmpty());
+        auto chooser = std::make_shared<framework::RecordingFolderChooser>();
+        framework::ScopedFolderChooser chooserScope(chooser);
+
+        MainWindow window;
+        QVERIFY(OpenWindow(window));
+        ClickRow(window, window.FontFolderListBox(), 0);
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
+        QVERIFY(window._FontActivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(ListedFilesOf(kFamily), QStringList({LinkOf(bold), LinkOf(regular)}));
+
+        chooser->answers.append(newFolder);
+        {
+            framework::ScopedModalDialogRunner runner([](QDialog &dialog) {
+                auto *edit = qobject_cast<FontFolderWindow *>(&dialog);
+                QVERIFY(edit);
+                QTest::mouseClick(edit->BrowseButton(), Qt::LeftButton);
+                QTest::mouseClick(edit->OKButton(), Qt::LeftButton);
+            });
+            QVERIFY(window.FileEdit()->isEnabled());
+            window.FileEdit()->trigger();
+        }
+        QCOMPARE(window.FontLocation()->Folder, newFolder);
+
+        if (reloaded) {
+            QVERIFY(LoadFolder(window, newFolder));
+            QCOMPARE(window.FontLocations()->AllFonts.size(), 1);
+            // The new path's font was never activated; the old path's stay.
+            QVERIFY(window._FontDeactivate_Action());
+            QVERIFY(WaitForTaskEnd(window));
+            QCOMPARE(ListedFilesOf(kFamily), QStringList({LinkOf(bold), LinkOf(regular)}));
+            QVERIFY(!QFileInfo(LinkOf(other)).isSymLink());
+            QVERIFY(LoadFolder(window, folder));
+        }
+        QVERIFY(window._FontDeactivate_Action());
+        QVERIFY(WaitForTaskEnd(window));
+        QCOMPARE(window.StatusLabel()->text(), DeactivatedText(2, 0));
+        QVERIFY(ListedFilesOf(kFamily).isEmpty());
+        QVERIFY(ActivationEntries().isEmpty());
+        QVERIFY(mBoxes->shown.isEmpty());
+    }
+
     // A folder that holds a link into the installed fonts: the installed
     // font gets no second link, so other programs list it once.
     void aLinkIntoTheInstalledFontsIsPassedBy()
@@ -430,6 +578,25 @@ private:
         const QString path = mFolders.filePath(QStringLiteral("folder%1").arg(++mFolderCount));
         QDir().mkpath(path);
         return path;
+    }
+
+    // Writes `bytes` to `path`, making its folder; the path, or empty on failure.
+    static QString CopyBytes(const QByteArray &bytes, const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+                   ? path
+                   : QString();
+    }
+
+    // Clicks the row of the list as the user does, on the page that shows it.
+    static void ClickRow(MainWindow &window, framework::ListBox *list, int row)
+    {
+        window.LocationTabPanel()->setCurrentIndex(list == window.FontFolderListBox() ? 0 : 1);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(row)).center());
     }
 
     // A link's target, or a file's bytes; empty for nothing at all.
