@@ -17,6 +17,8 @@
 
 namespace {
 
+void ShowPreviewSampleInFontScript(MainWindow &window);
+
 // The main window as the preview window sees it. It holds the main window
 // weakly: once that window is gone, every call raises the nil-object
 // exception rather than reaching a destroyed window.
@@ -35,7 +37,11 @@ public:
             window.AddFontByIndexToCollection(index);
     }
     void SetPreviewText(const QString &text) override { Window().SetPreviewText(text); }
-    void UpdateFontText() override { Window().UpdateFontText(); }
+    void UpdateFontText() override
+    {
+        Window().UpdateFontText();
+        ShowPreviewSampleInFontScript(Window());
+    }
     void ClearPreviewWindow() override
     {
         if (mWindow && mWindow->PreviewWindow())
@@ -72,6 +78,20 @@ void LabelFontFile(FontPreviewWindow &window, const library::FontFace &font)
         readable ? fileName : fileName + QStringLiteral(": ") + FontPanelContainer::UnreadableTextFor(font));
 }
 
+// The program's own sample shows in the font's own script, as on its panel;
+// text the user typed stays as it is. A new text asks the face source again,
+// so the face is checked against the text it shows.
+void ShowSampleInFontScript(FontPreviewWindow &window, const library::FontFace &font)
+{
+    preview::TextArea &area = *window.PreviewTextArea();
+    if (const display::SampleFacePointer face = display::SampleFaceFor(font)) {
+        const display::ShownSample shown =
+            display::SampleToShow(display::MappedCharacters(face), area.Text());
+        if (!shown.noCharacters && shown.text != area.Text())
+            area.SetText(shown.text);
+    }
+}
+
 // Writes `font` into the preview window: the text area's font, the number
 // and name, the file's name, and the window's FontIndex, in that order. A
 // font without a file raises the nil-object exception after the first two.
@@ -102,14 +122,23 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
             LabelFontFile(*shown, asked);
         return face;
     });
-    // The program's own sample shows in the font's own script, as on its
-    // panel; text the user typed stays as it is. A new text asks the face
-    // source again, so the face is checked against the text it shows.
-    if (const display::SampleFacePointer face = display::SampleFaceFor(asked)) {
-        const display::ShownSample shown = display::SampleToShow(display::MappedCharacters(face), area.Text());
-        if (!shown.noCharacters && shown.text != area.Text())
-            area.SetText(shown.text);
-    }
+    ShowSampleInFontScript(window, asked);
+}
+
+// A sample text handed over to the panels shows in the preview, too, in the
+// script of the font shown there, as that font's panel shows it.
+void ShowPreviewSampleInFontScript(MainWindow &window)
+{
+    FontPreviewWindow *preview = window.PreviewWindow();
+    const library::FontLocations *library = window.FontLocations().get();
+    if (!preview || !library)
+        return;
+    const qint64 index = preview->FontIndex();
+    if (index < 0 || index >= library->AllFonts.size() || !library->AllFonts.at(index))
+        return;
+    library::FontFace asked = *library->AllFonts.at(index);
+    asked.Name = FirstCharacters(asked.Name, 38);
+    ShowSampleInFontScript(*preview, asked);
 }
 
 } // namespace

@@ -364,6 +364,68 @@ private slots:
         QCOMPARE(preview->PreviewText(), QStringLiteral("Hello"));
     }
 
+    // A sample button hands the Latin sample over to the panels, and the
+    // preview shows it as the shown font's panel does: in the font's own
+    // script when the font has no Latin letters, not as missing glyphs.
+    void sampleButtonsFollowTheFontsScript_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("sample");
+        QTest::newRow("abc") << "AbcButton" << kAlphabet;
+        QTest::newRow("quick") << "QuickButton"
+                               << QStringLiteral(
+                                      "The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789");
+    }
+
+    void sampleButtonsFollowTheFontsScript()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, sample);
+        const QString adlam = QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansAdlam-Regular.ttf");
+        const QString dejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        if (!QFile::exists(adlam))
+            QSKIP("fonts-noto-core is not installed");
+        FillLibrary(*mWindow, {FileFont(dejaVu), FileFont(adlam)});
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        QVERIFY(preview);
+
+        // The Latin font shows the sample itself.
+        Click(preview->findChild<QAbstractButton *>(button));
+        QCOMPARE(mWindow->PreviewText(), sample);
+        QCOMPARE(preview->PreviewText(), sample);
+
+        mWindow->SelectFont(1);
+        preview->PreviewTextArea()->SetText(QStringLiteral("typed"));
+        Click(preview->findChild<QAbstractButton *>(button));
+        QCOMPARE(mWindow->PreviewText(), sample);
+        const QString shown = preview->PreviewText();
+        int letters = 0;
+        for (const uint code : shown.toUcs4()) {
+            if (QChar::isLetter(code)) {
+                QCOMPARE(hb_unicode_script(hb_unicode_funcs_get_default(), code), HB_SCRIPT_ADLAM);
+                ++letters;
+            }
+        }
+        QVERIFY(letters > 3);
+        // Its panel shows the same words.
+        FontPanelContainer *panel = ShownPanels(*mWindow).at(1);
+        QCOMPARE(panel->FontIndex(), 1);
+        const QStringList panelWords = panel->SampleLineTexts().join(u' ').split(u' ', Qt::SkipEmptyParts);
+        const QStringList previewWords = QString(shown)
+                                             .replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                                             .split(u' ', Qt::SkipEmptyParts);
+        QVERIFY(!panelWords.isEmpty());
+        QCOMPARE(panelWords, previewWords.first(panelWords.size()));
+
+        // The custom button hands typed text over and leaves it as typed.
+        preview->PreviewTextArea()->SetText(QStringLiteral("Hello"));
+        Click(preview->CustomButton());
+        QCOMPARE(mWindow->PreviewText(), QStringLiteral("Hello"));
+        QCOMPARE(preview->PreviewText(), QStringLiteral("Hello"));
+    }
+
     void aClickOnAPanelShowsItsFont()
     {
         FillLibrary(*mWindow, NumberedFonts(10));
