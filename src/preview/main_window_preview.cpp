@@ -14,6 +14,7 @@
 #include "shell/utilities.h"
 
 #include <QPointer>
+#include <QScreen>
 
 namespace {
 
@@ -141,6 +142,26 @@ void ShowPreviewSampleInFontScript(MainWindow &window)
     ShowSampleInFontScript(*preview, asked);
 }
 
+// Where the preview first opens: beside the main window, on its right where
+// the screen has room and over its right edge where it has not, and always
+// wholly on the main window's screen, its frame included.
+void PlaceBesideMainWindow(QWidget &preview, const QWidget &main)
+{
+    const QScreen *screen = main.screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect mainFrame = main.frameGeometry();
+    const QRect mainInside = main.geometry();
+    // The window manager frames the preview as it framed the main window.
+    const QMargins frame(mainInside.left() - mainFrame.left(), mainInside.top() - mainFrame.top(),
+                         mainFrame.right() - mainInside.right(), mainFrame.bottom() - mainInside.bottom());
+    const QSize size = preview.size().grownBy(frame);
+    const int x = qMax(available.left(), qMin(mainFrame.right() + 1, available.right() + 1 - size.width()));
+    const int y = qMax(available.top(), qMin(mainFrame.top(), available.bottom() + 1 - size.height()));
+    preview.move(x, y);
+}
+
 } // namespace
 
 void MainWindow::ShowPreviewWindow()
@@ -156,6 +177,7 @@ void MainWindow::ShowPreviewWindow()
     SetPreviewWindow(window);
     window->SetCallback(std::make_shared<MainWindowPreviewHost>(this));
     window->SetPreviewText(PreviewText());
+    PlaceBesideMainWindow(*window, *this);
     window->show();
     QList<qint64> &selected = SelectedFonts();
     if (selected.isEmpty()) {

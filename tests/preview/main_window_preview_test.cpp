@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRawFont>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextLayout>
 #include <QTimer>
@@ -436,6 +437,42 @@ private slots:
         const qint64 index = panel->FontIndex();
         mWindow->FontPanelClicked(panel);
         QCOMPARE(preview->FontIndex(), index);
+    }
+
+    // The preview opens beside the main window, and wholly on the screen
+    // however near its edges the main window stands.
+    void thePreviewOpensBesideTheMainWindowOnTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("mainAt");
+        QTest::addColumn<bool>("roomOnTheRight");
+        QTest::newRow("room on the right") << QPoint(0, 0) << true;
+        QTest::newRow("at the bottom right") << QPoint(450, 380) << false;
+        QTest::newRow("far right, above") << QPoint(700, -50) << false;
+    }
+
+    void thePreviewOpensBesideTheMainWindowOnTheScreen()
+    {
+        QFETCH(QPoint, mainAt);
+        QFETCH(bool, roomOnTheRight);
+        const QRect available = mWindow->screen()->availableGeometry();
+        mWindow->setMinimumSize(0, 0);
+        mWindow->resize(300, 200);
+        mWindow->move(available.topLeft() + mainAt);
+        FillLibrary(*mWindow, NumberedFonts(3));
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        QVERIFY2(available.contains(preview->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(preview->frameGeometry().x())
+                                .arg(preview->frameGeometry().y())
+                                .arg(preview->frameGeometry().width())
+                                .arg(preview->frameGeometry().height())));
+        if (roomOnTheRight) {
+            QCOMPARE(preview->frameGeometry().left(), mWindow->frameGeometry().right() + 1);
+            QCOMPARE(preview->frameGeometry().top(), mWindow->frameGeometry().top());
+        }
     }
 
     // The preview is a floating window of the main window's: transient for
