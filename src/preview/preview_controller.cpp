@@ -14,6 +14,7 @@
 #include "preview/preview_window_controls.h"
 #include "shell/utilities.h"
 
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -37,6 +38,20 @@ void LabelFontFile(FontPreviewWindow &window, const library::FontFace &font)
     const QString fileName = Utilities::Isolated(font.Path.Name());
     window.FontFileLabel()->setText(
         readable ? fileName : fileName + QStringLiteral(": ") + FontPanelContainer::UnreadableTextFor(font));
+}
+
+// The program's own sample shows in the font's own script, as on its panel;
+// text the user typed stays as it is. A new text asks the face source again,
+// so the face is checked against the text it shows.
+void ShowSampleInFontScript(FontPreviewWindow &window, const library::FontFace &font)
+{
+    preview::TextArea &area = *window.PreviewTextArea();
+    if (const display::SampleFacePointer face = display::SampleFaceFor(font)) {
+        const display::ShownSample shown =
+            display::SampleToShow(display::MappedCharacters(face), area.Text());
+        if (!shown.noCharacters && shown.text != area.Text())
+            area.SetText(shown.text);
+    }
 }
 
 // Writes `font` into the preview window: the text area's font, the number
@@ -69,15 +84,41 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
             LabelFontFile(*shown, asked);
         return face;
     });
-    // The program's own sample shows in the font's own script, as on its
-    // panel; text the user typed stays as it is. A new text asks the face
-    // source again, so the face is checked against the text it shows.
-    if (const display::SampleFacePointer face = display::SampleFaceFor(asked)) {
-        const display::ShownSample shown =
-            display::SampleToShow(display::MappedCharacters(face), area.Text());
-        if (!shown.noCharacters && shown.text != area.Text())
-            area.SetText(shown.text);
-    }
+    ShowSampleInFontScript(window, asked);
+}
+
+// A sample text handed over to the panels shows in the preview, too, in the
+// script of the font shown there, as that font's panel shows it.
+void ShowPreviewSampleInFontScript(FontPreviewWindow *preview, const library::FontLocations *library)
+{
+    if (!preview || !library)
+        return;
+    const qint64 index = preview->FontIndex();
+    if (index < 0 || index >= library->AllFonts.size() || !library->AllFonts.at(index))
+        return;
+    library::FontFace asked = *library->AllFonts.at(index);
+    asked.Name = FirstCharacters(asked.Name, 38);
+    ShowSampleInFontScript(*preview, asked);
+}
+
+// Where the preview first opens: beside the main window, on its right where
+// the screen has room and over its right edge where it has not, and always
+// wholly on the main window's screen, its frame included.
+void PlaceBesideMainWindow(QWidget &preview, const QWidget &main)
+{
+    const QScreen *screen = main.screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect mainFrame = main.frameGeometry();
+    const QRect mainInside = main.geometry();
+    // The window manager frames the preview as it framed the main window.
+    const QMargins frame(mainInside.left() - mainFrame.left(), mainInside.top() - mainFrame.top(),
+                         mainFrame.right() - mainInside.right(), mainFrame.bottom() - mainInside.bottom());
+    const QSize size = preview.size().grownBy(frame);
+    const int x = qMax(available.left(), qMin(mainFrame.right() + 1, available.right() + 1 - size.width()));
+    const int y = qMax(available.top(), qMin(mainFrame.top(), available.bottom() + 1 - size.height()));
+    preview.move(x, y);
 }
 
 } // namespace
@@ -100,7 +141,12 @@ public:
             controller.mHost->AddFontToCollection(index);
     }
     void SetPreviewText(const QString &text) override { Controller().mHost->SetSampleText(text); }
-    void UpdateFontText() override { Controller().mHost->ShowSampleText(); }
+    void UpdateFontText() override
+    {
+        PreviewController &controller = Controller();
+        controller.mHost->ShowSampleText();
+        ShowPreviewSampleInFontScript(controller.mWindow, controller.mHost->Library());
+    }
     void ClearPreviewWindow() override
     {
         if (mController)
@@ -142,6 +188,8 @@ void PreviewController::Show()
     mWindow = window;
     window->SetCallback(std::make_shared<WindowHost>(this));
     window->SetPreviewText(mHost->SampleText());
+    if (const auto *main = qobject_cast<QWidget *>(parent()))
+        PlaceBesideMainWindow(*window, *main);
     window->show();
     const QList<qint64> selected = mHost->SelectedFonts();
     if (selected.isEmpty()) {

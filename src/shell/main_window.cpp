@@ -16,6 +16,7 @@
 #include "shell/utilities.h"
 #include "tasks/loading_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -178,6 +179,16 @@ void MainWindow::_CreateControls0()
     PlaceControl(fontBoxLayout, mFontSearchBox, QRect(679, 533, 478, 22), kLeft | kRight | kBottom);
     connect(mFontSearchBox, &QLineEdit::returnPressed, this, &MainWindow::FontSearchBox_Pressed);
     connect(mFontSearchBox, &QLineEdit::textChanged, this, &MainWindow::FontSearchBox_TextChanged);
+    // The field's clear button confirms the emptied field, as a search field's
+    // cancel button does: every font shows again and the status line says so,
+    // rather than the filter staying on with nothing in the field. Its action
+    // fires before the field empties itself, so it empties the field first.
+    if (auto *clear = mFontSearchBox->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"))) {
+        connect(clear, &QAction::triggered, this, [this] {
+            mFontSearchBox->clear();
+            FontSearchBox_Pressed();
+        });
+    }
 
     // 5. FontScrollbar: the value changes (and is reported) only when the
     // user lets go of the thumb.

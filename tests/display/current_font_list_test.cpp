@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTextLayout>
+#include <QToolButton>
 
 using namespace display_test;
 using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
@@ -179,6 +180,37 @@ private slots:
         QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
         QCOMPARE(mWindow->FilteredFontsDisplayed(), filtered);
         QCOMPARE(ShownNames(*mWindow), names);
+    }
+
+    // The field's clear button ends the search: every font shows and the
+    // status line loses the search's suffix, at once and at every later
+    // redraw alike.
+    void theClearButtonEndsTheSearch()
+    {
+        FillLibrary(*mWindow, SearchFonts());
+        mWindow->SetDisplayShowing(DISPLAY_TYPE::FONT_FOLDER);
+        mWindow->SetFontLocation(
+            std::make_shared<library::FontFolder>(QStringLiteral("Fonts"), QStringLiteral("/fonts")));
+        mWindow->InitialFontDisplay();
+        QLineEdit *field = mWindow->FontSearchBox();
+        QTest::keyClicks(field, QStringLiteral("mono"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(ShownNames(*mWindow).size(), 4);
+        QVERIFY(mWindow->StatusLabel()->text().endsWith(QStringLiteral(" - Found 4 filtered fonts")));
+
+        QToolButton *clear = nullptr;
+        for (QToolButton *button : field->findChildren<QToolButton *>())
+            if (button->defaultAction() && button->isEnabled())
+                clear = button;
+        QVERIFY(clear);
+        QTest::mouseClick(clear, Qt::LeftButton, {}, clear->rect().center());
+        QVERIFY(field->text().isEmpty());
+        QVERIFY(!mWindow->FilteredFontsDisplayed());
+        QCOMPARE(ShownNames(*mWindow), NamesOf(SearchFonts()));
+        const QString status = mWindow->StatusLabel()->text();
+        QVERIFY(!status.contains(QStringLiteral("filtered")));
+        mWindow->UpdateFontDisplay();
+        QCOMPARE(ShownNames(*mWindow), NamesOf(SearchFonts()));
     }
 
     void typingDoesNotFilterUntilTheNextRedraw()

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRawFont>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextLayout>
 #include <QTimer>
@@ -384,6 +385,68 @@ private slots:
         QCOMPARE(preview->PreviewText(), QStringLiteral("Hello"));
     }
 
+    // A sample button hands the Latin sample over to the panels, and the
+    // preview shows it as the shown font's panel does: in the font's own
+    // script when the font has no Latin letters, not as missing glyphs.
+    void sampleButtonsFollowTheFontsScript_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("sample");
+        QTest::newRow("abc") << "AbcButton" << kAlphabet;
+        QTest::newRow("quick") << "QuickButton"
+                               << QStringLiteral(
+                                      "The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789");
+    }
+
+    void sampleButtonsFollowTheFontsScript()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, sample);
+        const QString adlam = QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansAdlam-Regular.ttf");
+        const QString dejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        if (!QFile::exists(adlam))
+            QSKIP("fonts-noto-core is not installed");
+        FillLibrary(*mWindow, {FileFont(dejaVu), FileFont(adlam)});
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        QVERIFY(preview);
+
+        // The Latin font shows the sample itself.
+        Click(preview->findChild<QAbstractButton *>(button));
+        QCOMPARE(mWindow->PreviewText(), sample);
+        QCOMPARE(preview->PreviewText(), sample);
+
+        mWindow->SelectFont(1);
+        preview->PreviewTextArea()->SetText(QStringLiteral("typed"));
+        Click(preview->findChild<QAbstractButton *>(button));
+        QCOMPARE(mWindow->PreviewText(), sample);
+        const QString shown = preview->PreviewText();
+        int letters = 0;
+        for (const uint code : shown.toUcs4()) {
+            if (QChar::isLetter(code)) {
+                QCOMPARE(hb_unicode_script(hb_unicode_funcs_get_default(), code), HB_SCRIPT_ADLAM);
+                ++letters;
+            }
+        }
+        QVERIFY(letters > 3);
+        // Its panel shows the same words.
+        FontPanelContainer *panel = ShownPanels(*mWindow).at(1);
+        QCOMPARE(panel->FontIndex(), 1);
+        const QStringList panelWords = panel->SampleLineTexts().join(u' ').split(u' ', Qt::SkipEmptyParts);
+        const QStringList previewWords = QString(shown)
+                                             .replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                                             .split(u' ', Qt::SkipEmptyParts);
+        QVERIFY(!panelWords.isEmpty());
+        QCOMPARE(panelWords, previewWords.first(panelWords.size()));
+
+        // The custom button hands typed text over and leaves it as typed.
+        preview->PreviewTextArea()->SetText(QStringLiteral("Hello"));
+        Click(preview->CustomButton());
+        QCOMPARE(mWindow->PreviewText(), QStringLiteral("Hello"));
+        QCOMPARE(preview->PreviewText(), QStringLiteral("Hello"));
+    }
+
     void aClickOnAPanelShowsItsFont()
     {
         FillLibrary(*mWindow, NumberedFonts(10));
@@ -394,6 +457,42 @@ private slots:
         const qint64 index = panel->FontIndex();
         mWindow->FontPanelClicked(panel);
         QCOMPARE(preview->FontIndex(), index);
+    }
+
+    // The preview opens beside the main window, and wholly on the screen
+    // however near its edges the main window stands.
+    void thePreviewOpensBesideTheMainWindowOnTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("mainAt");
+        QTest::addColumn<bool>("roomOnTheRight");
+        QTest::newRow("room on the right") << QPoint(0, 0) << true;
+        QTest::newRow("at the bottom right") << QPoint(450, 380) << false;
+        QTest::newRow("far right, above") << QPoint(700, -50) << false;
+    }
+
+    void thePreviewOpensBesideTheMainWindowOnTheScreen()
+    {
+        QFETCH(QPoint, mainAt);
+        QFETCH(bool, roomOnTheRight);
+        const QRect available = mWindow->screen()->availableGeometry();
+        mWindow->setMinimumSize(0, 0);
+        mWindow->resize(300, 200);
+        mWindow->move(available.topLeft() + mainAt);
+        FillLibrary(*mWindow, NumberedFonts(3));
+        mWindow->InitialFontDisplay();
+        mWindow->ShowPreviewWindow();
+        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        QVERIFY2(available.contains(preview->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(preview->frameGeometry().x())
+                                .arg(preview->frameGeometry().y())
+                                .arg(preview->frameGeometry().width())
+                                .arg(preview->frameGeometry().height())));
+        if (roomOnTheRight) {
+            QCOMPARE(preview->frameGeometry().left(), mWindow->frameGeometry().right() + 1);
+            QCOMPARE(preview->frameGeometry().top(), mWindow->frameGeometry().top());
+        }
     }
 
     // The preview is a floating window of the main window's: transient for
