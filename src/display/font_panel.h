@@ -146,6 +146,12 @@ public:
     QString SampleNote() const;
 
     // ---- Preparing the sample before it is painted ---------------------------
+    // Looks at the font's file again (one stat): a file written over or
+    // replaced since gives the sample a new key, so that it is drawn again
+    // from the file as it is now rather than taken from a picture drawn
+    // before. UpdateFromFont() does it, and so does each display cycle for
+    // the panels it shows; a paint never does.
+    void RecheckSampleFile();
     // Whether the sample is drawn for everything that decides how it looks
     // now (font, text, size, style, alignment, place), so that a paint only
     // copies it.
@@ -233,8 +239,10 @@ private:
     bool mSampleReadable = true;
     QString mSampleNote;
     QString mSampleLayoutKey;
-    // The name and file of the font shown.
+    // The name and file of the font shown, and what the file was when last
+    // looked at (SampleFileStamp()).
     QString mSampleFontKey;
+    QString mSampleFileStamp;
     // The sample drawn for the key it was drawn for, ready to paint.
     QString mPictureKey;
     QImage mPicture;
