@@ -34,7 +34,8 @@ class FontFace;
 // through Qt's font database, so showing a font never yet seen costs the
 // same however many fonts were shown before. Each part keeps the place of
 // its design rectangle and anchors (FontNameLabelRect() and the others), and
-// the sample's layout is kept until its text, font, style or place changes.
+// the sample's layout is kept until its text, font (or the font's file, as
+// RecheckSampleFile() last found it), style or place changes.
 class FontPanelContainer : public QWidget
 {
     Q_OBJECT
@@ -153,8 +154,8 @@ public:
     // the panels it shows; a paint never does.
     void RecheckSampleFile();
     // Whether the sample is drawn for everything that decides how it looks
-    // now (font, text, size, style, alignment, place), so that a paint only
-    // copies it.
+    // now (font and its file, text, size, style, alignment, place), so that
+    // a paint only copies it.
     bool SampleIsPrepared() const;
     // Takes the sample from those drawn a moment ago when it is there; false
     // when it must be drawn.
