@@ -1,10 +1,12 @@
 // The first showing of a large face in the preview: opening it, checking the
 // glyphs of the text shown and adding its bytes to Qt's font database,
-// against reading every glyph of it as the check of a whole file does.
+// against reading every glyph of it as the check of a whole file does; its
+// character map read, and a panel's sample laid out again in it.
 //
 // Usage: face_bench [FONT...]; without arguments, the largest file of
 // fonts-noto-core and any CJK font found in the usual places.
 
+#include "display/font_panel.h"
 #include "display/sample_font.h"
 #include "display/sample_text.h"
 #include "library/font_face.h"
@@ -16,7 +18,9 @@
 #include <QFontMetricsF>
 #include <QRawFont>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -67,6 +71,36 @@ void Measure(const QString &path)
     std::printf("  of which: read %.1f ms (%.1f MB), QRawFont %.1f ms, added %.1f ms, looked up %.1f ms\n",
                 read, bytes.size() / 1048576.0, rawRead, database, lookup);
     std::printf("  every glyph checked, as before: %.1f ms\n", whole);
+
+    // The character map, which a panel asks for at every layout of its
+    // sample: read the first time, then kept with the face.
+    timer.restart();
+    const std::size_t mapped = display::MappedCharacters(face).size();
+    const double firstMap = Milliseconds(timer);
+    timer.restart();
+    constexpr int kAgain = 100;
+    for (int i = 0; i < kAgain; ++i)
+        display::MappedCharacters(face);
+    std::printf("  character map (%zu characters): %.3f ms the first time, %.4f ms again\n", mapped, firstMap,
+                Milliseconds(timer) / kAgain);
+    // A panel's sample laid out again in the same face (a new size each
+    // time, so no picture drawn before is taken): the default sample, which
+    // a font without its letters replaces with one of its own script.
+    FontPanelContainer panel;
+    panel.resize(FontPanelContainer::kDesignSize, FontPanelContainer::kDesignSize);
+    panel.UpdateFromFont(std::make_shared<library::FontFace>(framework::FolderItem(path)));
+    panel.SetText(QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789"));
+    panel.SampleLineTexts();
+    QList<double> layouts;
+    for (int size = 20; size < 60; ++size) {
+        panel.SetTextSize(size);
+        timer.restart();
+        panel.SampleLineTexts();
+        layouts.append(Milliseconds(timer));
+    }
+    std::sort(layouts.begin(), layouts.end());
+    std::printf("  a panel's sample laid out again: median %.3f ms (%lld layouts)\n",
+                layouts.at(layouts.size() / 2), static_cast<long long>(layouts.size()));
 }
 
 } // namespace

@@ -135,12 +135,14 @@ void FontPanelContainer::UpdateFromFont(const std::shared_ptr<library::FontFace>
     mInnerFont = font;
     framework::CheckNotNil(font, "the font to show");
     // The face is opened when the panel paints; another record of the same
-    // name and file keeps the sample as it is laid out.
+    // name and file keeps the sample as it is laid out while the file stays
+    // as it was.
     const QString key = font->Name + QChar(0) + (font->Path.IsNil() ? QString() : font->Path.NativePath());
     if (key != mSampleFontKey) {
         mSampleFontKey = key;
         SampleChanged();
     }
+    RecheckSampleFile();
     // A font without a name of its own (a file named just "otf") shows its
     // file's name.
     const QString name = Utilities::ShownFontName(font->Name, font->Path);
@@ -294,6 +296,17 @@ void FontPanelContainer::SampleChanged()
     update();
 }
 
+void FontPanelContainer::RecheckSampleFile()
+{
+    const QString stamp = mInnerFont && !mInnerFont->Path.IsNil()
+                              ? display::SampleFileStamp(mInnerFont->Path.NativePath())
+                              : QString();
+    if (stamp == mSampleFileStamp)
+        return;
+    mSampleFileStamp = stamp;
+    SampleChanged();
+}
+
 void FontPanelContainer::LayOutSample()
 {
     const QString key = SampleKey();
@@ -330,20 +343,23 @@ QString FontPanelContainer::SampleKey() const
 {
     const QRect sampleArea = FontPreviewLabelRect();
     const QRect tags = TagsRect();
-    return QStringLiteral("%1\x1f%2\x1f%3 %4%5%6 %7 %8x%9 %10,%11,%12,%13 %14")
-        .arg(mSampleFontKey, mText)
-        .arg(mTextSize)
-        .arg(int(mBold))
-        .arg(int(mItalic))
-        .arg(int(mUnderline))
-        .arg(mTextAlignment)
-        .arg(sampleArea.width())
-        .arg(sampleArea.height())
-        .arg(tags.x() - sampleArea.x())
-        .arg(tags.y() - sampleArea.y())
-        .arg(tags.width())
-        .arg(tags.height())
-        .arg(devicePixelRatioF());
+    // The numbers first: QString::arg() would take a "%4" typed in the text
+    // for one of its own places.
+    const QString measures = QStringLiteral("%1 %2%3%4 %5 %6x%7 %8,%9,%10,%11 %12")
+                                 .arg(mTextSize)
+                                 .arg(int(mBold))
+                                 .arg(int(mItalic))
+                                 .arg(int(mUnderline))
+                                 .arg(mTextAlignment)
+                                 .arg(sampleArea.width())
+                                 .arg(sampleArea.height())
+                                 .arg(tags.x() - sampleArea.x())
+                                 .arg(tags.y() - sampleArea.y())
+                                 .arg(tags.width())
+                                 .arg(tags.height())
+                                 .arg(devicePixelRatioF());
+    const QChar separator(0x1f);
+    return mSampleFontKey + separator + mSampleFileStamp + separator + measures + separator + mText;
 }
 
 bool FontPanelContainer::SampleIsPrepared() const

@@ -34,7 +34,8 @@ class FontFace;
 // through Qt's font database, so showing a font never yet seen costs the
 // same however many fonts were shown before. Each part keeps the place of
 // its design rectangle and anchors (FontNameLabelRect() and the others), and
-// the sample's layout is kept until its text, font, style or place changes.
+// the sample's layout is kept until its text, font (or the font's file, as
+// RecheckSampleFile() last found it), style or place changes.
 class FontPanelContainer : public QWidget
 {
     Q_OBJECT
@@ -146,9 +147,15 @@ public:
     QString SampleNote() const;
 
     // ---- Preparing the sample before it is painted ---------------------------
+    // Looks at the font's file again (one stat): a file written over or
+    // replaced since gives the sample a new key, so that it is drawn again
+    // from the file as it is now rather than taken from a picture drawn
+    // before. UpdateFromFont() does it, and so does each display cycle for
+    // the panels it shows; a paint never does.
+    void RecheckSampleFile();
     // Whether the sample is drawn for everything that decides how it looks
-    // now (font, text, size, style, alignment, place), so that a paint only
-    // copies it.
+    // now (font and its file, text, size, style, alignment, place), so that
+    // a paint only copies it.
     bool SampleIsPrepared() const;
     // Takes the sample from those drawn a moment ago when it is there; false
     // when it must be drawn.
@@ -233,8 +240,10 @@ private:
     bool mSampleReadable = true;
     QString mSampleNote;
     QString mSampleLayoutKey;
-    // The name and file of the font shown.
+    // The name and file of the font shown, and what the file was when last
+    // looked at (SampleFileStamp()).
     QString mSampleFontKey;
+    QString mSampleFileStamp;
     // The sample drawn for the key it was drawn for, ready to paint.
     QString mPictureKey;
     QImage mPicture;

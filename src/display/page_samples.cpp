@@ -41,7 +41,11 @@ void PageSamples::Prepare(const QList<FontPanelContainer *> &panels, std::chrono
     clock.start();
     bool drawn = false;
     for (FontPanelContainer *panel : panels) {
-        if (!panel || panel->isHidden() || panel->SampleIsPrepared() || panel->PrepareKeptSample())
+        if (!panel || panel->isHidden())
+            continue;
+        // A font file written over since the panel was filled is drawn again.
+        panel->RecheckSampleFile();
+        if (panel->SampleIsPrepared() || panel->PrepareKeptSample())
             continue;
         if (!drawn || spent + std::chrono::nanoseconds(clock.nsecsElapsed()) < gFrameBudget) {
             panel->PrepareSample();

@@ -39,6 +39,9 @@ public:
     // once `spent` (the time the display cycle took to fill them) is taken
     // off; samples drawn a moment ago are taken whatever the time. At least
     // one sample is drawn in every slice, so a page is always finished.
+    // Each panel's font file is looked at again first
+    // (FontPanelContainer::RecheckSampleFile()): a file written over since
+    // is drawn again.
     void Prepare(const QList<FontPanelContainer *> &panels,
                  std::chrono::nanoseconds spent = std::chrono::nanoseconds(0));
     // Drops the work left over; the panels it held paint their samples again

@@ -484,7 +484,23 @@ public:
 
     QString StyleName() const { return QString::fromUtf8(mFace->style_name ? mFace->style_name : ""); }
 
-    qint64 Bytes() const { return mFaceBytes + mTableBytes + kShaperBytes + mOutlineBytes; }
+    qint64 Bytes() const { return mFaceBytes + mTableBytes + kShaperBytes + mOutlineBytes + mMappedBytes; }
+
+    // The characters the character map maps, in order, read once.
+    const std::vector<char32_t> &Mapped()
+    {
+        if (mMappedRead)
+            return mMapped;
+        mMappedRead = true;
+        hb_set_t *set = hb_set_create();
+        hb_face_collect_unicodes(hb_font_get_face(mFont), set);
+        mMapped.reserve(hb_set_get_population(set));
+        for (hb_codepoint_t code = HB_SET_VALUE_INVALID; hb_set_next(set, &code);)
+            mMapped.push_back(char32_t(code));
+        hb_set_destroy(set);
+        mMappedBytes = 64 + qint64(mMapped.capacity() * sizeof(char32_t));
+        return mMapped;
+    }
 
     hb_font_t *Font() const { return mFont; }
 
@@ -609,6 +625,9 @@ private:
     QHash<uint32_t, QList<Layer>> mLayers;
     int mStrike = -1; // the strike colour bitmaps are read from; none when -1
     QHash<uint32_t, Bitmap> mBitmaps;
+    bool mMappedRead = false;
+    std::vector<char32_t> mMapped;
+    qint64 mMappedBytes = 0;
 };
 
 namespace {
@@ -626,6 +645,12 @@ FaceCache &TheFaceCache()
 {
     static FaceCache cache;
     return cache;
+}
+
+// The cache's key of the face `index` of the file at `path`.
+QString FaceKey(const QString &path, int index)
+{
+    return path + QChar(0) + QString::number(index);
 }
 
 qint64 CachedBytes(const FaceCache &cache)
@@ -747,7 +772,7 @@ QStringList Paragraphs(const QString &text)
 SampleFacePointer OpenSampleFace(const QString &path, int index)
 {
     FaceCache &cache = TheFaceCache();
-    const QString key = path + QChar(0) + QString::number(index);
+    const QString key = FaceKey(path, index);
     if (const auto found = cache.faces.constFind(key); found != cache.faces.constEnd()) {
         if ((*found)->FileIntact()) {
             (*found)->lastUse = ++cache.clock;
@@ -801,22 +826,41 @@ bool HasGlyphsOfSaneSize(const QString &path)
     return true;
 }
 
-std::vector<char32_t> MappedCharacters(const SampleFacePointer &face)
+const std::vector<char32_t> &MappedCharacters(const SampleFacePointer &face)
 {
-    std::vector<char32_t> mapped;
+    static const std::vector<char32_t> none;
     if (!face || !face->FileIntact())
-        return mapped;
-    hb_set_t *set = hb_set_create();
-    hb_face_collect_unicodes(hb_font_get_face(face->Font()), set);
-    for (hb_codepoint_t code = HB_SET_VALUE_INVALID; hb_set_next(set, &code);)
-        mapped.push_back(char32_t(code));
-    hb_set_destroy(set);
+        return none;
+    const qint64 bytesBefore = face->Bytes();
+    const std::vector<char32_t> &mapped = face->Mapped();
+    // A large map (a CJK face's tens of thousands of characters) counts
+    // against the cache's budget; the caller's hold keeps the face alive.
+    if (face->Bytes() != bytesBefore)
+        Trim(TheFaceCache());
     return mapped;
 }
 
 bool SampleFaceFileUnchanged(const SampleFacePointer &face)
 {
     return face && face->FileIntact();
+}
+
+QString SampleFileStamp(const QString &path, int index)
+{
+    FileIdentity identity;
+    const FaceCache &cache = TheFaceCache();
+    const auto found = cache.faces.constFind(FaceKey(path, index));
+    if (found != cache.faces.constEnd() && (*found)->FileIntact())
+        identity = (*found)->mIdentity;
+    else
+        identity = IdentityOf(path);
+    if (identity.size < 0)
+        return QString();
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(quint64(identity.device))
+        .arg(quint64(identity.inode))
+        .arg(qint64(identity.size))
+        .arg(identity.modified);
 }
 
 namespace {

@@ -58,6 +58,14 @@ bool TextGlyphsOfSaneSize(const SampleFacePointer &face, const QString &text);
 // size and time).
 bool SampleFaceFileUnchanged(const SampleFacePointer &face);
 
+// What tells the file at `path` apart from what it was before and will be
+// after being written over or replaced: its device, inode, size and time, as
+// the face cache checks them for the face `index` it holds (a face whose file
+// changed is then read again when next opened); empty for a missing file.
+// Looks at the file each time (one stat), so a caller asks once per change
+// it must notice (a panel once per display cycle), never at every paint.
+QString SampleFileStamp(const QString &path, int index = 0);
+
 // The face `index` of the file at `path` as the bytes of a font file of that
 // face alone (a collection's other faces left out), read with bounded reads
 // of our own descriptor, never mapped: empty when the file is not a font
@@ -72,8 +80,11 @@ QByteArray SampleFaceFileBytes(const QString &path, int index, const QString &fa
 // have.
 bool LooksLikeFontFile(const QString &path);
 
-// The characters the face's character map maps, in order.
-std::vector<char32_t> MappedCharacters(const SampleFacePointer &face);
+// The characters the face's character map maps, in order; none when its
+// file changed since it was opened. Read once per face and kept with it
+// (counted against the cache's budget), so asking again costs nothing; the
+// list lives as long as `face` does.
+const std::vector<char32_t> &MappedCharacters(const SampleFacePointer &face);
 
 // How a sample is styled on top of its face.
 struct SampleStyle

@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 
 using namespace display_test;
 using PREVIEW = MainWindow::PREVIEW;
@@ -299,6 +300,76 @@ private slots:
         QCOMPARE(OnScreen(*window).copy(QRect(window->FontCanvas()->mapTo(window.get(), QPoint(0, 0)),
                                               window->FontCanvas()->size())),
                  atOnce.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A font file written over on disk (as `cp` does, in place) or replaced
+    // (a save through another file) while its panel shows it: the next
+    // redraw a user causes draws the panel from the file as it is now, not
+    // from the picture drawn before.
+    void aFontFileWrittenOverIsDrawnAnewAtTheNextRedraw_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QString>("redraw");
+        for (const bool replaced : {false, true}) {
+            const char *how = replaced ? "replaced" : "written over";
+            QTest::addRow("%s, paged away and back", how) << replaced << QStringLiteral("page");
+            QTest::addRow("%s, made bold and back", how) << replaced << QStringLiteral("bold");
+        }
+    }
+
+    void aFontFileWrittenOverIsDrawnAnewAtTheNextRedraw()
+    {
+        QFETCH(bool, replaced);
+        QFETCH(QString, redraw);
+        const QString sans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        const QString mono = QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString changing = folder.filePath(QStringLiteral("Changing.ttf"));
+        const QString reference = folder.filePath(QStringLiteral("Reference.ttf"));
+        QVERIFY(QFile::copy(sans, changing));
+        QVERIFY(QFile::copy(mono, reference));
+
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->SetPreviewText(QStringLiteral("Written over"));
+        QList<FontPointer> fonts{FileFont(changing), FileFont(reference)};
+        fonts += DistinctFonts(100, 14);
+        FillLibrary(*window, fonts);
+        window->InitialFontDisplay();
+        FramesUntilSettled(*window);
+        const QList<FontPanelContainer *> shown = ShownPanels(*window);
+        QCOMPARE(shown.size(), 8);
+        const QImage before = SettledSamples(*window).at(0);
+        QVERIFY(!IsBlank(before));
+        QVERIFY(before != SettledSamples(*window).at(1));
+
+        if (replaced) {
+            QVERIFY(QFile::remove(changing));
+            QVERIFY(QFile::copy(mono, changing));
+        } else {
+            QFile source(mono);
+            QFile target(changing);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QVERIFY(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(target.write(source.readAll()) == source.size());
+        }
+
+        if (redraw == QLatin1String("page")) {
+            QTest::keyClick(window->FontCanvas(), Qt::Key_PageDown);
+            FramesUntilSettled(*window);
+            QTest::keyClick(window->FontCanvas(), Qt::Key_PageUp);
+        } else {
+            QTest::mouseClick(window->BoldCheckBox(), Qt::LeftButton);
+            FramesUntilSettled(*window);
+            QTest::mouseClick(window->BoldCheckBox(), Qt::LeftButton);
+        }
+        QCOMPARE(ShownNames(*window).mid(0, 2), (QStringList{"Changing", "Reference"}));
+        const QImage frame = FramesUntilSettled(*window).last();
+        const QImage now = SampleArea(frame, shown.at(0), window.get());
+        QVERIFY(now != before);
+        QCOMPARE(now, SampleArea(frame, shown.at(1), window.get()));
+        QCOMPARE(SettledSamples(*window).at(0), SettledSamples(*window).at(1));
     }
 
 private:

@@ -8,7 +8,10 @@
 #include "display_test_support.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <hb.h>
 
 using namespace display_test;
@@ -109,6 +112,39 @@ private slots:
         QVERIFY(hebrewSample != kDefault);
         const std::vector<char32_t> latin = display::MappedCharacters(display::OpenSampleFace(kDejaVuSans));
         QCOMPARE(display::SampleToShow(latin, hebrewSample).text, kDefault);
+    }
+
+    // The character map is read once per face and kept with it, counted
+    // against the face cache's budget; a file written over is read anew.
+    void theCharacterMapIsKeptWithItsFaceUntilTheFileChanges()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("Mapped.ttf"));
+        QVERIFY(QFile::copy(kDejaVuSans, path));
+        display::ClearSampleFaceCache();
+        const display::SampleFacePointer face = display::OpenSampleFace(path);
+        QVERIFY(face);
+        const qint64 bytesBefore = display::SampleFaceCacheBytes();
+        const std::vector<char32_t> &mapped = display::MappedCharacters(face);
+        QVERIFY(std::binary_search(mapped.begin(), mapped.end(), U'A'));
+        QVERIFY(std::is_sorted(mapped.begin(), mapped.end()));
+        QVERIFY(display::SampleFaceCacheBytes() >= bytesBefore + qint64(mapped.size() * sizeof(char32_t)));
+        QCOMPARE(&display::MappedCharacters(face), &mapped);
+        QCOMPARE(display::MappedCharacters(display::OpenSampleFace(path)), mapped);
+
+        const QString hebrew = kNoto + "NotoSansHebrew-Regular.ttf";
+        {
+            QFile source(hebrew);
+            QFile target(path);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QVERIFY(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(target.write(source.readAll()) == source.size());
+        }
+        QVERIFY(display::MappedCharacters(face).empty());
+        const std::vector<char32_t> now = display::MappedCharacters(display::OpenSampleFace(path));
+        QCOMPARE(now, display::MappedCharacters(display::OpenSampleFace(hebrew)));
+        QVERIFY(now != mapped);
     }
 
     void typedTextIsShownAsTyped_data()
