@@ -408,8 +408,8 @@ private slots:
             QSKIP("fonts-noto-core is not installed");
         FillLibrary(*mWindow, {FileFont(dejaVu), FileFont(adlam)});
         mWindow->InitialFontDisplay();
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(preview);
 
         // The Latin font shows the sample itself.
@@ -417,7 +417,7 @@ private slots:
         QCOMPARE(mWindow->PreviewText(), sample);
         QCOMPARE(preview->PreviewText(), sample);
 
-        mWindow->SelectFont(1);
+        mWindow->Preview()->ShowFont(1);
         preview->PreviewTextArea()->SetText(QStringLiteral("typed"));
         Click(preview->findChild<QAbstractButton *>(button));
         QCOMPARE(mWindow->PreviewText(), sample);
@@ -480,8 +480,8 @@ private slots:
         mWindow->move(available.topLeft() + mainAt);
         FillLibrary(*mWindow, NumberedFonts(3));
         mWindow->InitialFontDisplay();
-        mWindow->ShowPreviewWindow();
-        FontPreviewWindow *preview = mWindow->PreviewWindow();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(QTest::qWaitForWindowExposed(preview));
         QVERIFY2(available.contains(preview->frameGeometry()),
                  qPrintable(QStringLiteral("%1,%2 %3x%4")
