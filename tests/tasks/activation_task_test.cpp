@@ -3,6 +3,7 @@
 // where other programs find them through fontconfig, and take away only
 // their own links again.
 
+#include "commands/commands.h"
 #include "platform/font_registration.h"
 #include "platform/system_folders.h"
 #include "task_test_support.h"
@@ -140,7 +141,7 @@ private slots:
         QCOMPARE(window.FontLocations()->AllFonts.size(), fonts);
         const QStringList links = QStringList({LinkOf(regular), LinkOf(bold)});
 
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         // The file that is no font got no link; the installed one needs none.
         QCOMPARE(window.StatusLabel()->text(), ActivatedText(fonts, 1));
@@ -152,7 +153,7 @@ private slots:
         // Neither the file that is no font nor the installed one got a link.
         QCOMPARE(ActivationEntries().size(), 2);
 
-        QVERIFY(window._FontDeactivate_Action());
+        window.Commands()->DeactivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(),
                  QStringLiteral(" Deactivated %1").arg(fonts) + kDeactivatedTail);
@@ -172,7 +173,7 @@ private slots:
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadFolder(window, folder));
         for (int run = 0; run < 2; ++run) {
-            QVERIFY(window._FontActivate_Action());
+            window.Commands()->ActivateFonts();
             QVERIFY(WaitForTaskEnd(window));
             QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activated 1") + kActivatedTail);
             QCOMPARE(ActivationEntries(), QStringList{LinkFontRegistration::ActivationLinkName(regular)});
@@ -206,11 +207,11 @@ private slots:
         auto window = std::make_unique<MainWindow>();
         QVERIFY(OpenWindow(*window));
         QVERIFY(LoadFolder(*window, folder));
-        QVERIFY(window->_FontActivate_Action());
+        window->Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(*window));
         QVERIFY(LoadCollection(*window, "Shared", {regular}));
         if (collectionActivated) {
-            QVERIFY(window->_FontActivate_Action());
+            window->Commands()->ActivateFonts();
             QVERIFY(WaitForTaskEnd(*window));
             QCOMPARE(window->StatusLabel()->text(), ActivatedText(1, 0));
         }
@@ -226,23 +227,23 @@ private slots:
         if (collectionActivated) {
             // The folder goes first: the font the collection holds stays.
             QVERIFY(LoadFolder(*window, folder));
-            QVERIFY(window->_FontDeactivate_Action());
+            window->Commands()->DeactivateFonts();
             QVERIFY(WaitForTaskEnd(*window));
             QCOMPARE(window->StatusLabel()->text(), DeactivatedText(1, 1));
             QCOMPARE(ListedFilesOf(kFamily), QStringList{LinkOf(regular)});
 
             QVERIFY(LoadCollection(*window, "Shared", {regular}));
-            QVERIFY(window->_FontDeactivate_Action());
+            window->Commands()->DeactivateFonts();
             QVERIFY(WaitForTaskEnd(*window));
             QCOMPARE(window->StatusLabel()->text(), DeactivatedText(1, 0));
         } else {
-            QVERIFY(window->_FontDeactivate_Action());
+            window->Commands()->DeactivateFonts();
             QVERIFY(WaitForTaskEnd(*window));
             QCOMPARE(window->StatusLabel()->text(), DeactivatedText(0, 1));
             QCOMPARE(ListedFilesOf(kFamily), both);
 
             QVERIFY(LoadFolder(*window, folder));
-            QVERIFY(window->_FontDeactivate_Action());
+            window->Commands()->DeactivateFonts();
             QVERIFY(WaitForTaskEnd(*window));
             QCOMPARE(window->StatusLabel()->text(), DeactivatedText(2, 0));
         }
@@ -267,14 +268,14 @@ private slots:
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadFolder(window, folder));
         QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), ActivatedText(2, 0));
         QCOMPARE(ActivationEntries(), QStringList{LinkFontRegistration::ActivationLinkName(regular)});
         QCOMPARE(ListedFilesOf(QStringLiteral("DejaVu Sans")), listedBefore);
         QCOMPARE(ListedFilesOf(kFamily), QStringList{LinkOf(regular)});
 
-        QVERIFY(window._FontDeactivate_Action());
+        window.Commands()->DeactivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), DeactivatedText(2, 0));
         QVERIFY(ActivationEntries().isEmpty());
@@ -297,7 +298,7 @@ private slots:
         QVERIFY(OpenWindow(window));
         // Fonts of another folder activated earlier.
         QVERIFY(LoadFolder(window, other));
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QVERIFY(QFileInfo(LinkOf(otherFont)).isSymLink());
         // Under the names of the shown fonts' links: a file of the user's and
@@ -312,7 +313,7 @@ private slots:
 
         // The shown fonts were never activated.
         QVERIFY(LoadFolder(window, shown));
-        QVERIFY(window._FontDeactivate_Action());
+        window.Commands()->DeactivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Deactivated 2") + kDeactivatedTail);
         QCOMPARE(ActivationEntries(), before);
@@ -332,7 +333,7 @@ private slots:
         MainWindow window;
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadFolder(window, folder));
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(ActivationEntries().size(), 2);
 
@@ -341,14 +342,14 @@ private slots:
         QVERIFY(QFile::remove(regular));
         QVERIFY(QFile::remove(bold));
         TaskRecorder recorder(window);
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "end"}));
         QCOMPARE(ActivationEntries(), QStringList{LinkFontRegistration::ActivationLinkName(regular)});
         QCOMPARE(window.StatusLabel()->text(), ActivatedText(2, 2));
 
         // The dangling link of the vanished file is ours, and goes.
-        QVERIFY(window._FontDeactivate_Action());
+        window.Commands()->DeactivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QVERIFY(ActivationEntries().isEmpty());
         QVERIFY(mBoxes->shown.isEmpty());
@@ -406,7 +407,7 @@ private slots:
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadFolder(window, folder));
         TaskRecorder recorder(window);
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "end"}));
         QCOMPARE(window.StatusLabel()->text(), ActivatedText(2, 2 - linked));
@@ -416,7 +417,7 @@ private slots:
         QCOMPARE(ReadLinkOrFile(occupant), occupantBefore);
 
         // Nor does a deactivation touch what was in the way.
-        QVERIFY(window._FontDeactivate_Action());
+        window.Commands()->DeactivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QVERIFY(!QFileInfo(LinkOf(free)).isSymLink());
         QCOMPARE(ReadLinkOrFile(occupant), occupantBefore);
