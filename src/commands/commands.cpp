@@ -1,90 +1,216 @@
-// The main window's commands: the menu and toolbar handlers and the enabling
-// of commands.
+#include "commands/commands.h"
 
 #include "commands/about_window.h"
 #include "commands/help_file.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "framework/exceptions.h"
-#include "framework/list_box.h"
-#include "library/font_locations.h"
-#include "locations/splitter.h"
-#include "platform/desktop.h"
-#include "preview/preview_controller.h"
-#include "shell/main_window.h"
 #include "shell/utilities.h"
 
 #include <QAction>
-#include <QTabWidget>
-#include <QUrl>
+#include <QMainWindow>
+#include <QMenu>
 
-bool MainWindow::FontCanvas_MouseDown(int, int)
-{
-    // Taking the press is what makes the canvas report the release.
-    return true;
-}
+#include <functional>
 
-void MainWindow::Event_MenuBarSelected()
+Commands::Commands(QMainWindow *window, ViewToolbarItem *toolbar, std::unique_ptr<CommandHost> host)
+    : QObject(framework::CheckNotNil(window, "the window to bind the commands to")), mWindow(window),
+      mToolbar(toolbar), mHost(std::move(host))
 {
-    EnableToolbarButtons();
-}
+    framework::CheckNotNil(mHost.get(), "the host of the commands");
 
-void MainWindow::MainToolbar_Pressed(QAction *item)
-{
-    const QString name = framework::CheckNotNil(item, "the pressed toolbar item")->objectName();
-    // New, Edit and Delete act on the list of the page shown.
-    const auto onFolders = [this] {
-        return framework::CheckNotNil(mLocationTabPanel)->currentIndex() == 0;
+    const QList<QPair<const char *, std::function<void()>>> handlers = {
+        {"CopyFromCollection",
+         [this] {
+             CopyCollectionToFolder();
+         }},
+        {"FileDelete",
+         [this] {
+             DeleteLocation();
+         }},
+        {"FileEdit",
+         [this] {
+             EditLocation();
+         }},
+        {"FileNewFontCollection",
+         [this] {
+             NewFontCollection();
+         }},
+        {"FileNewFontFolder",
+         [this] {
+             NewFontFolder();
+         }},
+        {"FontActivate",
+         [this] {
+             ActivateFonts();
+         }},
+        {"FontAddToCollection",
+         [this] {
+             AddToCollection();
+         }},
+        {"FontDeactivate",
+         [this] {
+             DeactivateFonts();
+         }},
+        {"FontRemoveFromCollection",
+         [this] {
+             RemoveFromCollection();
+         }},
+        {"HelpAboutTyporama",
+         [this] {
+             ShowAbout();
+         }},
+        {"ViewBoxView",
+         [this] {
+             ShowView(View::Box);
+         }},
+        {"ViewColumnView",
+         [this] {
+             ShowView(View::Column);
+         }},
+        {"ViewFontPreview",
+         [this] {
+             ShowPreview();
+         }},
+        // The item carries an index, which the command has no use for.
+        {"ViewHideFontLocations",
+         [this] {
+             ToggleFontLocations();
+         }},
+        {"ViewLineView",
+         [this] {
+             ShowView(View::Line);
+         }},
+        {"HelpHelp",
+         [this] {
+             ShowHelp();
+         }},
     };
-    if (name == QLatin1String("NewToolItem")) {
-        onFolders() ? NewFontFolder() : NewFontCollection();
-    } else if (name == QLatin1String("EditToolItem")) {
-        onFolders() ? EditFontFolder() : EditFontCollection();
-    } else if (name == QLatin1String("DeleteToolItem")) {
-        onFolders() ? DeleteFontFolder() : DeleteFontCollection();
-    } else if (name == QLatin1String("ActivateFontsToolItem")) {
-        _FontActivate_Action();
-    } else if (name == QLatin1String("DeactivateFontsToolItem")) {
-        _FontDeactivate_Action();
-    } else if (name == QLatin1String("AddToCollectionToolItem")) {
-        AddSelectedFontsToCollection();
-    } else if (name == QLatin1String("RemoveFromCollectionToolItem")) {
-        RemoveSelectedFontsFromCollection();
-    } else if (name == QLatin1String("LocationsToolItem")) {
-        imSplitter *splitter = framework::CheckNotNil(mLocationSplitter);
-        if (splitter->IsDocked())
-            splitter->Undock();
-        else
-            splitter->Dock(true);
-    } else if (name == QLatin1String("PreviewToolItem")) {
-        Preview()->Show();
-    } else if (name == QLatin1String("BoxViewToolItem")) {
-        ShowView(PREVIEW::BOX);
-    } else if (name == QLatin1String("LineViewToolItem")) {
-        ShowView(PREVIEW::LINE);
-    } else if (name == QLatin1String("ColumnViewToolItem")) {
-        ShowView(PREVIEW::COLUMN);
-    } else if (name == QLatin1String("HelpToolItem")) {
-        ShowHelp();
+    for (const auto &[name, handler] : handlers) {
+        if (QAction *item = MenuItem(QString::fromLatin1(name)))
+            connect(item, &QAction::triggered, this, handler);
     }
+    // Opening a menu brings its items up to date before it shows.
+    connect(qobject_cast<MainMenuBar *>(mWindow->menuWidget()), &MainMenuBar::MenuBarSelected, this,
+            [this] { UpdateEnabling(); });
+    if (mToolbar)
+        connect(mToolbar, &ViewToolbarItem::Pressed, this, &Commands::OnToolbarPressed);
 }
 
-void MainWindow::ShowView(PREVIEW view)
+Commands::~Commands() = default;
+
+// ---- Menus and items -------------------------------------------------------------
+
+QAction *Commands::MenuItem(const QString &name) const
 {
-    mPreviewType = view;
-    // The toolbar shows the view on screen, whichever command chose it.
-    if (mMainToolbar) {
-        QAction *button = view == PREVIEW::BOX    ? mMainToolbar->BoxViewToolItem()
-                          : view == PREVIEW::LINE ? mMainToolbar->LineViewToolItem()
-                                                  : mMainToolbar->ColumnViewToolItem();
-        button->setChecked(true);
-    }
-    UpdateFontPreviewSize();
+    auto *bar = qobject_cast<MainMenuBar *>(mWindow->menuWidget());
+    framework::CheckNotNil(bar, "the window's menu bar");
+    return bar->Item(name);
 }
 
-void MainWindow::EnableToolbarButtons()
+QMenu *Commands::Menu(const QString &name) const
 {
-    ViewToolbarItem *toolbar = framework::CheckNotNil(mMainToolbar, "the toolbar");
+    auto *bar = qobject_cast<MainMenuBar *>(mWindow->menuWidget());
+    framework::CheckNotNil(bar, "the window's menu bar");
+    return bar->Menu(name);
+}
+
+QMenu *Commands::FileMenu() const
+{
+    return Menu(QStringLiteral("FileMenu"));
+}
+QAction *Commands::FileNewFontFolder() const
+{
+    return MenuItem(QStringLiteral("FileNewFontFolder"));
+}
+QAction *Commands::FileNewFontCollection() const
+{
+    return MenuItem(QStringLiteral("FileNewFontCollection"));
+}
+QAction *Commands::FileEdit() const
+{
+    return MenuItem(QStringLiteral("FileEdit"));
+}
+QAction *Commands::FileDelete() const
+{
+    return MenuItem(QStringLiteral("FileDelete"));
+}
+QAction *Commands::FileQuit() const
+{
+    return MenuItem(QStringLiteral("FileQuit"));
+}
+QMenu *Commands::FontMenu() const
+{
+    return Menu(QStringLiteral("FontMenu"));
+}
+QAction *Commands::FontAddToCollection() const
+{
+    return MenuItem(QStringLiteral("FontAddToCollection"));
+}
+QAction *Commands::FontRemoveFromCollection() const
+{
+    return MenuItem(QStringLiteral("FontRemoveFromCollection"));
+}
+QAction *Commands::CopyFromCollection() const
+{
+    return MenuItem(QStringLiteral("CopyFromCollection"));
+}
+QAction *Commands::FontActivate() const
+{
+    return MenuItem(QStringLiteral("FontActivate"));
+}
+QAction *Commands::FontDeactivate() const
+{
+    return MenuItem(QStringLiteral("FontDeactivate"));
+}
+QMenu *Commands::ViewMenu() const
+{
+    return Menu(QStringLiteral("ViewMenu"));
+}
+QAction *Commands::ViewHideFontLocations(int index) const
+{
+    QAction *item = MenuItem(QStringLiteral("ViewHideFontLocations"));
+    return item && item->property(MainMenuBar::IndexProperty).toInt() == index ? item : nullptr;
+}
+QAction *Commands::ViewBoxView() const
+{
+    return MenuItem(QStringLiteral("ViewBoxView"));
+}
+QAction *Commands::ViewLineView() const
+{
+    return MenuItem(QStringLiteral("ViewLineView"));
+}
+QAction *Commands::ViewColumnView() const
+{
+    return MenuItem(QStringLiteral("ViewColumnView"));
+}
+QAction *Commands::ViewFontPreview() const
+{
+    return MenuItem(QStringLiteral("ViewFontPreview"));
+}
+QMenu *Commands::HelpMenu() const
+{
+    return Menu(QStringLiteral("HelpMenu"));
+}
+QAction *Commands::HelpHelp() const
+{
+    return MenuItem(QStringLiteral("HelpHelp"));
+}
+QAction *Commands::HelpAboutTyporama() const
+{
+    return MenuItem(QStringLiteral("HelpAboutTyporama"));
+}
+
+// ---- Enabling ----------------------------------------------------------------------
+
+void Commands::UpdateEnabling()
+{
+    EnableFor(mHost->CurrentFacts());
+}
+
+void Commands::EnableFor(const Facts &facts)
+{
+    ViewToolbarItem *toolbar = framework::CheckNotNil(mToolbar.get(), "the toolbar");
     const auto button = [](QAction *item) -> QAction * {
         return framework::CheckNotNil(item, "a toolbar button");
     };
@@ -93,32 +219,23 @@ void MainWindow::EnableToolbarButtons()
     const auto item = [](QAction *entry) -> QAction * {
         return framework::CheckNotNil(entry, "a menu item");
     };
-    const auto hasFonts = [this] {
-        return !framework::CheckNotNil(mFontLocations, "the font library")->AllFonts.isEmpty();
-    };
-    const auto showsCollection = [this] {
-        return mDisplayShowing == DISPLAY_TYPE::FONT_COLLECTION;
-    };
 
     // 1. The commands on the selected fonts.
-    const bool selected = !mSelectedFonts.isEmpty();
-    const bool removable = selected && showsCollection();
+    const bool selected = facts.fontsSelected;
+    const bool removable = selected && facts.collectionShown;
     button(toolbar->AddToCollectionToolItem())->setEnabled(selected);
     item(FontAddToCollection())->setEnabled(selected);
     button(toolbar->RemoveFromCollectionToolItem())->setEnabled(removable);
     item(FontRemoveFromCollection())->setEnabled(removable);
 
     // 2. Copying the shown collection's files.
-    item(CopyFromCollection())->setEnabled(showsCollection() && hasFonts());
+    item(CopyFromCollection())->setEnabled(facts.collectionShown && facts.locationHasFonts);
 
-    // 3. The commands on the selected location: a selected row counts in
-    // either list, whichever page is shown.
-    const bool location =
-        framework::CheckNotNil(mCollectionListBox, "the collection list")->SelectedRowIndex() != -1 ||
-        framework::CheckNotNil(mFontFolderListBox, "the folder list")->SelectedRowIndex() != -1;
-    // Activate and Deactivate start a task; while one is under way they would
-    // only be refused, so they stay off until its end runs this again.
-    const bool activatable = location && hasFonts() && !FontTaskRunning();
+    // 3. The commands on the chosen location. Activate and Deactivate start a
+    // task; while one is under way they would only be refused, so they stay
+    // off until its end runs this again.
+    const bool location = facts.locationChosen;
+    const bool activatable = location && facts.locationHasFonts && !facts.taskRunning;
     button(toolbar->EditToolItem())->setEnabled(location);
     button(toolbar->DeleteToolItem())->setEnabled(location);
     button(toolbar->ActivateFontsToolItem())->setEnabled(activatable);
@@ -129,91 +246,122 @@ void MainWindow::EnableToolbarButtons()
     item(FileDelete())->setEnabled(location);
 
     // 4. The preview button; the View menu's item stays on whatever the fonts.
-    button(toolbar->PreviewToolItem())->setEnabled(hasFonts());
+    button(toolbar->PreviewToolItem())->setEnabled(facts.locationHasFonts);
 }
 
-void MainWindow::ShowHelp()
+// ---- The commands ------------------------------------------------------------------
+
+void Commands::OnToolbarPressed(QAction *button)
+{
+    const QString name = framework::CheckNotNil(button, "the pressed toolbar item")->objectName();
+    if (name == QLatin1String("NewToolItem"))
+        NewLocation();
+    else if (name == QLatin1String("EditToolItem"))
+        EditLocation();
+    else if (name == QLatin1String("DeleteToolItem"))
+        DeleteLocation();
+    else if (name == QLatin1String("ActivateFontsToolItem"))
+        ActivateFonts();
+    else if (name == QLatin1String("DeactivateFontsToolItem"))
+        DeactivateFonts();
+    else if (name == QLatin1String("AddToCollectionToolItem"))
+        AddToCollection();
+    else if (name == QLatin1String("RemoveFromCollectionToolItem"))
+        RemoveFromCollection();
+    else if (name == QLatin1String("LocationsToolItem"))
+        ToggleFontLocations();
+    else if (name == QLatin1String("PreviewToolItem"))
+        ShowPreview();
+    else if (name == QLatin1String("BoxViewToolItem"))
+        ShowView(View::Box);
+    else if (name == QLatin1String("LineViewToolItem"))
+        ShowView(View::Line);
+    else if (name == QLatin1String("ColumnViewToolItem"))
+        ShowView(View::Column);
+    else if (name == QLatin1String("HelpToolItem"))
+        ShowHelp();
+}
+
+void Commands::NewFontFolder()
+{
+    mHost->NewLocation(LocationKind::Folder);
+}
+
+void Commands::NewFontCollection()
+{
+    mHost->NewLocation(LocationKind::Collection);
+}
+
+void Commands::NewLocation()
+{
+    mHost->NewLocation(mHost->ShownLocationKind());
+}
+
+void Commands::EditLocation()
+{
+    mHost->EditLocation(mHost->ShownLocationKind());
+}
+
+void Commands::DeleteLocation()
+{
+    mHost->DeleteLocation(mHost->ShownLocationKind());
+}
+
+void Commands::AddToCollection()
+{
+    mHost->AddSelectedFontsToCollection();
+}
+
+void Commands::RemoveFromCollection()
+{
+    mHost->RemoveSelectedFontsFromCollection();
+}
+
+void Commands::CopyCollectionToFolder()
+{
+    mHost->CopyCollectionToFolder();
+}
+
+void Commands::ActivateFonts()
+{
+    mHost->ActivateFonts();
+}
+
+void Commands::DeactivateFonts()
+{
+    mHost->DeactivateFonts();
+}
+
+void Commands::ToggleFontLocations()
+{
+    mHost->ToggleFontLocations();
+}
+
+void Commands::ShowView(View view)
+{
+    // The toolbar shows the view on screen, whichever command chose it.
+    if (mToolbar) {
+        QAction *button = view == View::Box    ? mToolbar->BoxViewToolItem()
+                          : view == View::Line ? mToolbar->LineViewToolItem()
+                                               : mToolbar->ColumnViewToolItem();
+        button->setChecked(true);
+    }
+    mHost->ShowView(view);
+}
+
+void Commands::ShowPreview()
+{
+    mHost->ShowPreviewWindow();
+}
+
+void Commands::ShowHelp()
 {
     if (const QString why = OpenHelpPage(); !why.isEmpty())
         Utilities::ShowCautionMessage(why);
 }
 
-bool MainWindow::_FileDelete_Action()
-{
-    // Edit and Delete act on the list of the page shown.
-    if (framework::CheckNotNil(mLocationTabPanel)->currentIndex() == 0)
-        DeleteFontFolder();
-    else
-        DeleteFontCollection();
-    return true;
-}
-bool MainWindow::_FileEdit_Action()
-{
-    if (framework::CheckNotNil(mLocationTabPanel)->currentIndex() == 0)
-        EditFontFolder();
-    else
-        EditFontCollection();
-    return true;
-}
-bool MainWindow::_FileNewFontCollection_Action()
-{
-    NewFontCollection();
-    return true;
-}
-bool MainWindow::_FileNewFontFolder_Action()
-{
-    NewFontFolder();
-    return true;
-}
-bool MainWindow::_FontAddToCollection_Action()
-{
-    AddSelectedFontsToCollection();
-    return true;
-}
-bool MainWindow::_FontRemoveFromCollection_Action()
-{
-    RemoveSelectedFontsFromCollection();
-    return true;
-}
-bool MainWindow::_HelpAboutTyporama_Action()
+void Commands::ShowAbout()
 {
     // Modal to the whole application, not to this window.
     AboutWindow::Instance()->ShowModal();
-    return true;
-}
-bool MainWindow::_ViewBoxView_Action()
-{
-    ShowView(PREVIEW::BOX);
-    return true;
-}
-bool MainWindow::_ViewColumnView_Action()
-{
-    ShowView(PREVIEW::COLUMN);
-    return true;
-}
-bool MainWindow::_ViewFontPreview_Action()
-{
-    Preview()->Show();
-    return true;
-}
-bool MainWindow::_ViewHideFontLocations_Action(int)
-{
-    // Hidden is the splitter docked on the panel's side; each choice reverses
-    // whatever state it finds, however the splitter got there.
-    imSplitter *splitter = framework::CheckNotNil(mLocationSplitter, "the location splitter");
-    if (splitter->IsDocked())
-        splitter->Undock();
-    else
-        splitter->Dock(true);
-    return true;
-}
-bool MainWindow::_ViewLineView_Action()
-{
-    ShowView(PREVIEW::LINE);
-    return true;
-}
-bool MainWindow::_HelpHelp_Action()
-{
-    ShowHelp();
-    return true;
 }

@@ -13,9 +13,9 @@ class QMenu;
 // the main window's state.
 //
 // Every entry is a QAction whose objectName is the entry's name; a menu's
-// entry is its menuAction(), named like the QMenu itself. The main window
-// finds the entries by name and binds its commands to them; only FileQuit does
-// something of its own (it quits the application).
+// entry is its menuAction(), named like the QMenu itself. The window's
+// Commands find the entries by name and bind them to what they do; only
+// FileQuit does something of its own (it quits the application).
 class MainMenuBar : public QMenuBar
 {
     Q_OBJECT

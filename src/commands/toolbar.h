@@ -9,7 +9,7 @@ class QActionGroup;
 // The main window's toolbar: thirteen command buttons in six groups parted by
 // five separators, each a QAction whose objectName is the button's name. The
 // toolbar decides nothing itself: a press is reported with Pressed, and the
-// main window runs the command of the pressed item's name and switches the
+// window's Commands run the command of the pressed item's name and switch the
 // buttons on and off.
 class ViewToolbarItem : public QToolBar
 {

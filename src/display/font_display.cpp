@@ -445,6 +445,12 @@ bool MainWindow::FontCanvas_KeyDown(const QString &key)
     return false;
 }
 
+bool MainWindow::FontCanvas_MouseDown(int, int)
+{
+    // Taking the press is what makes the canvas report the release.
+    return true;
+}
+
 void MainWindow::FontCanvas_MouseUp(int, int)
 {
     mFontCanvas->setFocus(Qt::MouseFocusReason);

@@ -1136,7 +1136,7 @@ void MainWindow::RemoveSelectedFontsFromCollection()
 
 // ---- Copying a collection to a folder -----------------------------------------------
 
-bool MainWindow::_CopyFromCollection_Action()
+void MainWindow::CopyCollectionToFolder()
 {
     framework::FolderChooserRequest request;
     request.parent = this;
@@ -1146,11 +1146,11 @@ bool MainWindow::_CopyFromCollection_Action()
     request.initialFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString folder = framework::ChooseFolder(request);
     if (folder.isEmpty())
-        return true;
+        return;
     const QFileInfo destination(folder);
     if (!destination.isDir() || !destination.isWritable()) {
         Utilities::ShowStopMessage(QStringLiteral("The destination folder is not writable."));
-        return true;
+        return;
     }
 
     // The files as they are now: the copy lets the event loop turn.
@@ -1178,5 +1178,4 @@ bool MainWindow::_CopyFromCollection_Action()
         Utilities::ShowMessage(text);
     else
         Utilities::ShowCautionMessage(text);
-    return true;
 }

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "commands/commands.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "framework/anchored_layout.h"
@@ -11,6 +12,7 @@
 #include "locations/splitter.h"
 #include "preview/preview_controller.h"
 #include "shell/application.h"
+#include "shell/main_window_command_host.h"
 #include "shell/main_window_preview_host.h"
 #include "shell/pictures.h"
 #include "shell/utilities.h"
@@ -21,7 +23,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -59,7 +60,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("MainWindow"));
     Layout();
     CreateControls();
-    AddMenuHandlers(this);
+    // The commands bind the menu bar's items and the toolbar's buttons.
+    mCommands = new ::Commands(this, mMainToolbar, std::make_unique<MainWindowCommandHost>(*this));
     mPreview = new PreviewController(std::make_unique<MainWindowPreviewHost>(*this), this);
     connect(mPreview, &PreviewController::StatusMessage, this, &MainWindow::UpdateStatus);
 }
@@ -328,7 +330,6 @@ void MainWindow::_CreateControls0()
     mMainToolbar = new ViewToolbarItem(this);
     mMainToolbar->setObjectName(QStringLiteral("MainToolbar"));
     addToolBar(Qt::TopToolBarArea, mMainToolbar);
-    connect(mMainToolbar, &ViewToolbarItem::Pressed, this, &MainWindow::MainToolbar_Pressed);
 
     // 18-19. StatusBox and StatusLabel: the status line, black text on every
     // appearance.
@@ -469,167 +470,14 @@ QRect MainWindow::DesignRect(const QWidget *control) const
     return {};
 }
 
-// ---- Menu items -----------------------------------------------------------
+// ---- Commands --------------------------------------------------------------
 
-QAction *MainWindow::MenuItem(const QString &name) const
+void MainWindow::EnableToolbarButtons()
 {
-    auto *bar = qobject_cast<MainMenuBar *>(menuWidget());
-    framework::CheckNotNil(bar, "the window's menu bar");
-    return bar->Item(name);
+    framework::CheckNotNil(mCommands, "the commands")->UpdateEnabling();
 }
 
-QMenu *MainWindow::Menu(const QString &name) const
-{
-    auto *bar = qobject_cast<MainMenuBar *>(menuWidget());
-    framework::CheckNotNil(bar, "the window's menu bar");
-    return bar->Menu(name);
-}
-
-QMenu *MainWindow::HelpMenu() const
-{
-    return Menu(QStringLiteral("HelpMenu"));
-}
-QAction *MainWindow::HelpAboutTyporama() const
-{
-    return MenuItem(QStringLiteral("HelpAboutTyporama"));
-}
-QAction *MainWindow::UntitledSeparator2() const
-{
-    return MenuItem(QStringLiteral("UntitledSeparator2"));
-}
-QAction *MainWindow::HelpHelp() const
-{
-    return MenuItem(QStringLiteral("HelpHelp"));
-}
-QMenu *MainWindow::ViewMenu() const
-{
-    return Menu(QStringLiteral("ViewMenu"));
-}
-QAction *MainWindow::ViewFontPreview() const
-{
-    return MenuItem(QStringLiteral("ViewFontPreview"));
-}
-QAction *MainWindow::UntitledSeparator1() const
-{
-    return MenuItem(QStringLiteral("UntitledSeparator1"));
-}
-QAction *MainWindow::ViewColumnView() const
-{
-    return MenuItem(QStringLiteral("ViewColumnView"));
-}
-QAction *MainWindow::ViewLineView() const
-{
-    return MenuItem(QStringLiteral("ViewLineView"));
-}
-QAction *MainWindow::ViewBoxView() const
-{
-    return MenuItem(QStringLiteral("ViewBoxView"));
-}
-QAction *MainWindow::UntitledSeparator0() const
-{
-    return MenuItem(QStringLiteral("UntitledSeparator0"));
-}
-QAction *MainWindow::ViewHideFontLocations(int index) const
-{
-    QAction *item = MenuItem(QStringLiteral("ViewHideFontLocations"));
-    return item && item->property("Index").toInt() == index ? item : nullptr;
-}
-QMenu *MainWindow::FontMenu() const
-{
-    return Menu(QStringLiteral("FontMenu"));
-}
-QAction *MainWindow::FontDeactivate() const
-{
-    return MenuItem(QStringLiteral("FontDeactivate"));
-}
-QAction *MainWindow::FontActivate() const
-{
-    return MenuItem(QStringLiteral("FontActivate"));
-}
-QAction *MainWindow::UntitledSeparator3() const
-{
-    return MenuItem(QStringLiteral("UntitledSeparator3"));
-}
-QAction *MainWindow::CopyFromCollection() const
-{
-    return MenuItem(QStringLiteral("CopyFromCollection"));
-}
-QAction *MainWindow::FontRemoveFromCollection() const
-{
-    return MenuItem(QStringLiteral("FontRemoveFromCollection"));
-}
-QAction *MainWindow::FontAddToCollection() const
-{
-    return MenuItem(QStringLiteral("FontAddToCollection"));
-}
-QMenu *MainWindow::FileMenu() const
-{
-    return Menu(QStringLiteral("FileMenu"));
-}
-QAction *MainWindow::FileQuit() const
-{
-    return MenuItem(QStringLiteral("FileQuit"));
-}
-QAction *MainWindow::UntitledSeparator() const
-{
-    return MenuItem(QStringLiteral("UntitledSeparator"));
-}
-QAction *MainWindow::FileDelete() const
-{
-    return MenuItem(QStringLiteral("FileDelete"));
-}
-QAction *MainWindow::FileEdit() const
-{
-    return MenuItem(QStringLiteral("FileEdit"));
-}
-QAction *MainWindow::FileNewFontCollection() const
-{
-    return MenuItem(QStringLiteral("FileNewFontCollection"));
-}
-QAction *MainWindow::FileNewFontFolder() const
-{
-    return MenuItem(QStringLiteral("FileNewFontFolder"));
-}
-
-// ---- Menu binding and window events -------------------------------------
-
-void MainWindow::AddMenuHandlers(MainWindow *window)
-{
-    framework::CheckNotNil(window, "the window to bind the menu to");
-    using Handler = bool (MainWindow::*)();
-    const QList<QPair<const char *, Handler>> handlers = {
-        {"CopyFromCollection", &MainWindow::_CopyFromCollection_Action},
-        {"FileDelete", &MainWindow::_FileDelete_Action},
-        {"FileEdit", &MainWindow::_FileEdit_Action},
-        {"FileNewFontCollection", &MainWindow::_FileNewFontCollection_Action},
-        {"FileNewFontFolder", &MainWindow::_FileNewFontFolder_Action},
-        {"FontActivate", &MainWindow::_FontActivate_Action},
-        {"FontAddToCollection", &MainWindow::_FontAddToCollection_Action},
-        {"FontDeactivate", &MainWindow::_FontDeactivate_Action},
-        {"FontRemoveFromCollection", &MainWindow::_FontRemoveFromCollection_Action},
-        {"HelpAboutTyporama", &MainWindow::_HelpAboutTyporama_Action},
-        {"ViewBoxView", &MainWindow::_ViewBoxView_Action},
-        {"ViewColumnView", &MainWindow::_ViewColumnView_Action},
-        {"ViewFontPreview", &MainWindow::_ViewFontPreview_Action},
-        {"ViewHideFontLocations", nullptr},
-        {"ViewLineView", &MainWindow::_ViewLineView_Action},
-        {"HelpHelp", &MainWindow::_HelpHelp_Action},
-    };
-    for (const auto &[name, handler] : handlers) {
-        QAction *item = MenuItem(QString::fromLatin1(name));
-        if (!item)
-            continue;
-        if (handler) {
-            connect(item, &QAction::triggered, window, [window, handler] { (window->*handler)(); });
-        } else {
-            connect(item, &QAction::triggered, window, [window, item] {
-                window->_ViewHideFontLocations_Action(item->property("Index").toInt());
-            });
-        }
-    }
-    auto *bar = qobject_cast<MainMenuBar *>(menuWidget());
-    connect(bar, &MainMenuBar::MenuBarSelected, window, &MainWindow::Event_MenuBarSelected);
-}
+// ---- Window events -----------------------------------------------------------
 
 bool MainWindow::event(QEvent *event)
 {

@@ -12,6 +12,7 @@
 
 class FontPanelContainer;
 class LoadingWindow;
+class Commands;
 class MainMenuBar;
 class PreviewController;
 class ViewToolbarItem;
@@ -48,12 +49,12 @@ class ScrollBar;
 // area on the right, the toolbar, the menu bar and the status line.
 //
 // The class is assembled here; the bodies of its members live with the
-// subsystem they belong to:
+// subsystem they belong to. The commands of the menu bar and the toolbar are
+// a part of their own (Commands), which the window makes and serves.
 //   shell/main_window.cpp            frame, controls, opening, status line
 //   display/font_display.cpp         the font area (panels, views, selection)
 //   tasks/font_tasks.cpp             loading, activating and deactivating
 //   locations/location_lists.cpp     folder and collection lists and entries
-//   commands/commands.cpp            menu and toolbar commands, enabling
 //
 // It reads as a font loader's cancel flag: the loaders poll Cancel().
 class MainWindow : public QMainWindow, public framework::CancelFlag
@@ -182,7 +183,6 @@ public:
     void LocationSplitter_Docked(bool before);
     void LocationSplitter_Undocked(bool before);
     void LocationSplitter_MouseUp(int x, int y);
-    void MainToolbar_Pressed(QAction *item);
     void CollectionListBox_SelectionChanged();
     bool CollectionListBox_DragReorderRows(int newPosition, int parentRow);
     bool CollectionListBox_PaintCellBackground(QPainter &g, int row, int column);
@@ -201,72 +201,29 @@ public:
     framework::Task FontDeactivatingThread_Run(framework::CooperativeThread &thread);
     void FontDeactivatingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &messages);
 
-    // ---- Menu items -----------------------------------------------------------
-    // Each looks the item up by name in the window's menu bar; throws the
-    // nil-object exception when the window has no menu bar.
-    QMenu *HelpMenu() const;
-    QAction *HelpAboutTyporama() const;
-    QAction *UntitledSeparator2() const;
-    QAction *HelpHelp() const;
-    QMenu *ViewMenu() const;
-    QAction *ViewFontPreview() const;
-    QAction *UntitledSeparator1() const;
-    QAction *ViewColumnView() const;
-    QAction *ViewLineView() const;
-    QAction *ViewBoxView() const;
-    QAction *UntitledSeparator0() const;
-    QAction *ViewHideFontLocations(int index) const;
-    QMenu *FontMenu() const;
-    QAction *FontDeactivate() const;
-    QAction *FontActivate() const;
-    QAction *UntitledSeparator3() const;
-    QAction *CopyFromCollection() const;
-    QAction *FontRemoveFromCollection() const;
-    QAction *FontAddToCollection() const;
-    QMenu *FileMenu() const;
-    QAction *FileQuit() const;
-    QAction *UntitledSeparator() const;
-    QAction *FileDelete() const;
-    QAction *FileEdit() const;
-    QAction *FileNewFontCollection() const;
-    QAction *FileNewFontFolder() const;
+    // ---- Commands ------------------------------------------------------------
+    // The menu and toolbar commands, and which of them are on.
+    ::Commands *Commands() const { return mCommands; }
+    // Works out anew which commands are on. Forwards to Commands; goes once
+    // its callers' parts tell the window of their changes themselves.
+    void EnableToolbarButtons();
 
-    // ---- Menu binding and window events ------------------------------------
-    // Binds each menu item, by its name, to the handler of that name of `window`.
-    void AddMenuHandlers(MainWindow *window);
+    // ---- Window events --------------------------------------------------------
     void Event_Activated();
-    void Event_MenuBarSelected();
     void Event_Opening();
     void Event_Resized();
-
-    // ---- Menu handlers --------------------------------------------------------
-    bool _CopyFromCollection_Action();
-    bool _FileDelete_Action();
-    bool _FileEdit_Action();
-    bool _FileNewFontCollection_Action();
-    bool _FileNewFontFolder_Action();
-    bool _FontActivate_Action();
-    bool _FontAddToCollection_Action();
-    bool _FontDeactivate_Action();
-    bool _FontRemoveFromCollection_Action();
-    bool _HelpAboutTyporama_Action();
-    bool _ViewBoxView_Action();
-    bool _ViewColumnView_Action();
-    bool _ViewFontPreview_Action();
-    bool _ViewHideFontLocations_Action(int index);
-    bool _ViewLineView_Action();
-    bool _HelpHelp_Action();
 
     // ---- Methods --------------------------------------------------------------
     void AddFontByIndexToCollection(qint64 index);
     void AddSelectedFontsToCollection();
     void ClearFontDisplay();
+    // Copies the files of the collection shown to a folder the user chooses.
+    void CopyCollectionToFolder();
     void CreateFontPanels(qint64 count);
     void DeleteFontCollection();
     void DeleteFontFolder();
     void EditFontCollection();
     void EditFontFolder();
-    void EnableToolbarButtons();
     void FontPanelClicked(FontPanelContainer *panel);
     void FontPanelDoubleClicked(FontPanelContainer *panel);
     void FontPanelRightClicked(FontPanelContainer *panel);
@@ -297,7 +254,6 @@ public:
     void UpdateFontText();
     void UpdateFontTypeComboList();
     void UpdateStatus(const QString &text);
-    void ShowHelp();
 
 protected:
     bool event(QEvent *event) override;
@@ -305,11 +261,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QAction *MenuItem(const QString &name) const;
-    QMenu *Menu(const QString &name) const;
-    // Switches the font area to `view` (the view commands of the menu and
-    // the toolbar).
-    void ShowView(PREVIEW view);
     void PlaceControl(framework::AnchoredLayout *layout, QWidget *control, const QRect &design, int anchors);
 
     // What one pass of a view fills: the current list, how many panels a
@@ -361,6 +312,7 @@ private:
     QCheckBox *mUnderlineCheckBox = nullptr;
     imSplitter *mLocationSplitter = nullptr;
     ViewToolbarItem *mMainToolbar = nullptr;
+    ::Commands *mCommands = nullptr;
     QGroupBox *mStatusBox = nullptr;
     QLabel *mStatusLabel = nullptr;
     QGroupBox *mLocationBox = nullptr;

@@ -94,18 +94,6 @@ bool MainWindow::StartFontTask(framework::CooperativeThread *thread)
     return true;
 }
 
-bool MainWindow::_FontActivate_Action()
-{
-    StartFontTask(mFontActivatingThread);
-    return true;
-}
-
-bool MainWindow::_FontDeactivate_Action()
-{
-    StartFontTask(mFontDeactivatingThread);
-    return true;
-}
-
 // ---- Task bodies ------------------------------------------------------------
 
 framework::Task MainWindow::FontLoadingThread_Run(framework::CooperativeThread &thread)

@@ -1,3 +1,4 @@
+#include "commands/commands.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "display/display_test_support.h"
@@ -91,7 +92,7 @@ void OpenMenu(MainWindow &window, const char *menu)
     window.menuBar()->setActiveAction(nullptr);
 }
 
-QStringList Commands(const char *spaced)
+QStringList CommandList(const char *spaced)
 {
     return QString::fromLatin1(spaced).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
@@ -212,35 +213,36 @@ private slots:
         QTest::addColumn<QStringList>("enabled");
 
         // selected, collection shown, selected row, location has fonts
-        QTest::newRow("nothing") << false << false << "" << false << Commands("");
-        QTest::newRow("fonts") << false << false << "" << true << Commands("preview");
-        QTest::newRow("folder row") << false << false << "folder" << false << Commands("edit");
+        QTest::newRow("nothing") << false << false << "" << false << CommandList("");
+        QTest::newRow("fonts") << false << false << "" << true << CommandList("preview");
+        QTest::newRow("folder row") << false << false << "folder" << false << CommandList("edit");
         QTest::newRow("folder row, fonts")
-            << false << false << "folder" << true << Commands("edit activate preview");
-        QTest::newRow("collection") << false << true << "" << false << Commands("");
-        QTest::newRow("collection, fonts") << false << true << "" << true << Commands("copy preview");
+            << false << false << "folder" << true << CommandList("edit activate preview");
+        QTest::newRow("collection") << false << true << "" << false << CommandList("");
+        QTest::newRow("collection, fonts") << false << true << "" << true << CommandList("copy preview");
         QTest::newRow("collection row, empty collection")
-            << false << true << "collection" << false << Commands("edit");
+            << false << true << "collection" << false << CommandList("edit");
         QTest::newRow("collection row, fonts")
-            << false << true << "collection" << true << Commands("copy edit activate preview");
-        QTest::newRow("selected") << true << false << "" << false << Commands("add");
+            << false << true << "collection" << true << CommandList("copy edit activate preview");
+        QTest::newRow("selected") << true << false << "" << false << CommandList("add");
         QTest::newRow("selected, fonts (installed fonts)")
-            << true << false << "" << true << Commands("add preview");
-        QTest::newRow("selected, folder row") << true << false << "folder" << false << Commands("add edit");
+            << true << false << "" << true << CommandList("add preview");
+        QTest::newRow("selected, folder row")
+            << true << false << "folder" << false << CommandList("add edit");
         QTest::newRow("selected, folder row, fonts")
-            << true << false << "folder" << true << Commands("add edit activate preview");
-        QTest::newRow("selected, collection") << true << true << "" << false << Commands("add remove");
+            << true << false << "folder" << true << CommandList("add edit activate preview");
+        QTest::newRow("selected, collection") << true << true << "" << false << CommandList("add remove");
         QTest::newRow("selected, collection, fonts")
-            << true << true << "" << true << Commands("add remove copy preview");
+            << true << true << "" << true << CommandList("add remove copy preview");
         QTest::newRow("selected, collection row")
-            << true << true << "collection" << false << Commands("add remove edit");
+            << true << true << "collection" << false << CommandList("add remove edit");
         QTest::newRow("everything") << true << true << "collection" << true
-                                    << Commands("add remove copy edit activate preview");
+                                    << CommandList("add remove copy edit activate preview");
         // A row counts in either list, whichever page is shown.
         QTest::newRow("folder row on the hidden page")
-            << false << false << "folder hidden" << true << Commands("edit activate preview");
+            << false << false << "folder hidden" << true << CommandList("edit activate preview");
         QTest::newRow("collection row on the hidden page")
-            << false << true << "collection hidden" << true << Commands("copy edit activate preview");
+            << false << true << "collection hidden" << true << CommandList("copy edit activate preview");
     }
 
     void statesFollowTheFourFacts()
@@ -273,7 +275,7 @@ private slots:
         QCOMPARE(EnabledCommands(*mWindow), QStringList());
         QVERIFY(OthersStayOn(*mWindow));
         // The View menu's preview item is not the button: it stays on.
-        QVERIFY(mWindow->ViewFontPreview()->isEnabled());
+        QVERIFY(mWindow->Commands()->ViewFontPreview()->isEnabled());
     }
 
     void eachMenuOpeningWorksThemOut_data()
@@ -289,7 +291,7 @@ private slots:
         SetFacts(true, false, QStringLiteral("folder"), true);
         QCOMPARE(EnabledCommands(*mWindow), QStringList());
         OpenMenu(*mWindow, menu.toLatin1().constData());
-        QCOMPARE(EnabledCommands(*mWindow), Commands("add edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow), CommandList("add edit activate preview"));
     }
 
     // The user's own steps, with real fonts: each trigger shows the state
@@ -300,11 +302,11 @@ private slots:
         ClickRow(Folders(), 0);
         QVERIFY(WaitForTaskEnd());
         QCOMPARE(mWindow->FontLocations()->AllFonts.size(), 2);
-        QCOMPARE(EnabledCommands(*mWindow), Commands("edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow), CommandList("edit activate preview"));
 
         // A click on a panel.
         ClickFirstPanel();
-        QCOMPARE(EnabledCommands(*mWindow), Commands("add edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow), CommandList("add edit activate preview"));
 
         // The folder list left without a row: the area is emptied.
         ClickRow(Folders(), 0, Qt::ControlModifier);
@@ -316,15 +318,15 @@ private slots:
         QVERIFY(WaitForTaskEnd());
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_COLLECTION);
         QCOMPARE(mWindow->FontLocations()->AllFonts.size(), 2);
-        QCOMPARE(EnabledCommands(*mWindow), Commands("copy edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow), CommandList("copy edit activate preview"));
         ClickFirstPanel();
-        QCOMPARE(EnabledCommands(*mWindow), Commands("add remove copy edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow), CommandList("add remove copy edit activate preview"));
 
         // An empty collection: nothing to copy, activate or preview.
         ClickRow(Collections(), 1);
         QVERIFY(WaitForTaskEnd());
         QCOMPARE(mWindow->FontLocations()->AllFonts.size(), 0);
-        QCOMPARE(EnabledCommands(*mWindow), Commands("edit"));
+        QCOMPARE(EnabledCommands(*mWindow), CommandList("edit"));
     }
 
     void theEndOfAnActivationWorksThemOut()
@@ -332,7 +334,7 @@ private slots:
         ClickRow(Folders(), 0);
         QVERIFY(WaitForTaskEnd());
         ClickFirstPanel();
-        QCOMPARE(EnabledCommands(*mWindow), Commands("add edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow), CommandList("add edit activate preview"));
 
         // The selection goes behind the window's back; the end of the task
         // brings the commands up to date.
@@ -341,11 +343,11 @@ private slots:
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(activate), Qt::LeftButton);
         QVERIFY(mWindow->FontTaskRunning());
         QVERIFY(WaitForTaskEnd());
-        QCOMPARE(EnabledCommands(*mWindow), Commands("edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow), CommandList("edit activate preview"));
 
-        mWindow->FontDeactivate()->trigger();
+        mWindow->Commands()->FontDeactivate()->trigger();
         QVERIFY(WaitForTaskEnd());
-        QCOMPARE(EnabledCommands(*mWindow), Commands("edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow), CommandList("edit activate preview"));
     }
 
     void activateStaysOffWhileATaskRuns()
@@ -363,7 +365,7 @@ private slots:
         // A menu opened meanwhile: Activate and Deactivate would only be
         // refused, so they are off; the rest follows the facts.
         OpenMenu(*mWindow, "FontMenu");
-        QCOMPARE(EnabledCommands(*mWindow), Commands("edit preview"));
+        QCOMPARE(EnabledCommands(*mWindow), CommandList("edit preview"));
         // Nor does a press of the disabled button start anything.
         QAction *activate = mWindow->MainToolbar()->ActivateFontsToolItem();
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(activate), Qt::LeftButton);
@@ -371,7 +373,7 @@ private slots:
 
         hold = false;
         QVERIFY(WaitForTaskEnd());
-        QCOMPARE(EnabledCommands(*mWindow), Commands("edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow), CommandList("edit activate preview"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "commands/about_window.h"
+#include "commands/commands.h"
 #include "commands/help_file.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
@@ -86,7 +87,7 @@ class HelpAndAboutTest : public QObject
             if (mOnShow)
                 mOnShow(*about);
         });
-        QVERIFY(mWindow->_HelpAboutTyporama_Action());
+        mWindow->Commands()->ShowAbout();
     }
 
 private slots:
@@ -226,7 +227,7 @@ private slots:
         QVERIFY(QDir::setCurrent(work));
 
         // The menu item and the toolbar button, each once.
-        mWindow->HelpHelp()->trigger();
+        mWindow->Commands()->HelpHelp()->trigger();
         QAction *button = mWindow->MainToolbar()->HelpToolItem();
         QVERIFY(button->isEnabled());
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(button), Qt::LeftButton);
@@ -256,7 +257,7 @@ private slots:
             QVERIFY(QDir().mkpath(work.filePath("help")));
         QVERIFY(QDir::setCurrent(work.path()));
 
-        QVERIFY(mWindow->_HelpHelp_Action());
+        mWindow->Commands()->ShowHelp();
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(mWindow->MainToolbar()->HelpToolItem()),
                           Qt::LeftButton);
         QVERIFY(mDesktop->calls.isEmpty());
@@ -274,7 +275,7 @@ private slots:
         WriteHelpPage(work->path());
         QVERIFY(QDir::setCurrent(work->path()));
         work.reset();
-        QVERIFY(mWindow->_HelpHelp_Action());
+        mWindow->Commands()->ShowHelp();
         QVERIFY(mDesktop->calls.isEmpty());
         QCOMPARE(mBoxes->shown.size(), 1);
         QVERIFY(mBoxes->shown.first().message.contains(QStringLiteral("help/index.html")));
@@ -289,7 +290,7 @@ private slots:
         QTemporaryDir work;
         QVERIFY(QDir::setCurrent(work.path()));
 
-        QVERIFY(mWindow->_HelpHelp_Action());
+        mWindow->Commands()->ShowHelp();
         QCOMPARE(OpenedPaths(*mDesktop), QStringList{QDir::cleanPath(page)});
     }
 
@@ -299,7 +300,7 @@ private slots:
         const QString page = WriteHelpPage(work.path());
         QVERIFY(QDir::setCurrent(work.path()));
         mDesktop->SetOpenResult(false);
-        QVERIFY(mWindow->_HelpHelp_Action());
+        mWindow->Commands()->ShowHelp();
         QCOMPARE(OpenedPaths(*mDesktop), QStringList{page});
         QCOMPARE(mBoxes->shown.size(), 1);
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Caution);

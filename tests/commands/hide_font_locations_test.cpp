@@ -1,3 +1,4 @@
+#include "commands/commands.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "locations/splitter.h"
@@ -37,10 +38,10 @@ private:
     // Chooses the item from the View menu with the mouse.
     void ChooseFromTheMenu()
     {
-        QMenu *view = mWindow->ViewMenu();
+        QMenu *view = mWindow->Commands()->ViewMenu();
         mWindow->menuBar()->setActiveAction(view->menuAction());
         QTRY_VERIFY(view->isVisible());
-        QAction *item = mWindow->ViewHideFontLocations(1);
+        QAction *item = mWindow->Commands()->ViewHideFontLocations(1);
         QVERIFY(item);
         QTest::mouseClick(view, Qt::LeftButton, {}, view->actionGeometry(item).center());
         QTRY_VERIFY(!view->isVisible());
@@ -75,7 +76,7 @@ private slots:
 
     void choosingTwiceHidesAndShowsThePanel()
     {
-        QAction *item = mWindow->ViewHideFontLocations(1);
+        QAction *item = mWindow->Commands()->ViewHideFontLocations(1);
         ChooseFromTheMenu();
         QVERIFY(Splitter()->IsDocked());
         CheckLayout(30, QRect(11, 0, 18, 561), QRect(48, 0, 1141, 561));
@@ -101,10 +102,14 @@ private slots:
     void theIndexIsNotRead()
     {
         QFETCH(int, index);
-        QVERIFY(mWindow->_ViewHideFontLocations_Action(index));
+        QAction *item = mWindow->Commands()->ViewHideFontLocations(1);
+        QVERIFY(item);
+        item->setProperty(MainMenuBar::IndexProperty, index);
+        item->trigger();
         CheckLayout(30, QRect(11, 0, 18, 561), QRect(48, 0, 1141, 561));
-        QVERIFY(mWindow->_ViewHideFontLocations_Action(index));
+        item->trigger();
         CheckLayout(240, kLocationBox, kFontBox);
+        item->setProperty(MainMenuBar::IndexProperty, 1);
     }
 
     // The user moved the splitter, then it was docked: the item brings it

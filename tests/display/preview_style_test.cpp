@@ -1,5 +1,6 @@
 // The sample's size, style, alignment and text, and the view commands.
 
+#include "commands/commands.h"
 #include "commands/toolbar.h"
 #include "display_test_support.h"
 #include "framework/message_box.h"
@@ -43,9 +44,9 @@ private slots:
     void theViewCommandsAreAvailable()
     {
         for (QAction *item :
-             {mWindow->ViewBoxView(), mWindow->ViewLineView(), mWindow->ViewColumnView(),
-              mWindow->MainToolbar()->BoxViewToolItem(), mWindow->MainToolbar()->LineViewToolItem(),
-              mWindow->MainToolbar()->ColumnViewToolItem()})
+             {mWindow->Commands()->ViewBoxView(), mWindow->Commands()->ViewLineView(),
+              mWindow->Commands()->ViewColumnView(), mWindow->MainToolbar()->BoxViewToolItem(),
+              mWindow->MainToolbar()->LineViewToolItem(), mWindow->MainToolbar()->ColumnViewToolItem()})
             QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
     }
 
@@ -89,14 +90,14 @@ private slots:
         mWindow->InitialFontDisplay();
         mWindow->PreviewBoxSizePopupMenu()->SetSelectedRowIndex(2);
         QCOMPARE(mWindow->FontPreviewBoxSize(), 300);
-        mWindow->ViewColumnView()->trigger();
+        mWindow->Commands()->ViewColumnView()->trigger();
         QCOMPARE(mWindow->PreviewType(), PREVIEW::COLUMN);
         QCOMPARE(mWindow->FontPreviewBoxSize(), 200);
         QCOMPARE(ShownPanels(*mWindow).size(), 4);
-        mWindow->ViewLineView()->trigger();
+        mWindow->Commands()->ViewLineView()->trigger();
         QCOMPARE(mWindow->PreviewType(), PREVIEW::LINE);
         QCOMPARE(ShownPanels(*mWindow).size(), 2);
-        mWindow->ViewBoxView()->trigger();
+        mWindow->Commands()->ViewBoxView()->trigger();
         QCOMPARE(mWindow->PreviewType(), PREVIEW::BOX);
         QCOMPARE(mWindow->FontPreviewBoxSize(), 300);
         QCOMPARE(mWindow->PreviewBoxSizePopupMenu()->SelectedRowText(), QStringLiteral("L"));

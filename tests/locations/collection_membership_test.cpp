@@ -1,3 +1,4 @@
+#include "commands/commands.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "display/font_panel.h"
@@ -149,7 +150,7 @@ private:
     {
         auto *bar = qobject_cast<QMenuBar *>(mWindow->menuWidget());
         QVERIFY(bar);
-        QMenu *menu = mWindow->FontMenu();
+        QMenu *menu = mWindow->Commands()->FontMenu();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(entry->isEnabled());
@@ -164,7 +165,8 @@ private:
         if (way == QLatin1String("toolbar")) {
             Toolbar(add ? "AddToCollectionToolItem" : "RemoveFromCollectionToolItem");
         } else if (way == QLatin1String("menu")) {
-            FontMenu(add ? mWindow->FontAddToCollection() : mWindow->FontRemoveFromCollection());
+            FontMenu(add ? mWindow->Commands()->FontAddToCollection()
+                         : mWindow->Commands()->FontRemoveFromCollection());
         } else {
             mMenus->answers = {add ? "Add to Font Collection" : "Remove from Font Collection"};
             FontPanelContainer *panel = PanelOf(mWindow->SelectedFonts().value(0, 0));
@@ -315,7 +317,7 @@ private slots:
         Select({2});
         mBoxes->answers = {answer};
         framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral("Mono faces")));
-        FontMenu(mWindow->FontAddToCollection());
+        FontMenu(mWindow->Commands()->FontAddToCollection());
         QCOMPARE(
             Messages(),
             QStringList{
@@ -404,9 +406,9 @@ private slots:
         Open();
         LoadWorkFolder();
         QVERIFY(!mWindow->MainToolbar()->Item("AddToCollectionToolItem")->isEnabled());
-        QVERIFY(!mWindow->FontAddToCollection()->isEnabled());
+        QVERIFY(!mWindow->Commands()->FontAddToCollection()->isEnabled());
         framework::ScopedModalDialogRunner runner(AddDialog());
-        QVERIFY(mWindow->_FontAddToCollection_Action());
+        mWindow->Commands()->AddToCollection();
         QCOMPARE(mDialogs, 0);
         QCOMPARE(Messages(), QStringList{kNoneSelected});
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Note);
@@ -827,11 +829,11 @@ private slots:
         // reached all the same, the command refuses by itself.
         const bool removable = state == QLatin1String("no");
         QCOMPARE(mWindow->MainToolbar()->Item("RemoveFromCollectionToolItem")->isEnabled(), removable);
-        QCOMPARE(mWindow->FontRemoveFromCollection()->isEnabled(), removable);
+        QCOMPARE(mWindow->Commands()->FontRemoveFromCollection()->isEnabled(), removable);
         if (removable)
             Toolbar("RemoveFromCollectionToolItem");
         else
-            QVERIFY(mWindow->_FontRemoveFromCollection_Action());
+            mWindow->Commands()->RemoveFromCollection();
         QCOMPARE(Messages(), messages);
         QCOMPARE(Read(ListOf("Book")), stored);
         QVERIFY(!mWindow->FontTaskRunning());
@@ -847,7 +849,7 @@ private slots:
         Select({0});
         QVERIFY(QFile::remove(mData.ListPath(ListOf("Book"))));
         mBoxes->answers = {kYes};
-        FontMenu(mWindow->FontRemoveFromCollection());
+        FontMenu(mWindow->Commands()->FontRemoveFromCollection());
         QCOMPARE(mBoxes->shown.size(), 1);
         QCOMPARE(mBoxes->shown.last().icon, framework::MessageBoxIcon::Stop);
         QVERIFY(!QFile::exists(mData.ListPath(ListOf("Book"))));

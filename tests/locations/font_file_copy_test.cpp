@@ -1,3 +1,4 @@
+#include "commands/commands.h"
 #include "framework/folder_chooser.h"
 #include "framework/folder_item.h"
 #include "framework/list_box.h"
@@ -97,10 +98,10 @@ private:
     {
         auto *bar = qobject_cast<QMenuBar *>(mWindow->menuWidget());
         QVERIFY(bar);
-        QMenu *menu = mWindow->FontMenu();
+        QMenu *menu = mWindow->Commands()->FontMenu();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
         QTRY_VERIFY(menu->isVisible());
-        QAction *entry = mWindow->CopyFromCollection();
+        QAction *entry = mWindow->Commands()->CopyFromCollection();
         QCOMPARE(entry->text(), QStringLiteral("&Copy collection to folder"));
         QVERIFY(entry->isEnabled());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());

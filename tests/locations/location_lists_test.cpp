@@ -1,3 +1,4 @@
+#include "commands/commands.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "framework/cooperative_thread.h"
@@ -417,7 +418,7 @@ private slots:
         // Renamed while chosen, the row loads at the next click on it.
         {
             framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Book")));
-            mWindow->FileEdit()->trigger();
+            mWindow->Commands()->FileEdit()->trigger();
         }
         QCOMPARE(Read(kCollections), QByteArray("Book\n"));
         QCOMPARE(Collections()->SelectedRowIndex(), 0);
@@ -633,7 +634,7 @@ private slots:
         ClickRow(Folders(), 1);
         WaitForTheLoadToEnd();
         framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Display"), Folder("Display")));
-        mWindow->FileNewFontFolder()->trigger();
+        mWindow->Commands()->FileNewFontFolder()->trigger();
 
         QCOMPARE(mDialogTitle, QStringLiteral("New Font Folder"));
         QCOMPARE(Texts(Folders()), QStringList({"Serif", "Sans", "Mono", "Display"}));
@@ -668,7 +669,7 @@ private slots:
         if (command.startsWith(QLatin1String("Edit"))) {
             ClickRow(folders ? Folders() : Collections(), 0);
             WaitForTheLoadToEnd();
-            mWindow->FileEdit()->trigger();
+            mWindow->Commands()->FileEdit()->trigger();
         } else {
             MainMenuBar::Instance()->Item(command)->trigger();
         }
@@ -711,7 +712,7 @@ private slots:
         ClickRow(Folders(), 0);
         WaitForTheLoadToEnd();
         framework::ScopedModalDialogRunner runner(FolderDialog(QString(), Folder("Mono")));
-        mWindow->FileEdit()->trigger();
+        mWindow->Commands()->FileEdit()->trigger();
         QCOMPARE(Read(kFolders),
                  "Serif\n" + Folder("Mono").toUtf8() + "\nSans\n" + Folder("Sans").toUtf8() + "\n");
     }
@@ -738,7 +739,7 @@ private slots:
         ClickRow(Folders(), row);
         WaitForTheLoadToEnd();
         mBoxes->answers = {answer};
-        mWindow->FileDelete()->trigger();
+        mWindow->Commands()->FileDelete()->trigger();
 
         QCOMPARE(Messages(),
                  QStringList{"Do you want to delete Font Folder: \u2068" + all.at(row) + "\u2069"});
@@ -804,13 +805,13 @@ private slots:
         framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("X"), Folder("Sans")));
 
         for (QAction *item :
-             {mWindow->FileEdit(), mWindow->FileDelete(), mWindow->MainToolbar()->EditToolItem(),
-              mWindow->MainToolbar()->DeleteToolItem()})
+             {mWindow->Commands()->FileEdit(), mWindow->Commands()->FileDelete(),
+              mWindow->MainToolbar()->EditToolItem(), mWindow->MainToolbar()->DeleteToolItem()})
             QCOMPARE(item->isEnabled(), enabled);
 
         // The handlers themselves still refuse without a row of the page.
-        QVERIFY(mWindow->_FileEdit_Action());
-        QVERIFY(mWindow->_FileDelete_Action());
+        mWindow->Commands()->EditLocation();
+        mWindow->Commands()->DeleteLocation();
         if (enabled) {
             Toolbar("EditToolItem");
             Toolbar("DeleteToolItem");
@@ -831,7 +832,7 @@ private slots:
         {
             // The menu's folder item ignores the page.
             framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Serif"), Folder("Serif")));
-            QVERIFY(mWindow->_FileNewFontFolder_Action());
+            mWindow->Commands()->NewFontFolder();
             QCOMPARE(mDialogTitle, QStringLiteral("New Font Folder"));
         }
         {
@@ -843,7 +844,7 @@ private slots:
         ShowPage(0);
         {
             framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Display")));
-            QVERIFY(mWindow->_FileNewFontCollection_Action());
+            mWindow->Commands()->NewFontCollection();
         }
         QCOMPARE(mWindow->LocationTabPanel()->currentIndex(), 0);
         QCOMPARE(Read(kFolders), FolderLines({"Serif"}));
@@ -860,7 +861,7 @@ private slots:
         ClickRow(Collections(), 0);
         WaitForTheLoadToEnd();
         framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Écriture")));
-        mWindow->FileNewFontCollection()->trigger();
+        mWindow->Commands()->FileNewFontCollection()->trigger();
 
         QCOMPARE(Texts(Collections()), QStringList({"Book", "Display", "Écriture"}));
         QCOMPARE(Tags(Collections()), QList<int>({0, 1, 2}));
@@ -914,7 +915,7 @@ private slots:
         ClickRow(Collections(), 0);
         WaitForTheLoadToEnd();
         framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Novel")));
-        mWindow->FileEdit()->trigger();
+        mWindow->Commands()->FileEdit()->trigger();
         QCOMPARE(Read(kCollections), QByteArray("Novel\n"));
         QVERIFY(!QFile::exists(DataPath(QStringLiteral("Novel-FontCollection.cfg"))));
         QVERIFY(mBoxes->shown.isEmpty());
@@ -931,7 +932,7 @@ private slots:
         ClickRow(Collections(), 0);
         WaitForTheLoadToEnd();
         framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Taken")));
-        mWindow->FileEdit()->trigger();
+        mWindow->Commands()->FileEdit()->trigger();
 
         QCOMPARE(mBoxes->shown.size(), 1);
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
@@ -966,7 +967,7 @@ private slots:
 
         // A new collection of the same name starts empty.
         framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Book")));
-        mWindow->FileNewFontCollection()->trigger();
+        mWindow->Commands()->FileNewFontCollection()->trigger();
         QCOMPARE(Read(kCollections), QByteArray("Display\nBook\n"));
         QVERIFY(mWindow->FontLocations()->LoadCollectionFonts(QStringLiteral("Book")).isEmpty());
     }
@@ -979,7 +980,7 @@ private slots:
         ClickRow(Collections(), 0);
         WaitForTheLoadToEnd();
         mBoxes->answers = {1};
-        mWindow->FileDelete()->trigger();
+        mWindow->Commands()->FileDelete()->trigger();
         QCOMPARE(Texts(Collections()), QStringList{"Book"});
         QCOMPARE(Collections()->SelectedRowIndex(), 0);
         QCOMPARE(Read(kCollections), QByteArray("Book\n"));
@@ -993,7 +994,7 @@ private slots:
         ClickRow(Collections(), 0);
         WaitForTheLoadToEnd();
         mBoxes->answers = {0};
-        mWindow->FileDelete()->trigger();
+        mWindow->Commands()->FileDelete()->trigger();
         QCOMPARE(Collections()->RowCount(), 0);
         QCOMPARE(Read(kCollections), QByteArray());
         QCOMPARE(mBoxes->shown.size(), 1);
@@ -1009,7 +1010,7 @@ private slots:
         ClickRow(Collections(), 1);
         WaitForTheLoadToEnd();
         mBoxes->answers = {0};
-        mWindow->FileDelete()->trigger();
+        mWindow->Commands()->FileDelete()->trigger();
         QCOMPARE(Read(kCollections), QByteArray("Book\n"));
         QCOMPARE(Read(QStringLiteral("Book-FontCollection.cfg")), QByteArray("A\n/a.ttf\n"));
     }
@@ -1022,7 +1023,7 @@ private slots:
         ClickRow(Collections(), 0);
         WaitForTheLoadToEnd();
         mBoxes->answers = {0};
-        mWindow->FileDelete()->trigger();
+        mWindow->Commands()->FileDelete()->trigger();
         QVERIFY(!QFile::exists(DataPath(QStringLiteral("Book-FontCollection.cfg"))));
         QCOMPARE(Read(kCollections), QByteArray());
     }

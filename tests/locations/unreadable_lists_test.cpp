@@ -1,3 +1,4 @@
+#include "commands/commands.h"
 #include "commands/toolbar.h"
 #include "dialog_test_support.h"
 #include "display/font_panel.h"
@@ -253,9 +254,9 @@ private slots:
             QVERIFY(!mWindow->MainToolbar()->Item(QStringLiteral("EditToolItem"))->isEnabled());
             QVERIFY(!mWindow->MainToolbar()->Item(QStringLiteral("DeleteToolItem"))->isEnabled());
             if (foldersBlocked)
-                mWindow->FileNewFontFolder()->trigger();
+                mWindow->Commands()->FileNewFontFolder()->trigger();
             else
-                mWindow->FileNewFontCollection()->trigger();
+                mWindow->Commands()->FileNewFontCollection()->trigger();
             QCOMPARE(mDialogs, 0);
         }
         messages = TakeMessages();
@@ -284,7 +285,7 @@ private slots:
             Toolbar("DeleteToolItem");
             {
                 framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Essays")));
-                mWindow->FileNewFontCollection()->trigger();
+                mWindow->Commands()->FileNewFontCollection()->trigger();
             }
             QCOMPARE(Read(kCollections), QByteArray("Poetry\nBooks\nEssays\n"));
             QCOMPARE(Texts(Collections()), QStringList({"Poetry", "Books", "Essays"}));
@@ -309,7 +310,7 @@ private slots:
             // A new collection, the one change the user may still want of the
             // blocked list, is refused.
             framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Essays")));
-            mWindow->FileNewFontCollection()->trigger();
+            mWindow->Commands()->FileNewFontCollection()->trigger();
             QCOMPARE(mDialogs, 2);
         }
         messages = TakeMessages();
@@ -408,8 +409,8 @@ private slots:
         TakeMessages();
 
         framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Book")));
-        mWindow->FileNewFontFolder()->trigger();
-        mWindow->FileNewFontCollection()->trigger();
+        mWindow->Commands()->FileNewFontFolder()->trigger();
+        mWindow->Commands()->FileNewFontCollection()->trigger();
         QCOMPARE(mDialogs, 0);
         const QStringList messages = TakeMessages();
         QCOMPARE(messages.size(), 2);

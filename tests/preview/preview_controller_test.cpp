@@ -2,6 +2,7 @@
 // font, stepping through the fonts, the texts reaching the panels, and the
 // two windows closing together.
 
+#include "commands/commands.h"
 #include "commands/toolbar.h"
 #include "display/display_test_support.h"
 #include "framework/controls.h"
@@ -171,7 +172,8 @@ private slots:
         mWindow->InitialFontDisplay();
         // As a load's end does: the Preview button follows the fonts shown.
         mWindow->EnableToolbarButtons();
-        QAction *command = toolbar ? mWindow->MainToolbar()->PreviewToolItem() : mWindow->ViewFontPreview();
+        QAction *command =
+            toolbar ? mWindow->MainToolbar()->PreviewToolItem() : mWindow->Commands()->ViewFontPreview();
         QVERIFY(command->isEnabled());
         command->trigger();
         QPointer<FontPreviewWindow> first = mWindow->Preview()->Window();
@@ -590,7 +592,7 @@ private slots:
         FillLibrary(*mWindow, NumberedFonts(10));
         mWindow->InitialFontDisplay();
         if (lineView)
-            mWindow->ViewLineView()->trigger();
+            mWindow->Commands()->ViewLineView()->trigger();
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         Click(preview->AbcButton());

@@ -1,3 +1,4 @@
+#include "commands/commands.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "display/display_test_support.h"
@@ -461,11 +462,16 @@ private slots:
     void menuItemsAreReachedByName()
     {
         MainWindow window;
-        QCOMPARE(window.FileNewFontFolder()->objectName(), QStringLiteral("FileNewFontFolder"));
-        QCOMPARE(window.ViewHideFontLocations(1)->objectName(), QStringLiteral("ViewHideFontLocations"));
-        QVERIFY(!window.ViewHideFontLocations(0));
-        QCOMPARE(window.HelpMenu()->objectName(), QStringLiteral("HelpMenu"));
-        QVERIFY(window.UntitledSeparator3()->isSeparator());
+        QCOMPARE(window.Commands()->FileNewFontFolder()->objectName(), QStringLiteral("FileNewFontFolder"));
+        QCOMPARE(window.Commands()->ViewHideFontLocations(1)->objectName(),
+                 QStringLiteral("ViewHideFontLocations"));
+        QVERIFY(!window.Commands()->ViewHideFontLocations(0));
+        QCOMPARE(window.Commands()->HelpMenu()->objectName(), QStringLiteral("HelpMenu"));
+        // A separator is found among its menu's entries.
+        const QList<QAction *> fontEntries = window.Commands()->FontMenu()->actions();
+        QCOMPARE(fontEntries.size(), 6);
+        QVERIFY(fontEntries.at(3)->isSeparator());
+        QCOMPARE(fontEntries.at(3)->objectName(), QStringLiteral("UntitledSeparator3"));
     }
 
     // Pictures of the window at three sizes, for a look by eye: set

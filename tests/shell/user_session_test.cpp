@@ -1,6 +1,7 @@
 // A user's first minutes, through the real widgets only: choose the installed
 // fonts, a collection and a folder, narrow by type and name, switch views.
 
+#include "commands/commands.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
 #include "framework/cooperative_thread.h"
@@ -96,7 +97,7 @@ private slots:
         QCOMPARE(VisiblePanels(window), qMin<qsizetype>(shown.size(), 8));
 
         // The line view shows one panel a row across the font area.
-        window._ViewLineView_Action();
+        window.Commands()->ShowView(Commands::View::Line);
         QCOMPARE(window.PreviewType(), MainWindow::PREVIEW::LINE);
         QCOMPARE(window.FontPreviewBoxSize(), 100);
         for (FontPanelContainer *panel : window.FontPanels()) {

@@ -3,6 +3,7 @@
 // where other programs find them through fontconfig, and take away only
 // their own links again.
 
+#include "commands/commands.h"
 #include "framework/folder_chooser.h"
 #include "framework/list_box.h"
 #include "framework/modal_dialog.h"
@@ -149,7 +150,7 @@ private slots:
         QCOMPARE(window.FontLocations()->AllFonts.size(), fonts);
         const QStringList links = QStringList({LinkOf(regular), LinkOf(bold)});
 
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         // The file that is no font got no link; the installed one needs none.
         QCOMPARE(window.StatusLabel()->text(), ActivatedText(fonts, 1));
@@ -161,7 +162,7 @@ private slots:
         // Neither the file that is no font nor the installed one got a link.
         QCOMPARE(ActivationEntries().size(), 2);
 
-        QVERIFY(window._FontDeactivate_Action());
+        window.Commands()->DeactivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(),
                  QStringLiteral(" Deactivated %1").arg(fonts) + kDeactivatedTail);
@@ -181,7 +182,7 @@ private slots:
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadFolder(window, folder));
         for (int run = 0; run < 2; ++run) {
-            QVERIFY(window._FontActivate_Action());
+            window.Commands()->ActivateFonts();
             QVERIFY(WaitForTaskEnd(window));
             QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Activated 1") + kActivatedTail);
             QCOMPARE(ActivationEntries(), QStringList{LinkFontRegistration::ActivationLinkName(regular)});
@@ -215,11 +216,11 @@ private slots:
         auto window = std::make_unique<MainWindow>();
         QVERIFY(OpenWindow(*window));
         QVERIFY(LoadFolder(*window, folder));
-        QVERIFY(window->_FontActivate_Action());
+        window->Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(*window));
         QVERIFY(LoadCollection(*window, "Shared", {regular}));
         if (collectionActivated) {
-            QVERIFY(window->_FontActivate_Action());
+            window->Commands()->ActivateFonts();
             QVERIFY(WaitForTaskEnd(*window));
             QCOMPARE(window->StatusLabel()->text(), ActivatedText(1, 0));
         }
@@ -235,23 +236,23 @@ private slots:
         if (collectionActivated) {
             // The folder goes first: the font the collection holds stays.
             QVERIFY(LoadFolder(*window, folder));
-            QVERIFY(window->_FontDeactivate_Action());
+            window->Commands()->DeactivateFonts();
             QVERIFY(WaitForTaskEnd(*window));
             QCOMPARE(window->StatusLabel()->text(), DeactivatedText(1, 1));
             QCOMPARE(ListedFilesOf(kFamily), QStringList{LinkOf(regular)});
 
             QVERIFY(LoadCollection(*window, "Shared", {regular}));
-            QVERIFY(window->_FontDeactivate_Action());
+            window->Commands()->DeactivateFonts();
             QVERIFY(WaitForTaskEnd(*window));
             QCOMPARE(window->StatusLabel()->text(), DeactivatedText(1, 0));
         } else {
-            QVERIFY(window->_FontDeactivate_Action());
+            window->Commands()->DeactivateFonts();
             QVERIFY(WaitForTaskEnd(*window));
             QCOMPARE(window->StatusLabel()->text(), DeactivatedText(0, 1));
             QCOMPARE(ListedFilesOf(kFamily), both);
 
             QVERIFY(LoadFolder(*window, folder));
-            QVERIFY(window->_FontDeactivate_Action());
+            window->Commands()->DeactivateFonts();
             QVERIFY(WaitForTaskEnd(*window));
             QCOMPARE(window->StatusLabel()->text(), DeactivatedText(2, 0));
         }
@@ -294,7 +295,7 @@ private slots:
         ClickRow(window, window.CollectionListBox(), row);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), ActivatedText(2, 0));
 
@@ -306,14 +307,14 @@ private slots:
                 QTest::keyClicks(edit->NameTextField(), QStringLiteral("New"));
                 QTest::mouseClick(edit->OKButton(), Qt::LeftButton);
             });
-            QVERIFY(window.FileEdit()->isEnabled());
-            window.FileEdit()->trigger();
+            QVERIFY(window.Commands()->FileEdit()->isEnabled());
+            window.Commands()->FileEdit()->trigger();
         }
         QCOMPARE(list->RowTextAt(row), QStringLiteral("New"));
         QCOMPARE(window.CurrentCollectionName(), QStringLiteral("New"));
         QCOMPARE(ListedFilesOf(kFamily), QStringList({LinkOf(bold), LinkOf(regular)}));
 
-        QVERIFY(window._FontDeactivate_Action());
+        window.Commands()->DeactivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         if (oldRowStays) {
             QCOMPARE(window.StatusLabel()->text(), DeactivatedText(0, 2));
@@ -321,7 +322,7 @@ private slots:
             ClickRow(window, window.CollectionListBox(), 0);
             QVERIFY(WaitForTaskEnd(window));
             QCOMPARE(window.CurrentCollectionName(), QStringLiteral("Old"));
-            QVERIFY(window._FontDeactivate_Action());
+            window.Commands()->DeactivateFonts();
             QVERIFY(WaitForTaskEnd(window));
         }
         QCOMPARE(window.StatusLabel()->text(), DeactivatedText(2, 0));
@@ -364,7 +365,7 @@ private slots:
         ClickRow(window, window.FontFolderListBox(), 0);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(ListedFilesOf(kFamily), QStringList({LinkOf(bold), LinkOf(regular)}));
 
@@ -376,8 +377,8 @@ private slots:
                 QTest::mouseClick(edit->BrowseButton(), Qt::LeftButton);
                 QTest::mouseClick(edit->OKButton(), Qt::LeftButton);
             });
-            QVERIFY(window.FileEdit()->isEnabled());
-            window.FileEdit()->trigger();
+            QVERIFY(window.Commands()->FileEdit()->isEnabled());
+            window.Commands()->FileEdit()->trigger();
         }
         QCOMPARE(window.FontLocation()->Folder, newFolder);
 
@@ -385,13 +386,13 @@ private slots:
             QVERIFY(LoadFolder(window, newFolder));
             QCOMPARE(window.FontLocations()->AllFonts.size(), 1);
             // The new path's font was never activated; the old path's stay.
-            QVERIFY(window._FontDeactivate_Action());
+            window.Commands()->DeactivateFonts();
             QVERIFY(WaitForTaskEnd(window));
             QCOMPARE(ListedFilesOf(kFamily), QStringList({LinkOf(bold), LinkOf(regular)}));
             QVERIFY(!QFileInfo(LinkOf(other)).isSymLink());
             QVERIFY(LoadFolder(window, folder));
         }
-        QVERIFY(window._FontDeactivate_Action());
+        window.Commands()->DeactivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), DeactivatedText(2, 0));
         QVERIFY(ListedFilesOf(kFamily).isEmpty());
@@ -415,14 +416,14 @@ private slots:
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadFolder(window, folder));
         QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), ActivatedText(2, 0));
         QCOMPARE(ActivationEntries(), QStringList{LinkFontRegistration::ActivationLinkName(regular)});
         QCOMPARE(ListedFilesOf(QStringLiteral("DejaVu Sans")), listedBefore);
         QCOMPARE(ListedFilesOf(kFamily), QStringList{LinkOf(regular)});
 
-        QVERIFY(window._FontDeactivate_Action());
+        window.Commands()->DeactivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), DeactivatedText(2, 0));
         QVERIFY(ActivationEntries().isEmpty());
@@ -445,7 +446,7 @@ private slots:
         QVERIFY(OpenWindow(window));
         // Fonts of another folder activated earlier.
         QVERIFY(LoadFolder(window, other));
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QVERIFY(QFileInfo(LinkOf(otherFont)).isSymLink());
         // Under the names of the shown fonts' links: a file of the user's and
@@ -460,7 +461,7 @@ private slots:
 
         // The shown fonts were never activated.
         QVERIFY(LoadFolder(window, shown));
-        QVERIFY(window._FontDeactivate_Action());
+        window.Commands()->DeactivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Deactivated 2") + kDeactivatedTail);
         QCOMPARE(ActivationEntries(), before);
@@ -480,7 +481,7 @@ private slots:
         MainWindow window;
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadFolder(window, folder));
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(ActivationEntries().size(), 2);
 
@@ -489,14 +490,14 @@ private slots:
         QVERIFY(QFile::remove(regular));
         QVERIFY(QFile::remove(bold));
         TaskRecorder recorder(window);
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "end"}));
         QCOMPARE(ActivationEntries(), QStringList{LinkFontRegistration::ActivationLinkName(regular)});
         QCOMPARE(window.StatusLabel()->text(), ActivatedText(2, 2));
 
         // The dangling link of the vanished file is ours, and goes.
-        QVERIFY(window._FontDeactivate_Action());
+        window.Commands()->DeactivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QVERIFY(ActivationEntries().isEmpty());
         QVERIFY(mBoxes->shown.isEmpty());
@@ -554,7 +555,7 @@ private slots:
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadFolder(window, folder));
         TaskRecorder recorder(window);
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "end"}));
         QCOMPARE(window.StatusLabel()->text(), ActivatedText(2, 2 - linked));
@@ -564,7 +565,7 @@ private slots:
         QCOMPARE(ReadLinkOrFile(occupant), occupantBefore);
 
         // Nor does a deactivation touch what was in the way.
-        QVERIFY(window._FontDeactivate_Action());
+        window.Commands()->DeactivateFonts();
         QVERIFY(WaitForTaskEnd(window));
         QVERIFY(!QFileInfo(LinkOf(free)).isSymLink());
         QCOMPARE(ReadLinkOrFile(occupant), occupantBefore);

@@ -4,6 +4,7 @@
 // Font additions and removals go to a recording stand-in here; the real
 // activation folder is exercised by activation_task_test.
 
+#include "commands/commands.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "display/font_panel.h"
@@ -690,10 +691,10 @@ private slots:
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, FolderOfFonts(1)));
-        QVERIFY(window._FontActivate_Action());
+        window.Commands()->ActivateFonts();
         QVERIFY(window.FontActivatingThread()->IsRunning());
         QVERIFY(WaitForTaskEnd(window));
-        QVERIFY(window._FontDeactivate_Action());
+        window.Commands()->DeactivateFonts();
         QVERIFY(window.FontDeactivatingThread()->IsRunning());
         QVERIFY(!window.FontActivatingThread()->IsRunning());
         QVERIFY(WaitForTaskEnd(window));
@@ -730,8 +731,8 @@ private slots:
                 QVERIFY(!window.StartFontTask(other));
                 ++attempts;
             }
-            QVERIFY(window._FontActivate_Action());
-            QVERIFY(window._FontDeactivate_Action());
+            window.Commands()->ActivateFonts();
+            window.Commands()->DeactivateFonts();
             window.MainToolbar()->ActivateFontsToolItem()->trigger();
             window.MainToolbar()->DeactivateFontsToolItem()->trigger();
             bar->Item("FontActivate")->trigger();

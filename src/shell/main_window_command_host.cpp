@@ -1,0 +1,108 @@
+#include "shell/main_window_command_host.h"
+
+#include "framework/exceptions.h"
+#include "framework/list_box.h"
+#include "library/font_locations.h"
+#include "locations/splitter.h"
+#include "preview/preview_controller.h"
+#include "shell/main_window.h"
+
+#include <QTabWidget>
+
+Commands::Facts MainWindowCommandHost::CurrentFacts() const
+{
+    Commands::Facts facts;
+    facts.fontsSelected = !mWindow.SelectedFonts().isEmpty();
+    facts.collectionShown = mWindow.DisplayShowing() == MainWindow::DISPLAY_TYPE::FONT_COLLECTION;
+    // The collection list is asked first; a row counts in either list.
+    facts.locationChosen =
+        framework::CheckNotNil(mWindow.CollectionListBox(), "the collection list")->SelectedRowIndex() !=
+            -1 ||
+        framework::CheckNotNil(mWindow.FontFolderListBox(), "the folder list")->SelectedRowIndex() != -1;
+    facts.locationHasFonts =
+        !framework::CheckNotNil(mWindow.FontLocations(), "the font library")->AllFonts.isEmpty();
+    facts.taskRunning = mWindow.FontTaskRunning();
+    return facts;
+}
+
+Commands::LocationKind MainWindowCommandHost::ShownLocationKind() const
+{
+    // The folders are the first page, the collections the second.
+    return framework::CheckNotNil(mWindow.LocationTabPanel())->currentIndex() == 0
+               ? Commands::LocationKind::Folder
+               : Commands::LocationKind::Collection;
+}
+
+void MainWindowCommandHost::NewLocation(Commands::LocationKind kind)
+{
+    if (kind == Commands::LocationKind::Folder)
+        mWindow.NewFontFolder();
+    else
+        mWindow.NewFontCollection();
+}
+
+void MainWindowCommandHost::EditLocation(Commands::LocationKind kind)
+{
+    if (kind == Commands::LocationKind::Folder)
+        mWindow.EditFontFolder();
+    else
+        mWindow.EditFontCollection();
+}
+
+void MainWindowCommandHost::DeleteLocation(Commands::LocationKind kind)
+{
+    if (kind == Commands::LocationKind::Folder)
+        mWindow.DeleteFontFolder();
+    else
+        mWindow.DeleteFontCollection();
+}
+
+void MainWindowCommandHost::AddSelectedFontsToCollection()
+{
+    mWindow.AddSelectedFontsToCollection();
+}
+
+void MainWindowCommandHost::RemoveSelectedFontsFromCollection()
+{
+    mWindow.RemoveSelectedFontsFromCollection();
+}
+
+void MainWindowCommandHost::CopyCollectionToFolder()
+{
+    mWindow.CopyCollectionToFolder();
+}
+
+void MainWindowCommandHost::ActivateFonts()
+{
+    // Refused while another task is under way.
+    mWindow.StartFontTask(mWindow.FontActivatingThread());
+}
+
+void MainWindowCommandHost::DeactivateFonts()
+{
+    mWindow.StartFontTask(mWindow.FontDeactivatingThread());
+}
+
+void MainWindowCommandHost::ToggleFontLocations()
+{
+    // Hidden is the splitter docked on the panel's side; each choice reverses
+    // whatever state it finds, however the splitter got there.
+    imSplitter *splitter = framework::CheckNotNil(mWindow.LocationSplitter(), "the location splitter");
+    if (splitter->IsDocked())
+        splitter->Undock();
+    else
+        splitter->Dock(true);
+}
+
+void MainWindowCommandHost::ShowView(Commands::View view)
+{
+    mWindow.SetPreviewType(view == Commands::View::Box    ? MainWindow::PREVIEW::BOX
+                           : view == Commands::View::Line ? MainWindow::PREVIEW::LINE
+                                                          : MainWindow::PREVIEW::COLUMN);
+    mWindow.UpdateFontPreviewSize();
+}
+
+void MainWindowCommandHost::ShowPreviewWindow()
+{
+    mWindow.Preview()->Show();
+}
