@@ -12,6 +12,7 @@
 #include "platform/desktop.h"
 #include "shell/main_window.h"
 #include "shell/utilities.h"
+#include "tasks/font_tasks.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -117,7 +118,7 @@ void MainWindow::EnableToolbarButtons()
         framework::CheckNotNil(mFontFolderListBox, "the folder list")->SelectedRowIndex() != -1;
     // Activate and Deactivate start a task; while one is under way they would
     // only be refused, so they stay off until its end runs this again.
-    const bool activatable = location && hasFonts() && !FontTaskRunning();
+    const bool activatable = location && hasFonts() && !Tasks()->IsRunning();
     button(toolbar->EditToolItem())->setEnabled(location);
     button(toolbar->DeleteToolItem())->setEnabled(location);
     button(toolbar->ActivateFontsToolItem())->setEnabled(activatable);
@@ -162,6 +163,16 @@ bool MainWindow::_FileNewFontCollection_Action()
 bool MainWindow::_FileNewFontFolder_Action()
 {
     NewFontFolder();
+    return true;
+}
+bool MainWindow::_FontActivate_Action()
+{
+    Tasks()->Start(FontTasks::Kind::Activate);
+    return true;
+}
+bool MainWindow::_FontDeactivate_Action()
+{
+    Tasks()->Start(FontTasks::Kind::Deactivate);
     return true;
 }
 bool MainWindow::_FontAddToCollection_Action()

@@ -8,6 +8,7 @@
 #include "library/font_locations.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
+#include "tasks/font_tasks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,7 +139,7 @@ private:
 
     bool WaitForTaskEnd() const
     {
-        return QTest::qWaitFor([this] { return !mWindow->FontTaskRunning(); }, 20000);
+        return QTest::qWaitFor([this] { return !mWindow->Tasks()->IsRunning(); }, 20000);
     }
 
     void ClickFirstPanel()
@@ -339,7 +340,7 @@ private slots:
         mWindow->SelectedFonts().clear();
         QAction *activate = mWindow->MainToolbar()->ActivateFontsToolItem();
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(activate), Qt::LeftButton);
-        QVERIFY(mWindow->FontTaskRunning());
+        QVERIFY(mWindow->Tasks()->IsRunning());
         QVERIFY(WaitForTaskEnd());
         QCOMPARE(EnabledCommands(*mWindow), Commands("edit activate preview"));
 
@@ -351,14 +352,15 @@ private slots:
     void activateStaysOffWhileATaskRuns()
     {
         bool hold = true;
-        mWindow->FontLoadingThread()->SetRunHandler(
-            [&hold](framework::CooperativeThread &thread) -> framework::Task {
+        mWindow->Tasks()
+            ->Thread(FontTasks::Kind::Load)
+            ->SetRunHandler([&hold](framework::CooperativeThread &thread) -> framework::Task {
                 while (hold)
                     co_await thread.Yield();
                 thread.AddUserInterfaceUpdate(QStringLiteral("end"));
             });
         SetFacts(false, false, QStringLiteral("folder"), true);
-        QVERIFY(mWindow->StartFontTask(mWindow->FontLoadingThread()));
+        QVERIFY(mWindow->Tasks()->Start(FontTasks::Kind::Load));
 
         // A menu opened meanwhile: Activate and Deactivate would only be
         // refused, so they are off; the rest follows the facts.
@@ -367,7 +369,7 @@ private slots:
         // Nor does a press of the disabled button start anything.
         QAction *activate = mWindow->MainToolbar()->ActivateFontsToolItem();
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(activate), Qt::LeftButton);
-        QVERIFY(!mWindow->FontActivatingThread()->IsRunning());
+        QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Activate)->IsRunning());
 
         hold = false;
         QVERIFY(WaitForTaskEnd());

@@ -8,6 +8,7 @@
 #include "framework/message_box.h"
 #include "library/font_folder.h"
 #include "platform/desktop.h"
+#include "tasks/font_tasks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -529,7 +530,7 @@ private slots:
         QListWidgetItem *row = window->FontFolderListBox()->item(0);
         Click(window->FontFolderListBox()->viewport(), Qt::LeftButton, {},
               window->FontFolderListBox()->visualItemRect(row).center());
-        QTRY_VERIFY(!window->FontTaskRunning());
+        QTRY_VERIFY(!window->Tasks()->IsRunning());
         QTRY_COMPARE(ShownPanels(*window).size(), 3);
 
         QCOMPARE(window->FontBox()->title(), QStringLiteral("Font Folder: Samples"));
@@ -570,7 +571,7 @@ private slots:
         QVERIFY(row);
         Click(window->FontFolderListBox()->viewport(), Qt::LeftButton, {},
               window->FontFolderListBox()->visualItemRect(row).center());
-        QTRY_VERIFY(!window->FontTaskRunning());
+        QTRY_VERIFY(!window->Tasks()->IsRunning());
         QTRY_COMPARE(ShownPanels(*window).size(), 1);
         QCOMPARE(window->StatusLabel()->text(),
                  QStringLiteral(" Found 1 fonts in \u2068%1\u2069 (0 OTF fonts, and 1 TTF fonts), 1 file not "

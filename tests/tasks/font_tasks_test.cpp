@@ -26,6 +26,7 @@ using framework::UserInterfaceMessages;
 using platform::RecordingFontRegistration;
 using CallKind = platform::RecordingFontRegistration::Call::Kind;
 using Shown = MainWindow::DISPLAY_TYPE;
+using Kind = FontTasks::Kind;
 
 namespace {
 
@@ -70,28 +71,15 @@ QStringList Repeat(const QString &key, int count)
     return keys;
 }
 
-// The kinds of task as the tests start them.
-enum class Kind
-{
-    Activate,
-    Deactivate,
-};
-
 // The task threads suspend at every yield point rather than once a time
 // slice is spent. The runs here are of a few items, which would end within a
 // single slice; so each item comes in a batch of its own, as the slices of a
 // long run do, and a press between two batches lands in the middle of a run.
 bool OpenWindowSlicingEveryPass(MainWindow &window)
 {
-    for (framework::CooperativeThread *thread :
-         {window.FontLoadingThread(), window.FontActivatingThread(), window.FontDeactivatingThread()})
+    for (framework::CooperativeThread *thread : TaskThreads(window))
         thread->SetTimeSlice(std::chrono::nanoseconds(0));
     return OpenWindow(window);
-}
-
-framework::CooperativeThread *ThreadOf(MainWindow &window, Kind kind)
-{
-    return kind == Kind::Activate ? window.FontActivatingThread() : window.FontDeactivatingThread();
 }
 
 } // namespace
@@ -146,17 +134,17 @@ private slots:
         window.SetDisplayShowing(Shown::FONT_FOLDER);
         window.SetFontLocation(std::make_shared<library::FontFolder>("Folder", folder));
 
-        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Load));
         // The window is there at once, before any message; the start did not wait.
-        QPointer<LoadingWindow> loading = window.LoadingWindow();
+        QPointer<LoadingWindow> loading = window.Tasks()->LoadingWindow();
         QVERIFY(loading);
         QVERIFY(loading->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), loading.data());
         QCOMPARE(loading->Title(), QStringLiteral("Loading"));
         QVERIFY(loading->LoadingLabel()->text().isEmpty());
         QVERIFY(loading->ProgressBar1()->Indeterminate());
-        QVERIFY(window.FontLoadingThread()->IsRunning());
-        QVERIFY(window.FontTaskRunning());
+        QVERIFY(window.Tasks()->Thread(Kind::Load)->IsRunning());
+        QVERIFY(window.Tasks()->IsRunning());
         QVERIFY(recorder.batches.isEmpty());
 
         QVERIFY(WaitForTaskEnd(window));
@@ -188,7 +176,7 @@ private slots:
         QCOMPARE(loading->ProgressBar1()->Value(), 0.0);
         QCOMPARE(loading->LoadingLabel()->text(), QStringLiteral("Loading Fonts"));
         QVERIFY(!loading->Cancel());
-        QCOMPARE(window.LoadingWindow(), loading.data());
+        QCOMPARE(window.Tasks()->LoadingWindow(), loading.data());
         QCOMPARE(window.FontLocations()->AllFonts.size(), 3);
         // One panel per font, none for the folder or the link.
         QStringList shown;
@@ -197,7 +185,7 @@ private slots:
                 shown.append(panel->FontNameLabelText());
         }
         QCOMPARE(shown, QStringList({"a", "b", "c"}));
-        QVERIFY(!window.FontTaskRunning());
+        QVERIFY(!window.Tasks()->IsRunning());
         QVERIFY(mBoxes->shown.isEmpty());
     }
 
@@ -223,11 +211,11 @@ private slots:
         window.SetFontLocation(std::make_shared<library::FontFolder>("Folder", folder));
         window.SetCurrentCollectionName(location);
 
-        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Load));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "end"}));
-        QVERIFY(window.LoadingWindow()->IsClosed());
-        QCOMPARE(window.LoadingWindow()->Title(), QStringLiteral("Loading Fonts"));
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
+        QCOMPARE(window.Tasks()->LoadingWindow()->Title(), QStringLiteral("Loading Fonts"));
         QVERIFY(window.FontLocations()->AllFonts.isEmpty());
         QVERIFY(mBoxes->shown.isEmpty());
     }
@@ -259,27 +247,27 @@ private slots:
         TaskRecorder recorder(window);
         recorder.onBatch = [&](int batch, const BatchSeen &) {
             if (batch == pressAfterBatch)
-                PressCancel(window.LoadingWindow(), how);
+                PressCancel(window.Tasks()->LoadingWindow(), how);
         };
         window.SetDisplayShowing(Shown::FONT_FOLDER);
         window.SetFontLocation(std::make_shared<library::FontFolder>("Folder", folder));
-        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Load));
         if (pressAfterBatch < 0)
-            PressCancel(window.LoadingWindow(), how);
+            PressCancel(window.Tasks()->LoadingWindow(), how);
 
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(),
                  QStringList({"start", "total"}) + Repeat("increment", fontsLoaded) + QStringList{"end"});
         QCOMPARE(window.FontLocations()->AllFonts.size(), fontsLoaded);
-        QVERIFY(window.LoadingWindow()->IsClosed());
-        QVERIFY(!window.LoadingWindow()->Cancel());
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
+        QVERIFY(!window.Tasks()->LoadingWindow()->Cancel());
         // The request stays with the main window until the next task.
-        QVERIFY(window.Cancel());
+        QVERIFY(window.Tasks()->Cancel());
 
         // The next load starts afresh and loads everything.
         recorder.onBatch = nullptr;
         QVERIFY(LoadFolder(window, folder));
-        QVERIFY(!window.Cancel());
+        QVERIFY(!window.Tasks()->Cancel());
         QCOMPARE(window.FontLocations()->AllFonts.size(), 5);
     }
 
@@ -293,11 +281,11 @@ private slots:
         window.SetDisplayShowing(Shown::FONT_FOLDER);
         window.SetFontLocation(nullptr);
 
-        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Load));
         QVERIFY(WaitForTaskEnd(window));
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         QCOMPARE(recorder.Keys(), QStringList{"end"});
-        QVERIFY(window.LoadingWindow()->IsClosed());
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
         QCOMPARE(mBoxes->loadingWindowOpen, QList<bool>{false});
         QTest::qWait(50);
@@ -342,10 +330,10 @@ private slots:
         QVERIFY(LoadCollection(window, "Mixed", {one, kInstalledFont, two}));
         mRegistration->calls.clear();
         TaskRecorder recorder(window);
-        const QPointer<LoadingWindow> loadWindow = window.LoadingWindow();
+        const QPointer<LoadingWindow> loadWindow = window.Tasks()->LoadingWindow();
 
-        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
-        QPointer<LoadingWindow> loading = window.LoadingWindow();
+        QVERIFY(window.Tasks()->Start(kind));
+        QPointer<LoadingWindow> loading = window.Tasks()->LoadingWindow();
         QVERIFY(loading != loadWindow);
         QVERIFY(loading->isVisible());
         QCOMPARE(loading->Title(), QStringLiteral("Loading"));
@@ -368,7 +356,7 @@ private slots:
         QCOMPARE(loading->ProgressBar1()->Value(), 0.0);
         QCOMPARE(loading->LoadingLabel()->text(), title);
         QCOMPARE(window.StatusLabel()->text(), result);
-        QVERIFY(!window.Cancel());
+        QVERIFY(!window.Tasks()->Cancel());
         QVERIFY(mBoxes->shown.isEmpty());
         // The load's window was released when this task started.
         QTRY_VERIFY(!loadWindow);
@@ -415,7 +403,7 @@ private slots:
         if (heldElsewhere)
             mRegistration->SetWithdrawal({0, true});
 
-        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
+        QVERIFY(window.Tasks()->Start(kind));
         QVERIFY(WaitForTaskEnd(window));
 
         const QString location = collection ? platform::CollectionLocation(QStringLiteral("Pair"))
@@ -434,11 +422,11 @@ private slots:
         QVERIFY(LoadFolder(window, NewFolder()));
         window.StatusLabel()->setText(" what the display wrote");
         TaskRecorder recorder(window);
-        QVERIFY(window.StartFontTask(window.FontActivatingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Activate));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "total", "end"}));
         QCOMPARE(recorder.batches.first().label, QStringLiteral("Activating Fonts: (0 of 0)"));
-        QVERIFY(window.LoadingWindow()->IsClosed());
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
         // No result for no fonts: the line keeps what the first display of
         // the (empty) location wrote at the end.
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" No fonts found"));
@@ -479,12 +467,12 @@ private slots:
         TaskRecorder recorder(window);
         recorder.onBatch = [&](int batch, const BatchSeen &) {
             if (batch == pressAfterBatch)
-                PressCancel(window.LoadingWindow(), how);
+                PressCancel(window.Tasks()->LoadingWindow(), how);
         };
 
-        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
+        QVERIFY(window.Tasks()->Start(kind));
         if (pressAfterBatch < 0)
-            PressCancel(window.LoadingWindow(), how);
+            PressCancel(window.Tasks()->LoadingWindow(), how);
         QVERIFY(WaitForTaskEnd(window));
 
         QCOMPARE(recorder.Keys(),
@@ -495,17 +483,17 @@ private slots:
                                    ? QStringLiteral(" Attempted to activate 3") + kActivatedTail
                                    : QStringLiteral(" Attempted to deactivate 3") + kDeactivatedTail;
         QCOMPARE(window.StatusLabel()->text(), result);
-        QVERIFY(window.LoadingWindow()->IsClosed());
-        QVERIFY(!window.LoadingWindow()->Cancel());
-        QVERIFY(window.Cancel());
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
+        QVERIFY(!window.Tasks()->LoadingWindow()->Cancel());
+        QVERIFY(window.Tasks()->Cancel());
 
         // A cancel left by that task does not stop the next one.
         recorder.onBatch = nullptr;
         mRegistration->calls.clear();
-        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
-        QVERIFY(!window.LoadingWindow()->Cancel());
+        QVERIFY(window.Tasks()->Start(kind));
+        QVERIFY(!window.Tasks()->LoadingWindow()->Cancel());
         QVERIFY(WaitForTaskEnd(window));
-        QVERIFY(!window.Cancel());
+        QVERIFY(!window.Tasks()->Cancel());
         QCOMPARE(mRegistration->calls.size(), 3);
         QVERIFY(window.StatusLabel()->text().startsWith(kind == Kind::Activate ? " Activated 3"
                                                                                : " Deactivated 3"));
@@ -541,7 +529,7 @@ private slots:
                         std::make_shared<library::FontFace>("extra", mFolders.filePath("extra.ttf")));
             }
         };
-        QVERIFY(window.StartFontTask(window.FontActivatingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Activate));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(),
                  QStringList({"start", "total"}) + Repeat("increment", increments) + QStringList{"end"});
@@ -583,10 +571,10 @@ private slots:
         QVERIFY(LoadFolder(window, FolderOfFonts(2)));
         mRegistration->calls.clear();
         window.SetDisplayShowing(Shown(display));
-        window.SetCancel(true);
+        window.Tasks()->SetCancel(true);
         TaskRecorder recorder(window);
 
-        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
+        QVERIFY(window.Tasks()->Start(kind));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "refused", "end"}));
         QCOMPARE(mBoxes->shown.size(), 1);
@@ -595,8 +583,8 @@ private slots:
         QCOMPARE(mBoxes->shown.first().buttons, QStringList{"OK"});
         // The box comes once the window has closed.
         QCOMPARE(mBoxes->loadingWindowOpen, QList<bool>{false});
-        QVERIFY(window.LoadingWindow()->IsClosed());
-        QVERIFY(!window.Cancel());
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
+        QVERIFY(!window.Tasks()->Cancel());
         QVERIFY(mRegistration->calls.isEmpty());
         const QString status = window.StatusLabel()->text();
         QVERIFY2(!status.contains("ctivated") && !status.contains("Attempted"), qPrintable(status));
@@ -612,14 +600,14 @@ private slots:
         mRegistration->SetFailure(QStringLiteral("The font registration broke."));
         TaskRecorder recorder(window);
 
-        QVERIFY(window.StartFontTask(window.FontActivatingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Activate));
         QVERIFY(WaitForTaskEnd(window));
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         // The first font was taken on, then its addition failed; the thread's
         // own "end" closes the window.
         QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "end"}));
-        QVERIFY(window.LoadingWindow()->IsClosed());
-        QVERIFY(!window.LoadingWindow()->Cancel());
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
+        QVERIFY(!window.Tasks()->LoadingWindow()->Cancel());
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
         QVERIFY2(mBoxes->shown.first().message.contains("The font registration broke."),
                  qPrintable(mBoxes->shown.first().message));
@@ -633,7 +621,7 @@ private slots:
 
         // The program is free for the next task, once the registration works again.
         mRegistration->SetFailure(QString());
-        QVERIFY(window.StartFontTask(window.FontDeactivatingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Deactivate));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Deactivated 3") + kDeactivatedTail);
     }
@@ -662,7 +650,7 @@ private slots:
         QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, FolderOfFonts(2)));
         TaskRecorder recorder(window);
-        const QPointer<LoadingWindow> before = window.LoadingWindow();
+        const QPointer<LoadingWindow> before = window.Tasks()->LoadingWindow();
 
         // Which commands are on is the command enabling's business; here they
         // are all switched on.
@@ -676,8 +664,8 @@ private slots:
             item->trigger();
         }
         // Started, not run: the command returned before any message.
-        QVERIFY(window.LoadingWindow() != before);
-        QVERIFY(window.LoadingWindow()->isVisible());
+        QVERIFY(window.Tasks()->LoadingWindow() != before);
+        QVERIFY(window.Tasks()->LoadingWindow()->isVisible());
         QVERIFY(window.findChild<framework::CooperativeThread *>(thread)->IsRunning());
         QVERIFY(recorder.batches.isEmpty());
         QVERIFY(WaitForTaskEnd(window));
@@ -691,11 +679,11 @@ private slots:
         QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, FolderOfFonts(1)));
         QVERIFY(window._FontActivate_Action());
-        QVERIFY(window.FontActivatingThread()->IsRunning());
+        QVERIFY(window.Tasks()->Thread(Kind::Activate)->IsRunning());
         QVERIFY(WaitForTaskEnd(window));
         QVERIFY(window._FontDeactivate_Action());
-        QVERIFY(window.FontDeactivatingThread()->IsRunning());
-        QVERIFY(!window.FontActivatingThread()->IsRunning());
+        QVERIFY(window.Tasks()->Thread(Kind::Deactivate)->IsRunning());
+        QVERIFY(!window.Tasks()->Thread(Kind::Activate)->IsRunning());
         QVERIFY(WaitForTaskEnd(window));
     }
 
@@ -703,22 +691,25 @@ private slots:
     // keeps its window and no second thread starts.
     void oneTaskAtATime_data()
     {
+        QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("running");
-        QTest::newRow("during a load") << QStringLiteral("FontLoadingThread");
-        QTest::newRow("during an activation") << QStringLiteral("FontActivatingThread");
-        QTest::newRow("during a deactivation") << QStringLiteral("FontDeactivatingThread");
+        QTest::newRow("during a load") << Kind::Load << QStringLiteral("FontLoadingThread");
+        QTest::newRow("during an activation") << Kind::Activate << QStringLiteral("FontActivatingThread");
+        QTest::newRow("during a deactivation")
+            << Kind::Deactivate << QStringLiteral("FontDeactivatingThread");
     }
 
     void oneTaskAtATime()
     {
+        QFETCH(Kind, kind);
         QFETCH(QString, running);
         const QString folder = FolderOfFonts(4);
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, folder));
         auto *thread = window.findChild<framework::CooperativeThread *>(running);
-        const QList<framework::CooperativeThread *> threads = {
-            window.FontLoadingThread(), window.FontActivatingThread(), window.FontDeactivatingThread()};
+        QCOMPARE(window.Tasks()->Thread(kind), thread);
+        const QList<framework::CooperativeThread *> threads = TaskThreads(window);
         auto *bar = qobject_cast<MainMenuBar *>(window.menuWidget());
         TaskRecorder recorder(window);
         QPointer<LoadingWindow> taskWindow;
@@ -726,8 +717,8 @@ private slots:
         recorder.onBatch = [&](int batch, const BatchSeen &) {
             if (batch != 1)
                 return;
-            for (framework::CooperativeThread *other : threads) {
-                QVERIFY(!window.StartFontTask(other));
+            for (Kind other : {Kind::Load, Kind::Activate, Kind::Deactivate}) {
+                QVERIFY(!window.Tasks()->Start(other));
                 ++attempts;
             }
             QVERIFY(window._FontActivate_Action());
@@ -737,14 +728,14 @@ private slots:
             bar->Item("FontActivate")->trigger();
             bar->Item("FontDeactivate")->trigger();
             attempts += 6;
-            QCOMPARE(window.LoadingWindow(), taskWindow.data());
+            QCOMPARE(window.Tasks()->LoadingWindow(), taskWindow.data());
             QVERIFY(taskWindow->isVisible());
             for (framework::CooperativeThread *other : threads)
                 QCOMPARE(other->IsRunning(), other == thread);
         };
 
-        QVERIFY(window.StartFontTask(thread));
-        taskWindow = window.LoadingWindow();
+        QVERIFY(window.Tasks()->Start(kind));
+        taskWindow = window.Tasks()->LoadingWindow();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(attempts, 9);
         QCOMPARE(recorder.Threads(), QStringList{running});
@@ -763,40 +754,43 @@ private slots:
         TaskRecorder recorder(window);
         QList<bool> started;
         QList<bool> running;
-        QObject::connect(window.FontActivatingThread(), &framework::CooperativeThread::Finished, &window,
-                         [&] {
-                             running.append(window.FontActivatingThread()->IsRunning());
-                             started.append(window.StartFontTask(window.FontLoadingThread()));
+        QObject::connect(window.Tasks()->Thread(Kind::Activate), &framework::CooperativeThread::Finished,
+                         &window, [&] {
+                             running.append(window.Tasks()->Thread(Kind::Activate)->IsRunning());
+                             started.append(window.Tasks()->Start(Kind::Load));
                          });
-        QVERIFY(window.StartFontTask(window.FontActivatingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Activate));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(running, QList<bool>{false});
         QCOMPARE(started, QList<bool>{false});
         QCOMPARE(recorder.Threads(), QStringList{"FontActivatingThread"});
-        QVERIFY(window.LoadingWindow()->IsClosed());
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
     }
 
     void eachStartReleasesTheLastWindow()
     {
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
-        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
-        QPointer<LoadingWindow> first = window.LoadingWindow();
+        QVERIFY(window.Tasks()->Start(Kind::Load));
+        QPointer<LoadingWindow> first = window.Tasks()->LoadingWindow();
         QVERIFY(WaitForTaskEnd(window));
         QVERIFY(first);
-        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
-        QPointer<LoadingWindow> second = window.LoadingWindow();
+        QVERIFY(window.Tasks()->Start(Kind::Load));
+        QPointer<LoadingWindow> second = window.Tasks()->LoadingWindow();
         QVERIFY(second && second != first);
         QTRY_VERIFY(!first);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.findChildren<LoadingWindow *>().size(), 1);
     }
 
+    // A kind of task without a thread starts nothing and makes no window.
     void startNeedsAThread()
     {
         MainWindow window;
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.StartFontTask(nullptr));
-        QVERIFY(!window.LoadingWindow());
+        const auto noKind = Kind(-1);
+        QVERIFY(!window.Tasks()->Thread(noKind));
+        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.Tasks()->Start(noKind));
+        QVERIFY(!window.Tasks()->LoadingWindow());
     }
 
     // ---- The message handlers by themselves --------------------------------
@@ -854,9 +848,9 @@ private slots:
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
         auto *loading = new LoadingWindow(&window);
-        window.SetLoadingWindow(loading);
+        window.Tasks()->SetLoadingWindow(loading);
 
-        window.FontActivatingThread_UserInterfaceUpdate(batch);
+        window.Tasks()->ApplyProgress(Kind::Activate, batch);
         QCOMPARE(loading->LoadingLabel()->text(), label);
         QCOMPARE(loading->Title(), QStringLiteral("Activating Fonts"));
         QCOMPARE(loading->ProgressBar1()->Indeterminate(), indeterminate);
@@ -888,25 +882,25 @@ private slots:
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
         auto *loading = new LoadingWindow(&window);
-        window.SetLoadingWindow(loading);
+        window.Tasks()->SetLoadingWindow(loading);
         loading->SetCancel(windowCancel);
-        window.SetCancel(taskCancelBefore);
-        window.FontLoadingThread_UserInterfaceUpdate({{"increment", QString()}});
-        QCOMPARE(window.Cancel(), taskCancelAfter);
+        window.Tasks()->SetCancel(taskCancelBefore);
+        window.Tasks()->ApplyProgress(Kind::Load, {{"increment", QString()}});
+        QCOMPARE(window.Tasks()->Cancel(), taskCancelAfter);
         QCOMPARE(loading->Cancel(), windowCancel);
         // "end" clears the window's flag, not the task's.
-        window.FontLoadingThread_UserInterfaceUpdate({{"end", QString()}});
+        window.Tasks()->ApplyProgress(Kind::Load, {{"end", QString()}});
         QVERIFY(!loading->Cancel());
-        QCOMPARE(window.Cancel(), taskCancelAfter);
+        QCOMPARE(window.Tasks()->Cancel(), taskCancelAfter);
     }
 
     void handlerWithoutAWindowFails()
     {
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
-        QVERIFY(!window.LoadingWindow());
+        QVERIFY(!window.Tasks()->LoadingWindow());
         QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                                 window.FontDeactivatingThread_UserInterfaceUpdate({{"start", QString()}}));
+                                 window.Tasks()->ApplyProgress(Kind::Deactivate, {{"start", QString()}}));
     }
 
 private:
