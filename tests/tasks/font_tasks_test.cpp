@@ -82,10 +82,41 @@ bool OpenWindowSlicingEveryPass(MainWindow &window)
     return OpenWindow(window);
 }
 
+// A window for the tasks without the main window: it answers the tasks'
+// questions from its fields and notes, in order, what the tasks do to it and
+// whether the loading window was open at that moment.
+class StandInHost : public FontTasksHost
+{
+public:
+    StandInHost(QStringList &log, QWidget &owner) : mLog(log), mOwner(owner) {}
+
+    std::shared_ptr<library::FontLocations> FontLibrary() const override { return library; }
+    Location ShownLocation() const override { return shown; }
+    void ShowLoadedFonts() override { Note(QStringLiteral("fonts shown")); }
+    void UpdateCommands() override { Note(QStringLiteral("commands updated")); }
+    QWidget *LoadingWindowOwner() const override { return &mOwner; }
+
+    void Note(const QString &what)
+    {
+        const LoadingWindow *loading = tasks ? tasks->LoadingWindow() : nullptr;
+        mLog.append(what + (loading && loading->isVisible() ? QStringLiteral(", window open")
+                                                            : QStringLiteral(", window closed")));
+    }
+
+    std::shared_ptr<library::FontLocations> library = std::make_shared<library::FontLocations>();
+    Location shown;
+    FontTasks *tasks = nullptr;
+
+private:
+    QStringList &mLog;
+    QWidget &mOwner;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(CancelBy)
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(FontTasksHost::Location::Kind)
 Q_DECLARE_METATYPE(platform::RecordingFontRegistration::Call::Kind)
 
 class FontTasksTest : public QObject
@@ -791,6 +822,102 @@ private slots:
         QVERIFY(!window.Tasks()->Thread(noKind));
         QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.Tasks()->Start(noKind));
         QVERIFY(!window.Tasks()->LoadingWindow());
+    }
+
+    // ---- The tasks without the main window ---------------------------------
+
+    // What the tasks do to the window that runs them, in order: the status
+    // line at the start, then at the end the fonts shown (with the loading
+    // window still open), the commands recomputed (with it closed), the
+    // result, and the end told once.
+    void tasksWorkThroughTheirHost_data()
+    {
+        using Where = FontTasksHost::Location::Kind;
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<Where>("where");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("registrations");
+
+        const QStringList end = {"fonts shown, window open", "commands updated, window closed"};
+        QTest::newRow("load of nothing")
+            << Kind::Load << Where::None
+            << QStringList{"status: Loading fonts"} + end + QStringList{"finished"} << QString() << 0;
+        QTest::newRow("activation of a folder")
+            << Kind::Activate << Where::Folder
+            << QStringList{"status: Activating fonts"} + end +
+                   QStringList{"status: Activated 2" + kActivatedTail, "finished"}
+            << QString() << 2;
+        QTest::newRow("deactivation of a collection")
+            << Kind::Deactivate << Where::Collection
+            << QStringList{"status: Deactivating fonts"} + end +
+                   QStringList{"status: Deactivated 2" + kDeactivatedTail, "finished"}
+            << QString() << 2;
+        QTest::newRow("activation of the installed fonts")
+            << Kind::Activate << Where::InstalledFonts
+            << QStringList{"status: Activating fonts"} + end + QStringList{"finished"}
+            << QStringLiteral("You cannot activate fonts that are already installed on this computer.") << 0;
+    }
+
+    void tasksWorkThroughTheirHost()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(FontTasksHost::Location::Kind, where);
+        QFETCH(QStringList, log);
+        QFETCH(QString, refusal);
+        QFETCH(int, registrations);
+        const QString folder = FolderOfFonts(2);
+
+        QWidget owner;
+        owner.resize(400, 300);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QStringList seen;
+        auto host = std::make_unique<StandInHost>(seen, owner);
+        StandInHost &window = *host;
+        window.shown.kind = where;
+        window.shown.folder = std::make_shared<library::FontFolder>("Folder", folder);
+        window.shown.collectionName = QStringLiteral("Collection");
+        for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
+            window.library->AllFonts.append(
+                std::make_shared<library::FontFace>(QFileInfo(name).completeBaseName(), folder + '/' + name));
+        FontTasks tasks(std::move(host));
+        window.tasks = &tasks;
+        for (Kind each : {Kind::Load, Kind::Activate, Kind::Deactivate})
+            tasks.Thread(each)->SetTimeSlice(std::chrono::nanoseconds(0));
+        QObject::connect(&tasks, &FontTasks::StatusChanged, &tasks,
+                         [&](const QString &text) { seen.append("status: " + text); });
+        QObject::connect(&tasks, &FontTasks::Finished, &tasks, [&] {
+            QVERIFY(!tasks.IsRunning());
+            seen.append("finished");
+        });
+
+        QVERIFY(tasks.Start(kind));
+        QVERIFY(tasks.IsRunning());
+        QPointer<LoadingWindow> loading = tasks.LoadingWindow();
+        QVERIFY(loading);
+        QCOMPARE(loading->parentWidget(), &owner);
+        QVERIFY(QTest::qWaitFor([&] { return !tasks.IsRunning(); }, 20000));
+        QCOMPARE(seen, log);
+        QVERIFY(loading->IsClosed());
+        QCOMPARE(mRegistration->calls.size(), registrations);
+        // The fonts are held for the location shown.
+        const QString location = where == FontTasksHost::Location::Kind::Folder
+                                     ? platform::FolderLocation(folder)
+                                     : platform::CollectionLocation(QStringLiteral("Collection"));
+        for (const RecordingFontRegistration::Call &call : mRegistration->calls)
+            QCOMPARE(call.location, location);
+        if (refusal.isEmpty()) {
+            QVERIFY(mBoxes->shown.isEmpty());
+        } else {
+            QCOMPARE(mBoxes->shown.size(), 1);
+            QCOMPARE(mBoxes->shown.first().message, refusal);
+        }
+        // The loaders' cancel flag is the tasks object.
+        const framework::CancelFlag &flag = tasks;
+        QVERIFY(!flag.Cancel());
+        tasks.SetCancel(true);
+        QVERIFY(flag.Cancel());
     }
 
     // ---- The message handlers by themselves --------------------------------
