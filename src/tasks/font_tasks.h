@@ -68,8 +68,9 @@ public:
 // the task before its next font.
 //
 // The object is the loaders' cancel flag: before each step a body reads
-// Cancel(), which is set once the loading window's Cancel was pressed and
-// cleared only when the next task starts.
+// Cancel(), which is set by the first batch handled after the loading
+// window's Cancel was pressed, and cleared only when the next task's body
+// begins.
 class FontTasks : public QObject, public framework::CancelFlag
 {
     Q_OBJECT
@@ -114,7 +115,8 @@ signals:
     // A task writes what it does, and at its end its result, on the status line.
     void StatusChanged(const QString &text);
     // A task's "end" has been handled: its window is closed, the fonts shown
-    // and the commands recomputed. IsRunning() is false from here.
+    // and the commands recomputed, its result or refusal told. IsRunning() is
+    // false from here. (An "end" that finds no loading window throws instead.)
     void Finished();
 
 private:
