@@ -35,6 +35,7 @@
 #include "library/font_locations.h"
 #include "platform/private_fonts.h"
 #include "shell/main_window.h"
+#include "tasks/font_tasks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -345,7 +346,7 @@ int RunLoad(const QString &source, int count)
     QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, row);
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    } while (window.FontTaskRunning());
+    } while (window.Tasks()->IsRunning());
     window.FontCanvas()->repaint();
     const double firstPage = timer.nsecsElapsed() / 1e6;
     std::printf("Loading %d fonts (links to %lld distinct files) in the window, 1200 x 600\n", count,

@@ -13,6 +13,7 @@
 #include "framework/message_box.h"
 #include "library/font_locations.h"
 #include "shell/main_window.h"
+#include "tasks/font_tasks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +36,7 @@ bool WriteList(const QString &folder, const QString &name, const QByteArray &byt
 // Turns the event loop until the window's font task has ended.
 void WaitForTask(MainWindow &window)
 {
-    while (window.FontTaskRunning())
+    while (window.Tasks()->IsRunning())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 

@@ -17,6 +17,7 @@
 #include "shell/application.h"
 #include "shell/main_window.h"
 #include "shell/utilities.h"
+#include "tasks/font_tasks.h"
 
 #include <QDir>
 #include <QEvent>
@@ -428,7 +429,7 @@ void MainWindow::TellLater(const QString &message)
 void MainWindow::FontFolderListBox_SelectionChanged()
 {
     // One task at a time: a choice made while one runs is ignored.
-    if (FontTaskRunning())
+    if (Tasks()->IsRunning())
         return;
     const int row = mFontFolderListBox->SelectedRowIndex();
     if (row < 0) {
@@ -462,7 +463,7 @@ void MainWindow::FontFolderListBox_SelectionChanged()
         return;
     mDisplayShowing = DISPLAY_TYPE::FONT_FOLDER;
     mFontBox->setTitle(QStringLiteral("Font Folder: ") + mFontFolderListBox->RowTextAt(row));
-    StartFontTask(mFontLoadingThread);
+    Tasks()->Start(FontTasks::Kind::Load);
 }
 
 namespace {
@@ -489,7 +490,7 @@ QString DamagedCollectionText(library::FontLocations &library, const QString &na
 
 void MainWindow::CollectionListBox_SelectionChanged()
 {
-    if (FontTaskRunning())
+    if (Tasks()->IsRunning())
         return;
     const int row = mCollectionListBox->SelectedRowIndex();
     if (row < 0) {
@@ -521,18 +522,18 @@ void MainWindow::CollectionListBox_SelectionChanged()
     mFontBox->setTitle(QStringLiteral("Font Collection: ") + name);
     if (const QString damage = DamagedCollectionText(*mFontLocations, name); !damage.isEmpty())
         TellLater(damage);
-    StartFontTask(mFontLoadingThread);
+    Tasks()->Start(FontTasks::Kind::Load);
 }
 
 void MainWindow::WindowsFontsButton_Pressed()
 {
-    if (FontTaskRunning())
+    if (Tasks()->IsRunning())
         return;
     mFontFolderListBox->SetSelectedRowIndex(-1);
     mCollectionListBox->SetSelectedRowIndex(-1);
     mDisplayShowing = DISPLAY_TYPE::WINDOWS_FONTS;
     mFontBox->setTitle(QStringLiteral("Installed Fonts"));
-    StartFontTask(mFontLoadingThread);
+    Tasks()->Start(FontTasks::Kind::Load);
 }
 
 // ---- Reordering, painting and drops ------------------------------------------
@@ -609,7 +610,7 @@ bool MainWindow::CollectionListBox_PaintCellBackground(QPainter &g, int row, int
 
 void MainWindow::ChosenFolderRowClicked(int row)
 {
-    if (FontTaskRunning() || row != mFontFolderListBox->SelectedRowIndex())
+    if (Tasks()->IsRunning() || row != mFontFolderListBox->SelectedRowIndex())
         return;
     if (mDisplayShowing == DISPLAY_TYPE::FONT_FOLDER && mFontLocation && mFontLocation == FolderOfRow(row))
         return;
@@ -618,7 +619,7 @@ void MainWindow::ChosenFolderRowClicked(int row)
 
 void MainWindow::ChosenCollectionRowClicked(int row)
 {
-    if (FontTaskRunning() || row != mCollectionListBox->SelectedRowIndex())
+    if (Tasks()->IsRunning() || row != mCollectionListBox->SelectedRowIndex())
         return;
     if (mDisplayShowing == DISPLAY_TYPE::FONT_COLLECTION &&
         mCurrentCollectionName == mCollectionListBox->RowTextAt(row))
@@ -1031,7 +1032,7 @@ bool MainWindow::NewCollectionCanTakeFonts(const QString &name)
 void MainWindow::AddSelectedFontsToCollection()
 {
     // A load under way is changing the fonts that the selection points at.
-    if (FontTaskRunning())
+    if (Tasks()->IsRunning())
         return;
     if (mSelectedFonts.isEmpty()) {
         Utilities::ShowMessage(QStringLiteral("There are no fonts selected."));
@@ -1047,7 +1048,7 @@ void MainWindow::AddSelectedFontsToCollection()
 
 void MainWindow::AddFontByIndexToCollection(qint64 index)
 {
-    if (FontTaskRunning())
+    if (Tasks()->IsRunning())
         return;
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
     if (index < 0 || index >= library.AllFonts.size() || !library.AllFonts.at(index))
@@ -1062,7 +1063,7 @@ void MainWindow::AddFontByIndexToCollection(qint64 index)
 void MainWindow::CollectionListBox_DropObjectOnRow(int, int, const QMimeData *item, Qt::DropAction, int row,
                                                    int)
 {
-    if (FontTaskRunning())
+    if (Tasks()->IsRunning())
         return;
     // A drop below the last row, or on an empty list, names no collection.
     const qsizetype index = CollectionIndexOfRow(row);
@@ -1079,7 +1080,7 @@ void MainWindow::CollectionListBox_DropObjectOnRow(int, int, const QMimeData *it
 
 void MainWindow::RemoveSelectedFontsFromCollection()
 {
-    if (mSelectedFonts.isEmpty() || FontTaskRunning())
+    if (mSelectedFonts.isEmpty() || Tasks()->IsRunning())
         return;
     const int row = mCollectionListBox->SelectedRowIndex();
     const QString name = row < 0 ? QString() : mCollectionListBox->RowTextAt(row);

@@ -5,7 +5,6 @@
 #include "commands/toolbar.h"
 #include "framework/anchored_layout.h"
 #include "framework/controls.h"
-#include "framework/cooperative_thread.h"
 #include "framework/exceptions.h"
 #include "framework/list_box.h"
 #include "library/font_locations.h"
@@ -16,7 +15,7 @@
 #include "shell/main_window_preview_host.h"
 #include "shell/pictures.h"
 #include "shell/utilities.h"
-#include "tasks/loading_window.h"
+#include "tasks/font_tasks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -51,6 +50,46 @@ struct TabStop
 {
     int order;
     QWidget *control;
+};
+
+// How the font tasks see the window: its library, the location its font area
+// shows, and the display and the commands they bring up to date at a task's
+// end.
+class WindowTasksHost : public FontTasksHost
+{
+public:
+    explicit WindowTasksHost(MainWindow &window) : mWindow(window) {}
+
+    std::shared_ptr<library::FontLocations> FontLibrary() const override { return mWindow.FontLocations(); }
+
+    Location ShownLocation() const override
+    {
+        Location shown;
+        switch (mWindow.DisplayShowing()) {
+        case MainWindow::DISPLAY_TYPE::FONT_FOLDER:
+            shown.kind = Location::Kind::Folder;
+            shown.folder = mWindow.FontLocation();
+            break;
+        case MainWindow::DISPLAY_TYPE::FONT_COLLECTION:
+            shown.kind = Location::Kind::Collection;
+            shown.collectionName = mWindow.CurrentCollectionName();
+            break;
+        case MainWindow::DISPLAY_TYPE::WINDOWS_FONTS:
+            shown.kind = Location::Kind::InstalledFonts;
+            break;
+        case MainWindow::DISPLAY_TYPE::NO_LOCATION:
+            shown.kind = Location::Kind::None;
+            break;
+        }
+        return shown;
+    }
+
+    void ShowLoadedFonts() override { mWindow.InitialFontDisplay(); }
+    void UpdateCommands() override { mWindow.EnableToolbarButtons(); }
+    QWidget *LoadingWindowOwner() const override { return &mWindow; }
+
+private:
+    MainWindow &mWindow;
 };
 
 } // namespace
@@ -103,16 +142,6 @@ MainWindow *MainWindow::Instance()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return window;
-}
-
-LoadingWindow *MainWindow::LoadingWindow() const
-{
-    return mLoadingWindow;
-}
-
-void MainWindow::SetLoadingWindow(::LoadingWindow *window)
-{
-    mLoadingWindow = window;
 }
 
 // ---- Frame -----------------------------------------------------------------
@@ -421,28 +450,9 @@ void MainWindow::_CreateControls0()
         return FontFolderListBox_PaintCellBackground(g, row, column);
     };
 
-    // 25-27. The worker threads, idle until a location or a command starts one.
-    const auto makeThread = [&](const char *name) {
-        auto *thread = new framework::CooperativeThread(this);
-        thread->setObjectName(QString::fromLatin1(name));
-        thread->SetPriority(1);
-        return thread;
-    };
-    mFontLoadingThread = makeThread("FontLoadingThread");
-    mFontLoadingThread->SetRunHandler(
-        [this](framework::CooperativeThread &t) { return FontLoadingThread_Run(t); });
-    connect(mFontLoadingThread, &framework::CooperativeThread::UserInterfaceUpdate, this,
-            &MainWindow::FontLoadingThread_UserInterfaceUpdate);
-    mFontActivatingThread = makeThread("FontActivatingThread");
-    mFontActivatingThread->SetRunHandler(
-        [this](framework::CooperativeThread &t) { return FontActivatingThread_Run(t); });
-    connect(mFontActivatingThread, &framework::CooperativeThread::UserInterfaceUpdate, this,
-            &MainWindow::FontActivatingThread_UserInterfaceUpdate);
-    mFontDeactivatingThread = makeThread("FontDeactivatingThread");
-    mFontDeactivatingThread->SetRunHandler(
-        [this](framework::CooperativeThread &t) { return FontDeactivatingThread_Run(t); });
-    connect(mFontDeactivatingThread, &framework::CooperativeThread::UserInterfaceUpdate, this,
-            &MainWindow::FontDeactivatingThread_UserInterfaceUpdate);
+    // 25. The font tasks, idle until a location or a command starts one.
+    mTasks = new FontTasks(std::make_unique<WindowTasksHost>(*this), this);
+    connect(mTasks, &FontTasks::StatusChanged, this, &MainWindow::UpdateStatus);
 
     // The Tab order: the locations panel, the font area, the status box; in
     // each, the controls by their order among their siblings.
@@ -535,7 +545,7 @@ void MainWindow::Event_Activated()
     // The status line describes what is shown: the start prompt only while
     // the font area shows nothing and nothing is being loaded. A folder list
     // whose file could not be read takes no new folder yet.
-    const bool nothingShown = mFontLocations->AllFonts.isEmpty() && !FontTaskRunning();
+    const bool nothingShown = mFontLocations->AllFonts.isEmpty() && !mTasks->IsRunning();
     if (nothingShown && mFontLocations->FontFolders.isEmpty() &&
         mFontLocations->FontFoldersReadError().isEmpty())
         UpdateStatus(QStringLiteral("Please add a new Font Location to start"));

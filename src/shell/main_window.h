@@ -1,8 +1,5 @@
 #pragma once
 
-#include "framework/task.h"
-#include "framework/task_thread.h"
-
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -11,8 +8,8 @@
 #include <optional>
 
 class FontPanelContainer;
-class LoadingWindow;
 class Commands;
+class FontTasks;
 class MainMenuBar;
 class PreviewController;
 class ViewToolbarItem;
@@ -38,7 +35,6 @@ class FontLocations;
 namespace framework {
 class AnchoredLayout;
 class Canvas;
-class CooperativeThread;
 class ListBox;
 class PopupMenu;
 class Rectangle;
@@ -53,11 +49,10 @@ class ScrollBar;
 // a part of their own (Commands), which the window makes and serves.
 //   shell/main_window.cpp            frame, controls, opening, status line
 //   display/font_display.cpp         the font area (panels, views, selection)
-//   tasks/font_tasks.cpp             loading, activating and deactivating
 //   locations/location_lists.cpp     folder and collection lists and entries
 //
-// It reads as a font loader's cancel flag: the loaders poll Cancel().
-class MainWindow : public QMainWindow, public framework::CancelFlag
+// The background font tasks are a part of their own, Tasks().
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
@@ -90,8 +85,6 @@ public:
     static MainWindow *Instance();
 
     // ---- Properties -------------------------------------------------------
-    bool Cancel() const override { return mCancel; }
-    void SetCancel(bool cancel) { mCancel = cancel; }
     QString CurrentCollectionName() const { return mCurrentCollectionName; }
     void SetCurrentCollectionName(const QString &name) { mCurrentCollectionName = name; }
     DISPLAY_TYPE DisplayShowing() const { return mDisplayShowing; }
@@ -109,8 +102,6 @@ public:
     void SetFontPreviewTextSize(qint64 size) { mFontPreviewTextSize = size; }
     QString LastCollectionUsed() const { return mLastCollectionUsed; }
     void SetLastCollectionUsed(const QString &name) { mLastCollectionUsed = name; }
-    ::LoadingWindow *LoadingWindow() const;
-    void SetLoadingWindow(::LoadingWindow *window);
     QString PreviewText() const { return mPreviewText; }
     void SetPreviewText(const QString &text) { mPreviewText = text; }
     // 0 the default, 1 left, 2 centre, 3 right.
@@ -153,9 +144,8 @@ public:
     framework::ListBox *CollectionListBox() const { return mCollectionListBox; }
     QPushButton *WindowsFontsButton() const { return mWindowsFontsButton; }
     framework::ListBox *FontFolderListBox() const { return mFontFolderListBox; }
-    framework::CooperativeThread *FontLoadingThread() const { return mFontLoadingThread; }
-    framework::CooperativeThread *FontActivatingThread() const { return mFontActivatingThread; }
-    framework::CooperativeThread *FontDeactivatingThread() const { return mFontDeactivatingThread; }
+    // Loading, activating and deactivating fonts, one task at a time.
+    FontTasks *Tasks() const { return mTasks; }
 
     // The design rectangle (window content coordinates) of a control.
     QRect DesignRect(const QWidget *control) const;
@@ -194,12 +184,6 @@ public:
     bool FontFolderListBox_DragReorderRows(int newPosition, int parentRow);
     bool FontFolderListBox_PaintCellBackground(QPainter &g, int row, int column);
     void FontFolderListBox_Opening();
-    framework::Task FontLoadingThread_Run(framework::CooperativeThread &thread);
-    void FontLoadingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &messages);
-    framework::Task FontActivatingThread_Run(framework::CooperativeThread &thread);
-    void FontActivatingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &messages);
-    framework::Task FontDeactivatingThread_Run(framework::CooperativeThread &thread);
-    void FontDeactivatingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &messages);
 
     // ---- Commands ------------------------------------------------------------
     // The menu and toolbar commands, and which of them are on.
@@ -277,7 +261,6 @@ private:
     std::optional<FontPage> BeginFontPage(PREVIEW view);
 
     // Properties
-    bool mCancel = false;
     QString mCurrentCollectionName;
     DISPLAY_TYPE mDisplayShowing = DISPLAY_TYPE::NO_LOCATION;
     bool mFilteredFontsDisplayed = false;
@@ -287,7 +270,6 @@ private:
     qint64 mFontPreviewBoxSize = 200;
     qint64 mFontPreviewTextSize = 28;
     QString mLastCollectionUsed;
-    QPointer<::LoadingWindow> mLoadingWindow;
     QString mPreviewText;
     int mPreviewTextAlignment = 0;
     PREVIEW mPreviewType = PREVIEW::BOX;
@@ -320,45 +302,10 @@ private:
     framework::ListBox *mCollectionListBox = nullptr;
     QPushButton *mWindowsFontsButton = nullptr;
     framework::ListBox *mFontFolderListBox = nullptr;
-    framework::CooperativeThread *mFontLoadingThread = nullptr;
-    framework::CooperativeThread *mFontActivatingThread = nullptr;
-    framework::CooperativeThread *mFontDeactivatingThread = nullptr;
+    FontTasks *mTasks = nullptr;
 
     QWidget *mContentArea = nullptr;
     bool mOpened = false;
-
-    // ---- Background font tasks ------------------------------------------------
-    // One task at a time: every start of a load, an activation or a
-    // deactivation goes through StartFontTask, which refuses while a task is
-    // under way, from its start until its "end" message has been handled.
-public:
-    // Makes a new loading window (releasing the last one), keeps it in
-    // LoadingWindow() and starts `thread`. Returns false, and does nothing,
-    // while a task is under way. Throws framework::NilObjectException for a
-    // null thread.
-    bool StartFontTask(framework::CooperativeThread *thread);
-    // True from a task's start until its "end" has been handled, and while any
-    // of the three threads runs.
-    bool FontTaskRunning() const;
-
-private:
-    struct FontTaskTexts;
-    void FontTask_UserInterfaceUpdate(const FontTaskTexts &texts,
-                                      const framework::UserInterfaceMessages &messages);
-    void EndFontTask(const FontTaskTexts &texts);
-    framework::Task RunFontActivation(framework::TaskThread &thread, bool activate);
-
-    // The thread of the task under way; null once its "end" has been handled.
-    framework::CooperativeThread *mFontTaskThread = nullptr;
-    // Set when the task's body ended by its own "end", not by an exception.
-    bool mFontTaskReturned = false;
-    // The reason a run refused to work, shown once its window has closed.
-    QString mFontTaskRefusal;
-    // The files an activation run could not make available to every program.
-    qint64 mFontTaskFailures = 0;
-    // The fonts a deactivation run left available because another location
-    // holds them still.
-    qint64 mFontTaskHeldElsewhere = 0;
 
     // ---- Font locations ---------------------------------------------------------
     // What a location list does when it is left without a selected row:

@@ -6,6 +6,7 @@
 #include "locations/splitter.h"
 #include "preview/preview_controller.h"
 #include "shell/main_window.h"
+#include "tasks/font_tasks.h"
 
 #include <QTabWidget>
 
@@ -21,7 +22,7 @@ Commands::Facts MainWindowCommandHost::CurrentFacts() const
         framework::CheckNotNil(mWindow.FontFolderListBox(), "the folder list")->SelectedRowIndex() != -1;
     facts.locationHasFonts =
         !framework::CheckNotNil(mWindow.FontLocations(), "the font library")->AllFonts.isEmpty();
-    facts.taskRunning = mWindow.FontTaskRunning();
+    facts.taskRunning = mWindow.Tasks()->IsRunning();
     return facts;
 }
 
@@ -75,12 +76,12 @@ void MainWindowCommandHost::CopyCollectionToFolder()
 void MainWindowCommandHost::ActivateFonts()
 {
     // Refused while another task is under way.
-    mWindow.StartFontTask(mWindow.FontActivatingThread());
+    mWindow.Tasks()->Start(FontTasks::Kind::Activate);
 }
 
 void MainWindowCommandHost::DeactivateFonts()
 {
-    mWindow.StartFontTask(mWindow.FontDeactivatingThread());
+    mWindow.Tasks()->Start(FontTasks::Kind::Deactivate);
 }
 
 void MainWindowCommandHost::ToggleFontLocations()

@@ -1,23 +1,24 @@
-// The main window's background tasks: loading, activating and deactivating
-// fonts, with their progress messages, the loading window and the one-task
-// rule.
+// The background font tasks: loading, activating and deactivating fonts,
+// with their progress messages, the loading window and the one-task rule.
 //
 // A task's body runs on a framework::CooperativeThread and reports through
 // progress messages: "start" first, then "total" with the number of steps,
 // one "increment" per step, and "end" last; a refused activation also sends
-// "refused" with its reason just before its "end". The message handlers
-// apply them to the loading window on the main thread. Before each step a
-// body reads Cancel(), which a handler sets once the loading window's Cancel
+// "refused" with its reason just before its "end". ApplyProgress() applies
+// them to the loading window on the main thread. Before each step a body
+// reads Cancel(), which ApplyProgress() sets once the loading window's Cancel
 // was pressed.
+
+#include "tasks/font_tasks.h"
 
 #include "framework/cooperative_thread.h"
 #include "framework/exceptions.h"
 #include "framework/progress_bar.h"
 #include "library/font_face.h"
+#include "library/font_folder.h"
 #include "library/font_locations.h"
 #include "platform/font_registration.h"
 #include "platform/system_folders.h"
-#include "shell/main_window.h"
 #include "shell/utilities.h"
 #include "tasks/loading_window.h"
 
@@ -32,6 +33,7 @@ using framework::progress::kEnd;
 using framework::progress::kIncrement;
 using framework::progress::kStart;
 using framework::progress::kTotal;
+using Shown = FontTasksHost::Location::Kind;
 
 // The reason a run refused to work, as text; sent just before its "end".
 const QString kRefused = QStringLiteral("refused");
@@ -39,7 +41,7 @@ const QString kRefused = QStringLiteral("refused");
 } // namespace
 
 // What the user reads of one kind of task.
-struct MainWindow::FontTaskTexts
+struct FontTasks::Texts
 {
     // The window's title and label from "start" on.
     QString title;
@@ -62,22 +64,114 @@ struct MainWindow::FontTaskTexts
     QString heldElsewhereTail;
 };
 
-// ---- Starting a task --------------------------------------------------------
+const FontTasks::Texts &FontTasks::TextsOf(Kind kind)
+{
+    static const Texts loading{QStringLiteral("Loading Fonts"),
+                               QStringLiteral("Loading Fonts: ("),
+                               QStringLiteral("Loading fonts"),
+                               {},
+                               {},
+                               {},
+                               {},
+                               {}};
+    static const Texts activating{QStringLiteral("Activating Fonts"),
+                                  QStringLiteral("Activating Fonts: ("),
+                                  QStringLiteral("Activating fonts"),
+                                  QStringLiteral("Attempted to activate "),
+                                  QStringLiteral("Activated "),
+                                  QStringLiteral(" fonts. Please restart your applications to add fonts"),
+                                  QStringLiteral(" could not be activated."),
+                                  {}};
+    static const Texts deactivating{
+        QStringLiteral("Deactivating Fonts"),
+        QStringLiteral("Deactivating Fonts: ("),
+        QStringLiteral("Deactivating fonts"),
+        QStringLiteral("Attempted to deactivate "),
+        QStringLiteral("Deactivated "),
+        QStringLiteral(" fonts. Please restart your applications to remove fonts"),
+        {},
+        QStringLiteral(" stay active through another location.")};
+    switch (kind) {
+    case Kind::Activate:
+        return activating;
+    case Kind::Deactivate:
+        return deactivating;
+    case Kind::Load:
+        break;
+    }
+    return loading;
+}
 
-bool MainWindow::FontTaskRunning() const
+// ---- Making and starting ------------------------------------------------------
+
+FontTasks::FontTasks(std::unique_ptr<FontTasksHost> host, QObject *parent)
+    : QObject(parent), mHost(std::move(host))
+{
+    setObjectName(QStringLiteral("FontTasks"));
+    framework::CheckNotNil(mHost, "the window that runs the font tasks");
+
+    // The threads, idle until a location or a command starts one.
+    const auto makeThread = [this](const char *name, Kind kind,
+                                   framework::CooperativeThread::RunHandler body) {
+        auto *thread = new framework::CooperativeThread(this);
+        thread->setObjectName(QString::fromLatin1(name));
+        thread->SetPriority(1);
+        thread->SetRunHandler(std::move(body));
+        connect(thread, &framework::CooperativeThread::UserInterfaceUpdate, this,
+                [this, kind](const framework::UserInterfaceMessages &messages) {
+                    ApplyProgress(kind, messages);
+                });
+        return thread;
+    };
+    mLoadingThread = makeThread("FontLoadingThread", Kind::Load,
+                                [this](framework::CooperativeThread &t) { return RunLoad(t); });
+    mActivatingThread =
+        makeThread("FontActivatingThread", Kind::Activate,
+                   [this](framework::CooperativeThread &t) { return RunActivation(t, true); });
+    mDeactivatingThread =
+        makeThread("FontDeactivatingThread", Kind::Deactivate,
+                   [this](framework::CooperativeThread &t) { return RunActivation(t, false); });
+}
+
+FontTasks::~FontTasks() = default;
+
+framework::CooperativeThread *FontTasks::Thread(Kind kind) const
+{
+    switch (kind) {
+    case Kind::Load:
+        return mLoadingThread;
+    case Kind::Activate:
+        return mActivatingThread;
+    case Kind::Deactivate:
+        return mDeactivatingThread;
+    }
+    return nullptr;
+}
+
+LoadingWindow *FontTasks::LoadingWindow() const
+{
+    return mLoadingWindow;
+}
+
+void FontTasks::SetLoadingWindow(::LoadingWindow *window)
+{
+    mLoadingWindow = window;
+}
+
+bool FontTasks::IsRunning() const
 {
     const auto running = [](const framework::CooperativeThread *thread) {
         return thread && thread->IsRunning();
     };
-    return mFontTaskThread || running(mFontLoadingThread) || running(mFontActivatingThread) ||
-           running(mFontDeactivatingThread);
+    return mRunningThread || running(mLoadingThread) || running(mActivatingThread) ||
+           running(mDeactivatingThread);
 }
 
-bool MainWindow::StartFontTask(framework::CooperativeThread *thread)
+bool FontTasks::Start(Kind kind)
 {
-    framework::CheckNotNil(thread, "the task's thread");
+    framework::CooperativeThread *thread = framework::CheckNotNil(Thread(kind), "the task's thread");
     // The window of the running task stays; the request is simply dropped.
-    if (FontTaskRunning())
+    if (IsRunning())
         return false;
 
     if (::LoadingWindow *previous = mLoadingWindow) {
@@ -86,89 +180,81 @@ bool MainWindow::StartFontTask(framework::CooperativeThread *thread)
             previous->Close();
         previous->deleteLater();
     }
-    mLoadingWindow = new ::LoadingWindow(this);
-    mFontTaskThread = thread;
-    mFontTaskReturned = false;
-    mFontTaskRefusal.clear();
+    mLoadingWindow = new ::LoadingWindow(mHost->LoadingWindowOwner());
+    mRunningThread = thread;
+    mReturned = false;
+    mRefusal.clear();
     thread->Start();
     return true;
 }
 
 // ---- Task bodies ------------------------------------------------------------
 
-framework::Task MainWindow::FontLoadingThread_Run(framework::CooperativeThread &thread)
+framework::Task FontTasks::RunLoad(framework::CooperativeThread &thread)
 {
     mCancel = false;
-    switch (mDisplayShowing) {
-    case DISPLAY_TYPE::FONT_FOLDER: {
+    const FontTasksHost::Location shown = mHost->ShownLocation();
+    switch (shown.kind) {
+    case Shown::Folder: {
         // The loader refers to the library, which must outlive it.
         const std::shared_ptr<library::FontLocations> fontLocations =
-            framework::CheckNotNil(mFontLocations, "the font library");
-        co_await fontLocations->LoadFontFolderFiles(mFontLocation, &thread, this);
+            framework::CheckNotNil(mHost->FontLibrary(), "the font library");
+        co_await fontLocations->LoadFontFolderFiles(shown.folder, &thread, this);
         break;
     }
-    case DISPLAY_TYPE::FONT_COLLECTION: {
+    case Shown::Collection: {
         const std::shared_ptr<library::FontLocations> fontLocations =
-            framework::CheckNotNil(mFontLocations, "the font library");
-        co_await fontLocations->LoadCollectionFiles(mCurrentCollectionName, &thread, this);
+            framework::CheckNotNil(mHost->FontLibrary(), "the font library");
+        co_await fontLocations->LoadCollectionFiles(shown.collectionName, &thread, this);
         break;
     }
-    case DISPLAY_TYPE::WINDOWS_FONTS: {
+    case Shown::InstalledFonts: {
         const std::shared_ptr<library::FontLocations> fontLocations =
-            framework::CheckNotNil(mFontLocations, "the font library");
+            framework::CheckNotNil(mHost->FontLibrary(), "the font library");
         co_await fontLocations->LoadInstalledFonts(&thread, this);
         break;
     }
-    case DISPLAY_TYPE::NO_LOCATION:
+    case Shown::None:
         // Nothing to load; the window still needs its end to close.
         thread.AddUserInterfaceUpdate(kStart);
         thread.AddUserInterfaceUpdate(kEnd);
         break;
     }
-    mFontTaskReturned = true;
+    mReturned = true;
 }
 
-framework::Task MainWindow::FontActivatingThread_Run(framework::CooperativeThread &thread)
-{
-    co_await RunFontActivation(thread, true);
-}
-
-framework::Task MainWindow::FontDeactivatingThread_Run(framework::CooperativeThread &thread)
-{
-    co_await RunFontActivation(thread, false);
-}
-
-framework::Task MainWindow::RunFontActivation(framework::TaskThread &thread, bool activate)
+framework::Task FontTasks::RunActivation(framework::TaskThread &thread, bool activate)
 {
     mCancel = false;
-    mFontTaskFailures = 0;
-    mFontTaskHeldElsewhere = 0;
+    mFailures = 0;
+    mHeldElsewhere = 0;
     thread.AddUserInterfaceUpdate(kStart);
 
-    if (mDisplayShowing == DISPLAY_TYPE::WINDOWS_FONTS || mDisplayShowing == DISPLAY_TYPE::NO_LOCATION) {
+    const FontTasksHost::Location shown = mHost->ShownLocation();
+    if (shown.kind == Shown::InstalledFonts || shown.kind == Shown::None) {
         const QString verb = activate ? QStringLiteral("activate") : QStringLiteral("deactivate");
         const QString refusal =
-            mDisplayShowing == DISPLAY_TYPE::WINDOWS_FONTS
+            shown.kind == Shown::InstalledFonts
                 ? QStringLiteral("You cannot %1 fonts that are already installed on this computer.").arg(verb)
                 : QStringLiteral("You must have a Font Folder or Font Collection selected to %1 fonts.")
                       .arg(verb);
         thread.AddUserInterfaceUpdate(kRefused, refusal);
-        mFontTaskReturned = true;
+        mReturned = true;
         thread.AddUserInterfaceUpdate(kEnd);
         co_return;
     }
 
     const std::shared_ptr<library::FontLocations> fontLocations =
-        framework::CheckNotNil(mFontLocations, "the font library");
+        framework::CheckNotNil(mHost->FontLibrary(), "the font library");
     // The location that holds the fonts it activates: a font activated
     // through two locations stays until both have deactivated it. A folder's
     // fonts are held by the folder they were loaded from, which is the
     // folder each lies in: the entry's path may have been edited since, and
     // the fonts shown are still those of the old path.
-    const bool folderShown = mDisplayShowing == DISPLAY_TYPE::FONT_FOLDER;
+    const bool folderShown = shown.kind == Shown::Folder;
     if (folderShown)
-        framework::CheckNotNil(mFontLocation, "the font folder");
-    const QString collection = folderShown ? QString() : platform::CollectionLocation(mCurrentCollectionName);
+        framework::CheckNotNil(shown.folder, "the font folder");
+    const QString collection = folderShown ? QString() : platform::CollectionLocation(shown.collectionName);
     thread.AddUserInterfaceUpdate(kTotal, qint64(fontLocations->AllFonts.size()));
     // The window shows its count before the first font, and a Cancel pressed
     // as it opened stops the run before any font is touched.
@@ -179,7 +265,7 @@ framework::Task MainWindow::RunFontActivation(framework::TaskThread &thread, boo
     for (qsizetype position = 0; position < fontLocations->AllFonts.size(); ++position) {
         const std::shared_ptr<library::FontFace> font = fontLocations->AllFonts.at(position);
         if (mCancel) {
-            mFontTaskReturned = true;
+            mReturned = true;
             thread.AddUserInterfaceUpdate(kEnd);
             co_return;
         }
@@ -193,69 +279,29 @@ framework::Task MainWindow::RunFontActivation(framework::TaskThread &thread, boo
                 folderShown ? platform::FolderLocation(QFileInfo(file.ShellPath()).path()) : collection;
             if (activate) {
                 if (!library::FontFace::TemporarilyInstallFont(file, false, location))
-                    ++mFontTaskFailures;
+                    ++mFailures;
             } else if (library::FontFace::RemoveFont(file, location).heldElsewhere)
-                ++mFontTaskHeldElsewhere;
+                ++mHeldElsewhere;
             co_await thread.Yield();
         }
         co_await thread.Yield();
     }
-    mFontTaskReturned = true;
+    mReturned = true;
     thread.AddUserInterfaceUpdate(kEnd);
 }
 
 // ---- Progress on the main thread ------------------------------------------
 
-void MainWindow::FontLoadingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &messages)
+void FontTasks::ApplyProgress(Kind kind, const framework::UserInterfaceMessages &messages)
 {
-    static const FontTaskTexts texts{QStringLiteral("Loading Fonts"),
-                                     QStringLiteral("Loading Fonts: ("),
-                                     QStringLiteral("Loading fonts"),
-                                     {},
-                                     {},
-                                     {},
-                                     {},
-                                     {}};
-    FontTask_UserInterfaceUpdate(texts, messages);
-}
-
-void MainWindow::FontActivatingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &messages)
-{
-    static const FontTaskTexts texts{QStringLiteral("Activating Fonts"),
-                                     QStringLiteral("Activating Fonts: ("),
-                                     QStringLiteral("Activating fonts"),
-                                     QStringLiteral("Attempted to activate "),
-                                     QStringLiteral("Activated "),
-                                     QStringLiteral(" fonts. Please restart your applications to add fonts"),
-                                     QStringLiteral(" could not be activated."),
-                                     {}};
-    FontTask_UserInterfaceUpdate(texts, messages);
-}
-
-void MainWindow::FontDeactivatingThread_UserInterfaceUpdate(const framework::UserInterfaceMessages &messages)
-{
-    static const FontTaskTexts texts{
-        QStringLiteral("Deactivating Fonts"),
-        QStringLiteral("Deactivating Fonts: ("),
-        QStringLiteral("Deactivating fonts"),
-        QStringLiteral("Attempted to deactivate "),
-        QStringLiteral("Deactivated "),
-        QStringLiteral(" fonts. Please restart your applications to remove fonts"),
-        {},
-        QStringLiteral(" stay active through another location.")};
-    FontTask_UserInterfaceUpdate(texts, messages);
-}
-
-void MainWindow::FontTask_UserInterfaceUpdate(const FontTaskTexts &texts,
-                                              const framework::UserInterfaceMessages &messages)
-{
+    const Texts &texts = TextsOf(kind);
     ::LoadingWindow *window = mLoadingWindow;
     if (!window) {
         // Nothing to show the batch in; its end still frees the next task.
         const bool ends = std::any_of(messages.cbegin(), messages.cend(),
                                       [](const framework::UserInterfaceMessage &m) { return m.key == kEnd; });
         if (ends)
-            mFontTaskThread = nullptr;
+            mRunningThread = nullptr;
         throw framework::NilObjectException(QStringLiteral("the loading window"));
     }
     // A Cancel pressed since the last batch reaches the task now; the copy
@@ -297,34 +343,34 @@ void MainWindow::FontTask_UserInterfaceUpdate(const FontTaskTexts &texts,
             stepped = true;
         }
         if (message.key == kStart) {
-            window->Show(this);
+            window->Show(mHost->LoadingWindowOwner());
             window->SetTitle(texts.title);
             label->setText(texts.title);
             window->Refresh(true);
-            UpdateStatus(texts.status);
+            emit StatusChanged(texts.status);
         }
         if (message.key == kRefused)
-            mFontTaskRefusal = message.value.toString();
+            mRefusal = message.value.toString();
         if (message.key == kEnd)
-            EndFontTask(texts);
+            EndTask(texts);
     }
     showSteps();
 }
 
-void MainWindow::EndFontTask(const FontTaskTexts &texts)
+void FontTasks::EndTask(const Texts &texts)
 {
     ::LoadingWindow *window = mLoadingWindow;
-    mFontTaskThread = nullptr;
-    const bool returned = std::exchange(mFontTaskReturned, false);
-    const QString refusal = std::exchange(mFontTaskRefusal, QString());
-    const qint64 failures = std::exchange(mFontTaskFailures, 0);
-    const qint64 heldElsewhere = std::exchange(mFontTaskHeldElsewhere, 0);
+    mRunningThread = nullptr;
+    const bool returned = std::exchange(mReturned, false);
+    const QString refusal = std::exchange(mRefusal, QString());
+    const qint64 failures = std::exchange(mFailures, 0);
+    const qint64 heldElsewhere = std::exchange(mHeldElsewhere, 0);
 
     // The window closes and the commands come back whatever the display
     // does; an error of the display is passed on once that is done.
     std::exception_ptr error;
     try {
-        InitialFontDisplay();
+        mHost->ShowLoadedFonts();
     } catch (...) {
         error = std::current_exception();
     }
@@ -334,7 +380,7 @@ void MainWindow::EndFontTask(const FontTaskTexts &texts)
         window->Close();
     }
     try {
-        EnableToolbarButtons();
+        mHost->UpdateCommands();
     } catch (...) {
         if (!error)
             error = std::current_exception();
@@ -342,7 +388,8 @@ void MainWindow::EndFontTask(const FontTaskTexts &texts)
 
     // A run that failed or refused has no result to tell; the error or the
     // refusal speaks for it.
-    const qsizetype fontCount = mFontLocations ? mFontLocations->AllFonts.size() : 0;
+    const std::shared_ptr<library::FontLocations> fontLocations = mHost->FontLibrary();
+    const qsizetype fontCount = fontLocations ? fontLocations->AllFonts.size() : 0;
     if (!texts.resultTail.isEmpty() && returned && refusal.isEmpty() && !error && fontCount > 0) {
         const bool cancelled = window && window->Cancel();
         const bool toldApart = heldElsewhere > 0 && !texts.heldElsewhereTail.isEmpty();
@@ -353,13 +400,14 @@ void MainWindow::EndFontTask(const FontTaskTexts &texts)
             result += QStringLiteral(". ") + QString::number(failures) + texts.failureTail;
         if (toldApart)
             result += QStringLiteral(". ") + QString::number(heldElsewhere) + texts.heldElsewhereTail;
-        UpdateStatus(result);
+        emit StatusChanged(result);
     }
     if (window)
         window->SetCancel(false);
 
     if (!refusal.isEmpty())
         Utilities::ShowMessage(refusal);
+    emit Finished();
     if (error)
         std::rethrow_exception(error);
 }

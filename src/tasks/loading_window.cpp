@@ -11,15 +11,15 @@ using framework::AnchoredLayout;
 LoadingWindow::LoadingWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("LoadingWindow"));
-    Layout();
-    _CreateControls0();
+    SetUpFrame();
+    CreateControls();
     // Made visible: the window opens as soon as a task is started.
     show();
 }
 
 LoadingWindow::~LoadingWindow() = default;
 
-void LoadingWindow::Layout()
+void LoadingWindow::SetUpFrame()
 {
     // A title bar to move the window by, and nothing to close or resize it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -30,7 +30,7 @@ void LoadingWindow::Layout()
     new AnchoredLayout(this, QRect(0, 0, kDesignWidth, kDesignHeight));
 }
 
-void LoadingWindow::_CreateControls0()
+void LoadingWindow::CreateControls()
 {
     auto *layout = qobject_cast<AnchoredLayout *>(this->layout());
     const AnchoredLayout::Anchors topLeft(AnchoredLayout::Left | AnchoredLayout::Top);
@@ -55,14 +55,14 @@ void LoadingWindow::_CreateControls0()
     mCancelButton->setAutoDefault(false);
     mCancelButton->setDefault(false);
     layout->AddWidget(mCancelButton, QRect(119, 86, 80, 22), topLeft);
-    connect(mCancelButton, &QPushButton::clicked, this, &LoadingWindow::CancelButton_Pressed);
+    connect(mCancelButton, &QPushButton::clicked, this, &LoadingWindow::OnCancelClicked);
 
     // The button is the one control that takes the focus, so Space presses it
     // as well.
     mCancelButton->setFocus(Qt::OtherFocusReason);
 }
 
-void LoadingWindow::CancelButton_Pressed()
+void LoadingWindow::OnCancelClicked()
 {
     mCancel = true;
 }

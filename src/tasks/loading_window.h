@@ -32,14 +32,9 @@ public:
     explicit LoadingWindow(QWidget *parent = nullptr);
     ~LoadingWindow() override;
 
-    void Layout();
-    void _CreateControls0();
-
     QLabel *LoadingLabel() const { return mLoadingLabel; }
     framework::ProgressBar *ProgressBar1() const { return mProgressBar1; }
     QPushButton *CancelButton() const { return mCancelButton; }
-
-    void CancelButton_Pressed();
 
     // Whether the user asked the task to stop.
     bool Cancel() const { return mCancel; }
@@ -69,6 +64,11 @@ public slots:
     void reject() override;
 
 private:
+    void SetUpFrame();
+    void CreateControls();
+    // The Cancel button was clicked: the task is asked to stop.
+    void OnCancelClicked();
+
     QLabel *mLoadingLabel = nullptr;
     framework::ProgressBar *mProgressBar1 = nullptr;
     QPushButton *mCancelButton = nullptr;

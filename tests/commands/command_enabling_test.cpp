@@ -9,6 +9,7 @@
 #include "library/font_locations.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
+#include "tasks/font_tasks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,7 +140,7 @@ private:
 
     bool WaitForTaskEnd() const
     {
-        return QTest::qWaitFor([this] { return !mWindow->FontTaskRunning(); }, 20000);
+        return QTest::qWaitFor([this] { return !mWindow->Tasks()->IsRunning(); }, 20000);
     }
 
     void ClickFirstPanel()
@@ -341,7 +342,7 @@ private slots:
         mWindow->SelectedFonts().clear();
         QAction *activate = mWindow->MainToolbar()->ActivateFontsToolItem();
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(activate), Qt::LeftButton);
-        QVERIFY(mWindow->FontTaskRunning());
+        QVERIFY(mWindow->Tasks()->IsRunning());
         QVERIFY(WaitForTaskEnd());
         QCOMPARE(EnabledCommands(*mWindow), CommandList("edit activate preview"));
 
@@ -353,14 +354,15 @@ private slots:
     void activateStaysOffWhileATaskRuns()
     {
         bool hold = true;
-        mWindow->FontLoadingThread()->SetRunHandler(
-            [&hold](framework::CooperativeThread &thread) -> framework::Task {
+        mWindow->Tasks()
+            ->Thread(FontTasks::Kind::Load)
+            ->SetRunHandler([&hold](framework::CooperativeThread &thread) -> framework::Task {
                 while (hold)
                     co_await thread.Yield();
                 thread.AddUserInterfaceUpdate(QStringLiteral("end"));
             });
         SetFacts(false, false, QStringLiteral("folder"), true);
-        QVERIFY(mWindow->StartFontTask(mWindow->FontLoadingThread()));
+        QVERIFY(mWindow->Tasks()->Start(FontTasks::Kind::Load));
 
         // A menu opened meanwhile: Activate and Deactivate would only be
         // refused, so they are off; the rest follows the facts.
@@ -369,7 +371,7 @@ private slots:
         // Nor does a press of the disabled button start anything.
         QAction *activate = mWindow->MainToolbar()->ActivateFontsToolItem();
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(activate), Qt::LeftButton);
-        QVERIFY(!mWindow->FontActivatingThread()->IsRunning());
+        QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Activate)->IsRunning());
 
         hold = false;
         QVERIFY(WaitForTaskEnd());

@@ -9,6 +9,7 @@
 #include "library/font_folder.h"
 #include "platform/desktop.h"
 #include "preview/preview_controller.h"
+#include "tasks/font_tasks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -530,7 +531,7 @@ private slots:
         QListWidgetItem *row = window->FontFolderListBox()->item(0);
         Click(window->FontFolderListBox()->viewport(), Qt::LeftButton, {},
               window->FontFolderListBox()->visualItemRect(row).center());
-        QTRY_VERIFY(!window->FontTaskRunning());
+        QTRY_VERIFY(!window->Tasks()->IsRunning());
         QTRY_COMPARE(ShownPanels(*window).size(), 3);
 
         QCOMPARE(window->FontBox()->title(), QStringLiteral("Font Folder: Samples"));
@@ -571,7 +572,7 @@ private slots:
         QVERIFY(row);
         Click(window->FontFolderListBox()->viewport(), Qt::LeftButton, {},
               window->FontFolderListBox()->visualItemRect(row).center());
-        QTRY_VERIFY(!window->FontTaskRunning());
+        QTRY_VERIFY(!window->Tasks()->IsRunning());
         QTRY_COMPARE(ShownPanels(*window).size(), 1);
         QCOMPARE(window->StatusLabel()->text(),
                  QStringLiteral(" Found 1 fonts in \u2068%1\u2069 (0 OTF fonts, and 1 TTF fonts), 1 file not "

@@ -18,6 +18,7 @@
 #include "preview/preview_window_controls.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
+#include "tasks/font_tasks.h"
 #include "typing.h"
 
 #include <QAction>
@@ -114,8 +115,8 @@ private:
     void Load(ListBox *list, int row)
     {
         ClickRow(list, row);
-        QVERIFY(mWindow->FontTaskRunning());
-        QTRY_VERIFY(!mWindow->FontTaskRunning());
+        QVERIFY(mWindow->Tasks()->IsRunning());
+        QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
     }
     void LoadWorkFolder()
     {
@@ -737,7 +738,7 @@ private slots:
         mBoxes->answers = {kYes};
         Toolbar("RemoveFromCollectionToolItem");
         QCOMPARE(Read(ListOf("Big")), odd);
-        QTRY_VERIFY(!mWindow->FontTaskRunning());
+        QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
         QCOMPARE(Library().AllFonts.size(), kFonts / 2);
         QVERIFY(!QGuiApplication::overrideCursor());
     }
@@ -771,7 +772,7 @@ private slots:
             Lines({{"Notes", "/fonts/notes.txt"}, Entry("DejaVuSerif.ttf"), Entry("Twin.otf")});
         QCOMPARE(Read(ListOf("Book")), remaining);
         // The collection is shown again as its file now stands.
-        QTRY_VERIFY(!mWindow->FontTaskRunning());
+        QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
         QCOMPARE(Library().AllFonts.size(), 2);
         QCOMPARE(Library().AllFonts.at(0)->Name, QStringLiteral("DejaVuSerif"));
         QVERIFY(mWindow->SelectedFonts().isEmpty());
@@ -786,7 +787,7 @@ private slots:
         mBoxes->answers = {kYes};
         Command(way, false);
         QCOMPARE(Read(ListOf("Book")), Lines({{"Notes", "/fonts/notes.txt"}}));
-        QTRY_VERIFY(!mWindow->FontTaskRunning());
+        QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
         QVERIFY(Library().AllFonts.isEmpty());
     }
 
@@ -815,7 +816,7 @@ private slots:
             ClickRow(mWindow->FontFolderListBox(), 0);
             // A collection row chosen while the folder loads is not loaded.
             Collections()->SetSelectedRowIndex(0);
-            QTRY_VERIFY(!mWindow->FontTaskRunning());
+            QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
             QCOMPARE(Collections()->SelectedRowIndex(), 0);
             QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
         } else {
@@ -836,7 +837,7 @@ private slots:
             mWindow->Commands()->RemoveFromCollection();
         QCOMPARE(Messages(), messages);
         QCOMPARE(Read(ListOf("Book")), stored);
-        QVERIFY(!mWindow->FontTaskRunning());
+        QVERIFY(!mWindow->Tasks()->IsRunning());
         QCOMPARE(mWindow->SelectedFonts(), selected);
     }
 
@@ -853,7 +854,7 @@ private slots:
         QCOMPARE(mBoxes->shown.size(), 1);
         QCOMPARE(mBoxes->shown.last().icon, framework::MessageBoxIcon::Stop);
         QVERIFY(!QFile::exists(mData.ListPath(ListOf("Book"))));
-        QVERIFY(!mWindow->FontTaskRunning());
+        QVERIFY(!mWindow->Tasks()->IsRunning());
     }
 
     void nothingChangesWhileALoadRuns()
@@ -863,13 +864,14 @@ private slots:
         Open();
         Load(Collections(), 0);
         Select({0});
-        mWindow->FontLoadingThread()->SetRunHandler(
-            [](framework::CooperativeThread &thread) -> framework::Task {
+        mWindow->Tasks()
+            ->Thread(FontTasks::Kind::Load)
+            ->SetRunHandler([](framework::CooperativeThread &thread) -> framework::Task {
                 for (int pass = 0; pass < 5; ++pass)
                     co_await thread.Yield();
                 thread.AddUserInterfaceUpdate(QStringLiteral("end"));
             });
-        QVERIFY(mWindow->StartFontTask(mWindow->FontLoadingThread()));
+        QVERIFY(mWindow->Tasks()->Start(FontTasks::Kind::Load));
         framework::ScopedModalDialogRunner runner(AddDialog());
         mBoxes->answers = {kYes};
         mWindow->RemoveSelectedFontsFromCollection();

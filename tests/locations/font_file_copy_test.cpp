@@ -8,6 +8,7 @@
 #include "locations/font_file_copy.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
+#include "tasks/font_tasks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,7 +91,7 @@ private:
         QVERIFY(Write(kBookList, list));
         OpenWindow();
         ClickRow(Collections(), 0);
-        QTRY_VERIFY(!mWindow->FontTaskRunning());
+        QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
     }
 
     // Chooses "Copy collection to folder" in the Font menu with the mouse.

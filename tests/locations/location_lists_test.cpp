@@ -14,6 +14,7 @@
 #include "locations/font_folder_dialog.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
+#include "tasks/font_tasks.h"
 #include "typing.h"
 
 #include <QAction>
@@ -91,7 +92,7 @@ private:
     void WaitForTheLoadToEnd()
     {
         mHoldLoad = false;
-        QTRY_VERIFY(!mWindow->FontTaskRunning());
+        QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
     }
 
     // Runs the folder dialog as the user: types `name` over the name (when not
@@ -186,7 +187,7 @@ private slots:
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::NO_LOCATION);
-        QVERIFY(!mWindow->FontLoadingThread()->IsRunning());
+        QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
         QVERIFY(Folders()->AcceptsDroppedText());
         QVERIFY(Collections()->AcceptsDroppedText());
         QVERIFY(Folders()->RowReordering());
@@ -239,13 +240,13 @@ private slots:
         WaitForTheLoadToEnd();
 
         ClickRow(Folders(), 1);
-        QVERIFY(mWindow->FontLoadingThread()->IsRunning());
+        QVERIFY(mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
         // The library's own entry, not a copy.
         QCOMPARE(mWindow->FontLocation(), mWindow->FontLocations()->FontFolders.at(1));
         QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Sans"));
-        QVERIFY(mWindow->LoadingWindow());
+        QVERIFY(mWindow->Tasks()->LoadingWindow());
         QTRY_COMPARE(mLoads.size(), 2);
         QCOMPARE(mLoads.last().showing, DISPLAY_TYPE::FONT_FOLDER);
         QCOMPARE(mLoads.last().folder->Folder, Folder("Sans"));
@@ -259,15 +260,15 @@ private slots:
         ClickRow(Folders(), 0);
         QTRY_COMPARE(mLoads.size(), 1);
         WaitForTheLoadToEnd();
-        ::LoadingWindow *firstWindow = mWindow->LoadingWindow();
+        ::LoadingWindow *firstWindow = mWindow->Tasks()->LoadingWindow();
 
         ClickRow(Collections(), 1);
-        QVERIFY(mWindow->FontLoadingThread()->IsRunning());
+        QVERIFY(mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_COLLECTION);
         QCOMPARE(mWindow->CurrentCollectionName(), QStringLiteral(" Display "));
         QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Collection:  Display "));
-        QVERIFY(mWindow->LoadingWindow() && mWindow->LoadingWindow() != firstWindow);
+        QVERIFY(mWindow->Tasks()->LoadingWindow() && mWindow->Tasks()->LoadingWindow() != firstWindow);
         QTRY_COMPARE(mLoads.size(), 2);
         QCOMPARE(mLoads.last().showing, DISPLAY_TYPE::FONT_COLLECTION);
         QCOMPARE(mLoads.last().collection, QStringLiteral(" Display "));
@@ -282,7 +283,7 @@ private slots:
         const std::shared_ptr<FontFolder> folder = mWindow->FontLocation();
 
         QTest::mouseClick(mWindow->WindowsFontsButton(), Qt::LeftButton);
-        QVERIFY(mWindow->FontLoadingThread()->IsRunning());
+        QVERIFY(mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::WINDOWS_FONTS);
@@ -309,7 +310,7 @@ private slots:
         mHoldLoad = true;
         ClickRow(Folders(), 0);
         QTRY_COMPARE(mLoads.size(), 1);
-        ::LoadingWindow *loading = mWindow->LoadingWindow();
+        ::LoadingWindow *loading = mWindow->Tasks()->LoadingWindow();
 
         if (choice == QLatin1String("folder"))
             ClickRow(Folders(), 1);
@@ -323,7 +324,7 @@ private slots:
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
         QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Serif"));
         QCOMPARE(mWindow->FontLocation()->Name, QStringLiteral("Serif"));
-        QCOMPARE(mWindow->LoadingWindow(), loading);
+        QCOMPARE(mWindow->Tasks()->LoadingWindow(), loading);
         QCOMPARE(Folders()->SelectedRowIndex(), choice == QLatin1String("folder") ? 1 : 0);
     }
 
@@ -352,7 +353,7 @@ private slots:
         ClickRow(Collections(), 0);
         QTest::qWait(20);
         QCOMPARE(mLoads.size(), 1);
-        QVERIFY(!mWindow->FontLoadingThread()->IsRunning());
+        QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QVERIFY(mBoxes->shown.isEmpty());
@@ -390,7 +391,7 @@ private slots:
         QVERIFY2(mBoxes->shown.first().message.contains(said), qPrintable(mBoxes->shown.first().message));
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Caution);
         QVERIFY(mLoads.isEmpty());
-        QVERIFY(!mWindow->FontLoadingThread()->IsRunning());
+        QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::NO_LOCATION);
     }
 

@@ -12,6 +12,7 @@
 #include "framework/message_box.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
+#include "tasks/font_tasks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,7 +92,7 @@ protected:
     {
         mWindow = std::make_unique<MainWindow>();
         if (loads)
-            mWindow->FontLoadingThread()->SetRunHandler(std::move(loads));
+            mWindow->Tasks()->Thread(FontTasks::Kind::Load)->SetRunHandler(std::move(loads));
         mWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
     }
@@ -101,7 +102,7 @@ protected:
     void CloseWindow()
     {
         if (mWindow) {
-            QTRY_VERIFY(!mWindow->FontTaskRunning());
+            QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
             mWindow.reset();
         }
         mChooserScope.reset();

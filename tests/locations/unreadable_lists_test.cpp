@@ -16,6 +16,7 @@
 #include "locations/font_folder_dialog.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
+#include "tasks/font_tasks.h"
 #include "typing.h"
 
 #include <QAction>
@@ -137,7 +138,7 @@ private:
     void ClickRow(ListBox *list, int row)
     {
         MainWindowFixture::ClickRow(list, row);
-        QTRY_VERIFY(!mWindow->FontTaskRunning());
+        QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
     }
 
     // The folder dialog as the user fills it: a name typed, a folder chosen
@@ -576,7 +577,7 @@ private slots:
             ClickRow(Collections(), 0);
         else if (shown == QLatin1String("installed"))
             QTest::mouseClick(mWindow->WindowsFontsButton(), Qt::LeftButton);
-        QTRY_VERIFY(!mWindow->FontTaskRunning());
+        QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
         const qsizetype loads = mLoads.size();
 
         ClickRow(Folders(), 1);

@@ -13,6 +13,7 @@
 #include "preview/preview_controller.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
+#include "tasks/font_tasks.h"
 #include "tasks/loading_window.h"
 
 #include <QCheckBox>
@@ -114,7 +115,7 @@ private slots:
         QVERIFY(window.SelectedFonts().isEmpty());
         QVERIFY(!window.FontLocations());
         QVERIFY(!window.FontLocation());
-        QVERIFY(!window.LoadingWindow());
+        QVERIFY(!window.Tasks()->LoadingWindow());
         QVERIFY(!window.Preview()->Window());
         QVERIFY(window.PreviewText().isEmpty());
         QCOMPARE(window.PreviewTextAlignment(), 0);
@@ -394,8 +395,9 @@ private slots:
     {
         MainWindow window;
         bool holdLoad = true;
-        window.FontLoadingThread()->SetRunHandler(
-            [&](framework::CooperativeThread &thread) -> framework::Task {
+        window.Tasks()
+            ->Thread(FontTasks::Kind::Load)
+            ->SetRunHandler([&](framework::CooperativeThread &thread) -> framework::Task {
                 thread.AddUserInterfaceUpdate(framework::progress::kStart);
                 while (holdLoad)
                     co_await thread.Yield();
@@ -415,7 +417,7 @@ private slots:
         QCOMPARE(window.StatusLabel()->text(), prompt);
 
         QTest::mouseClick(window.WindowsFontsButton(), Qt::LeftButton);
-        QTRY_VERIFY(window.LoadingWindow() && window.LoadingWindow()->isVisible());
+        QTRY_VERIFY(window.Tasks()->LoadingWindow() && window.Tasks()->LoadingWindow()->isVisible());
         const QString loading = window.StatusLabel()->text();
         QVERIFY(loading != prompt);
         // Activated while the load runs: the status still says what goes on.
@@ -424,7 +426,7 @@ private slots:
         QCOMPARE(window.StatusLabel()->text(), loading);
 
         holdLoad = false;
-        QTRY_VERIFY(!window.FontTaskRunning());
+        QTRY_VERIFY(!window.Tasks()->IsRunning());
         QCOMPARE(display_test::ShownPanels(window).size(), 3);
         const QString shown = window.StatusLabel()->text();
         QVERIFY2(shown.startsWith(QStringLiteral(" Found 3 installed fonts in ")), qPrintable(shown));

@@ -12,6 +12,7 @@
 #include "platform/font_registration.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
+#include "tasks/font_tasks.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -114,12 +115,13 @@ private:
     // takes one round per font.)
     bool WaitForTheLoad(MainWindow &window)
     {
-        if (window.FontLoadingThread()->IsRunning()) {
-            QSignalSpy finished(window.FontLoadingThread(), &framework::CooperativeThread::Finished);
+        if (window.Tasks()->Thread(FontTasks::Kind::Load)->IsRunning()) {
+            QSignalSpy finished(window.Tasks()->Thread(FontTasks::Kind::Load),
+                                &framework::CooperativeThread::Finished);
             if (!finished.wait(20000))
                 return false;
         }
-        return QTest::qWaitFor([&] { return !window.FontTaskRunning(); }, 5000);
+        return QTest::qWaitFor([&] { return !window.Tasks()->IsRunning(); }, 5000);
     }
 
     // With TYPORAMA_SNAPSHOT_DIR set, a picture of the window for a look by eye.

@@ -27,6 +27,7 @@ using framework::UserInterfaceMessages;
 using platform::RecordingFontRegistration;
 using CallKind = platform::RecordingFontRegistration::Call::Kind;
 using Shown = MainWindow::DISPLAY_TYPE;
+using Kind = FontTasks::Kind;
 
 namespace {
 
@@ -71,34 +72,52 @@ QStringList Repeat(const QString &key, int count)
     return keys;
 }
 
-// The kinds of task as the tests start them.
-enum class Kind
-{
-    Activate,
-    Deactivate,
-};
-
 // The task threads suspend at every yield point rather than once a time
 // slice is spent. The runs here are of a few items, which would end within a
 // single slice; so each item comes in a batch of its own, as the slices of a
 // long run do, and a press between two batches lands in the middle of a run.
 bool OpenWindowSlicingEveryPass(MainWindow &window)
 {
-    for (framework::CooperativeThread *thread :
-         {window.FontLoadingThread(), window.FontActivatingThread(), window.FontDeactivatingThread()})
+    for (framework::CooperativeThread *thread : TaskThreads(window))
         thread->SetTimeSlice(std::chrono::nanoseconds(0));
     return OpenWindow(window);
 }
 
-framework::CooperativeThread *ThreadOf(MainWindow &window, Kind kind)
+// A window for the tasks without the main window: it answers the tasks'
+// questions from its fields and notes, in order, what the tasks do to it and
+// whether the loading window was open at that moment.
+class StandInHost : public FontTasksHost
 {
-    return kind == Kind::Activate ? window.FontActivatingThread() : window.FontDeactivatingThread();
-}
+public:
+    StandInHost(QStringList &log, QWidget &owner) : mLog(log), mOwner(owner) {}
+
+    std::shared_ptr<library::FontLocations> FontLibrary() const override { return library; }
+    Location ShownLocation() const override { return shown; }
+    void ShowLoadedFonts() override { Note(QStringLiteral("fonts shown")); }
+    void UpdateCommands() override { Note(QStringLiteral("commands updated")); }
+    QWidget *LoadingWindowOwner() const override { return &mOwner; }
+
+    void Note(const QString &what)
+    {
+        const LoadingWindow *loading = tasks ? tasks->LoadingWindow() : nullptr;
+        mLog.append(what + (loading && loading->isVisible() ? QStringLiteral(", window open")
+                                                            : QStringLiteral(", window closed")));
+    }
+
+    std::shared_ptr<library::FontLocations> library = std::make_shared<library::FontLocations>();
+    Location shown;
+    FontTasks *tasks = nullptr;
+
+private:
+    QStringList &mLog;
+    QWidget &mOwner;
+};
 
 } // namespace
 
 Q_DECLARE_METATYPE(CancelBy)
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(FontTasksHost::Location::Kind)
 Q_DECLARE_METATYPE(platform::RecordingFontRegistration::Call::Kind)
 
 class FontTasksTest : public QObject
@@ -147,17 +166,17 @@ private slots:
         window.SetDisplayShowing(Shown::FONT_FOLDER);
         window.SetFontLocation(std::make_shared<library::FontFolder>("Folder", folder));
 
-        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Load));
         // The window is there at once, before any message; the start did not wait.
-        QPointer<LoadingWindow> loading = window.LoadingWindow();
+        QPointer<LoadingWindow> loading = window.Tasks()->LoadingWindow();
         QVERIFY(loading);
         QVERIFY(loading->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), loading.data());
         QCOMPARE(loading->Title(), QStringLiteral("Loading"));
         QVERIFY(loading->LoadingLabel()->text().isEmpty());
         QVERIFY(loading->ProgressBar1()->Indeterminate());
-        QVERIFY(window.FontLoadingThread()->IsRunning());
-        QVERIFY(window.FontTaskRunning());
+        QVERIFY(window.Tasks()->Thread(Kind::Load)->IsRunning());
+        QVERIFY(window.Tasks()->IsRunning());
         QVERIFY(recorder.batches.isEmpty());
 
         QVERIFY(WaitForTaskEnd(window));
@@ -189,7 +208,7 @@ private slots:
         QCOMPARE(loading->ProgressBar1()->Value(), 0.0);
         QCOMPARE(loading->LoadingLabel()->text(), QStringLiteral("Loading Fonts"));
         QVERIFY(!loading->Cancel());
-        QCOMPARE(window.LoadingWindow(), loading.data());
+        QCOMPARE(window.Tasks()->LoadingWindow(), loading.data());
         QCOMPARE(window.FontLocations()->AllFonts.size(), 3);
         // One panel per font, none for the folder or the link.
         QStringList shown;
@@ -198,7 +217,7 @@ private slots:
                 shown.append(panel->FontNameLabelText());
         }
         QCOMPARE(shown, QStringList({"a", "b", "c"}));
-        QVERIFY(!window.FontTaskRunning());
+        QVERIFY(!window.Tasks()->IsRunning());
         QVERIFY(mBoxes->shown.isEmpty());
     }
 
@@ -224,11 +243,11 @@ private slots:
         window.SetFontLocation(std::make_shared<library::FontFolder>("Folder", folder));
         window.SetCurrentCollectionName(location);
 
-        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Load));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "end"}));
-        QVERIFY(window.LoadingWindow()->IsClosed());
-        QCOMPARE(window.LoadingWindow()->Title(), QStringLiteral("Loading Fonts"));
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
+        QCOMPARE(window.Tasks()->LoadingWindow()->Title(), QStringLiteral("Loading Fonts"));
         QVERIFY(window.FontLocations()->AllFonts.isEmpty());
         QVERIFY(mBoxes->shown.isEmpty());
     }
@@ -260,27 +279,27 @@ private slots:
         TaskRecorder recorder(window);
         recorder.onBatch = [&](int batch, const BatchSeen &) {
             if (batch == pressAfterBatch)
-                PressCancel(window.LoadingWindow(), how);
+                PressCancel(window.Tasks()->LoadingWindow(), how);
         };
         window.SetDisplayShowing(Shown::FONT_FOLDER);
         window.SetFontLocation(std::make_shared<library::FontFolder>("Folder", folder));
-        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Load));
         if (pressAfterBatch < 0)
-            PressCancel(window.LoadingWindow(), how);
+            PressCancel(window.Tasks()->LoadingWindow(), how);
 
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(),
                  QStringList({"start", "total"}) + Repeat("increment", fontsLoaded) + QStringList{"end"});
         QCOMPARE(window.FontLocations()->AllFonts.size(), fontsLoaded);
-        QVERIFY(window.LoadingWindow()->IsClosed());
-        QVERIFY(!window.LoadingWindow()->Cancel());
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
+        QVERIFY(!window.Tasks()->LoadingWindow()->Cancel());
         // The request stays with the main window until the next task.
-        QVERIFY(window.Cancel());
+        QVERIFY(window.Tasks()->Cancel());
 
         // The next load starts afresh and loads everything.
         recorder.onBatch = nullptr;
         QVERIFY(LoadFolder(window, folder));
-        QVERIFY(!window.Cancel());
+        QVERIFY(!window.Tasks()->Cancel());
         QCOMPARE(window.FontLocations()->AllFonts.size(), 5);
     }
 
@@ -294,11 +313,11 @@ private slots:
         window.SetDisplayShowing(Shown::FONT_FOLDER);
         window.SetFontLocation(nullptr);
 
-        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Load));
         QVERIFY(WaitForTaskEnd(window));
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         QCOMPARE(recorder.Keys(), QStringList{"end"});
-        QVERIFY(window.LoadingWindow()->IsClosed());
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
         QCOMPARE(mBoxes->loadingWindowOpen, QList<bool>{false});
         QTest::qWait(50);
@@ -343,10 +362,10 @@ private slots:
         QVERIFY(LoadCollection(window, "Mixed", {one, kInstalledFont, two}));
         mRegistration->calls.clear();
         TaskRecorder recorder(window);
-        const QPointer<LoadingWindow> loadWindow = window.LoadingWindow();
+        const QPointer<LoadingWindow> loadWindow = window.Tasks()->LoadingWindow();
 
-        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
-        QPointer<LoadingWindow> loading = window.LoadingWindow();
+        QVERIFY(window.Tasks()->Start(kind));
+        QPointer<LoadingWindow> loading = window.Tasks()->LoadingWindow();
         QVERIFY(loading != loadWindow);
         QVERIFY(loading->isVisible());
         QCOMPARE(loading->Title(), QStringLiteral("Loading"));
@@ -369,7 +388,7 @@ private slots:
         QCOMPARE(loading->ProgressBar1()->Value(), 0.0);
         QCOMPARE(loading->LoadingLabel()->text(), title);
         QCOMPARE(window.StatusLabel()->text(), result);
-        QVERIFY(!window.Cancel());
+        QVERIFY(!window.Tasks()->Cancel());
         QVERIFY(mBoxes->shown.isEmpty());
         // The load's window was released when this task started.
         QTRY_VERIFY(!loadWindow);
@@ -416,7 +435,7 @@ private slots:
         if (heldElsewhere)
             mRegistration->SetWithdrawal({0, true});
 
-        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
+        QVERIFY(window.Tasks()->Start(kind));
         QVERIFY(WaitForTaskEnd(window));
 
         const QString location = collection ? platform::CollectionLocation(QStringLiteral("Pair"))
@@ -435,11 +454,11 @@ private slots:
         QVERIFY(LoadFolder(window, NewFolder()));
         window.StatusLabel()->setText(" what the display wrote");
         TaskRecorder recorder(window);
-        QVERIFY(window.StartFontTask(window.FontActivatingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Activate));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "total", "end"}));
         QCOMPARE(recorder.batches.first().label, QStringLiteral("Activating Fonts: (0 of 0)"));
-        QVERIFY(window.LoadingWindow()->IsClosed());
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
         // No result for no fonts: the line keeps what the first display of
         // the (empty) location wrote at the end.
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" No fonts found"));
@@ -480,12 +499,12 @@ private slots:
         TaskRecorder recorder(window);
         recorder.onBatch = [&](int batch, const BatchSeen &) {
             if (batch == pressAfterBatch)
-                PressCancel(window.LoadingWindow(), how);
+                PressCancel(window.Tasks()->LoadingWindow(), how);
         };
 
-        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
+        QVERIFY(window.Tasks()->Start(kind));
         if (pressAfterBatch < 0)
-            PressCancel(window.LoadingWindow(), how);
+            PressCancel(window.Tasks()->LoadingWindow(), how);
         QVERIFY(WaitForTaskEnd(window));
 
         QCOMPARE(recorder.Keys(),
@@ -496,17 +515,17 @@ private slots:
                                    ? QStringLiteral(" Attempted to activate 3") + kActivatedTail
                                    : QStringLiteral(" Attempted to deactivate 3") + kDeactivatedTail;
         QCOMPARE(window.StatusLabel()->text(), result);
-        QVERIFY(window.LoadingWindow()->IsClosed());
-        QVERIFY(!window.LoadingWindow()->Cancel());
-        QVERIFY(window.Cancel());
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
+        QVERIFY(!window.Tasks()->LoadingWindow()->Cancel());
+        QVERIFY(window.Tasks()->Cancel());
 
         // A cancel left by that task does not stop the next one.
         recorder.onBatch = nullptr;
         mRegistration->calls.clear();
-        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
-        QVERIFY(!window.LoadingWindow()->Cancel());
+        QVERIFY(window.Tasks()->Start(kind));
+        QVERIFY(!window.Tasks()->LoadingWindow()->Cancel());
         QVERIFY(WaitForTaskEnd(window));
-        QVERIFY(!window.Cancel());
+        QVERIFY(!window.Tasks()->Cancel());
         QCOMPARE(mRegistration->calls.size(), 3);
         QVERIFY(window.StatusLabel()->text().startsWith(kind == Kind::Activate ? " Activated 3"
                                                                                : " Deactivated 3"));
@@ -542,7 +561,7 @@ private slots:
                         std::make_shared<library::FontFace>("extra", mFolders.filePath("extra.ttf")));
             }
         };
-        QVERIFY(window.StartFontTask(window.FontActivatingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Activate));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(),
                  QStringList({"start", "total"}) + Repeat("increment", increments) + QStringList{"end"});
@@ -584,10 +603,10 @@ private slots:
         QVERIFY(LoadFolder(window, FolderOfFonts(2)));
         mRegistration->calls.clear();
         window.SetDisplayShowing(Shown(display));
-        window.SetCancel(true);
+        window.Tasks()->SetCancel(true);
         TaskRecorder recorder(window);
 
-        QVERIFY(window.StartFontTask(ThreadOf(window, kind)));
+        QVERIFY(window.Tasks()->Start(kind));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "refused", "end"}));
         QCOMPARE(mBoxes->shown.size(), 1);
@@ -596,8 +615,8 @@ private slots:
         QCOMPARE(mBoxes->shown.first().buttons, QStringList{"OK"});
         // The box comes once the window has closed.
         QCOMPARE(mBoxes->loadingWindowOpen, QList<bool>{false});
-        QVERIFY(window.LoadingWindow()->IsClosed());
-        QVERIFY(!window.Cancel());
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
+        QVERIFY(!window.Tasks()->Cancel());
         QVERIFY(mRegistration->calls.isEmpty());
         const QString status = window.StatusLabel()->text();
         QVERIFY2(!status.contains("ctivated") && !status.contains("Attempted"), qPrintable(status));
@@ -613,14 +632,14 @@ private slots:
         mRegistration->SetFailure(QStringLiteral("The font registration broke."));
         TaskRecorder recorder(window);
 
-        QVERIFY(window.StartFontTask(window.FontActivatingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Activate));
         QVERIFY(WaitForTaskEnd(window));
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         // The first font was taken on, then its addition failed; the thread's
         // own "end" closes the window.
         QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "end"}));
-        QVERIFY(window.LoadingWindow()->IsClosed());
-        QVERIFY(!window.LoadingWindow()->Cancel());
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
+        QVERIFY(!window.Tasks()->LoadingWindow()->Cancel());
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
         QVERIFY2(mBoxes->shown.first().message.contains("The font registration broke."),
                  qPrintable(mBoxes->shown.first().message));
@@ -634,7 +653,7 @@ private slots:
 
         // The program is free for the next task, once the registration works again.
         mRegistration->SetFailure(QString());
-        QVERIFY(window.StartFontTask(window.FontDeactivatingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Deactivate));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Deactivated 3") + kDeactivatedTail);
     }
@@ -663,7 +682,7 @@ private slots:
         QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, FolderOfFonts(2)));
         TaskRecorder recorder(window);
-        const QPointer<LoadingWindow> before = window.LoadingWindow();
+        const QPointer<LoadingWindow> before = window.Tasks()->LoadingWindow();
 
         // Which commands are on is the command enabling's business; here they
         // are all switched on.
@@ -677,8 +696,8 @@ private slots:
             item->trigger();
         }
         // Started, not run: the command returned before any message.
-        QVERIFY(window.LoadingWindow() != before);
-        QVERIFY(window.LoadingWindow()->isVisible());
+        QVERIFY(window.Tasks()->LoadingWindow() != before);
+        QVERIFY(window.Tasks()->LoadingWindow()->isVisible());
         QVERIFY(window.findChild<framework::CooperativeThread *>(thread)->IsRunning());
         QVERIFY(recorder.batches.isEmpty());
         QVERIFY(WaitForTaskEnd(window));
@@ -692,11 +711,11 @@ private slots:
         QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, FolderOfFonts(1)));
         window.Commands()->ActivateFonts();
-        QVERIFY(window.FontActivatingThread()->IsRunning());
+        QVERIFY(window.Tasks()->Thread(Kind::Activate)->IsRunning());
         QVERIFY(WaitForTaskEnd(window));
         window.Commands()->DeactivateFonts();
-        QVERIFY(window.FontDeactivatingThread()->IsRunning());
-        QVERIFY(!window.FontActivatingThread()->IsRunning());
+        QVERIFY(window.Tasks()->Thread(Kind::Deactivate)->IsRunning());
+        QVERIFY(!window.Tasks()->Thread(Kind::Activate)->IsRunning());
         QVERIFY(WaitForTaskEnd(window));
     }
 
@@ -704,22 +723,25 @@ private slots:
     // keeps its window and no second thread starts.
     void oneTaskAtATime_data()
     {
+        QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("running");
-        QTest::newRow("during a load") << QStringLiteral("FontLoadingThread");
-        QTest::newRow("during an activation") << QStringLiteral("FontActivatingThread");
-        QTest::newRow("during a deactivation") << QStringLiteral("FontDeactivatingThread");
+        QTest::newRow("during a load") << Kind::Load << QStringLiteral("FontLoadingThread");
+        QTest::newRow("during an activation") << Kind::Activate << QStringLiteral("FontActivatingThread");
+        QTest::newRow("during a deactivation")
+            << Kind::Deactivate << QStringLiteral("FontDeactivatingThread");
     }
 
     void oneTaskAtATime()
     {
+        QFETCH(Kind, kind);
         QFETCH(QString, running);
         const QString folder = FolderOfFonts(4);
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, folder));
         auto *thread = window.findChild<framework::CooperativeThread *>(running);
-        const QList<framework::CooperativeThread *> threads = {
-            window.FontLoadingThread(), window.FontActivatingThread(), window.FontDeactivatingThread()};
+        QCOMPARE(window.Tasks()->Thread(kind), thread);
+        const QList<framework::CooperativeThread *> threads = TaskThreads(window);
         auto *bar = qobject_cast<MainMenuBar *>(window.menuWidget());
         TaskRecorder recorder(window);
         QPointer<LoadingWindow> taskWindow;
@@ -727,8 +749,8 @@ private slots:
         recorder.onBatch = [&](int batch, const BatchSeen &) {
             if (batch != 1)
                 return;
-            for (framework::CooperativeThread *other : threads) {
-                QVERIFY(!window.StartFontTask(other));
+            for (Kind other : {Kind::Load, Kind::Activate, Kind::Deactivate}) {
+                QVERIFY(!window.Tasks()->Start(other));
                 ++attempts;
             }
             window.Commands()->ActivateFonts();
@@ -738,14 +760,14 @@ private slots:
             bar->Item("FontActivate")->trigger();
             bar->Item("FontDeactivate")->trigger();
             attempts += 6;
-            QCOMPARE(window.LoadingWindow(), taskWindow.data());
+            QCOMPARE(window.Tasks()->LoadingWindow(), taskWindow.data());
             QVERIFY(taskWindow->isVisible());
             for (framework::CooperativeThread *other : threads)
                 QCOMPARE(other->IsRunning(), other == thread);
         };
 
-        QVERIFY(window.StartFontTask(thread));
-        taskWindow = window.LoadingWindow();
+        QVERIFY(window.Tasks()->Start(kind));
+        taskWindow = window.Tasks()->LoadingWindow();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(attempts, 9);
         QCOMPARE(recorder.Threads(), QStringList{running});
@@ -764,40 +786,139 @@ private slots:
         TaskRecorder recorder(window);
         QList<bool> started;
         QList<bool> running;
-        QObject::connect(window.FontActivatingThread(), &framework::CooperativeThread::Finished, &window,
-                         [&] {
-                             running.append(window.FontActivatingThread()->IsRunning());
-                             started.append(window.StartFontTask(window.FontLoadingThread()));
+        QObject::connect(window.Tasks()->Thread(Kind::Activate), &framework::CooperativeThread::Finished,
+                         &window, [&] {
+                             running.append(window.Tasks()->Thread(Kind::Activate)->IsRunning());
+                             started.append(window.Tasks()->Start(Kind::Load));
                          });
-        QVERIFY(window.StartFontTask(window.FontActivatingThread()));
+        QVERIFY(window.Tasks()->Start(Kind::Activate));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(running, QList<bool>{false});
         QCOMPARE(started, QList<bool>{false});
         QCOMPARE(recorder.Threads(), QStringList{"FontActivatingThread"});
-        QVERIFY(window.LoadingWindow()->IsClosed());
+        QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
     }
 
     void eachStartReleasesTheLastWindow()
     {
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
-        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
-        QPointer<LoadingWindow> first = window.LoadingWindow();
+        QVERIFY(window.Tasks()->Start(Kind::Load));
+        QPointer<LoadingWindow> first = window.Tasks()->LoadingWindow();
         QVERIFY(WaitForTaskEnd(window));
         QVERIFY(first);
-        QVERIFY(window.StartFontTask(window.FontLoadingThread()));
-        QPointer<LoadingWindow> second = window.LoadingWindow();
+        QVERIFY(window.Tasks()->Start(Kind::Load));
+        QPointer<LoadingWindow> second = window.Tasks()->LoadingWindow();
         QVERIFY(second && second != first);
         QTRY_VERIFY(!first);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.findChildren<LoadingWindow *>().size(), 1);
     }
 
+    // A kind of task without a thread starts nothing and makes no window.
     void startNeedsAThread()
     {
         MainWindow window;
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.StartFontTask(nullptr));
-        QVERIFY(!window.LoadingWindow());
+        const auto noKind = Kind(-1);
+        QVERIFY(!window.Tasks()->Thread(noKind));
+        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.Tasks()->Start(noKind));
+        QVERIFY(!window.Tasks()->LoadingWindow());
+    }
+
+    // ---- The tasks without the main window ---------------------------------
+
+    // What the tasks do to the window that runs them, in order: the status
+    // line at the start, then at the end the fonts shown (with the loading
+    // window still open), the commands recomputed (with it closed), the
+    // result, and the end told once.
+    void tasksWorkThroughTheirHost_data()
+    {
+        using Where = FontTasksHost::Location::Kind;
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<Where>("where");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("registrations");
+
+        const QStringList end = {"fonts shown, window open", "commands updated, window closed"};
+        QTest::newRow("load of nothing")
+            << Kind::Load << Where::None
+            << QStringList{"status: Loading fonts"} + end + QStringList{"finished"} << QString() << 0;
+        QTest::newRow("activation of a folder")
+            << Kind::Activate << Where::Folder
+            << QStringList{"status: Activating fonts"} + end +
+                   QStringList{"status: Activated 2" + kActivatedTail, "finished"}
+            << QString() << 2;
+        QTest::newRow("deactivation of a collection")
+            << Kind::Deactivate << Where::Collection
+            << QStringList{"status: Deactivating fonts"} + end +
+                   QStringList{"status: Deactivated 2" + kDeactivatedTail, "finished"}
+            << QString() << 2;
+        QTest::newRow("activation of the installed fonts")
+            << Kind::Activate << Where::InstalledFonts
+            << QStringList{"status: Activating fonts"} + end + QStringList{"finished"}
+            << QStringLiteral("You cannot activate fonts that are already installed on this computer.") << 0;
+    }
+
+    void tasksWorkThroughTheirHost()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(FontTasksHost::Location::Kind, where);
+        QFETCH(QStringList, log);
+        QFETCH(QString, refusal);
+        QFETCH(int, registrations);
+        const QString folder = FolderOfFonts(2);
+
+        QWidget owner;
+        owner.resize(400, 300);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QStringList seen;
+        auto host = std::make_unique<StandInHost>(seen, owner);
+        StandInHost &window = *host;
+        window.shown.kind = where;
+        window.shown.folder = std::make_shared<library::FontFolder>("Folder", folder);
+        window.shown.collectionName = QStringLiteral("Collection");
+        for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
+            window.library->AllFonts.append(
+                std::make_shared<library::FontFace>(QFileInfo(name).completeBaseName(), folder + '/' + name));
+        FontTasks tasks(std::move(host));
+        window.tasks = &tasks;
+        for (Kind each : {Kind::Load, Kind::Activate, Kind::Deactivate})
+            tasks.Thread(each)->SetTimeSlice(std::chrono::nanoseconds(0));
+        QObject::connect(&tasks, &FontTasks::StatusChanged, &tasks,
+                         [&](const QString &text) { seen.append("status: " + text); });
+        QObject::connect(&tasks, &FontTasks::Finished, &tasks, [&] {
+            QVERIFY(!tasks.IsRunning());
+            seen.append("finished");
+        });
+
+        QVERIFY(tasks.Start(kind));
+        QVERIFY(tasks.IsRunning());
+        QPointer<LoadingWindow> loading = tasks.LoadingWindow();
+        QVERIFY(loading);
+        QCOMPARE(loading->parentWidget(), &owner);
+        QVERIFY(QTest::qWaitFor([&] { return !tasks.IsRunning(); }, 20000));
+        QCOMPARE(seen, log);
+        QVERIFY(loading->IsClosed());
+        QCOMPARE(mRegistration->calls.size(), registrations);
+        // The fonts are held for the location shown.
+        const QString location = where == FontTasksHost::Location::Kind::Folder
+                                     ? platform::FolderLocation(folder)
+                                     : platform::CollectionLocation(QStringLiteral("Collection"));
+        for (const RecordingFontRegistration::Call &call : mRegistration->calls)
+            QCOMPARE(call.location, location);
+        if (refusal.isEmpty()) {
+            QVERIFY(mBoxes->shown.isEmpty());
+        } else {
+            QCOMPARE(mBoxes->shown.size(), 1);
+            QCOMPARE(mBoxes->shown.first().message, refusal);
+        }
+        // The loaders' cancel flag is the tasks object.
+        const framework::CancelFlag &flag = tasks;
+        QVERIFY(!flag.Cancel());
+        tasks.SetCancel(true);
+        QVERIFY(flag.Cancel());
     }
 
     // ---- The message handlers by themselves --------------------------------
@@ -855,9 +976,9 @@ private slots:
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
         auto *loading = new LoadingWindow(&window);
-        window.SetLoadingWindow(loading);
+        window.Tasks()->SetLoadingWindow(loading);
 
-        window.FontActivatingThread_UserInterfaceUpdate(batch);
+        window.Tasks()->ApplyProgress(Kind::Activate, batch);
         QCOMPARE(loading->LoadingLabel()->text(), label);
         QCOMPARE(loading->Title(), QStringLiteral("Activating Fonts"));
         QCOMPARE(loading->ProgressBar1()->Indeterminate(), indeterminate);
@@ -889,25 +1010,25 @@ private slots:
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
         auto *loading = new LoadingWindow(&window);
-        window.SetLoadingWindow(loading);
+        window.Tasks()->SetLoadingWindow(loading);
         loading->SetCancel(windowCancel);
-        window.SetCancel(taskCancelBefore);
-        window.FontLoadingThread_UserInterfaceUpdate({{"increment", QString()}});
-        QCOMPARE(window.Cancel(), taskCancelAfter);
+        window.Tasks()->SetCancel(taskCancelBefore);
+        window.Tasks()->ApplyProgress(Kind::Load, {{"increment", QString()}});
+        QCOMPARE(window.Tasks()->Cancel(), taskCancelAfter);
         QCOMPARE(loading->Cancel(), windowCancel);
         // "end" clears the window's flag, not the task's.
-        window.FontLoadingThread_UserInterfaceUpdate({{"end", QString()}});
+        window.Tasks()->ApplyProgress(Kind::Load, {{"end", QString()}});
         QVERIFY(!loading->Cancel());
-        QCOMPARE(window.Cancel(), taskCancelAfter);
+        QCOMPARE(window.Tasks()->Cancel(), taskCancelAfter);
     }
 
     void handlerWithoutAWindowFails()
     {
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
-        QVERIFY(!window.LoadingWindow());
+        QVERIFY(!window.Tasks()->LoadingWindow());
         QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                                 window.FontDeactivatingThread_UserInterfaceUpdate({{"start", QString()}}));
+                                 window.Tasks()->ApplyProgress(Kind::Deactivate, {{"start", QString()}}));
     }
 
 private:

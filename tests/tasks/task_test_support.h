@@ -8,6 +8,7 @@
 #include "library/font_locations.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
+#include "tasks/font_tasks.h"
 #include "tasks/loading_window.h"
 
 #include <QApplication>
@@ -18,6 +19,13 @@
 #include <QTest>
 
 #include <functional>
+
+// The threads of the window's three kinds of task.
+inline QList<framework::CooperativeThread *> TaskThreads(MainWindow &window)
+{
+    return {window.Tasks()->Thread(FontTasks::Kind::Load), window.Tasks()->Thread(FontTasks::Kind::Activate),
+            window.Tasks()->Thread(FontTasks::Kind::Deactivate)};
+}
 
 // What the user saw after one batch of progress messages had been handled.
 struct BatchSeen
@@ -41,8 +49,7 @@ class TaskRecorder
 public:
     explicit TaskRecorder(MainWindow &window) : mWindow(window)
     {
-        for (framework::CooperativeThread *thread :
-             {window.FontLoadingThread(), window.FontActivatingThread(), window.FontDeactivatingThread()}) {
+        for (framework::CooperativeThread *thread : TaskThreads(window)) {
             QObject::connect(thread, &framework::CooperativeThread::UserInterfaceUpdate, thread,
                              [this, thread](const framework::UserInterfaceMessages &batch) {
                                  Record(thread->objectName(), batch);
@@ -87,7 +94,7 @@ private:
         seen.thread = thread;
         for (const auto &message : batch)
             seen.keys.append(message.key);
-        if (LoadingWindow *window = mWindow.LoadingWindow()) {
+        if (LoadingWindow *window = mWindow.Tasks()->LoadingWindow()) {
             seen.title = window->Title();
             seen.label = window->LoadingLabel()->text();
             seen.windowVisible = window->isVisible();
@@ -111,7 +118,7 @@ class BoxRecorder : public framework::RecordingMessageBoxSink
 public:
     int Show(const framework::MessageBoxRequest &request) override
     {
-        const LoadingWindow *loading = window ? window->LoadingWindow() : nullptr;
+        const LoadingWindow *loading = window ? window->Tasks()->LoadingWindow() : nullptr;
         loadingWindowOpen.append(loading && loading->isVisible());
         return RecordingMessageBoxSink::Show(request);
     }
@@ -129,7 +136,7 @@ inline bool OpenWindow(MainWindow &window)
 
 inline bool WaitForTaskEnd(MainWindow &window, int timeoutMs = 20000)
 {
-    return QTest::qWaitFor([&] { return !window.FontTaskRunning(); }, timeoutMs);
+    return QTest::qWaitFor([&] { return !window.Tasks()->IsRunning(); }, timeoutMs);
 }
 
 // Copies `source` into `folder` under `name`; an empty string on failure.
@@ -148,7 +155,7 @@ inline bool LoadFolder(MainWindow &window, const QString &path)
 {
     window.SetDisplayShowing(MainWindow::DISPLAY_TYPE::FONT_FOLDER);
     window.SetFontLocation(std::make_shared<library::FontFolder>(QStringLiteral("Test folder"), path));
-    return window.StartFontTask(window.FontLoadingThread()) && WaitForTaskEnd(window);
+    return window.Tasks()->Start(FontTasks::Kind::Load) && WaitForTaskEnd(window);
 }
 
 // Stores the files as a collection and loads it through the loading thread.
@@ -160,5 +167,5 @@ inline bool LoadCollection(MainWindow &window, const QString &name, const QStrin
     window.FontLocations()->SaveCollectionfonts(name, fonts);
     window.SetDisplayShowing(MainWindow::DISPLAY_TYPE::FONT_COLLECTION);
     window.SetCurrentCollectionName(name);
-    return window.StartFontTask(window.FontLoadingThread()) && WaitForTaskEnd(window);
+    return window.Tasks()->Start(FontTasks::Kind::Load) && WaitForTaskEnd(window);
 }
