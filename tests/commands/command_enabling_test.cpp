@@ -1,4 +1,5 @@
 #include "commands/commands.h"
+#include "commands/enabled_controls.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "display/display_test_support.h"
@@ -25,17 +26,6 @@
 using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
 
 namespace {
-
-// The fourteen controls that the enabling writes, by the command they stand
-// for: both controls of a command always agree.
-const QList<QPair<QString, QStringList>> kCommands = {
-    {"add", {"AddToCollectionToolItem", "FontAddToCollection"}},
-    {"remove", {"RemoveFromCollectionToolItem", "FontRemoveFromCollection"}},
-    {"copy", {"CopyFromCollection"}},
-    {"edit", {"EditToolItem", "DeleteToolItem", "FileEdit", "FileDelete"}},
-    {"activate", {"ActivateFontsToolItem", "DeactivateFontsToolItem", "FontActivate", "FontDeactivate"}},
-    {"preview", {"PreviewToolItem"}},
-};
 
 // The toolbar buttons that nothing switches off.
 const QStringList kAlwaysOnButtons = {"NewToolItem",      "LocationsToolItem",  "BoxViewToolItem",

@@ -1,4 +1,5 @@
 #include "commands/commands.h"
+#include "commands/enabled_controls.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "framework/exceptions.h"
@@ -59,17 +60,6 @@ private:
         return kind == Commands::LocationKind::Folder ? QStringLiteral("folder")
                                                       : QStringLiteral("collection");
     }
-};
-
-// The fourteen controls that the enabling writes, by the command they stand
-// for.
-const QList<QPair<QString, QStringList>> kCommands = {
-    {"add", {"AddToCollectionToolItem", "FontAddToCollection"}},
-    {"remove", {"RemoveFromCollectionToolItem", "FontRemoveFromCollection"}},
-    {"copy", {"CopyFromCollection"}},
-    {"edit", {"EditToolItem", "DeleteToolItem", "FileEdit", "FileDelete"}},
-    {"activate", {"ActivateFontsToolItem", "DeactivateFontsToolItem", "FontActivate", "FontDeactivate"}},
-    {"preview", {"PreviewToolItem"}},
 };
 
 Facts MakeFacts(bool selected, bool collection, bool location, bool fonts, bool task)
