@@ -44,7 +44,7 @@ struct ResolvedFont
 class PrivateFonts
 {
 public:
-    // The registry of this program, shared by the font-resource library and
+    // The one record of this program's fonts, shared by the font registration and
     // everything that draws, since Qt's font database is one per process.
     static PrivateFonts &Instance();
 
