@@ -139,6 +139,23 @@ bool IsSaneOutline(const FT_Outline &outline, qreal unitsPerEm)
     return true;
 }
 
+// Reads `length` bytes at `offset`, going on after a read cut short or
+// interrupted; gives how many were read, fewer only at the file's end or on
+// an error.
+qint64 ReadAt(int descriptor, char *into, qint64 length, qint64 offset)
+{
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(descriptor, into + done, size_t(length - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
 // A font file read with pread() on a descriptor of our own rather than
 // mapped: another program may cut the file short or write over it while its
 // face is open, and a read past its new end then comes back short (FreeType
@@ -166,16 +183,10 @@ struct FileStream
         // A read of nothing is a seek, which fails only past the end.
         if (count == 0)
             return offset > stream->size ? 1 : 0;
-        unsigned long done = 0;
-        while (done < count && file->descriptor >= 0) {
-            const ssize_t got = ::pread(file->descriptor, buffer + done, count - done, off_t(offset + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += (unsigned long)got;
-        }
-        return done;
+        if (file->descriptor < 0)
+            return 0;
+        return (unsigned long)ReadAt(file->descriptor, reinterpret_cast<char *>(buffer), qint64(count),
+                                     qint64(offset));
     }
     static void CloseStream(FT_Stream stream)
     {
@@ -928,17 +939,7 @@ QByteArray SampleFaceFileBytes(const QString &path, int index, const QString &fa
     const qint64 size = qint64(status.st_size);
     const auto read = [&](qint64 offset, qint64 length, QByteArray &into) {
         into.resize(length);
-        qint64 done = 0;
-        while (done < length) {
-            const ssize_t got =
-                ::pread(descriptor, into.data() + done, size_t(length - done), off_t(offset + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            done += got;
-        }
-        return true;
+        return ReadAt(descriptor, into.data(), length, offset) == length;
     };
     QByteArray head;
     if (!read(0, 12, head) || !IsFontFileStart(head.left(4), size))
@@ -1025,17 +1026,8 @@ QByteArray SampleFaceFileBytes(const QString &path, int index, const QString &fa
         char *place = data + at;
         if (table.offset < 0) {
             std::memcpy(place, naming.constData(), size_t(naming.size()));
-        } else {
-            qint64 done = 0;
-            while (done < table.length) {
-                const ssize_t got = ::pread(descriptor, place + done, size_t(table.length - done),
-                                            off_t(table.offset + done));
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got <= 0)
-                    return {};
-                done += got;
-            }
+        } else if (ReadAt(descriptor, place, table.length, table.offset) != table.length) {
+            return {};
         }
         // The padding is zero already.
         const qint64 padded = (table.length + 3) & ~qint64(3);
