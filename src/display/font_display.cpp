@@ -34,6 +34,8 @@
 using library::FontFace;
 using FontList = library::FontLocations::FontList;
 
+using Shown = library::ShownLocation::Kind;
+
 namespace {
 
 // After a resize, the font area is laid out again once the size has settled.
@@ -542,7 +544,7 @@ void MainWindow::FontPanelRightClicked(FontPanelContainer *panel)
 
     QMenu menu(this);
     menu.addAction(kAddToCollectionItem);
-    if (mDisplayShowing == DISPLAY_TYPE::FONT_COLLECTION)
+    if (mShown.kind == Shown::Collection)
         menu.addAction(kRemoveFromCollectionItem);
     menu.addAction(kRevealItem);
     QAction *chosen = framework::ShowContextMenu(menu, QCursor::pos());
@@ -736,10 +738,10 @@ QString MainWindow::GetFontStatusMessage()
                            QStringLiteral(" OTF fonts, and ") + Count(library.TtfFonts.size()) +
                            QStringLiteral(" TTF fonts)");
     const QString found = QStringLiteral("Found ") + Count(library.AllFonts.size());
-    switch (mDisplayShowing) {
-    case DISPLAY_TYPE::FONT_FOLDER: {
+    switch (mShown.kind) {
+    case Shown::Folder: {
         QString text = found + QStringLiteral(" fonts in ") +
-                       Utilities::Isolated(framework::CheckNotNil(mFontLocation, "the font folder")->Folder) +
+                       Utilities::Isolated(framework::CheckNotNil(mShown.folder, "the font folder")->Folder) +
                        counts;
         // Files the load could not name are not silently missing.
         if (const qint64 unreadable = library.UnreadableNameCount(); unreadable == 1)
@@ -749,16 +751,16 @@ QString MainWindow::GetFontStatusMessage()
                     QStringLiteral(" files not shown: their names are not valid UTF-8");
         return text;
     }
-    case DISPLAY_TYPE::FONT_COLLECTION: {
+    case Shown::Collection: {
         framework::CheckNotNil(mCollectionListBox, "the collection list");
         const int row = mCollectionListBox->SelectedRowIndex();
         const QString name = row >= 0 ? mCollectionListBox->RowTextAt(row) : QString();
         return found + QStringLiteral(" fonts in ") + Utilities::Isolated(name) +
                QStringLiteral(" Font Collection") + counts;
     }
-    case DISPLAY_TYPE::WINDOWS_FONTS:
+    case Shown::Installed:
         return found + QStringLiteral(" installed fonts in ") + platform::SystemFontsFolderPath() + counts;
-    case DISPLAY_TYPE::NO_LOCATION:
+    case Shown::None:
         break;
     }
     return QString();

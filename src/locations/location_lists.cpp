@@ -37,6 +37,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using Shown = library::ShownLocation::Kind;
+
 namespace {
 
 const QString kSelectFontFolder = QStringLiteral("Please select a Font Folder");
@@ -450,18 +452,18 @@ void MainWindow::FontFolderListBox_SelectionChanged()
                 const QSignalBlocker quiet(mCollectionListBox);
                 mCollectionListBox->SetSelectedRowIndex(-1);
             }
-            mDisplayShowing = DISPLAY_TYPE::NO_LOCATION;
-            mFontLocation = nullptr;
+            mShown.kind = Shown::None;
+            mShown.folder = nullptr;
             LocationListLeft(
                 QStringLiteral("The folder of the Font Folder \"%1\" cannot be found").arg(folder->Name));
             return;
         }
     }
     mCollectionListBox->SetSelectedRowIndex(-1);
-    mFontLocation = folder;
-    if (!mFontLocation || mFontLocation->Folder.isEmpty())
+    mShown.folder = folder;
+    if (!mShown.folder || mShown.folder->Folder.isEmpty())
         return;
-    mDisplayShowing = DISPLAY_TYPE::FONT_FOLDER;
+    mShown.kind = Shown::Folder;
     mFontBox->setTitle(QStringLiteral("Font Folder: ") + mFontFolderListBox->RowTextAt(row));
     Tasks()->Start(FontTasks::Kind::Load);
 }
@@ -509,16 +511,16 @@ void MainWindow::CollectionListBox_SelectionChanged()
             const QSignalBlocker quiet(mFontFolderListBox);
             mFontFolderListBox->SetSelectedRowIndex(-1);
         }
-        mDisplayShowing = DISPLAY_TYPE::NO_LOCATION;
-        mFontLocation = nullptr;
+        mShown.kind = Shown::None;
+        mShown.folder = nullptr;
         LocationListLeft(QStringLiteral("The Font Collection \"%1\" cannot be used").arg(name));
         return;
     }
     mFontFolderListBox->SetSelectedRowIndex(-1);
     if (name.trimmed().isEmpty())
         return;
-    mDisplayShowing = DISPLAY_TYPE::FONT_COLLECTION;
-    mCurrentCollectionName = name;
+    mShown.kind = Shown::Collection;
+    mShown.collectionName = name;
     mFontBox->setTitle(QStringLiteral("Font Collection: ") + name);
     if (const QString damage = DamagedCollectionText(*mFontLocations, name); !damage.isEmpty())
         TellLater(damage);
@@ -531,7 +533,7 @@ void MainWindow::WindowsFontsButton_Pressed()
         return;
     mFontFolderListBox->SetSelectedRowIndex(-1);
     mCollectionListBox->SetSelectedRowIndex(-1);
-    mDisplayShowing = DISPLAY_TYPE::WINDOWS_FONTS;
+    mShown.kind = Shown::Installed;
     mFontBox->setTitle(QStringLiteral("Installed Fonts"));
     Tasks()->Start(FontTasks::Kind::Load);
 }
@@ -612,7 +614,7 @@ void MainWindow::ChosenFolderRowClicked(int row)
 {
     if (Tasks()->IsRunning() || row != mFontFolderListBox->SelectedRowIndex())
         return;
-    if (mDisplayShowing == DISPLAY_TYPE::FONT_FOLDER && mFontLocation && mFontLocation == FolderOfRow(row))
+    if (mShown.kind == Shown::Folder && mShown.folder && mShown.folder == FolderOfRow(row))
         return;
     FontFolderListBox_SelectionChanged();
 }
@@ -621,8 +623,7 @@ void MainWindow::ChosenCollectionRowClicked(int row)
 {
     if (Tasks()->IsRunning() || row != mCollectionListBox->SelectedRowIndex())
         return;
-    if (mDisplayShowing == DISPLAY_TYPE::FONT_COLLECTION &&
-        mCurrentCollectionName == mCollectionListBox->RowTextAt(row))
+    if (mShown.kind == Shown::Collection && mShown.collectionName == mCollectionListBox->RowTextAt(row))
         return;
     CollectionListBox_SelectionChanged();
 }
@@ -779,10 +780,10 @@ void MainWindow::EditFontCollection()
         FollowCollectionList(oldName, occurrence);
     outcome.Tell();
     // The collection shown keeps its fonts, which now go by the new name.
-    if (outcome.done && mDisplayShowing == DISPLAY_TYPE::FONT_COLLECTION &&
-        mCurrentCollectionName == oldName && mCollectionListBox->SelectedRowIndex() >= 0 &&
+    if (outcome.done && mShown.kind == Shown::Collection && mShown.collectionName == oldName &&
+        mCollectionListBox->SelectedRowIndex() >= 0 &&
         mCollectionListBox->RowTextAt(mCollectionListBox->SelectedRowIndex()) == newName) {
-        mCurrentCollectionName = newName;
+        mShown.collectionName = newName;
         mFontBox->setTitle(QStringLiteral("Font Collection: ") + newName);
     }
 }
@@ -1088,7 +1089,7 @@ void MainWindow::RemoveSelectedFontsFromCollection()
         Utilities::ShowMessage(QStringLiteral("No Font Collection selected"));
         return;
     }
-    if (mDisplayShowing != DISPLAY_TYPE::FONT_COLLECTION) {
+    if (mShown.kind != Shown::Collection) {
         Utilities::ShowMessage(QStringLiteral("You need to be displaying a Font Collection."));
         return;
     }

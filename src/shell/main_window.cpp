@@ -62,27 +62,7 @@ public:
 
     std::shared_ptr<library::FontLocations> FontLibrary() const override { return mWindow.FontLocations(); }
 
-    Location ShownLocation() const override
-    {
-        Location shown;
-        switch (mWindow.DisplayShowing()) {
-        case MainWindow::DISPLAY_TYPE::FONT_FOLDER:
-            shown.kind = Location::Kind::Folder;
-            shown.folder = mWindow.FontLocation();
-            break;
-        case MainWindow::DISPLAY_TYPE::FONT_COLLECTION:
-            shown.kind = Location::Kind::Collection;
-            shown.collectionName = mWindow.CurrentCollectionName();
-            break;
-        case MainWindow::DISPLAY_TYPE::WINDOWS_FONTS:
-            shown.kind = Location::Kind::InstalledFonts;
-            break;
-        case MainWindow::DISPLAY_TYPE::NO_LOCATION:
-            shown.kind = Location::Kind::None;
-            break;
-        }
-        return shown;
-    }
+    library::ShownLocation ShownLocation() const override { return mWindow.Shown(); }
 
     void ShowLoadedFonts() override { mWindow.InitialFontDisplay(); }
     void UpdateCommands() override { mWindow.EnableToolbarButtons(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/shown_location.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -57,15 +59,6 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // What the font area shows.
-    enum class DISPLAY_TYPE
-    {
-        FONT_FOLDER = 0,
-        FONT_COLLECTION = 1,
-        NO_LOCATION = 2,
-        WINDOWS_FONTS = 3,
-    };
-
     // The view of the font area.
     enum class PREVIEW
     {
@@ -85,14 +78,11 @@ public:
     static MainWindow *Instance();
 
     // ---- Properties -------------------------------------------------------
-    QString CurrentCollectionName() const { return mCurrentCollectionName; }
-    void SetCurrentCollectionName(const QString &name) { mCurrentCollectionName = name; }
-    DISPLAY_TYPE DisplayShowing() const { return mDisplayShowing; }
-    void SetDisplayShowing(DISPLAY_TYPE showing) { mDisplayShowing = showing; }
+    // The location whose fonts the font area shows.
+    const library::ShownLocation &Shown() const { return mShown; }
+    void SetShown(library::ShownLocation shown) { mShown = std::move(shown); }
     bool FilteredFontsDisplayed() const { return mFilteredFontsDisplayed; }
     void SetFilteredFontsDisplayed(bool displayed) { mFilteredFontsDisplayed = displayed; }
-    std::shared_ptr<library::FontFolder> FontLocation() const { return mFontLocation; }
-    void SetFontLocation(std::shared_ptr<library::FontFolder> folder) { mFontLocation = std::move(folder); }
     // The library object; nil until the opening made it.
     const std::shared_ptr<library::FontLocations> &FontLocations() const { return mFontLocations; }
     QList<FontPanelContainer *> &FontPanels() { return mFontPanels; }
@@ -261,10 +251,8 @@ private:
     std::optional<FontPage> BeginFontPage(PREVIEW view);
 
     // Properties
-    QString mCurrentCollectionName;
-    DISPLAY_TYPE mDisplayShowing = DISPLAY_TYPE::NO_LOCATION;
+    library::ShownLocation mShown;
     bool mFilteredFontsDisplayed = false;
-    std::shared_ptr<library::FontFolder> mFontLocation;
     std::shared_ptr<library::FontLocations> mFontLocations;
     QList<FontPanelContainer *> mFontPanels;
     qint64 mFontPreviewBoxSize = 200;

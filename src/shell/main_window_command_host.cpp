@@ -14,7 +14,7 @@ Commands::Facts MainWindowCommandHost::CurrentFacts() const
 {
     Commands::Facts facts;
     facts.fontsSelected = !mWindow.SelectedFonts().isEmpty();
-    facts.collectionShown = mWindow.DisplayShowing() == MainWindow::DISPLAY_TYPE::FONT_COLLECTION;
+    facts.collectionShown = mWindow.Shown().kind == library::ShownLocation::Kind::Collection;
     // The collection list is asked first; a row counts in either list.
     facts.locationChosen =
         framework::CheckNotNil(mWindow.CollectionListBox(), "the collection list")->SelectedRowIndex() !=

@@ -33,7 +33,7 @@ using framework::progress::kEnd;
 using framework::progress::kIncrement;
 using framework::progress::kStart;
 using framework::progress::kTotal;
-using Shown = FontTasksHost::Location::Kind;
+using Shown = library::ShownLocation::Kind;
 
 // The reason a run refused to work, as text; sent just before its "end".
 const QString kRefused = QStringLiteral("refused");
@@ -193,7 +193,7 @@ bool FontTasks::Start(Kind kind)
 framework::Task FontTasks::RunLoad(framework::CooperativeThread &thread)
 {
     mCancel = false;
-    const FontTasksHost::Location shown = mHost->ShownLocation();
+    const library::ShownLocation shown = mHost->ShownLocation();
     switch (shown.kind) {
     case Shown::Folder: {
         // The loader refers to the library, which must outlive it.
@@ -208,7 +208,7 @@ framework::Task FontTasks::RunLoad(framework::CooperativeThread &thread)
         co_await fontLocations->LoadCollectionFiles(shown.collectionName, &thread, this);
         break;
     }
-    case Shown::InstalledFonts: {
+    case Shown::Installed: {
         const std::shared_ptr<library::FontLocations> fontLocations =
             framework::CheckNotNil(mHost->FontLibrary(), "the font library");
         co_await fontLocations->LoadInstalledFonts(&thread, this);
@@ -230,11 +230,11 @@ framework::Task FontTasks::RunActivation(framework::TaskThread &thread, bool act
     mHeldElsewhere = 0;
     thread.AddUserInterfaceUpdate(kStart);
 
-    const FontTasksHost::Location shown = mHost->ShownLocation();
-    if (shown.kind == Shown::InstalledFonts || shown.kind == Shown::None) {
+    const library::ShownLocation shown = mHost->ShownLocation();
+    if (shown.kind == Shown::Installed || shown.kind == Shown::None) {
         const QString verb = activate ? QStringLiteral("activate") : QStringLiteral("deactivate");
         const QString refusal =
-            shown.kind == Shown::InstalledFonts
+            shown.kind == Shown::Installed
                 ? QStringLiteral("You cannot %1 fonts that are already installed on this computer.").arg(verb)
                 : QStringLiteral("You must have a Font Folder or Font Collection selected to %1 fonts.")
                       .arg(verb);

@@ -2,6 +2,7 @@
 
 #include "framework/task.h"
 #include "framework/task_thread.h"
+#include "library/shown_location.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,28 +28,12 @@ class FontLocations;
 class FontTasksHost
 {
 public:
-    // The location the font area shows, which a task loads or works on.
-    struct Location
-    {
-        enum class Kind
-        {
-            None,
-            Folder,
-            Collection,
-            InstalledFonts,
-        };
-        Kind kind = Kind::None;
-        // The folder shown (Kind::Folder); may be nil.
-        std::shared_ptr<library::FontFolder> folder;
-        // The collection shown (Kind::Collection).
-        QString collectionName;
-    };
-
     virtual ~FontTasksHost() = default;
 
     // The library object; nil until the window's opening made it.
     virtual std::shared_ptr<library::FontLocations> FontLibrary() const = 0;
-    virtual Location ShownLocation() const = 0;
+    // The location the font area shows, which a task loads or works on.
+    virtual library::ShownLocation ShownLocation() const = 0;
     // Shows the library's fonts anew, from the top; at every task's end.
     virtual void ShowLoadedFonts() = 0;
     // Recomputes which commands are on; at every task's end.

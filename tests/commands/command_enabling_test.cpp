@@ -23,7 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
+using ShownKind = library::ShownLocation::Kind;
 
 namespace {
 
@@ -147,7 +147,7 @@ private:
     void SetFacts(bool selected, bool collection, const QString &row, bool fonts)
     {
         mWindow->SelectedFonts() = selected ? QList<qint64>{0} : QList<qint64>{};
-        mWindow->SetDisplayShowing(collection ? DISPLAY_TYPE::FONT_COLLECTION : DISPLAY_TYPE::FONT_FOLDER);
+        mWindow->SetShown({collection ? ShownKind::Collection : ShownKind::Folder, nullptr, QString()});
         {
             const QSignalBlocker folders(Folders());
             const QSignalBlocker collections(Collections());
@@ -307,7 +307,7 @@ private slots:
         // The end of a collection's load, then a panel.
         ClickRow(Collections(), 0);
         QVERIFY(WaitForTaskEnd());
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_COLLECTION);
+        QCOMPARE(mWindow->Shown().kind, ShownKind::Collection);
         QCOMPARE(mWindow->FontLocations()->AllFonts.size(), 2);
         QCOMPARE(EnabledCommands(*mWindow), CommandList("copy edit activate preview"));
         ClickFirstPanel();

@@ -13,9 +13,9 @@
 #include <QToolButton>
 
 using namespace display_test;
-using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
+using ShownKind = library::ShownLocation::Kind;
 
-Q_DECLARE_METATYPE(MainWindow::DISPLAY_TYPE)
+Q_DECLARE_METATYPE(library::ShownLocation::Kind)
 
 namespace {
 
@@ -188,9 +188,10 @@ private slots:
     void theClearButtonEndsTheSearch()
     {
         FillLibrary(*mWindow, SearchFonts());
-        mWindow->SetDisplayShowing(DISPLAY_TYPE::FONT_FOLDER);
-        mWindow->SetFontLocation(
-            std::make_shared<library::FontFolder>(QStringLiteral("Fonts"), QStringLiteral("/fonts")));
+        mWindow->SetShown(
+            {ShownKind::Folder,
+             std::make_shared<library::FontFolder>(QStringLiteral("Fonts"), QStringLiteral("/fonts")),
+             QString()});
         mWindow->InitialFontDisplay();
         QLineEdit *field = mWindow->FontSearchBox();
         QTest::keyClicks(field, QStringLiteral("mono"));
@@ -275,7 +276,7 @@ private slots:
     // The location text and the suffix of the type or search.
     void statusTexts_data()
     {
-        QTest::addColumn<DISPLAY_TYPE>("showing");
+        QTest::addColumn<ShownKind>("showing");
         QTest::addColumn<QString>("place"); // a folder's path, or the selected collection row
         QTest::addColumn<int>("otf");
         QTest::addColumn<int>("ttf");
@@ -285,66 +286,67 @@ private slots:
 
         const QString sans = QStringLiteral("D:\\Type\\Sans");
         QTest::newRow("folder")
-            << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "All" << QString()
+            << ShownKind::Folder << sans << 5 << 7 << "All" << QString()
             << " Found 12 fonts in \u2068D:\\Type\\Sans\u2069 (5 OTF fonts, and 7 TTF fonts)";
-        QTest::newRow("folder, OTF") << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "OTF" << QString()
+        QTest::newRow("folder, OTF") << ShownKind::Folder << sans << 5 << 7 << "OTF" << QString()
                                      << " Found 12 fonts in \u2068D:\\Type\\Sans\u2069 (5 OTF fonts, and 7 "
                                         "TTF fonts) - Found 5 filtered fonts";
-        QTest::newRow("folder, search") << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "All"
+        QTest::newRow("folder, search") << ShownKind::Folder << sans << 5 << 7 << "All"
                                         << "font 1"
                                         << " Found 12 fonts in \u2068D:\\Type\\Sans\u2069 (5 OTF fonts, and "
                                            "7 TTF fonts) - Found 3 filtered fonts";
         QTest::newRow("folder, search finds nothing")
-            << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "All"
+            << ShownKind::Folder << sans << 5 << 7 << "All"
             << "zzz"
             << " Found 12 fonts in \u2068D:\\Type\\Sans\u2069 (5 OTF fonts, "
                "and 7 TTF fonts) - No filtered fonts to display";
-        QTest::newRow("search while OTF is chosen") << DISPLAY_TYPE::FONT_FOLDER << sans << 5 << 7 << "OTF"
+        QTest::newRow("search while OTF is chosen") << ShownKind::Folder << sans << 5 << 7 << "OTF"
                                                     << "font"
                                                     << " Found 12 fonts in \u2068D:\\Type\\Sans\u2069 (5 OTF "
                                                        "fonts, and 7 TTF fonts) - Found 5 filtered fonts";
         QTest::newRow("one font, no singular")
-            << DISPLAY_TYPE::FONT_FOLDER << "D:\\Type\\One" << 1 << 0 << "OTF" << QString()
+            << ShownKind::Folder << "D:\\Type\\One" << 1 << 0 << "OTF" << QString()
             << " Found 1 fonts in \u2068D:\\Type\\One\u2069 (1 OTF fonts, and 0 TTF fonts) - Found 1 "
                "filtered fonts";
         QTest::newRow("a folder path with a place holder")
-            << DISPLAY_TYPE::FONT_FOLDER << "/fonts/%1 and %2" << 1 << 1 << "All" << QString()
+            << ShownKind::Folder << "/fonts/%1 and %2" << 1 << 1 << "All" << QString()
             << " Found 2 fonts in \u2068/fonts/%1 and %2\u2069 (1 OTF fonts, and 1 TTF fonts)";
         QTest::newRow("collection")
-            << DISPLAY_TYPE::FONT_COLLECTION << "Headlines" << 3 << 5 << "All" << QString()
+            << ShownKind::Collection << "Headlines" << 3 << 5 << "All" << QString()
             << " Found 8 fonts in \u2068Headlines\u2069 Font Collection (3 OTF fonts, and 5 TTF fonts)";
         QTest::newRow("collection, no row selected")
-            << DISPLAY_TYPE::FONT_COLLECTION << QString() << 3 << 5 << "All" << QString()
+            << ShownKind::Collection << QString() << 3 << 5 << "All" << QString()
             << " Found 8 fonts in \u2068\u2069 Font Collection (3 OTF fonts, and 5 TTF fonts)";
         QTest::newRow("installed, TTF")
-            << DISPLAY_TYPE::WINDOWS_FONTS << QString() << 96 << 316 << "TTF" << QString()
+            << ShownKind::Installed << QString() << 96 << 316 << "TTF" << QString()
             << " Found 412 installed fonts in /usr/share/fonts/ (96 OTF fonts, and 316 TTF fonts) - Found "
                "316 "
                "filtered fonts";
-        QTest::newRow("no location, search") << DISPLAY_TYPE::NO_LOCATION << QString() << 0 << 0 << ""
+        QTest::newRow("no location, search") << ShownKind::None << QString() << 0 << 0 << ""
                                              << "x"
                                              << "  - No filtered fonts to display";
     }
 
     void statusTexts()
     {
-        QFETCH(DISPLAY_TYPE, showing);
+        QFETCH(ShownKind, showing);
         QFETCH(QString, place);
         QFETCH(int, otf);
         QFETCH(int, ttf);
         QFETCH(QString, type);
         QFETCH(QString, search);
         QFETCH(QString, status);
-        if (showing == DISPLAY_TYPE::FONT_FOLDER)
-            mWindow->SetFontLocation(std::make_shared<library::FontFolder>(QStringLiteral("Name"), place));
-        if (showing == DISPLAY_TYPE::FONT_COLLECTION) {
+        library::ShownLocation shown{showing, nullptr, QString()};
+        if (showing == ShownKind::Folder)
+            shown.folder = std::make_shared<library::FontFolder>(QStringLiteral("Name"), place);
+        if (showing == ShownKind::Collection) {
             // The rows are the collection list's; selecting one here loads nothing.
             const QSignalBlocker quiet(mWindow->CollectionListBox());
             mWindow->CollectionListBox()->AddRow(QStringLiteral("Other"));
             mWindow->CollectionListBox()->AddRow(place.isEmpty() ? QStringLiteral("Unselected") : place);
             mWindow->CollectionListBox()->SetSelectedRowIndex(place.isEmpty() ? -1 : 1);
         }
-        mWindow->SetDisplayShowing(showing);
+        mWindow->SetShown(shown);
         FillLibrary(*mWindow, MixedFonts(otf, ttf));
         mWindow->InitialFontDisplay();
         if (!type.isEmpty())
@@ -386,7 +388,7 @@ private slots:
             mWindow->CollectionListBox()->AddRow(name);
             mWindow->CollectionListBox()->SetSelectedRowIndex(0);
         }
-        mWindow->SetDisplayShowing(DISPLAY_TYPE::FONT_COLLECTION);
+        mWindow->SetShown({ShownKind::Collection, nullptr, QString()});
         FillLibrary(*mWindow, MixedFonts(3, 5));
         mWindow->InitialFontDisplay();
         mWindow->UpdateFontStatus();
@@ -418,8 +420,8 @@ private slots:
 
     void anEmptyLocationIsCountedWhenTheStatusIsWritten()
     {
-        mWindow->SetFontLocation(std::make_shared<library::FontFolder>("Empty", "D:\\Empty"));
-        mWindow->SetDisplayShowing(DISPLAY_TYPE::FONT_FOLDER);
+        mWindow->SetShown(
+            {ShownKind::Folder, std::make_shared<library::FontFolder>("Empty", "D:\\Empty"), QString()});
         FillLibrary(*mWindow, {});
         mWindow->InitialFontDisplay();
         QCOMPARE(mWindow->StatusLabel()->text(), QStringLiteral(" No fonts found"));
@@ -432,8 +434,8 @@ private slots:
     // still empty: no suffix at all.
     void aTypeWithoutFontsAddsNoSuffix()
     {
-        mWindow->SetFontLocation(std::make_shared<library::FontFolder>("Work", "/work"));
-        mWindow->SetDisplayShowing(DISPLAY_TYPE::FONT_FOLDER);
+        mWindow->SetShown(
+            {ShownKind::Folder, std::make_shared<library::FontFolder>("Work", "/work"), QString()});
         FillLibrary(*mWindow, MixedFonts(2, 2));
         mWindow->InitialFontDisplay();
         mWindow->FontTypePopupMenu()->setCurrentText("OTF");
@@ -447,8 +449,8 @@ private slots:
     // text is counted with the search suffix at the next type change.
     void theFlagChoosesTheSuffix()
     {
-        mWindow->SetFontLocation(std::make_shared<library::FontFolder>("Work", "/work"));
-        mWindow->SetDisplayShowing(DISPLAY_TYPE::FONT_FOLDER);
+        mWindow->SetShown(
+            {ShownKind::Folder, std::make_shared<library::FontFolder>("Work", "/work"), QString()});
         FillLibrary(*mWindow, MixedFonts(5, 25));
         mWindow->InitialFontDisplay();
         QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("font 2"));

@@ -16,7 +16,7 @@
 
 using namespace display_test;
 
-Q_DECLARE_METATYPE(MainWindow::DISPLAY_TYPE)
+Q_DECLARE_METATYPE(library::ShownLocation::Kind)
 
 namespace {
 
@@ -178,24 +178,24 @@ private slots:
 
     void theMenuOffersWhatTheLocationAllows_data()
     {
-        QTest::addColumn<MainWindow::DISPLAY_TYPE>("showing");
+        QTest::addColumn<library::ShownLocation::Kind>("showing");
         QTest::addColumn<QStringList>("items");
         const QStringList two = {"Add to Font Collection", "Show in File Manager"};
-        QTest::newRow("folder") << MainWindow::DISPLAY_TYPE::FONT_FOLDER << two;
-        QTest::newRow("installed fonts") << MainWindow::DISPLAY_TYPE::WINDOWS_FONTS << two;
-        QTest::newRow("collection") << MainWindow::DISPLAY_TYPE::FONT_COLLECTION
+        QTest::newRow("folder") << library::ShownLocation::Kind::Folder << two;
+        QTest::newRow("installed fonts") << library::ShownLocation::Kind::Installed << two;
+        QTest::newRow("collection") << library::ShownLocation::Kind::Collection
                                     << QStringList{"Add to Font Collection", "Remove from Font Collection",
                                                    "Show in File Manager"};
     }
 
     void theMenuOffersWhatTheLocationAllows()
     {
-        QFETCH(MainWindow::DISPLAY_TYPE, showing);
+        QFETCH(library::ShownLocation::Kind, showing);
         QFETCH(QStringList, items);
         FillLibrary(*mWindow, NumberedFonts(5));
-        mWindow->SetFontLocation(
-            std::make_shared<library::FontFolder>(QStringLiteral("Work"), QStringLiteral("/work")));
-        mWindow->SetDisplayShowing(showing);
+        mWindow->SetShown(
+            {showing, std::make_shared<library::FontFolder>(QStringLiteral("Work"), QStringLiteral("/work")),
+             QString()});
         mWindow->InitialFontDisplay();
         Click(PanelOf(2), Qt::RightButton);
         QCOMPARE(mMenus->recorder.shown, QList<QStringList>{items});

@@ -617,9 +617,10 @@ private slots:
         fonts.append(NamedFont(QStringLiteral("odd \u05e9\u05dc\u05d5\u05dd right-to-left name")));
         fonts.append(NamedFont(QStringLiteral("odd ") + QString(120, QLatin1Char('W'))));
         FillLibrary(*window, fonts);
-        window->SetFontLocation(std::make_shared<library::FontFolder>(QStringLiteral("Samples"),
-                                                                      QStringLiteral("/usr/share/fonts")));
-        window->SetDisplayShowing(MainWindow::DISPLAY_TYPE::FONT_FOLDER);
+        window->SetShown({library::ShownLocation::Kind::Folder,
+                          std::make_shared<library::FontFolder>(QStringLiteral("Samples"),
+                                                                QStringLiteral("/usr/share/fonts")),
+                          QString()});
         ChooseView(*window, view);
         window->PreviewBoxSizePopupMenu()->SetSelectedRowIndex(sizeRow);
         if (styled) {

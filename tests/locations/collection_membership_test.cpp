@@ -42,7 +42,7 @@
 
 using framework::ListBox;
 using location_test::Drop;
-using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
+using ShownKind = library::ShownLocation::Kind;
 
 namespace {
 
@@ -260,7 +260,7 @@ private slots:
                  QStringLiteral(
                      " 3 fonts added to the Font Collection \"\u2068Display\u2069\"; 0 there already."));
         // Nothing else changes: the folder stays shown with its selection.
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
+        QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
         QCOMPARE(mWindow->SelectedFonts(), QList<qint64>({3, 0, 2}));
         QCOMPARE(Read(kCollections), QByteArray("Book\nDisplay\n"));
 
@@ -777,7 +777,7 @@ private slots:
         QCOMPARE(Library().AllFonts.at(0)->Name, QStringLiteral("DejaVuSerif"));
         QVERIFY(mWindow->SelectedFonts().isEmpty());
         QCOMPARE(Collections()->SelectedRowIndex(), 0);
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_COLLECTION);
+        QCOMPARE(mWindow->Shown().kind, ShownKind::Collection);
         // The font files stay.
         for (const auto &[name, source] : kWorkFiles)
             QVERIFY(QFile::exists(Work(name)));
@@ -818,7 +818,7 @@ private slots:
             Collections()->SetSelectedRowIndex(0);
             QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
             QCOMPARE(Collections()->SelectedRowIndex(), 0);
-            QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
+            QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
         } else {
             Load(Collections(), 0);
         }

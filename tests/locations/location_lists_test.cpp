@@ -35,7 +35,7 @@
 using framework::ListBox;
 using namespace location_test;
 using library::FontFolder;
-using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
+using ShownKind = library::ShownLocation::Kind;
 
 namespace {
 
@@ -80,7 +80,7 @@ private:
 
     framework::Task Load(framework::CooperativeThread &thread)
     {
-        mLoads.append({mWindow->DisplayShowing(), mWindow->CurrentCollectionName(), mWindow->FontLocation()});
+        mLoads.append({mWindow->Shown().kind, mWindow->Shown().collectionName, mWindow->Shown().folder});
         while (mHoldLoad)
             co_await thread.Yield();
         // The end lets the window take the next task.
@@ -137,7 +137,7 @@ private:
 
     struct LoadStart
     {
-        DISPLAY_TYPE showing;
+        ShownKind showing;
         QString collection;
         std::shared_ptr<FontFolder> folder;
     };
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(Tags(Collections()), QList<int>({0, 1}));
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::NO_LOCATION);
+        QCOMPARE(mWindow->Shown().kind, ShownKind::None);
         QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
         QVERIFY(Folders()->AcceptsDroppedText());
         QVERIFY(Collections()->AcceptsDroppedText());
@@ -242,13 +242,13 @@ private slots:
         ClickRow(Folders(), 1);
         QVERIFY(mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
+        QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
         // The library's own entry, not a copy.
-        QCOMPARE(mWindow->FontLocation(), mWindow->FontLocations()->FontFolders.at(1));
+        QCOMPARE(mWindow->Shown().folder, mWindow->FontLocations()->FontFolders.at(1));
         QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Sans"));
         QVERIFY(mWindow->Tasks()->LoadingWindow());
         QTRY_COMPARE(mLoads.size(), 2);
-        QCOMPARE(mLoads.last().showing, DISPLAY_TYPE::FONT_FOLDER);
+        QCOMPARE(mLoads.last().showing, ShownKind::Folder);
         QCOMPARE(mLoads.last().folder->Folder, Folder("Sans"));
     }
 
@@ -265,12 +265,12 @@ private slots:
         ClickRow(Collections(), 1);
         QVERIFY(mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_COLLECTION);
-        QCOMPARE(mWindow->CurrentCollectionName(), QStringLiteral(" Display "));
+        QCOMPARE(mWindow->Shown().kind, ShownKind::Collection);
+        QCOMPARE(mWindow->Shown().collectionName, QStringLiteral(" Display "));
         QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Collection:  Display "));
         QVERIFY(mWindow->Tasks()->LoadingWindow() && mWindow->Tasks()->LoadingWindow() != firstWindow);
         QTRY_COMPARE(mLoads.size(), 2);
-        QCOMPARE(mLoads.last().showing, DISPLAY_TYPE::FONT_COLLECTION);
+        QCOMPARE(mLoads.last().showing, ShownKind::Collection);
         QCOMPARE(mLoads.last().collection, QStringLiteral(" Display "));
     }
 
@@ -280,17 +280,17 @@ private slots:
         Open();
         ClickRow(Folders(), 0);
         WaitForTheLoadToEnd();
-        const std::shared_ptr<FontFolder> folder = mWindow->FontLocation();
+        const std::shared_ptr<FontFolder> folder = mWindow->Shown().folder;
 
         QTest::mouseClick(mWindow->WindowsFontsButton(), Qt::LeftButton);
         QVERIFY(mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::WINDOWS_FONTS);
+        QCOMPARE(mWindow->Shown().kind, ShownKind::Installed);
         QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Installed Fonts"));
-        QCOMPARE(mWindow->FontLocation(), folder);
+        QCOMPARE(mWindow->Shown().folder, folder);
         QTRY_COMPARE(mLoads.size(), 2);
-        QCOMPARE(mLoads.last().showing, DISPLAY_TYPE::WINDOWS_FONTS);
+        QCOMPARE(mLoads.last().showing, ShownKind::Installed);
     }
 
     void aChoiceWhileALoadRunsIsIgnored_data()
@@ -321,9 +321,9 @@ private slots:
         QTest::qWait(20);
 
         QCOMPARE(mLoads.size(), 1);
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
+        QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
         QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Serif"));
-        QCOMPARE(mWindow->FontLocation()->Name, QStringLiteral("Serif"));
+        QCOMPARE(mWindow->Shown().folder->Name, QStringLiteral("Serif"));
         QCOMPARE(mWindow->Tasks()->LoadingWindow(), loading);
         QCOMPARE(Folders()->SelectedRowIndex(), choice == QLatin1String("folder") ? 1 : 0);
     }
@@ -338,7 +338,7 @@ private slots:
         ClickRow(Folders(), 0, Qt::ControlModifier);
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->StatusLabel()->text(), QStringLiteral(" Please select a Font Folder"));
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
+        QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
         QCOMPARE(mLoads.size(), 1);
     }
 
@@ -354,7 +354,7 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(mLoads.size(), 1);
         QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
+        QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QVERIFY(mBoxes->shown.isEmpty());
     }
@@ -392,7 +392,7 @@ private slots:
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Caution);
         QVERIFY(mLoads.isEmpty());
         QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::NO_LOCATION);
+        QCOMPARE(mWindow->Shown().kind, ShownKind::None);
     }
 
     // A collection that cannot be shown keeps its row chosen, for Edit to
@@ -410,7 +410,7 @@ private slots:
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         QVERIFY(mBoxes->shown.first().message.contains(QStringLiteral("separator")));
         QCOMPARE(mLoads.size(), 1);
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::NO_LOCATION);
+        QCOMPARE(mWindow->Shown().kind, ShownKind::None);
         QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Fonts"));
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(Collections()->SelectedRowIndex(), 0);
@@ -425,7 +425,7 @@ private slots:
         QCOMPARE(Collections()->SelectedRowIndex(), 0);
         ClickRow(Collections(), 0);
         QTRY_COMPARE(mLoads.size(), 2);
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_COLLECTION);
+        QCOMPARE(mWindow->Shown().kind, ShownKind::Collection);
         QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Collection: Book"));
     }
 
@@ -690,7 +690,7 @@ private slots:
         Open();
         ClickRow(Folders(), 1);
         WaitForTheLoadToEnd();
-        const std::shared_ptr<FontFolder> shown = mWindow->FontLocation();
+        const std::shared_ptr<FontFolder> shown = mWindow->Shown().folder;
         framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Mono faces"), Folder("Mono")));
         Toolbar("EditToolItem");
 
@@ -904,7 +904,7 @@ private slots:
         QVERIFY(!QFile::exists(DataPath(QStringLiteral("Book-FontCollection.cfg"))));
         QCOMPARE(Read(QStringLiteral("Display-FontCollection.cfg")), QByteArray("B\n/b.ttf\n"));
         // The collection shown now goes by its new name.
-        QCOMPARE(mWindow->CurrentCollectionName(), QStringLiteral("Book faces"));
+        QCOMPARE(mWindow->Shown().collectionName, QStringLiteral("Book faces"));
         QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Collection: Book faces"));
         QCOMPARE(mLoads.size(), 1);
     }
@@ -944,7 +944,7 @@ private slots:
         QCOMPARE(Read(kCollections), QByteArray("Book\n"));
         QCOMPARE(Read(QStringLiteral("Book-FontCollection.cfg")), QByteArray("A\n/a.ttf\n"));
         QCOMPARE(Read(QStringLiteral("Taken-FontCollection.cfg")), QByteArray("Z\n/z.ttf\n"));
-        QCOMPARE(mWindow->CurrentCollectionName(), QStringLiteral("Book"));
+        QCOMPARE(mWindow->Shown().collectionName, QStringLiteral("Book"));
     }
 
     void deleteTakesTheFontListAlong()

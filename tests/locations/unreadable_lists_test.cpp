@@ -41,7 +41,7 @@
 using framework::ListBox;
 using namespace location_test;
 using framework::MessageBoxIcon;
-using DISPLAY_TYPE = MainWindow::DISPLAY_TYPE;
+using ShownKind = library::ShownLocation::Kind;
 
 namespace {
 
@@ -128,7 +128,7 @@ private:
 
     framework::Task Load(framework::CooperativeThread &thread)
     {
-        mLoads.append(mWindow->DisplayShowing());
+        mLoads.append(mWindow->Shown().kind);
         co_await thread.Yield();
         // The end lets the window take the next task.
         thread.AddUserInterfaceUpdate(QStringLiteral("end"));
@@ -177,7 +177,7 @@ private:
     static QString Stop() { return QString::number(int(MessageBoxIcon::Stop)) + QStringLiteral(": "); }
     static QString Caution() { return QString::number(int(MessageBoxIcon::Caution)) + QStringLiteral(": "); }
 
-    QList<DISPLAY_TYPE> mLoads;
+    QList<ShownKind> mLoads;
     int mDialogs = 0;
 
 private slots:
@@ -536,7 +536,7 @@ private slots:
             Collections()->SetSelectedRowIndex(-1);
             ClickRow(Collections(), 0);
             QCOMPARE(mLoads.size(), 1);
-            QCOMPARE(mWindow->CurrentCollectionName(), QStringLiteral("Rescued"));
+            QCOMPARE(mWindow->Shown().collectionName, QStringLiteral("Rescued"));
         } else {
             mBoxes->answers = {0};
             Toolbar("DeleteToolItem");
@@ -591,8 +591,8 @@ private slots:
         // no command acts on a location whose row is not chosen.
         QCOMPARE(Folders()->SelectedRowIndex(), 1);
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::NO_LOCATION);
-        QCOMPARE(mWindow->FontLocation(), nullptr);
+        QCOMPARE(mWindow->Shown().kind, ShownKind::None);
+        QCOMPARE(mWindow->Shown().folder, nullptr);
         QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Fonts"));
         mBoxes->shown.clear();
         {
@@ -690,7 +690,7 @@ private slots:
         QVERIFY(Write(kFolders, FolderLines({"Serif", "Sans"})));
         Open();
         ClickRow(Folders(), 1);
-        const auto shown = mWindow->FontLocation();
+        const auto shown = mWindow->Shown().folder;
         const qsizetype loads = mLoads.size();
         QVERIFY(QFile::remove(DataPath(kFolders)));
         Block(kFolders, QStringLiteral("folder"));
@@ -711,9 +711,9 @@ private slots:
         QCOMPARE(Folders()->SelectedRowIndex(), 2);
         QCOMPARE(Read(kFolders), FolderLines({"Display", "Serif", "Mono"}));
         // The font area still shows the folder, which is the entry edited.
-        QCOMPARE(mWindow->FontLocation(), shown);
+        QCOMPARE(mWindow->Shown().folder, shown);
         QCOMPARE(shown->Name, QStringLiteral("Mono"));
-        QCOMPARE(mWindow->DisplayShowing(), DISPLAY_TYPE::FONT_FOLDER);
+        QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
         QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Sans"));
         QCOMPARE(mLoads.size(), loads);
     }

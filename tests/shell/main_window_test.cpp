@@ -106,7 +106,7 @@ private slots:
     void stateBeforeTheOpening()
     {
         MainWindow window;
-        QCOMPARE(window.DisplayShowing(), MainWindow::DISPLAY_TYPE::NO_LOCATION);
+        QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::None);
         QCOMPARE(window.PreviewType(), MainWindow::PREVIEW::BOX);
         QCOMPARE(window.FontPreviewBoxSize(), 200);
         QCOMPARE(window.FontPreviewTextSize(), 28);
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(window.FontPanels().isEmpty());
         QVERIFY(window.SelectedFonts().isEmpty());
         QVERIFY(!window.FontLocations());
-        QVERIFY(!window.FontLocation());
+        QVERIFY(!window.Shown().folder);
         QVERIFY(!window.Tasks()->LoadingWindow());
         QVERIFY(!window.Preview()->Window());
         QVERIFY(window.PreviewText().isEmpty());
@@ -365,7 +365,7 @@ private slots:
             QCOMPARE(panel->BoxSize(), 200);
             QCOMPARE(panel->TextSize(), 28);
         }
-        QCOMPARE(window.DisplayShowing(), MainWindow::DISPLAY_TYPE::NO_LOCATION);
+        QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::None);
         QCOMPARE(window.FontFolderListBox()->font().pointSize(), 16);
         QCOMPARE(window.CollectionListBox()->font().pointSize(), 16);
         QVERIFY(QApplication::quitOnLastWindowClosed());

@@ -48,7 +48,7 @@ private slots:
 
         // The installed fonts.
         QTest::mouseClick(window.WindowsFontsButton(), Qt::LeftButton);
-        QCOMPARE(window.DisplayShowing(), MainWindow::DISPLAY_TYPE::WINDOWS_FONTS);
+        QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::Installed);
         QCOMPARE(window.FontBox()->title(), QStringLiteral("Installed Fonts"));
         QVERIFY(WaitForTheLoad(window));
         const auto &library = *window.FontLocations();
@@ -67,7 +67,7 @@ private slots:
         // A collection: its two fonts, drawn.
         window.LocationTabPanel()->setCurrentIndex(1);
         ClickRow(window.CollectionListBox(), 0);
-        QCOMPARE(window.DisplayShowing(), MainWindow::DISPLAY_TYPE::FONT_COLLECTION);
+        QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::Collection);
         QVERIFY(WaitForTheLoad(window));
         QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
         QCOMPARE(window.StatusLabel()->text().left(47),
@@ -78,7 +78,7 @@ private slots:
         // A folder, then only its TrueType fonts, then a search.
         window.LocationTabPanel()->setCurrentIndex(0);
         ClickRow(window.FontFolderListBox(), 0);
-        QCOMPARE(window.DisplayShowing(), MainWindow::DISPLAY_TYPE::FONT_FOLDER);
+        QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::Folder);
         QCOMPARE(window.FontBox()->title(), QStringLiteral("Font Folder: DejaVu"));
         QVERIFY(WaitForTheLoad(window));
         const qsizetype dejaVuCount = window.FontLocations()->AllFonts.size();

@@ -311,7 +311,7 @@ private slots:
             window.Commands()->FileEdit()->trigger();
         }
         QCOMPARE(list->RowTextAt(row), QStringLiteral("New"));
-        QCOMPARE(window.CurrentCollectionName(), QStringLiteral("New"));
+        QCOMPARE(window.Shown().collectionName, QStringLiteral("New"));
         QCOMPARE(ListedFilesOf(kFamily), QStringList({LinkOf(bold), LinkOf(regular)}));
 
         window.Commands()->DeactivateFonts();
@@ -321,7 +321,7 @@ private slots:
             QCOMPARE(ActivationEntries().size(), 2);
             ClickRow(window, window.CollectionListBox(), 0);
             QVERIFY(WaitForTaskEnd(window));
-            QCOMPARE(window.CurrentCollectionName(), QStringLiteral("Old"));
+            QCOMPARE(window.Shown().collectionName, QStringLiteral("Old"));
             window.Commands()->DeactivateFonts();
             QVERIFY(WaitForTaskEnd(window));
         }
@@ -380,7 +380,7 @@ private slots:
             QVERIFY(window.Commands()->FileEdit()->isEnabled());
             window.Commands()->FileEdit()->trigger();
         }
-        QCOMPARE(window.FontLocation()->Folder, newFolder);
+        QCOMPARE(window.Shown().folder->Folder, newFolder);
 
         if (reloaded) {
             QVERIFY(LoadFolder(window, newFolder));

@@ -26,7 +26,7 @@ using framework::UserInterfaceMessage;
 using framework::UserInterfaceMessages;
 using platform::RecordingFontRegistration;
 using CallKind = platform::RecordingFontRegistration::Call::Kind;
-using Shown = MainWindow::DISPLAY_TYPE;
+using ShownKind = library::ShownLocation::Kind;
 using Kind = FontTasks::Kind;
 
 namespace {
@@ -92,7 +92,7 @@ public:
     StandInHost(QStringList &log, QWidget &owner) : mLog(log), mOwner(owner) {}
 
     std::shared_ptr<library::FontLocations> FontLibrary() const override { return library; }
-    Location ShownLocation() const override { return shown; }
+    library::ShownLocation ShownLocation() const override { return shown; }
     void ShowLoadedFonts() override { Note(QStringLiteral("fonts shown")); }
     void UpdateCommands() override { Note(QStringLiteral("commands updated")); }
     QWidget *LoadingWindowOwner() const override { return &mOwner; }
@@ -105,7 +105,7 @@ public:
     }
 
     std::shared_ptr<library::FontLocations> library = std::make_shared<library::FontLocations>();
-    Location shown;
+    library::ShownLocation shown;
     FontTasks *tasks = nullptr;
 
 private:
@@ -117,7 +117,7 @@ private:
 
 Q_DECLARE_METATYPE(CancelBy)
 Q_DECLARE_METATYPE(Kind)
-Q_DECLARE_METATYPE(FontTasksHost::Location::Kind)
+Q_DECLARE_METATYPE(library::ShownLocation::Kind)
 Q_DECLARE_METATYPE(platform::RecordingFontRegistration::Call::Kind)
 
 class FontTasksTest : public QObject
@@ -163,8 +163,8 @@ private slots:
         QVERIFY(OpenWindow(window));
         TaskRecorder recorder(window);
         mBoxes->window = &window;
-        window.SetDisplayShowing(Shown::FONT_FOLDER);
-        window.SetFontLocation(std::make_shared<library::FontFolder>("Folder", folder));
+        window.SetShown(
+            {ShownKind::Folder, std::make_shared<library::FontFolder>("Folder", folder), QString()});
 
         QVERIFY(window.Tasks()->Start(Kind::Load));
         // The window is there at once, before any message; the start did not wait.
@@ -225,10 +225,10 @@ private slots:
     {
         QTest::addColumn<int>("display");
         QTest::addColumn<QString>("location");
-        QTest::newRow("missing folder") << int(Shown::FONT_FOLDER) << QStringLiteral("missing");
-        QTest::newRow("empty folder") << int(Shown::FONT_FOLDER) << QStringLiteral("empty");
-        QTest::newRow("collection without fonts") << int(Shown::FONT_COLLECTION) << QStringLiteral("None");
-        QTest::newRow("no location chosen") << int(Shown::NO_LOCATION) << QString();
+        QTest::newRow("missing folder") << int(ShownKind::Folder) << QStringLiteral("missing");
+        QTest::newRow("empty folder") << int(ShownKind::Folder) << QStringLiteral("empty");
+        QTest::newRow("collection without fonts") << int(ShownKind::Collection) << QStringLiteral("None");
+        QTest::newRow("no location chosen") << int(ShownKind::None) << QString();
     }
 
     void loadOfNothingOpensAndClosesTheWindow()
@@ -238,10 +238,9 @@ private slots:
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
         TaskRecorder recorder(window);
-        window.SetDisplayShowing(Shown(display));
         const QString folder = location == QLatin1String("empty") ? NewFolder() : mFolders.filePath(location);
-        window.SetFontLocation(std::make_shared<library::FontFolder>("Folder", folder));
-        window.SetCurrentCollectionName(location);
+        window.SetShown(
+            {ShownKind(display), std::make_shared<library::FontFolder>("Folder", folder), location});
 
         QVERIFY(window.Tasks()->Start(Kind::Load));
         QVERIFY(WaitForTaskEnd(window));
@@ -281,8 +280,8 @@ private slots:
             if (batch == pressAfterBatch)
                 PressCancel(window.Tasks()->LoadingWindow(), how);
         };
-        window.SetDisplayShowing(Shown::FONT_FOLDER);
-        window.SetFontLocation(std::make_shared<library::FontFolder>("Folder", folder));
+        window.SetShown(
+            {ShownKind::Folder, std::make_shared<library::FontFolder>("Folder", folder), QString()});
         QVERIFY(window.Tasks()->Start(Kind::Load));
         if (pressAfterBatch < 0)
             PressCancel(window.Tasks()->LoadingWindow(), how);
@@ -310,8 +309,7 @@ private slots:
         TaskRecorder recorder(window);
         mBoxes->window = &window;
         // A folder shown without a folder record: the loader fails at once.
-        window.SetDisplayShowing(Shown::FONT_FOLDER);
-        window.SetFontLocation(nullptr);
+        window.SetShown({ShownKind::Folder, nullptr, QString()});
 
         QVERIFY(window.Tasks()->Start(Kind::Load));
         QVERIFY(WaitForTaskEnd(window));
@@ -578,16 +576,16 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("activate the installed fonts")
-            << Kind::Activate << int(Shown::WINDOWS_FONTS)
+            << Kind::Activate << int(ShownKind::Installed)
             << QStringLiteral("You cannot activate fonts that are already installed on this computer.");
         QTest::newRow("activate with no location")
-            << Kind::Activate << int(Shown::NO_LOCATION)
+            << Kind::Activate << int(ShownKind::None)
             << QStringLiteral("You must have a Font Folder or Font Collection selected to activate fonts.");
         QTest::newRow("deactivate the installed fonts")
-            << Kind::Deactivate << int(Shown::WINDOWS_FONTS)
+            << Kind::Deactivate << int(ShownKind::Installed)
             << QStringLiteral("You cannot deactivate fonts that are already installed on this computer.");
         QTest::newRow("deactivate with no location")
-            << Kind::Deactivate << int(Shown::NO_LOCATION)
+            << Kind::Deactivate << int(ShownKind::None)
             << QStringLiteral("You must have a Font Folder or Font Collection selected to deactivate fonts.");
     }
 
@@ -602,7 +600,7 @@ private slots:
         // The lists hold fonts, so a result would have something to count.
         QVERIFY(LoadFolder(window, FolderOfFonts(2)));
         mRegistration->calls.clear();
-        window.SetDisplayShowing(Shown(display));
+        window.SetShown({ShownKind(display), window.Shown().folder, window.Shown().collectionName});
         window.Tasks()->SetCancel(true);
         TaskRecorder recorder(window);
 
@@ -833,7 +831,7 @@ private slots:
     // result, and the end told once.
     void tasksWorkThroughTheirHost_data()
     {
-        using Where = FontTasksHost::Location::Kind;
+        using Where = library::ShownLocation::Kind;
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<Where>("where");
         QTest::addColumn<QStringList>("log");
@@ -855,7 +853,7 @@ private slots:
                    QStringList{"status: Deactivated 2" + kDeactivatedTail, "finished"}
             << QString() << 2;
         QTest::newRow("activation of the installed fonts")
-            << Kind::Activate << Where::InstalledFonts
+            << Kind::Activate << Where::Installed
             << QStringList{"status: Activating fonts"} + end + QStringList{"finished"}
             << QStringLiteral("You cannot activate fonts that are already installed on this computer.") << 0;
     }
@@ -863,7 +861,7 @@ private slots:
     void tasksWorkThroughTheirHost()
     {
         QFETCH(Kind, kind);
-        QFETCH(FontTasksHost::Location::Kind, where);
+        QFETCH(library::ShownLocation::Kind, where);
         QFETCH(QStringList, log);
         QFETCH(QString, refusal);
         QFETCH(int, registrations);
@@ -903,7 +901,7 @@ private slots:
         QVERIFY(loading->IsClosed());
         QCOMPARE(mRegistration->calls.size(), registrations);
         // The fonts are held for the location shown.
-        const QString location = where == FontTasksHost::Location::Kind::Folder
+        const QString location = where == library::ShownLocation::Kind::Folder
                                      ? platform::FolderLocation(folder)
                                      : platform::CollectionLocation(QStringLiteral("Collection"));
         for (const RecordingFontRegistration::Call &call : mRegistration->calls)

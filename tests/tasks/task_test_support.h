@@ -153,8 +153,8 @@ using test_support::Fixture;
 // Loads the folder through the loading thread and waits for its end.
 inline bool LoadFolder(MainWindow &window, const QString &path)
 {
-    window.SetDisplayShowing(MainWindow::DISPLAY_TYPE::FONT_FOLDER);
-    window.SetFontLocation(std::make_shared<library::FontFolder>(QStringLiteral("Test folder"), path));
+    window.SetShown({library::ShownLocation::Kind::Folder,
+                     std::make_shared<library::FontFolder>(QStringLiteral("Test folder"), path), QString()});
     return window.Tasks()->Start(FontTasks::Kind::Load) && WaitForTaskEnd(window);
 }
 
@@ -165,7 +165,6 @@ inline bool LoadCollection(MainWindow &window, const QString &name, const QStrin
     for (const QString &file : files)
         fonts.append(std::make_shared<library::FontFace>(QFileInfo(file).completeBaseName(), file));
     window.FontLocations()->SaveCollectionfonts(name, fonts);
-    window.SetDisplayShowing(MainWindow::DISPLAY_TYPE::FONT_COLLECTION);
-    window.SetCurrentCollectionName(name);
+    window.SetShown({library::ShownLocation::Kind::Collection, nullptr, name});
     return window.Tasks()->Start(FontTasks::Kind::Load) && WaitForTaskEnd(window);
 }
