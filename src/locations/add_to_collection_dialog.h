@@ -46,12 +46,12 @@ public:
 
     // ---- Event handlers -----------------------------------------------------
     // A row chosen: the name is the row's text as it stands.
-    void CollectionComboBox_SelectionChanged();
+    void OnCollectionChosen();
     // The text edited by the user: the name is the text without blanks at
     // either end.
-    void CollectionComboBox_TextChanged();
-    void OKButton_Pressed();
-    void CancelButton_Pressed();
+    void OnCollectionTextEdited();
+    void OnOkClicked();
+    void OnCancelClicked();
 
 private:
     // Makes `row` the combo box's current row and takes its text as the name,

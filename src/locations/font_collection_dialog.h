@@ -52,9 +52,9 @@ public:
     QLabel *HintLabel() const { return mHintLabel; }
 
     // ---- Event handlers -----------------------------------------------------
-    void NameTextField_TextChanged();
-    void CancelButton_Pressed();
-    void OKButton_Pressed();
+    void OnNameEdited();
+    void OnCancelClicked();
+    void OnOkClicked();
 
     // Enables OK exactly when the name can be stored, shows why not in the
     // hint, and returns whether OK is enabled.

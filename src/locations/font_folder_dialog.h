@@ -66,11 +66,11 @@ public:
     QLabel *HintLabel() const { return mHintLabel; }
 
     // ---- Event handlers -----------------------------------------------------
-    void NameTextField_TextChanged();
-    void FolderTextField_TextChanged();
-    void BrowseButton_Pressed();
-    void CancelButton_Pressed();
-    void OKButton_Pressed();
+    void OnNameEdited();
+    void OnFolderEdited();
+    void OnBrowseClicked();
+    void OnCancelClicked();
+    void OnOkClicked();
 
     // Enables OK exactly when the entry can be stored, shows why not in the
     // hint, and returns whether OK is enabled.
