@@ -68,8 +68,8 @@ AddToCollectionWindow::AddToCollectionWindow(QWidget *parent) : QDialog(parent)
     mCancelButton->setGeometry(183, 86, 80, 22);
     connect(mCancelButton, &QPushButton::clicked, this, &AddToCollectionWindow::OnCancelClicked);
 
-    mLabel1 = entry_names::MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Font Collection Name:"),
-                                     QRect(20, 20, 164, 20));
+    mNameLabel = entry_names::MakeLabel(this, QStringLiteral("NameLabel"),
+                                        QStringLiteral("Font Collection Name:"), QRect(20, 20, 164, 20));
 
     setTabOrder(mCollectionComboBox, mOKButton);
     setTabOrder(mOKButton, mCancelButton);

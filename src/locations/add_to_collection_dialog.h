@@ -42,7 +42,7 @@ public:
     QComboBox *CollectionComboBox() const { return mCollectionComboBox; }
     QPushButton *OKButton() const { return mOKButton; }
     QPushButton *CancelButton() const { return mCancelButton; }
-    QLabel *Label1() const { return mLabel1; }
+    QLabel *NameLabel() const { return mNameLabel; }
 
     // ---- Event handlers -----------------------------------------------------
     // A row chosen: the name is the row's text as it stands.
@@ -65,5 +65,5 @@ private:
     QComboBox *mCollectionComboBox = nullptr;
     QPushButton *mOKButton = nullptr;
     QPushButton *mCancelButton = nullptr;
-    QLabel *mLabel1 = nullptr;
+    QLabel *mNameLabel = nullptr;
 };

@@ -45,7 +45,7 @@ FontCollectionWindow::FontCollectionWindow(QWidget *parent) : QDialog(parent)
 {
     entry_names::SetUpDialogWindow(this, QStringLiteral("FontCollectionWindow"), kNewTitle, kHeight);
 
-    mLabel1 = entry_names::MakeNameLabel(this, QStringLiteral("Font Collection Name:"));
+    mNameLabel = entry_names::MakeNameLabel(this, QStringLiteral("Font Collection Name:"));
     mNameTextField = entry_names::MakeNameTextField(this);
     connect(mNameTextField, &QLineEdit::textChanged, this, &FontCollectionWindow::OnNameEdited);
 

@@ -45,7 +45,7 @@ public:
     void SetCurrentName(const QString &name);
 
     // ---- Controls -----------------------------------------------------------
-    QLabel *Label1() const { return mLabel1; }
+    QLabel *NameLabel() const { return mNameLabel; }
     QLineEdit *NameTextField() const { return mNameTextField; }
     QPushButton *CancelButton() const { return mCancelButton; }
     QPushButton *OKButton() const { return mOKButton; }
@@ -66,7 +66,7 @@ private:
     bool mOKPressed = false;
     QString mCurrentName;
 
-    QLabel *mLabel1 = nullptr;
+    QLabel *mNameLabel = nullptr;
     QLineEdit *mNameTextField = nullptr;
     QPushButton *mCancelButton = nullptr;
     QPushButton *mOKButton = nullptr;

@@ -55,12 +55,12 @@ FontFolderWindow::FontFolderWindow(QWidget *parent) : QDialog(parent)
 {
     entry_names::SetUpDialogWindow(this, QStringLiteral("FontFolderWindow"), kNewTitle, kHeight);
 
-    mLabel1 = entry_names::MakeNameLabel(this, QStringLiteral("Font Folder Name:"));
+    mNameLabel = entry_names::MakeNameLabel(this, QStringLiteral("Font Folder Name:"));
     mNameTextField = entry_names::MakeNameTextField(this);
     connect(mNameTextField, &QLineEdit::textChanged, this, &FontFolderWindow::OnNameEdited);
 
-    mLabel2 = entry_names::MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Font Folder:"),
-                                     QRect(20, 86, 100, 20));
+    mFolderLabel = entry_names::MakeLabel(this, QStringLiteral("FolderLabel"), QStringLiteral("Font Folder:"),
+                                          QRect(20, 86, 100, 20));
 
     // Read-only: the folder is chosen with the browse button, never typed.
     mFolderTextField =
