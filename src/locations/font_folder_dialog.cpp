@@ -66,7 +66,7 @@ FontFolderWindow::FontFolderWindow(QWidget *parent) : QDialog(parent)
     mFolderTextField =
         entry_names::MakeTextField(this, QStringLiteral("FolderTextField"), QRect(20, 118, 341, 22));
     mFolderTextField->setReadOnly(true);
-    connect(mFolderTextField, &QLineEdit::textChanged, this, &FontFolderWindow::OnFolderEdited);
+    connect(mFolderTextField, &QLineEdit::textChanged, this, &FontFolderWindow::OnFolderChanged);
 
     mBrowseButton = new QPushButton(QStringLiteral("..."), this);
     mBrowseButton->setObjectName(QStringLiteral("BrowseButton"));
@@ -134,7 +134,7 @@ void FontFolderWindow::OnNameEdited()
     mOKButton->setEnabled(CheckInputValid());
 }
 
-void FontFolderWindow::OnFolderEdited()
+void FontFolderWindow::OnFolderChanged()
 {
     mFolder = mFolderTextField->text();
     mOKButton->setEnabled(CheckInputValid());

@@ -67,7 +67,7 @@ public:
 
     // ---- Event handlers -----------------------------------------------------
     void OnNameEdited();
-    void OnFolderEdited();
+    void OnFolderChanged();
     void OnBrowseClicked();
     void OnCancelClicked();
     void OnOkClicked();
