@@ -89,7 +89,7 @@ AboutWindow::AboutWindow() : QDialog(nullptr)
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
-    Event_Opening();
+    ShowVersion();
 }
 
 void AboutWindow::Layout()
@@ -109,18 +109,13 @@ void AboutWindow::Layout()
 
 void AboutWindow::CreateControls()
 {
-    _CreateControls0();
-}
-
-void AboutWindow::_CreateControls0()
-{
     mOKButton = new QPushButton(QStringLiteral("OK"), this);
     mOKButton->setObjectName(QStringLiteral("OKButton"));
     mOKButton->setGeometry(349, 142, 80, 22);
     mOKButton->setDefault(true);
-    connect(mOKButton, &QPushButton::clicked, this, &AboutWindow::OKButton_Pressed);
+    connect(mOKButton, &QPushButton::clicked, this, &QWidget::close);
 
-    // "Untitled" until the opening writes the name and version.
+    // "Untitled" until ShowVersion() writes the name and version.
     mAppLabel = MakeLabel(this, "AppLabel", QRect(199, 20, 380, 20), 16, false, QColor(0x40, 0x00, 0x80));
     mAppLabel->setText(QStringLiteral("Untitled"));
 
@@ -144,25 +139,14 @@ void AboutWindow::ShowModal()
     framework::RunModalDialog(*this);
 }
 
-void AboutWindow::Event_Opening()
+void AboutWindow::ShowVersion()
 {
     QCoreApplication *application = framework::CheckNotNil(QCoreApplication::instance(), "the application");
     framework::CheckNotNil(mAppLabel, "the about window's name label")
         ->setText(QStringLiteral("Typorama - ") + application->applicationVersion());
 }
 
-void AboutWindow::OKButton_Pressed()
-{
-    close();
-}
-
-bool AboutWindow::URLLabel_MouseDown(int, int)
-{
-    // Taking the press is what brings the release to the label.
-    return true;
-}
-
-void AboutWindow::URLLabel_MouseUp(int, int)
+void AboutWindow::OpenProductPage()
 {
     // Not the label's text: the label names the product page, a release opens
     // the page found. With no page to open the label is plain text, not a
@@ -180,17 +164,15 @@ bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() != Qt::LeftButton)
                 return false;
-            const QPoint at = mouse->position().toPoint();
-            const bool taken = URLLabel_MouseDown(at.x(), at.y());
-            mouse->setAccepted(taken);
-            return taken;
+            // Taking the press is what brings the release to the label.
+            mouse->accept();
+            return true;
         }
         if (event->type() == QEvent::MouseButtonRelease) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() != Qt::LeftButton)
                 return false;
-            const QPoint at = mouse->position().toPoint();
-            URLLabel_MouseUp(at.x(), at.y());
+            OpenProductPage();
             return true;
         }
     }

@@ -31,7 +31,7 @@ public:
     static constexpr int kHeight = 204;
 
     // The about window that is open, or a new one (its controls made and its
-    // opening run). A closed window is never returned again.
+    // version shown). A closed window is never returned again.
     static AboutWindow *Instance();
 
     // Shows the window modally, with no parent, and returns once it has
@@ -42,15 +42,9 @@ public:
     QLabel *AppLabel() const { return mAppLabel; }
     QLabel *URLLabel() const { return mURLLabel; }
 
-    void OKButton_Pressed();
-    bool URLLabel_MouseDown(int x, int y);
-    void URLLabel_MouseUp(int x, int y);
-    void Event_Opening();
-
 protected:
     void Layout();
     void CreateControls();
-    void _CreateControls0();
 
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -59,6 +53,11 @@ protected:
 
 private:
     AboutWindow();
+
+    // Writes the program's name and version into the name label.
+    void ShowVersion();
+    // What a click on the link label does: opens the page it names.
+    void OpenProductPage();
 
     QPixmap mBackdrop;
     bool mPlaced = false;

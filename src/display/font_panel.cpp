@@ -197,10 +197,10 @@ void FontPanelContainer::SetItalic(bool italic)
 void FontPanelContainer::SetSelected(bool selected)
 {
     mIsSelected = selected;
-    update(Rectangle1Rect());
+    update(CardRect());
 }
 
-QColor FontPanelContainer::Rectangle1FillColor() const
+QColor FontPanelContainer::CardFillColor() const
 {
     return mIsSelected ? kSelectedFill : kWhite;
 }
@@ -264,7 +264,7 @@ QRect FontPanelContainer::FontPanelCanvasRect() const
     return QRect(0, 0, width(), height());
 }
 
-QRect FontPanelContainer::Rectangle1Rect() const
+QRect FontPanelContainer::CardRect() const
 {
     return QRect(5, 5, qMax(0, width() - 10), qMax(0, height() - 10));
 }
@@ -488,12 +488,12 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
 
-    // Rectangle1: the card, with a one-pixel grey border.
-    const QRect card = Rectangle1Rect();
+    // The card, with a one-pixel grey border.
+    const QRect card = CardRect();
     if (card.isEmpty())
         return;
     painter.fillRect(card, kBorderColour);
-    painter.fillRect(card.adjusted(1, 1, -1, -1), Rectangle1FillColor());
+    painter.fillRect(card.adjusted(1, 1, -1, -1), CardFillColor());
     painter.setClipRect(card.adjusted(1, 1, -1, -1));
 
     // FontPreviewLabel: the sample in the font, its lines clear of the tags.
@@ -546,7 +546,7 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
 
 // ---- Mouse ------------------------------------------------------------------------
 
-bool FontPanelContainer::FontPanelCanvas_MouseDown(QMouseEvent *event)
+bool FontPanelContainer::HandlePress(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
         emit FontRightClicked(this);
@@ -562,7 +562,7 @@ bool FontPanelContainer::FontPanelCanvas_MouseDown(QMouseEvent *event)
     return true;
 }
 
-void FontPanelContainer::FontPanelCanvas_DoublePressed()
+void FontPanelContainer::HandleDoublePress()
 {
     emit FontDoubleClicked(this);
 }
@@ -662,7 +662,7 @@ QPixmap FontPanelContainer::DragPicture(const FontList &fonts, const QFont &font
     return picture;
 }
 
-void FontPanelContainer::FontPanelCanvas_MouseDrag()
+void FontPanelContainer::StartDrag()
 {
     const FontList fonts = DragFonts();
     auto *drag = new QDrag(this);
@@ -687,7 +687,7 @@ void FontPanelContainer::mousePressEvent(QMouseEvent *event)
     mPressPosition = event->position().toPoint();
     mPressTaken = false;
     mClickOnRelease = false;
-    mPressTaken = FontPanelCanvas_MouseDown(event);
+    mPressTaken = HandlePress(event);
 }
 
 void FontPanelContainer::mouseDoubleClickEvent(QMouseEvent *event)
@@ -697,9 +697,9 @@ void FontPanelContainer::mouseDoubleClickEvent(QMouseEvent *event)
     mPressTaken = false;
     mClickOnRelease = false;
     if (event->button() == Qt::LeftButton)
-        FontPanelCanvas_DoublePressed();
+        HandleDoublePress();
     else
-        FontPanelCanvas_MouseDown(event);
+        HandlePress(event);
 }
 
 void FontPanelContainer::mouseMoveEvent(QMouseEvent *event)
@@ -714,7 +714,7 @@ void FontPanelContainer::mouseMoveEvent(QMouseEvent *event)
     mPressTaken = false;
     // A drag, not a click: the selection stays as it is.
     mClickOnRelease = false;
-    FontPanelCanvas_MouseDrag();
+    StartDrag();
 }
 
 void FontPanelContainer::mouseReleaseEvent(QMouseEvent *event)

@@ -122,8 +122,8 @@ public:
     QString FontNameShownText() const { return mShownName; }
     QString FontNumberLabelText() const { return mNumberText; }
     QString FontTypeLabelText() const { return mTypeText; }
-    // The fill of Rectangle1: white, or light grey while selected.
-    QColor Rectangle1FillColor() const;
+    // The fill of the card: white, or light grey while selected.
+    QColor CardFillColor() const;
     // The face chosen for the sample (before size and style), and the font
     // with the panel's size and style, as Qt would draw them. Asking for them
     // may add the font's file to Qt's database; painting never does.
@@ -172,7 +172,7 @@ public:
 
     // ---- Where the parts lie, in panel coordinates ---------------------------
     QRect FontPanelCanvasRect() const;
-    QRect Rectangle1Rect() const;
+    QRect CardRect() const;
     QRect FontNameLabelRect() const;
     QRect FontTypeLabelRect() const;
     QRect FontPreviewLabelRect() const;
@@ -189,10 +189,10 @@ protected:
     // unselected panel raises FontClicked at once. A press on a selected
     // panel keeps the selection, which a drag may then carry: FontClicked
     // follows on the release, and only when no drag started.
-    bool FontPanelCanvas_MouseDown(QMouseEvent *event);
-    void FontPanelCanvas_DoublePressed();
+    bool HandlePress(QMouseEvent *event);
+    void HandleDoublePress();
     // Starts the drag of the panel's fonts (DragFonts()) with its sample text.
-    void FontPanelCanvas_MouseDrag();
+    void StartDrag();
 
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -493,11 +493,12 @@ framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> f
             Send(thread, kEnd);
             co_return;
         }
-        // The listing's path is absolute and clean already.
-        const framework::FolderItem item(listing.folder + name);
-        const auto font = std::make_shared<FontFace>(item);
+        // The listing's path is absolute and clean already, and the listing
+        // found the file regular: the private addition need not look again.
+        const QString path = listing.folder + name;
+        const auto font = std::make_shared<FontFace>(framework::FolderItem(path));
         ClassifyFont(font, listedCount);
-        FontFace::TemporarilyInstallFont(item, true);
+        platform::CurrentFontRegistration().AddListedFileForThisProgram(path);
         Send(thread, kIncrement);
         co_await thread->Yield();
     }

@@ -50,27 +50,26 @@ AddToCollectionWindow::AddToCollectionWindow(QWidget *parent) : QDialog(parent)
     mCollectionComboBox->setCompleter(nullptr);
     mCollectionComboBox->setInsertPolicy(QComboBox::NoInsert);
     connect(mCollectionComboBox, &QComboBox::currentIndexChanged, this,
-            &AddToCollectionWindow::CollectionComboBox_SelectionChanged);
+            &AddToCollectionWindow::OnCollectionChosen);
     // A row picked from the list counts even when it was current already:
     // it replaces a name typed since, which left the row current.
-    connect(mCollectionComboBox, &QComboBox::activated, this,
-            &AddToCollectionWindow::CollectionComboBox_SelectionChanged);
+    connect(mCollectionComboBox, &QComboBox::activated, this, &AddToCollectionWindow::OnCollectionChosen);
     // Only the user's edits: a chosen row sets the text too, and is taken
     // as it stands.
     connect(mCollectionComboBox->lineEdit(), &QLineEdit::textEdited, this,
-            &AddToCollectionWindow::CollectionComboBox_TextChanged);
+            &AddToCollectionWindow::OnCollectionTextEdited);
 
     mOKButton = entry_names::MakeOKButton(this, 86);
     mOKButton->setGeometry(91, 86, 80, 22);
     // Any name may be confirmed; the question after OK is the check.
     mOKButton->setEnabled(true);
-    connect(mOKButton, &QPushButton::clicked, this, &AddToCollectionWindow::OKButton_Pressed);
+    connect(mOKButton, &QPushButton::clicked, this, &AddToCollectionWindow::OnOkClicked);
     mCancelButton = entry_names::MakeCancelButton(this, 86);
     mCancelButton->setGeometry(183, 86, 80, 22);
-    connect(mCancelButton, &QPushButton::clicked, this, &AddToCollectionWindow::CancelButton_Pressed);
+    connect(mCancelButton, &QPushButton::clicked, this, &AddToCollectionWindow::OnCancelClicked);
 
-    mLabel1 = entry_names::MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Font Collection Name:"),
-                                     QRect(20, 20, 164, 20));
+    mNameLabel = entry_names::MakeLabel(this, QStringLiteral("NameLabel"),
+                                        QStringLiteral("Font Collection Name:"), QRect(20, 20, 164, 20));
 
     setTabOrder(mCollectionComboBox, mOKButton);
     setTabOrder(mOKButton, mCancelButton);
@@ -131,26 +130,26 @@ void AddToCollectionWindow::SelectRow(int row)
         const QSignalBlocker quiet(mCollectionComboBox);
         mCollectionComboBox->setCurrentIndex(row);
     }
-    CollectionComboBox_SelectionChanged();
+    OnCollectionChosen();
 }
 
-void AddToCollectionWindow::CollectionComboBox_SelectionChanged()
+void AddToCollectionWindow::OnCollectionChosen()
 {
     mName = mCollectionComboBox->currentText();
 }
 
-void AddToCollectionWindow::CollectionComboBox_TextChanged()
+void AddToCollectionWindow::OnCollectionTextEdited()
 {
     mName = mCollectionComboBox->currentText().trimmed();
 }
 
-void AddToCollectionWindow::OKButton_Pressed()
+void AddToCollectionWindow::OnOkClicked()
 {
     mOKPressed = true;
     accept();
 }
 
-void AddToCollectionWindow::CancelButton_Pressed()
+void AddToCollectionWindow::OnCancelClicked()
 {
     mOKPressed = false;
     reject();

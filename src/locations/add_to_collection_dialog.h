@@ -42,16 +42,16 @@ public:
     QComboBox *CollectionComboBox() const { return mCollectionComboBox; }
     QPushButton *OKButton() const { return mOKButton; }
     QPushButton *CancelButton() const { return mCancelButton; }
-    QLabel *Label1() const { return mLabel1; }
+    QLabel *NameLabel() const { return mNameLabel; }
 
     // ---- Event handlers -----------------------------------------------------
     // A row chosen: the name is the row's text as it stands.
-    void CollectionComboBox_SelectionChanged();
+    void OnCollectionChosen();
     // The text edited by the user: the name is the text without blanks at
     // either end.
-    void CollectionComboBox_TextChanged();
-    void OKButton_Pressed();
-    void CancelButton_Pressed();
+    void OnCollectionTextEdited();
+    void OnOkClicked();
+    void OnCancelClicked();
 
 private:
     // Makes `row` the combo box's current row and takes its text as the name,
@@ -65,5 +65,5 @@ private:
     QComboBox *mCollectionComboBox = nullptr;
     QPushButton *mOKButton = nullptr;
     QPushButton *mCancelButton = nullptr;
-    QLabel *mLabel1 = nullptr;
+    QLabel *mNameLabel = nullptr;
 };

@@ -57,7 +57,7 @@ QLineEdit *MakeTextField(QWidget *dialog, const QString &objectName, const QRect
 
 QLabel *MakeNameLabel(QWidget *dialog, const QString &text)
 {
-    return MakeLabel(dialog, QStringLiteral("Label1"), text, QRect(20, 20, 132, 20));
+    return MakeLabel(dialog, QStringLiteral("NameLabel"), text, QRect(20, 20, 132, 20));
 }
 
 QLineEdit *MakeNameTextField(QWidget *dialog)

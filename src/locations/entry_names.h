@@ -32,7 +32,7 @@ QLabel *MakeLabel(QWidget *dialog, const QString &objectName, const QString &tex
 
 QLineEdit *MakeTextField(QWidget *dialog, const QString &objectName, const QRect &geometry);
 
-// The name's label ("Label1") and field ("NameTextField") at the top of the
+// The name's label ("NameLabel") and field ("NameTextField") at the top of the
 // dialog.
 QLabel *MakeNameLabel(QWidget *dialog, const QString &text);
 QLineEdit *MakeNameTextField(QWidget *dialog);

@@ -45,14 +45,14 @@ FontCollectionWindow::FontCollectionWindow(QWidget *parent) : QDialog(parent)
 {
     entry_names::SetUpDialogWindow(this, QStringLiteral("FontCollectionWindow"), kNewTitle, kHeight);
 
-    mLabel1 = entry_names::MakeNameLabel(this, QStringLiteral("Font Collection Name:"));
+    mNameLabel = entry_names::MakeNameLabel(this, QStringLiteral("Font Collection Name:"));
     mNameTextField = entry_names::MakeNameTextField(this);
-    connect(mNameTextField, &QLineEdit::textChanged, this, &FontCollectionWindow::NameTextField_TextChanged);
+    connect(mNameTextField, &QLineEdit::textChanged, this, &FontCollectionWindow::OnNameEdited);
 
     mCancelButton = entry_names::MakeCancelButton(this, 94);
-    connect(mCancelButton, &QPushButton::clicked, this, &FontCollectionWindow::CancelButton_Pressed);
+    connect(mCancelButton, &QPushButton::clicked, this, &FontCollectionWindow::OnCancelClicked);
     mOKButton = entry_names::MakeOKButton(this, 94);
-    connect(mOKButton, &QPushButton::clicked, this, &FontCollectionWindow::OKButton_Pressed);
+    connect(mOKButton, &QPushButton::clicked, this, &FontCollectionWindow::OnOkClicked);
 
     mHintLabel = entry_names::MakeHintLabel(this, QRect(20, 82, 206, 50));
 
@@ -96,19 +96,19 @@ void FontCollectionWindow::SetCurrentName(const QString &name)
     CheckInputValid();
 }
 
-void FontCollectionWindow::NameTextField_TextChanged()
+void FontCollectionWindow::OnNameEdited()
 {
     mName = mNameTextField->text();
     mOKButton->setEnabled(CheckInputValid());
 }
 
-void FontCollectionWindow::CancelButton_Pressed()
+void FontCollectionWindow::OnCancelClicked()
 {
     mOKPressed = false;
     reject();
 }
 
-void FontCollectionWindow::OKButton_Pressed()
+void FontCollectionWindow::OnOkClicked()
 {
     mOKPressed = true;
     accept();

@@ -45,16 +45,16 @@ public:
     void SetCurrentName(const QString &name);
 
     // ---- Controls -----------------------------------------------------------
-    QLabel *Label1() const { return mLabel1; }
+    QLabel *NameLabel() const { return mNameLabel; }
     QLineEdit *NameTextField() const { return mNameTextField; }
     QPushButton *CancelButton() const { return mCancelButton; }
     QPushButton *OKButton() const { return mOKButton; }
     QLabel *HintLabel() const { return mHintLabel; }
 
     // ---- Event handlers -----------------------------------------------------
-    void NameTextField_TextChanged();
-    void CancelButton_Pressed();
-    void OKButton_Pressed();
+    void OnNameEdited();
+    void OnCancelClicked();
+    void OnOkClicked();
 
     // Enables OK exactly when the name can be stored, shows why not in the
     // hint, and returns whether OK is enabled.
@@ -66,7 +66,7 @@ private:
     bool mOKPressed = false;
     QString mCurrentName;
 
-    QLabel *mLabel1 = nullptr;
+    QLabel *mNameLabel = nullptr;
     QLineEdit *mNameTextField = nullptr;
     QPushButton *mCancelButton = nullptr;
     QPushButton *mOKButton = nullptr;

@@ -55,30 +55,30 @@ FontFolderWindow::FontFolderWindow(QWidget *parent) : QDialog(parent)
 {
     entry_names::SetUpDialogWindow(this, QStringLiteral("FontFolderWindow"), kNewTitle, kHeight);
 
-    mLabel1 = entry_names::MakeNameLabel(this, QStringLiteral("Font Folder Name:"));
+    mNameLabel = entry_names::MakeNameLabel(this, QStringLiteral("Font Folder Name:"));
     mNameTextField = entry_names::MakeNameTextField(this);
-    connect(mNameTextField, &QLineEdit::textChanged, this, &FontFolderWindow::NameTextField_TextChanged);
+    connect(mNameTextField, &QLineEdit::textChanged, this, &FontFolderWindow::OnNameEdited);
 
-    mLabel2 = entry_names::MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Font Folder:"),
-                                     QRect(20, 86, 100, 20));
+    mFolderLabel = entry_names::MakeLabel(this, QStringLiteral("FolderLabel"), QStringLiteral("Font Folder:"),
+                                          QRect(20, 86, 100, 20));
 
     // Read-only: the folder is chosen with the browse button, never typed.
     mFolderTextField =
         entry_names::MakeTextField(this, QStringLiteral("FolderTextField"), QRect(20, 118, 341, 22));
     mFolderTextField->setReadOnly(true);
-    connect(mFolderTextField, &QLineEdit::textChanged, this, &FontFolderWindow::FolderTextField_TextChanged);
+    connect(mFolderTextField, &QLineEdit::textChanged, this, &FontFolderWindow::OnFolderChanged);
 
     mBrowseButton = new QPushButton(QStringLiteral("..."), this);
     mBrowseButton->setObjectName(QStringLiteral("BrowseButton"));
     mBrowseButton->setToolTip(QStringLiteral("Browse for font folder"));
     mBrowseButton->setAutoDefault(false);
     mBrowseButton->setGeometry(373, 118, 37, 22);
-    connect(mBrowseButton, &QPushButton::clicked, this, &FontFolderWindow::BrowseButton_Pressed);
+    connect(mBrowseButton, &QPushButton::clicked, this, &FontFolderWindow::OnBrowseClicked);
 
     mCancelButton = entry_names::MakeCancelButton(this, 158);
-    connect(mCancelButton, &QPushButton::clicked, this, &FontFolderWindow::CancelButton_Pressed);
+    connect(mCancelButton, &QPushButton::clicked, this, &FontFolderWindow::OnCancelClicked);
     mOKButton = entry_names::MakeOKButton(this, 158);
-    connect(mOKButton, &QPushButton::clicked, this, &FontFolderWindow::OKButton_Pressed);
+    connect(mOKButton, &QPushButton::clicked, this, &FontFolderWindow::OnOkClicked);
 
     mHintLabel = entry_names::MakeHintLabel(this, QRect(20, 148, 206, 48));
 
@@ -128,19 +128,19 @@ void FontFolderWindow::SetEditedFolder(const std::shared_ptr<library::FontFolder
     CheckInputValid();
 }
 
-void FontFolderWindow::NameTextField_TextChanged()
+void FontFolderWindow::OnNameEdited()
 {
     mName = mNameTextField->text();
     mOKButton->setEnabled(CheckInputValid());
 }
 
-void FontFolderWindow::FolderTextField_TextChanged()
+void FontFolderWindow::OnFolderChanged()
 {
     mFolder = mFolderTextField->text();
     mOKButton->setEnabled(CheckInputValid());
 }
 
-void FontFolderWindow::BrowseButton_Pressed()
+void FontFolderWindow::OnBrowseClicked()
 {
     framework::FolderChooserRequest request;
     request.parent = this;
@@ -157,13 +157,13 @@ void FontFolderWindow::BrowseButton_Pressed()
         mFolderTextField->setText(QDir::toNativeSeparators(chosen));
 }
 
-void FontFolderWindow::CancelButton_Pressed()
+void FontFolderWindow::OnCancelClicked()
 {
     mOKPressed = false;
     reject();
 }
 
-void FontFolderWindow::OKButton_Pressed()
+void FontFolderWindow::OnOkClicked()
 {
     mOKPressed = true;
     accept();

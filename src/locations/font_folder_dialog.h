@@ -56,9 +56,9 @@ public:
     void SetEditedFolder(const std::shared_ptr<library::FontFolder> &folder);
 
     // ---- Controls -----------------------------------------------------------
-    QLabel *Label1() const { return mLabel1; }
+    QLabel *NameLabel() const { return mNameLabel; }
     QLineEdit *NameTextField() const { return mNameTextField; }
-    QLabel *Label2() const { return mLabel2; }
+    QLabel *FolderLabel() const { return mFolderLabel; }
     QLineEdit *FolderTextField() const { return mFolderTextField; }
     QPushButton *BrowseButton() const { return mBrowseButton; }
     QPushButton *CancelButton() const { return mCancelButton; }
@@ -66,11 +66,11 @@ public:
     QLabel *HintLabel() const { return mHintLabel; }
 
     // ---- Event handlers -----------------------------------------------------
-    void NameTextField_TextChanged();
-    void FolderTextField_TextChanged();
-    void BrowseButton_Pressed();
-    void CancelButton_Pressed();
-    void OKButton_Pressed();
+    void OnNameEdited();
+    void OnFolderChanged();
+    void OnBrowseClicked();
+    void OnCancelClicked();
+    void OnOkClicked();
 
     // Enables OK exactly when the entry can be stored, shows why not in the
     // hint, and returns whether OK is enabled.
@@ -83,9 +83,9 @@ private:
     bool mOKPressed = false;
     std::shared_ptr<library::FontFolder> mEditedFolder;
 
-    QLabel *mLabel1 = nullptr;
+    QLabel *mNameLabel = nullptr;
     QLineEdit *mNameTextField = nullptr;
-    QLabel *mLabel2 = nullptr;
+    QLabel *mFolderLabel = nullptr;
     QLineEdit *mFolderTextField = nullptr;
     QPushButton *mBrowseButton = nullptr;
     QPushButton *mCancelButton = nullptr;

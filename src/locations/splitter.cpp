@@ -14,10 +14,10 @@ using framework::AnchoredLayout;
 // While a mouse event is handled, the pointer's screen position is the one the
 // event carries: the cursor position that the platform reports may lag behind
 // the events or not follow them at all.
-class imSplitter::PointerScope
+class DockingSplitter::PointerScope
 {
 public:
-    PointerScope(imSplitter *splitter, const QMouseEvent *event)
+    PointerScope(DockingSplitter *splitter, const QMouseEvent *event)
         : mSplitter(splitter), mSaved(splitter->mEventPointer)
     {
         mSplitter->mEventPointer = event->globalPosition().toPoint();
@@ -27,50 +27,45 @@ public:
     PointerScope &operator=(const PointerScope &) = delete;
 
 private:
-    imSplitter *mSplitter;
+    DockingSplitter *mSplitter;
     std::optional<QPoint> mSaved;
 };
 
-imSplitter::imSplitter(QWidget *parent) : QWidget(parent)
+DockingSplitter::DockingSplitter(QWidget *parent) : QWidget(parent)
 {
     // The bar never takes the keyboard focus.
     setFocusPolicy(Qt::NoFocus);
 }
 
-imSplitter::~imSplitter() = default;
+DockingSplitter::~DockingSplitter() = default;
 
-void imSplitter::RaiseOpen()
+void DockingSplitter::RaiseOpen()
 {
     if (mOpened)
         return;
     mOpened = true;
-    Event_Open();
-}
-
-// ---- Opening and painting ----------------------------------------------------
-
-void imSplitter::Event_Open()
-{
     // Decided once: a later change of size does not turn the bar.
     if (height() < width()) {
         setCursor(Qt::SplitVCursor);
-        IsHorizontalSplitter = true;
+        mHorizontal = true;
     } else {
         setCursor(Qt::SplitHCursor);
-        IsHorizontalSplitter = false;
+        mHorizontal = false;
     }
-    mIsDockedPosition = imSplitterIs::NotDocked;
+    mDockedSide = DockSide::NotDocked;
     emit Open();
 }
 
-void imSplitter::paintEvent(QPaintEvent *)
+// ---- Painting ---------------------------------------------------------------
+
+void DockingSplitter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    Event_Paint(painter);
+    PaintBar(painter);
     emit Paint(&painter);
 }
 
-void imSplitter::Event_Paint(QPainter &g)
+void DockingSplitter::PaintBar(QPainter &g)
 {
     const int w = width();
     const int h = height();
@@ -87,7 +82,7 @@ void imSplitter::Event_Paint(QPainter &g)
     constexpr int kGripSpacing = 2;
     // A bar this thin has no room for three lines.
     constexpr int kThickestWithoutGrip = 9;
-    if (IsHorizontalSplitter) {
+    if (mHorizontal) {
         if (h <= kThickestWithoutGrip)
             return;
         const int x1 = static_cast<int>(w * 0.5 - kGripLength / 2);
@@ -104,7 +99,7 @@ void imSplitter::Event_Paint(QPainter &g)
     }
 }
 
-// ---- Mouse -------------------------------------------------------------------
+// ---- Mouse ------------------------------------------------------------------
 //
 // Only the left button drags the bar. Qt delivers a double-click as press,
 // release, double-click, release: the double-click stands for the second
@@ -114,7 +109,7 @@ void imSplitter::Event_Paint(QPainter &g)
 // did (a bar undocked to a place inside the release zone would dock again at
 // once).
 
-void imSplitter::mousePressEvent(QMouseEvent *event)
+void DockingSplitter::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
@@ -123,11 +118,11 @@ void imSplitter::mousePressEvent(QMouseEvent *event)
     PointerScope scope(this, event);
     mPendingDoubleClick.reset();
     const QPoint at = event->position().toPoint();
-    mTookPress = Event_MouseDown(at.x(), at.y());
+    mTookPress = TakePress(at.x(), at.y());
     event->setAccepted(mTookPress);
 }
 
-void imSplitter::mouseDoubleClickEvent(QMouseEvent *event)
+void DockingSplitter::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
@@ -135,13 +130,13 @@ void imSplitter::mouseDoubleClickEvent(QMouseEvent *event)
     }
     PointerScope scope(this, event);
     const QPoint at = event->position().toPoint();
-    mTookPress = Event_MouseDown(at.x(), at.y());
+    mTookPress = TakePress(at.x(), at.y());
     if (mTookPress)
         mPendingDoubleClick = at;
     event->setAccepted(mTookPress);
 }
 
-void imSplitter::mouseMoveEvent(QMouseEvent *event)
+void DockingSplitter::mouseMoveEvent(QMouseEvent *event)
 {
     if (!mTookPress || !event->buttons().testFlag(Qt::LeftButton)) {
         event->ignore();
@@ -149,10 +144,10 @@ void imSplitter::mouseMoveEvent(QMouseEvent *event)
     }
     PointerScope scope(this, event);
     const QPoint at = event->position().toPoint();
-    Event_MouseDrag(at.x(), at.y());
+    DragStep(at.x(), at.y());
 }
 
-void imSplitter::mouseReleaseEvent(QMouseEvent *event)
+void DockingSplitter::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !mTookPress) {
         event->ignore();
@@ -161,34 +156,34 @@ void imSplitter::mouseReleaseEvent(QMouseEvent *event)
     PointerScope scope(this, event);
     mTookPress = false;
     const QPoint at = event->position().toPoint();
-    Event_MouseUp(at.x(), at.y());
+    EndDrag(at.x(), at.y());
     if (const std::optional<QPoint> doubleClick = std::exchange(mPendingDoubleClick, std::nullopt))
-        Event_DoubleClick(doubleClick->x(), doubleClick->y());
+        ApplyDoubleClick(doubleClick->x(), doubleClick->y());
 }
 
-bool imSplitter::Event_MouseDown(int x, int y)
+bool DockingSplitter::TakePress(int x, int y)
 {
     const QPoint pointer = PointerPosition();
-    lastX = pointer.x();
-    lastY = pointer.y();
+    mLastX = pointer.x();
+    mLastY = pointer.y();
     emit MouseDown(x, y);
     return true;
 }
 
-void imSplitter::Event_MouseDrag(int x, int y)
+void DockingSplitter::DragStep(int x, int y)
 {
     MoveSplitter(0, 0);
     emit MouseDrag(x, y);
 }
 
-void imSplitter::Event_MouseUp(int x, int y)
+void DockingSplitter::EndDrag(int x, int y)
 {
     emit MouseUp(x, y);
     if (IsDocked())
         return;
     const int position = Position();
     const QSize window = WindowSize();
-    const int extent = IsHorizontalSplitter ? window.height() : window.width();
+    const int extent = mHorizontal ? window.height() : window.width();
     // Both zones are measured at the bar's before edge.
     if (position < DockBeforeSize)
         Dock(true);
@@ -196,7 +191,7 @@ void imSplitter::Event_MouseUp(int x, int y)
         Dock(false);
 }
 
-void imSplitter::Event_DoubleClick(int x, int y)
+void DockingSplitter::ApplyDoubleClick(int x, int y)
 {
     if (DoubleClickAction > 0) {
         if (IsDocked())
@@ -211,82 +206,82 @@ void imSplitter::Event_DoubleClick(int x, int y)
 
 // ---- Geometry ----------------------------------------------------------------
 
-QRect imSplitter::BarGeometry() const
+QRect DockingSplitter::BarGeometry() const
 {
     return AnchoredLayout::IntendedGeometry(this);
 }
 
-int imSplitter::Position() const
+int DockingSplitter::Position() const
 {
     const QRect bar = BarGeometry();
-    return IsHorizontalSplitter ? bar.top() : bar.left();
+    return mHorizontal ? bar.top() : bar.left();
 }
 
-QSize imSplitter::WindowSize() const
+QSize DockingSplitter::WindowSize() const
 {
     const QWidget *window = parentWidget() ? parentWidget() : this;
     return window->size();
 }
 
-QPoint imSplitter::PointerPosition() const
+QPoint DockingSplitter::PointerPosition() const
 {
     return mEventPointer ? *mEventPointer : QCursor::pos();
 }
 
-void imSplitter::AddControl(QWidget *control, bool before)
+void DockingSplitter::AddControl(QWidget *control, bool before)
 {
-    framework::CheckNotNil(control, "imSplitter::AddControl: no control");
-    (before ? CtrlArrayBefore : CtrlArrayAfter).append(control);
+    framework::CheckNotNil(control, "DockingSplitter::AddControl: no control");
+    (before ? mControlsBefore : mControlsAfter).append(control);
 }
 
-void imSplitter::AddControlNoResize(QWidget *control, bool before)
+void DockingSplitter::AddControlNoResize(QWidget *control, bool before)
 {
-    framework::CheckNotNil(control, "imSplitter::AddControlNoResize: no control");
-    (before ? CtrlArrayBeforeNoResize : CtrlArrayAfterNoResize).append(control);
+    framework::CheckNotNil(control, "DockingSplitter::AddControlNoResize: no control");
+    (before ? mControlsBeforeNoResize : mControlsAfterNoResize).append(control);
 }
 
-void imSplitter::RemoveControl(QWidget *control)
+void DockingSplitter::RemoveControl(QWidget *control)
 {
     if (!control)
         return;
     const auto isControl = [control](const QPointer<QWidget> &entry) {
         return entry.data() == control;
     };
-    if (CtrlArrayAfter.removeIf(isControl) == 0)
-        CtrlArrayBefore.removeIf(isControl);
+    if (mControlsAfter.removeIf(isControl) == 0)
+        mControlsBefore.removeIf(isControl);
 }
 
-void imSplitter::MoveSplitter(int dx, int dy)
+void DockingSplitter::MoveSplitter(int dx, int dy)
 {
     const QPoint pointer = PointerPosition();
     if (dx == 0)
-        dx = pointer.x() - lastX;
+        dx = pointer.x() - mLastX;
     if (dy == 0)
-        dy = pointer.y() - lastY;
+        dy = pointer.y() - mLastY;
     MoveBy(dx, dy, true);
 }
 
-void imSplitter::PlaceSplitter(int x, int y)
+void DockingSplitter::PlaceSplitter(int x, int y)
 {
     const QRect bar = BarGeometry();
-    if (IsHorizontalSplitter)
+    if (mHorizontal)
         MoveBy(x, y - bar.top(), true);
     else
         MoveBy(x - bar.left(), y, true);
 }
 
-bool imSplitter::MoveBy(int dx, int dy, bool leaveDockedState)
+bool DockingSplitter::MoveBy(int dx, int dy, bool leaveDockedState)
 {
     if (dx == 0 && dy == 0)
         return false;
     const QSize window = WindowSize();
     QRect bar = BarGeometry();
-    const int extent = IsHorizontalSplitter ? window.height() : window.width();
-    const int position = (IsHorizontalSplitter ? bar.top() + dy : bar.left() + dx);
+    const int extent = mHorizontal ? window.height() : window.width();
+    const int position = (mHorizontal ? bar.top() + dy : bar.left() + dx);
     if (position > extent - MinAfterArea || position < MinBeforeArea)
         return false;
 
-    if (IsHorizontalSplitter)
+    if (mHorizontal)
         bar.moveTop(position);
     else
         bar.moveLeft(position);
@@ -294,13 +289,13 @@ bool imSplitter::MoveBy(int dx, int dy, bool leaveDockedState)
     emit SplitterMoved(bar.left(), bar.top());
 
     const QPoint pointer = PointerPosition();
-    lastX = pointer.x();
-    lastY = pointer.y();
+    mLastX = pointer.x();
+    mLastY = pointer.y();
 
     if (leaveDockedState && mIsDocked) {
         mIsDocked = false;
-        emit Undocked(mIsDockedPosition == imSplitterIs::DockedBefore);
-        mIsDockedPosition = imSplitterIs::NotDocked;
+        emit Undocked(mDockedSide == DockSide::Before);
+        mDockedSide = DockSide::NotDocked;
     }
 
     AdjustControlsBefore(dx, dy);
@@ -310,46 +305,46 @@ bool imSplitter::MoveBy(int dx, int dy, bool leaveDockedState)
     return true;
 }
 
-void imSplitter::Dock(bool before)
+void DockingSplitter::Dock(bool before)
 {
     if (IsDocked())
         return;
     const QSize window = WindowSize();
     const QRect bar = BarGeometry();
     if (before)
-        SetPositionBeforeDock(IsHorizontalSplitter ? bar.top() : bar.left());
-    else if (IsHorizontalSplitter)
+        SetPositionBeforeDock(mHorizontal ? bar.top() : bar.left());
+    else if (mHorizontal)
         SetPositionBeforeDock(window.height() - bar.top() - bar.height());
     else
         SetPositionBeforeDock(window.width() - bar.left());
 
     // A refused move leaves the bar where it stands; it docks all the same.
     if (before) {
-        if (IsHorizontalSplitter)
+        if (mHorizontal)
             MoveBy(0, MinBeforeArea - bar.top(), false);
         else
             MoveBy(MinBeforeArea - bar.left(), 0, false);
     } else {
-        if (IsHorizontalSplitter)
+        if (mHorizontal)
             MoveBy(0, window.height() - MinAfterArea - bar.top() - bar.height(), false);
         else
             MoveBy(window.width() - MinAfterArea - bar.left() - bar.width(), 0, false);
     }
 
     mIsDocked = true;
-    mIsDockedPosition = before ? imSplitterIs::DockedBefore : imSplitterIs::DockedAfter;
+    mDockedSide = before ? DockSide::Before : DockSide::After;
     emit Docked(before);
 }
 
-void imSplitter::Undock()
+void DockingSplitter::Undock()
 {
     if (!IsDocked())
         return;
     const int p = qMax(PositionBeforeDock(), kLeastUndockedPosition);
-    const bool before = mIsDockedPosition != imSplitterIs::DockedAfter;
+    const bool before = mDockedSide != DockSide::After;
     const QRect bar = BarGeometry();
     if (before) {
-        if (IsHorizontalSplitter)
+        if (mHorizontal)
             MoveBy(0, p - bar.top(), false);
         else
             MoveBy(p - bar.left(), 0, false);
@@ -357,13 +352,13 @@ void imSplitter::Undock()
         // The window's size now, so the bar comes back at the recorded
         // distance from the far edge even after the window was resized.
         const QSize window = WindowSize();
-        if (IsHorizontalSplitter)
+        if (mHorizontal)
             MoveBy(0, window.height() - p - bar.top() - bar.height(), false);
         else
             MoveBy(window.width() - p - bar.left(), 0, false);
     }
     mIsDocked = false;
-    mIsDockedPosition = imSplitterIs::NotDocked;
+    mDockedSide = DockSide::NotDocked;
     emit Undocked(before);
 }
 
@@ -395,23 +390,23 @@ void FollowBar(QList<QPointer<QWidget>> controls, bool horizontalBar, int shift,
 
 } // namespace
 
-void imSplitter::AdjustControlsBefore(int dx, int dy)
+void DockingSplitter::AdjustControlsBefore(int dx, int dy)
 {
-    FollowBar(CtrlArrayBefore, IsHorizontalSplitter, 0, IsHorizontalSplitter ? dy : dx);
+    FollowBar(mControlsBefore, mHorizontal, 0, mHorizontal ? dy : dx);
 }
 
-void imSplitter::AdjustControlsBeforeNoResize(int dx, int dy)
+void DockingSplitter::AdjustControlsBeforeNoResize(int dx, int dy)
 {
-    FollowBar(CtrlArrayBeforeNoResize, IsHorizontalSplitter, IsHorizontalSplitter ? dy : dx, 0);
+    FollowBar(mControlsBeforeNoResize, mHorizontal, mHorizontal ? dy : dx, 0);
 }
 
-void imSplitter::AdjustControlsAfter(int dx, int dy)
+void DockingSplitter::AdjustControlsAfter(int dx, int dy)
 {
-    const int d = IsHorizontalSplitter ? dy : dx;
-    FollowBar(CtrlArrayAfter, IsHorizontalSplitter, d, -d);
+    const int d = mHorizontal ? dy : dx;
+    FollowBar(mControlsAfter, mHorizontal, d, -d);
 }
 
-void imSplitter::AdjustControlsAfterNoResize(int dx, int dy)
+void DockingSplitter::AdjustControlsAfterNoResize(int dx, int dy)
 {
-    FollowBar(CtrlArrayAfterNoResize, IsHorizontalSplitter, IsHorizontalSplitter ? dy : dx, 0);
+    FollowBar(mControlsAfterNoResize, mHorizontal, mHorizontal ? dy : dx, 0);
 }

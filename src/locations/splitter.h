@@ -26,21 +26,22 @@ class QPainter;
 // keeps the new places when it is resized later. Sizes are read through
 // AnchoredLayout::IntendedGeometry, so a control squeezed below nothing near
 // a bound keeps its far edge exactly where it was.
-class imSplitter : public QWidget
+class DockingSplitter : public QWidget
 {
     Q_OBJECT
 
 public:
-    enum class imSplitterIs
+    // The edge the bar is docked against, if any.
+    enum class DockSide
     {
-        DockedBefore = 0,
-        DockedAfter = 1,
+        Before = 0,
+        After = 1,
         NotDocked = 2,
     };
-    Q_ENUM(imSplitterIs)
+    Q_ENUM(DockSide)
 
-    explicit imSplitter(QWidget *parent = nullptr);
-    ~imSplitter() override;
+    explicit DockingSplitter(QWidget *parent = nullptr);
+    ~DockingSplitter() override;
 
     // Design properties, set by the window's layout before RaiseOpen().
 
@@ -75,7 +76,7 @@ public:
     bool DockAfter = true;
 
     bool IsDocked() const { return mIsDocked; }
-    imSplitterIs IsDockedPosition() const { return mIsDockedPosition; }
+    DockSide DockedSide() const { return mDockedSide; }
     // Where Undock() brings the bar back: the position it had on the before
     // side, or its distance from the window's far edge on the after side.
     // Written by Dock(); the setter only stores.
@@ -143,21 +144,11 @@ signals:
     // registered controls follow.
     void SplitterMoved(int x, int y);
     // `before` tells the side the bar had been docked on. Raised by a move of
-    // a docked bar (IsDocked() already false, IsDockedPosition() still the
+    // a docked bar (IsDocked() already false, DockedSide() still the
     // side, the registered controls not yet moved) and, last, by Undock().
     void Undocked(bool before);
 
 protected:
-    // The bar's handling of its own open, paint and mouse events.
-    virtual void Event_DoubleClick(int x, int y);
-    // Answers whether the bar takes the press, and with it the drag and the
-    // release that follow; it takes every one.
-    virtual bool Event_MouseDown(int x, int y);
-    virtual void Event_MouseDrag(int x, int y);
-    virtual void Event_MouseUp(int x, int y);
-    virtual void Event_Open();
-    virtual void Event_Paint(QPainter &g);
-
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -166,6 +157,17 @@ protected:
 
 private:
     class PointerScope;
+
+    // The bar's own handling of a paint and of the mouse, (x, y) within the
+    // bar. TakePress answers whether the bar takes the press, and with it the
+    // drag and the release that follow; it takes every one.
+    void PaintBar(QPainter &g);
+    bool TakePress(int x, int y);
+    void DragStep(int x, int y);
+    // Docks a bar released in either release zone.
+    void EndDrag(int x, int y);
+    // Carries out DoubleClickAction.
+    void ApplyDoubleClick(int x, int y);
 
     // Steps of a move once its differences are known. `leaveDockedState`
     // is false for the moves of Dock() and Undock(), which set the state
@@ -183,17 +185,17 @@ private:
     // happened, or the cursor's position outside mouse events.
     QPoint PointerPosition() const;
 
-    QList<QPointer<QWidget>> CtrlArrayAfter;
-    QList<QPointer<QWidget>> CtrlArrayAfterNoResize;
-    QList<QPointer<QWidget>> CtrlArrayBefore;
-    QList<QPointer<QWidget>> CtrlArrayBeforeNoResize;
-    bool IsHorizontalSplitter = false;
+    QList<QPointer<QWidget>> mControlsAfter;
+    QList<QPointer<QWidget>> mControlsAfterNoResize;
+    QList<QPointer<QWidget>> mControlsBefore;
+    QList<QPointer<QWidget>> mControlsBeforeNoResize;
+    bool mHorizontal = false;
     // The mouse on the screen at the last press or accepted move: the base
     // of the next drag step.
-    int lastX = 0;
-    int lastY = 0;
+    int mLastX = 0;
+    int mLastY = 0;
     bool mIsDocked = false;
-    imSplitterIs mIsDockedPosition = imSplitterIs::NotDocked;
+    DockSide mDockedSide = DockSide::NotDocked;
     int mPositionBeforeDock = 100;
     QColor mSplitterColor = QColor(192, 192, 192);
 

@@ -171,6 +171,13 @@ int LinkFontRegistration::AddForThisProgram(const QString &path)
     return mPrivateFonts.Add(path);
 }
 
+int LinkFontRegistration::AddListedFileForThisProgram(const QString &path)
+{
+    if (path.isEmpty())
+        return 0;
+    return mPrivateFonts.AddListedFile(path);
+}
+
 int LinkFontRegistration::AddForEveryProgram(const QString &path, const QString &location)
 {
     if (path.isEmpty())

@@ -37,6 +37,11 @@ public:
 
     // Makes the file's fonts available to this program only.
     virtual int AddForThisProgram(const QString &path) = 0;
+    // The same for a file that a listing of its folder has just found to be
+    // a regular file (or a link to one), `path` being the listing's absolute,
+    // clean folder path and the entry's name: a registration may then spare
+    // itself looking at the file again. By default, AddForThisProgram().
+    virtual int AddListedFileForThisProgram(const QString &path) { return AddForThisProgram(path); }
     // Makes the file's fonts available to every program of the user (and to
     // this one), held by `location`.
     virtual int AddForEveryProgram(const QString &path, const QString &location) = 0;
@@ -92,6 +97,8 @@ public:
 
     // Records the file for this program: 1 for an existing regular file, else 0.
     int AddForThisProgram(const QString &path) override;
+    // Records the listed file for this program without a second look at it: 1.
+    int AddListedFileForThisProgram(const QString &path) override;
     // Links the file into ActivationFolder() (creating the folder), adds
     // `location` to its holders, and records it for this program: the number
     // of fonts the file holds; 0 for a missing file, a folder, a file that

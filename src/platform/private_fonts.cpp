@@ -2,6 +2,7 @@
 
 #include "platform/system_folders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -66,6 +67,15 @@ int PrivateFonts::Add(const QString &path)
     const QString key = AbsoluteCleanPath(path);
     const QMutexLocker locker(&mMutex);
     mFiles.insert(key);
+    return 1;
+}
+
+int PrivateFonts::AddListedFile(const QString &path)
+{
+    if (!QDir::isAbsolutePath(path))
+        return Add(path);
+    const QMutexLocker locker(&mMutex);
+    mFiles.insert(path);
     return 1;
 }
 

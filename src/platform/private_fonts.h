@@ -51,6 +51,12 @@ public:
     // Records `path`. Returns 1 when it names an existing regular file (or a
     // link to one), else 0 and records nothing. The file is not read.
     int Add(const QString &path);
+    // Records a file that a listing of its folder has just found to be a
+    // regular file (or a link to one), without looking at the file again:
+    // `path` is the listing's absolute, clean folder path and the entry's
+    // name. Returns 1. A path that is not absolute is no listing's: it goes
+    // through Add(), with every check.
+    int AddListedFile(const QString &path);
     bool Contains(const QString &path) const;
     qsizetype Count() const;
 

@@ -31,7 +31,7 @@ FontPreviewWindow::FontPreviewWindow(QWidget *parent) : QWidget(parent, Qt::Tool
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
-    Event_Opening();
+    SetInitialState();
     // A window of the main window closes with it.
     if (parent)
         parent->installEventFilter(this);
@@ -53,11 +53,6 @@ void FontPreviewWindow::Layout()
     setMaximumSize(32000, 32000);
     new framework::AnchoredLayout(this, QRect(0, 0, kDesignWidth, kDesignHeight));
     resize(kDesignWidth, kDesignHeight);
-}
-
-void FontPreviewWindow::CreateControls()
-{
-    _CreateControls0();
 }
 
 QRect FontPreviewWindow::DesignRect(const QWidget *control) const
@@ -90,24 +85,19 @@ bool FontPreviewWindow::Playing() const
 
 // ---- Window events -------------------------------------------------------------------
 
-void FontPreviewWindow::Event_Opening()
+void FontPreviewWindow::SetInitialState()
 {
     StopPlaying();
     mFontIndex = -1;
     // The size popup's row is the text's size from the start.
-    FontSizePopupMenu_SelectionChanged();
-}
-
-void FontPreviewWindow::Event_Closing()
-{
-    if (mCallback)
-        mCallback->ClearPreviewWindow();
-    mPlayTimer->stop();
+    OnFontSizeChanged();
 }
 
 void FontPreviewWindow::closeEvent(QCloseEvent *event)
 {
-    Event_Closing();
+    if (mCallback)
+        mCallback->ClearPreviewWindow();
+    mPlayTimer->stop();
     event->accept();
 }
 
@@ -158,8 +148,6 @@ void FontPreviewWindow::CapturePreviewTextToClipboard()
 
 // ---- Control handlers ---------------------------------------------------------------------
 
-void FontPreviewWindow::PreviewTextArea_TextChanged() {}
-
 void FontPreviewWindow::PressAlignmentButton(preview::BevelButton *pressed, int alignment)
 {
     // A press on the button already down leaves it down.
@@ -168,22 +156,22 @@ void FontPreviewWindow::PressAlignmentButton(preview::BevelButton *pressed, int 
     mPreviewTextArea->SetTextAlignment(alignment);
 }
 
-void FontPreviewWindow::CenterButton_Pressed()
+void FontPreviewWindow::OnCenterClicked()
 {
     PressAlignmentButton(mCenterButton, 2);
 }
 
-void FontPreviewWindow::LeftButton_Pressed()
+void FontPreviewWindow::OnLeftClicked()
 {
     PressAlignmentButton(mLeftButton, 1);
 }
 
-void FontPreviewWindow::RightButton_Pressed()
+void FontPreviewWindow::OnRightClicked()
 {
     PressAlignmentButton(mRightButton, 3);
 }
 
-void FontPreviewWindow::PlayButton_Pressed()
+void FontPreviewWindow::OnPlayClicked()
 {
     mPlayButton->setVisible(false);
     mPauseButton->setVisible(true);
@@ -193,24 +181,24 @@ void FontPreviewWindow::PlayButton_Pressed()
         mPlayTimer->start();
 }
 
-void FontPreviewWindow::PauseButton_Pressed()
+void FontPreviewWindow::OnPauseClicked()
 {
     StopPlaying();
 }
 
-void FontPreviewWindow::AbcButton_Pressed()
+void FontPreviewWindow::OnAbcClicked()
 {
     mPreviewTextArea->SetText(kAlphabetSample);
     UpdateFontText();
 }
 
-void FontPreviewWindow::QuickButton_Pressed()
+void FontPreviewWindow::OnQuickClicked()
 {
     mPreviewTextArea->SetText(kQuickSample);
     UpdateFontText();
 }
 
-void FontPreviewWindow::FontSizePopupMenu_SelectionChanged()
+void FontPreviewWindow::OnFontSizeChanged()
 {
     framework::PopupMenu *popup = framework::CheckNotNil(mFontSizePopupMenu, "the size popup");
     bool ok = false;
@@ -219,7 +207,7 @@ void FontPreviewWindow::FontSizePopupMenu_SelectionChanged()
         framework::CheckNotNil(mPreviewTextArea, "the preview text area")->SetFontSize(size);
 }
 
-void FontPreviewWindow::CustomButton_Pressed()
+void FontPreviewWindow::OnCustomClicked()
 {
     if (mPreviewTextArea->Text().trimmed().isEmpty()) {
         Utilities::ShowCautionMessage(QStringLiteral("Please enter some text."));
@@ -228,7 +216,7 @@ void FontPreviewWindow::CustomButton_Pressed()
     UpdateFontText();
 }
 
-void FontPreviewWindow::PlayTimer_Action()
+void FontPreviewWindow::OnPlayTimerTimeout()
 {
     mPlayTimer->stop();
     Host().NextPreview();
@@ -237,39 +225,39 @@ void FontPreviewWindow::PlayTimer_Action()
         mPlayTimer->start();
 }
 
-void FontPreviewWindow::PlayDelayPopup_SelectionChanged()
+void FontPreviewWindow::OnPlayDelayChanged()
 {
     UpdatePlayDelay();
 }
 
-void FontPreviewWindow::NextButton_Pressed()
+void FontPreviewWindow::OnNextClicked()
 {
     StopPlaying();
     Host().NextPreview();
 }
 
-void FontPreviewWindow::PrevButton_Pressed()
+void FontPreviewWindow::OnPreviousClicked()
 {
     StopPlaying();
     Host().PreviousPreview();
 }
 
-void FontPreviewWindow::BoldCheckBox_ValueChanged()
+void FontPreviewWindow::OnBoldToggled()
 {
     mPreviewTextArea->SetBold(mBoldCheckBox->isChecked());
 }
 
-void FontPreviewWindow::ItalicCheckBox_ValueChanged()
+void FontPreviewWindow::OnItalicToggled()
 {
     mPreviewTextArea->SetItalic(mItalicCheckBox->isChecked());
 }
 
-void FontPreviewWindow::UnderlineCheckBox_ValueChanged()
+void FontPreviewWindow::OnUnderlineToggled()
 {
     mPreviewTextArea->SetUnderline(mUnderlineCheckBox->isChecked());
 }
 
-void FontPreviewWindow::AddButton_Pressed()
+void FontPreviewWindow::OnAddClicked()
 {
     const qint64 index = mFontIndex;
     if (index < 0)
@@ -284,7 +272,7 @@ void FontPreviewWindow::AddButton_Pressed()
     }
 }
 
-void FontPreviewWindow::CopyButton_Pressed()
+void FontPreviewWindow::OnCopyClicked()
 {
     CapturePreviewTextToClipboard();
 }
@@ -303,12 +291,12 @@ void FontPreviewWindow::ChooseColor(preview::BevelButton *button, bool text)
         mPreviewTextArea->SetBackgroundColor(*chosen);
 }
 
-void FontPreviewWindow::TextColorButton_Pressed()
+void FontPreviewWindow::OnTextColorClicked()
 {
     ChooseColor(mTextColorButton, true);
 }
 
-void FontPreviewWindow::BackgroundColorButton_Pressed()
+void FontPreviewWindow::OnBackgroundColorClicked()
 {
     ChooseColor(mBackgroundColorButton, false);
 }

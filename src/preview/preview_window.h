@@ -51,8 +51,8 @@ public:
 
     // ---- Frame and controls -------------------------------------------------
     void Layout();
+    // Makes the controls in their fixed order, each at its design rectangle.
     void CreateControls();
-    void _CreateControls0();
 
     preview::TextArea *PreviewTextArea() const { return mPreviewTextArea; }
     preview::BevelButton *CenterButton() const { return mCenterButton; }
@@ -81,32 +81,30 @@ public:
     // The design rectangle of a control.
     QRect DesignRect(const QWidget *control) const;
 
-    // ---- Control event handlers ----------------------------------------------
-    void PreviewTextArea_TextChanged();
-    void CenterButton_Pressed();
-    void LeftButton_Pressed();
-    void RightButton_Pressed();
-    void PlayButton_Pressed();
-    void PauseButton_Pressed();
-    void AbcButton_Pressed();
-    void QuickButton_Pressed();
-    void FontSizePopupMenu_SelectionChanged();
-    void CustomButton_Pressed();
-    void PlayTimer_Action();
-    void PlayDelayPopup_SelectionChanged();
-    void NextButton_Pressed();
-    void PrevButton_Pressed();
-    void BoldCheckBox_ValueChanged();
-    void ItalicCheckBox_ValueChanged();
-    void UnderlineCheckBox_ValueChanged();
-    void AddButton_Pressed();
-    void CopyButton_Pressed();
-    void TextColorButton_Pressed();
-    void BackgroundColorButton_Pressed();
+public slots:
+    // What each control does when the user works it.
+    void OnCenterClicked();
+    void OnLeftClicked();
+    void OnRightClicked();
+    void OnPlayClicked();
+    void OnPauseClicked();
+    void OnAbcClicked();
+    void OnQuickClicked();
+    void OnFontSizeChanged();
+    void OnCustomClicked();
+    void OnPlayTimerTimeout();
+    void OnPlayDelayChanged();
+    void OnNextClicked();
+    void OnPreviousClicked();
+    void OnBoldToggled();
+    void OnItalicToggled();
+    void OnUnderlineToggled();
+    void OnAddClicked();
+    void OnCopyClicked();
+    void OnTextColorClicked();
+    void OnBackgroundColorClicked();
 
-    // ---- Window events and methods ----------------------------------------------
-    void Event_Closing();
-    void Event_Opening();
+public:
     // Back to the stopped state: Play shown, Pause hidden, the timer off.
     void StopPlaying();
     // Hands the text area's text to the host as its sample text.
@@ -123,6 +121,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The state a new window starts in: stopped, no font shown, the text at
+    // the size popup's size.
+    void SetInitialState();
     // The host, or the nil-object exception.
     PreviewHost &Host() const;
     // True while the show plays: Pause is shown.

@@ -34,7 +34,6 @@ TextArea::TextArea(QWidget *parent) : QTextEdit(parent), mFace(QApplication::fon
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
     connect(this, &QTextEdit::textChanged, this, &TextArea::RefreshFace);
-    connect(this, &QTextEdit::textChanged, this, &TextArea::TextChanged);
     ApplyFont();
     ApplyColors();
     SetTextAlignment(mTextAlignment);
@@ -321,7 +320,7 @@ preview::Label *MakeLabel(QWidget *window, const char *name, const QString &text
 
 } // namespace
 
-void FontPreviewWindow::_CreateControls0()
+void FontPreviewWindow::CreateControls()
 {
     // 1. PreviewTextArea
     mPreviewTextArea = new preview::TextArea;
@@ -333,8 +332,6 @@ void FontPreviewWindow::_CreateControls0()
     mPreviewTextArea->SetFontSize(32);
     mPreviewTextArea->setFocusPolicy(Qt::StrongFocus);
     Place(this, mPreviewTextArea, QRect(20, 45, 356, 243), kLeft | kTop | kRight | kBottom);
-    connect(mPreviewTextArea, &preview::TextArea::TextChanged, this,
-            &FontPreviewWindow::PreviewTextArea_TextChanged);
 
     // 2-4. The alignment buttons stay down once pressed, one of them at a
     // time; only code lets one up.
@@ -347,31 +344,31 @@ void FontPreviewWindow::_CreateControls0()
     };
     mCenterButton = makeAlignmentButton("CenterButton", Pictures::centre(),
                                         QStringLiteral("Align preview text center"), 122, true);
-    connect(mCenterButton, &QToolButton::clicked, this, &FontPreviewWindow::CenterButton_Pressed);
+    connect(mCenterButton, &QToolButton::clicked, this, &FontPreviewWindow::OnCenterClicked);
     mLeftButton = makeAlignmentButton("LeftButton", Pictures::left(),
                                       QStringLiteral("Align preview text left"), 89, false);
-    connect(mLeftButton, &QToolButton::clicked, this, &FontPreviewWindow::LeftButton_Pressed);
+    connect(mLeftButton, &QToolButton::clicked, this, &FontPreviewWindow::OnLeftClicked);
     mRightButton = makeAlignmentButton("RightButton", Pictures::right(),
                                        QStringLiteral("Align preview text right"), 155, false);
-    connect(mRightButton, &QToolButton::clicked, this, &FontPreviewWindow::RightButton_Pressed);
+    connect(mRightButton, &QToolButton::clicked, this, &FontPreviewWindow::OnRightClicked);
 
     // 5-6. Play and Pause share one place; one of them shows at a time.
     mPlayButton = MakeBevelButton(this, "PlayButton", Pictures::play(),
                                   QStringLiteral("Automatically display fonts"), 50, 10, kTopRow, true);
-    connect(mPlayButton, &QToolButton::clicked, this, &FontPreviewWindow::PlayButton_Pressed);
+    connect(mPlayButton, &QToolButton::clicked, this, &FontPreviewWindow::OnPlayClicked);
     mPauseButton = MakeBevelButton(this, "PauseButton", Pictures::pause(),
                                    QStringLiteral("Pause displaying fonts"), 50, 10, kTopRow, true);
     mPauseButton->setVisible(false);
-    connect(mPauseButton, &QToolButton::clicked, this, &FontPreviewWindow::PauseButton_Pressed);
+    connect(mPauseButton, &QToolButton::clicked, this, &FontPreviewWindow::OnPauseClicked);
 
     // 7-8. The sample text buttons.
     mAbcButton = MakeBevelButton(this, "AbcButton", Pictures::abc(),
                                  QStringLiteral("Update preview text to alphabet"), 271, 10, kTopRow, true);
-    connect(mAbcButton, &QToolButton::clicked, this, &FontPreviewWindow::AbcButton_Pressed);
+    connect(mAbcButton, &QToolButton::clicked, this, &FontPreviewWindow::OnAbcClicked);
     mQuickButton =
         MakeBevelButton(this, "QuickButton", Pictures::quick(),
                         QStringLiteral("Update preview text to quick brown fox"), 311, 10, kTopRow, true);
-    connect(mQuickButton, &QToolButton::clicked, this, &FontPreviewWindow::QuickButton_Pressed);
+    connect(mQuickButton, &QToolButton::clicked, this, &FontPreviewWindow::OnQuickClicked);
 
     // 9. FontSizePopupMenu
     mFontSizePopupMenu = new framework::PopupMenu;
@@ -384,22 +381,22 @@ void FontPreviewWindow::_CreateControls0()
     mFontSizePopupMenu->setFocusPolicy(Qt::StrongFocus);
     Place(this, mFontSizePopupMenu, QRect(193, 355, 49, 28), kBottomRow);
     connect(mFontSizePopupMenu, &framework::PopupMenu::SelectionChanged, this,
-            &FontPreviewWindow::FontSizePopupMenu_SelectionChanged);
+            &FontPreviewWindow::OnFontSizeChanged);
 
     // 10. CustomButton
     mCustomButton =
         MakeBevelButton(this, "CustomButton", Pictures::custom(),
                         QStringLiteral("Update preview panels to custom text"), 348, 10, kTopRow, true);
-    connect(mCustomButton, &QToolButton::clicked, this, &FontPreviewWindow::CustomButton_Pressed);
+    connect(mCustomButton, &QToolButton::clicked, this, &FontPreviewWindow::OnCustomClicked);
 
-    // 11. PlayTimer: one Action per arming. It is made running, as designed;
+    // 11. PlayTimer: one timeout per arming. It is made running, as designed;
     // the window's opening stops it before the event loop can deliver it.
     mPlayTimer = new QTimer(this);
     mPlayTimer->setObjectName(QStringLiteral("PlayTimer"));
     mPlayTimer->setSingleShot(true);
     mPlayTimer->setInterval(1000);
     mPlayTimer->start();
-    connect(mPlayTimer, &QTimer::timeout, this, &FontPreviewWindow::PlayTimer_Action);
+    connect(mPlayTimer, &QTimer::timeout, this, &FontPreviewWindow::OnPlayTimerTimeout);
 
     // 12. PlayDelayPopup
     mPlayDelayPopup = new framework::PopupMenu;
@@ -411,15 +408,15 @@ void FontPreviewWindow::_CreateControls0()
     mPlayDelayPopup->setFocusPolicy(Qt::StrongFocus);
     Place(this, mPlayDelayPopup, QRect(113, 14, 45, 22), kTopRow);
     connect(mPlayDelayPopup, &framework::PopupMenu::SelectionChanged, this,
-            &FontPreviewWindow::PlayDelayPopup_SelectionChanged);
+            &FontPreviewWindow::OnPlayDelayChanged);
 
     // 13-14. Next and Previous.
     mNextButton = MakeBevelButton(this, "NextButton", Pictures::next1(), QStringLiteral("Display next font"),
                                   80, 10, kTopRow, true);
-    connect(mNextButton, &QToolButton::clicked, this, &FontPreviewWindow::NextButton_Pressed);
+    connect(mNextButton, &QToolButton::clicked, this, &FontPreviewWindow::OnNextClicked);
     mPrevButton = MakeBevelButton(this, "PrevButton", Pictures::prev(),
                                   QStringLiteral("Display previous font"), 20, 10, kTopRow, true);
-    connect(mPrevButton, &QToolButton::clicked, this, &FontPreviewWindow::PrevButton_Pressed);
+    connect(mPrevButton, &QToolButton::clicked, this, &FontPreviewWindow::OnPreviousClicked);
 
     // 15-16. The font's number and name, and its file.
     mFontInformationLabel = MakeLabel(this, "FontInformationLabel", QStringLiteral("Font Name"),
@@ -430,37 +427,36 @@ void FontPreviewWindow::_CreateControls0()
     // 17-19. The style boxes, each caption in the style it switches.
     mBoldCheckBox = MakeStyleCheckBox(this, "BoldCheckBox", QStringLiteral("B"), false, false,
                                       QStringLiteral("Bold"), QRect(279, 354, 53, 20));
-    connect(mBoldCheckBox, &QCheckBox::toggled, this, &FontPreviewWindow::BoldCheckBox_ValueChanged);
+    connect(mBoldCheckBox, &QCheckBox::toggled, this, &FontPreviewWindow::OnBoldToggled);
     mItalicCheckBox = MakeStyleCheckBox(this, "ItalicCheckBox", QStringLiteral("i"), true, false,
                                         QStringLiteral("Italic"), QRect(311, 354, 48, 20));
-    connect(mItalicCheckBox, &QCheckBox::toggled, this, &FontPreviewWindow::ItalicCheckBox_ValueChanged);
+    connect(mItalicCheckBox, &QCheckBox::toggled, this, &FontPreviewWindow::OnItalicToggled);
     mUnderlineCheckBox = MakeStyleCheckBox(this, "UnderlineCheckBox", QStringLiteral("U"), false, true,
                                            QStringLiteral("Underline"), QRect(340, 354, 36, 20));
-    connect(mUnderlineCheckBox, &QCheckBox::toggled, this,
-            &FontPreviewWindow::UnderlineCheckBox_ValueChanged);
+    connect(mUnderlineCheckBox, &QCheckBox::toggled, this, &FontPreviewWindow::OnUnderlineToggled);
 
     // 20-21. Add and Copy; Copy leaves the focus where it was.
     mAddButton = MakeBevelButton(this, "AddButton", Pictures::addsmall(),
                                  QStringLiteral("Add font to Collection"), 220, 10, kTopRow, true);
-    connect(mAddButton, &QToolButton::clicked, this, &FontPreviewWindow::AddButton_Pressed);
+    connect(mAddButton, &QToolButton::clicked, this, &FontPreviewWindow::OnAddClicked);
     mCopyButton = MakeBevelButton(this, "CopyButton", Pictures::copy(),
                                   QStringLiteral("Copy a picture of the preview text to the clipboard"), 180,
                                   10, kTopRow, false);
-    connect(mCopyButton, &QToolButton::clicked, this, &FontPreviewWindow::CopyButton_Pressed);
+    connect(mCopyButton, &QToolButton::clicked, this, &FontPreviewWindow::OnCopyClicked);
 
     // 22-23. The colour buttons show their colour as their face.
     mTextColorButton = MakeBevelButton(this, "TextColorButton", QPixmap(),
                                        QStringLiteral("Preview text color"), 20, 352, kBottomRow, false);
     mTextColorButton->SetBackgroundColor(Qt::black);
     mTextColorButton->SetHasBackgroundColor(true);
-    connect(mTextColorButton, &QToolButton::clicked, this, &FontPreviewWindow::TextColorButton_Pressed);
+    connect(mTextColorButton, &QToolButton::clicked, this, &FontPreviewWindow::OnTextColorClicked);
     mBackgroundColorButton =
         MakeBevelButton(this, "BackgroundColorButton", QPixmap(),
                         QStringLiteral("Preview text background color"), 47, 352, kBottomRow, false);
     mBackgroundColorButton->SetBackgroundColor(Qt::white);
     mBackgroundColorButton->SetHasBackgroundColor(true);
     connect(mBackgroundColorButton, &QToolButton::clicked, this,
-            &FontPreviewWindow::BackgroundColorButton_Pressed);
+            &FontPreviewWindow::OnBackgroundColorClicked);
 
     // The Tab order, by the controls' tab indices; the labels are no stops.
     const QList<QWidget *> tabChain = {

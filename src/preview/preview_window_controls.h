@@ -64,9 +64,6 @@ public:
     // selection, whether or not the text has the focus.
     QImage Picture(const QRect &area);
 
-signals:
-    void TextChanged();
-
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

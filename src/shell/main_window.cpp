@@ -318,7 +318,7 @@ void MainWindow::_CreateControls0()
     connect(mUnderlineCheckBox, &QCheckBox::toggled, this, &MainWindow::UnderlineCheckBox_ValueChanged);
 
     // 16. LocationSplitter
-    mLocationSplitter = new imSplitter;
+    mLocationSplitter = new DockingSplitter;
     mLocationSplitter->setObjectName(QStringLiteral("LocationSplitter"));
     mLocationSplitter->setFocusPolicy(Qt::NoFocus);
     mLocationSplitter->DockBeforeSize = 200;
@@ -330,10 +330,10 @@ void MainWindow::_CreateControls0()
     mLocationSplitter->HandlesColor = QColor(0, 0, 0);
     mLocationSplitter->HasBackColor = false;
     PlaceControl(windowLayout, mLocationSplitter, QRect(240, 20, 16, 528), kLeft | kTop | kBottom);
-    connect(mLocationSplitter, &imSplitter::Open, this, &MainWindow::LocationSplitter_Open);
-    connect(mLocationSplitter, &imSplitter::Docked, this, &MainWindow::LocationSplitter_Docked);
-    connect(mLocationSplitter, &imSplitter::Undocked, this, &MainWindow::LocationSplitter_Undocked);
-    connect(mLocationSplitter, &imSplitter::MouseUp, this, &MainWindow::LocationSplitter_MouseUp);
+    connect(mLocationSplitter, &DockingSplitter::Open, this, &MainWindow::LocationSplitter_Open);
+    connect(mLocationSplitter, &DockingSplitter::Docked, this, &MainWindow::LocationSplitter_Docked);
+    connect(mLocationSplitter, &DockingSplitter::Undocked, this, &MainWindow::LocationSplitter_Undocked);
+    connect(mLocationSplitter, &DockingSplitter::MouseUp, this, &MainWindow::LocationSplitter_MouseUp);
 
     // 17. MainToolbar
     mMainToolbar = new ViewToolbarItem(this);

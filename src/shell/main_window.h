@@ -15,7 +15,7 @@ class FontTasks;
 class MainMenuBar;
 class PreviewController;
 class ViewToolbarItem;
-class imSplitter;
+class DockingSplitter;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -125,7 +125,7 @@ public:
     QCheckBox *BoldCheckBox() const { return mBoldCheckBox; }
     QCheckBox *ItalicCheckBox() const { return mItalicCheckBox; }
     QCheckBox *UnderlineCheckBox() const { return mUnderlineCheckBox; }
-    imSplitter *LocationSplitter() const { return mLocationSplitter; }
+    DockingSplitter *LocationSplitter() const { return mLocationSplitter; }
     ViewToolbarItem *MainToolbar() const { return mMainToolbar; }
     QGroupBox *StatusBox() const { return mStatusBox; }
     QLabel *StatusLabel() const { return mStatusLabel; }
@@ -280,7 +280,7 @@ private:
     QCheckBox *mBoldCheckBox = nullptr;
     QCheckBox *mItalicCheckBox = nullptr;
     QCheckBox *mUnderlineCheckBox = nullptr;
-    imSplitter *mLocationSplitter = nullptr;
+    DockingSplitter *mLocationSplitter = nullptr;
     ViewToolbarItem *mMainToolbar = nullptr;
     ::Commands *mCommands = nullptr;
     QGroupBox *mStatusBox = nullptr;

@@ -88,7 +88,7 @@ void MainWindowCommandHost::ToggleFontLocations()
 {
     // Hidden is the splitter docked on the panel's side; each choice reverses
     // whatever state it finds, however the splitter got there.
-    imSplitter *splitter = framework::CheckNotNil(mWindow.LocationSplitter(), "the location splitter");
+    DockingSplitter *splitter = framework::CheckNotNil(mWindow.LocationSplitter(), "the location splitter");
     if (splitter->IsDocked())
         splitter->Undock();
     else

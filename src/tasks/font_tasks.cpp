@@ -309,7 +309,7 @@ void FontTasks::ApplyProgress(Kind kind, const framework::UserInterfaceMessages 
     if (window->Cancel())
         mCancel = true;
 
-    framework::ProgressBar *bar = window->ProgressBar1();
+    framework::ProgressBar *bar = window->ProgressBar();
     QLabel *label = window->LoadingLabel();
     const auto countText = [&](double value) {
         return texts.countPrefix + QString::number(value, 'f', 0) + QStringLiteral(" of ") +
@@ -375,7 +375,7 @@ void FontTasks::EndTask(const Texts &texts)
         error = std::current_exception();
     }
     if (window) {
-        window->ProgressBar1()->SetValue(0);
+        window->ProgressBar()->SetValue(0);
         window->LoadingLabel()->setText(texts.title);
         window->Close();
     }

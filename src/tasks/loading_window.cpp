@@ -45,9 +45,9 @@ void LoadingWindow::CreateControls()
     mLoadingLabel->setPalette(labelPalette);
     layout->AddWidget(mLoadingLabel, QRect(20, 20, 278, 20), topLeft);
 
-    mProgressBar1 = new framework::ProgressBar;
-    mProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    layout->AddWidget(mProgressBar1, QRect(20, 52, 278, 20), topLeft);
+    mProgressBar = new framework::ProgressBar;
+    mProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    layout->AddWidget(mProgressBar, QRect(20, 52, 278, 20), topLeft);
 
     mCancelButton = new QPushButton(QStringLiteral("Cancel"));
     mCancelButton->setObjectName(QStringLiteral("CancelButton"));
@@ -96,7 +96,7 @@ void LoadingWindow::ShowProgress(double value, const QString &text)
     // length changes, a few hundred times for a whole task at most, and the
     // label's repaints wait for the window's next paint, which takes every
     // text set meanwhile at once.
-    mProgressBar1->SetValue(value);
+    mProgressBar->SetValue(value);
     mLoadingLabel->setText(text);
 }
 

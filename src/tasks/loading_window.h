@@ -33,7 +33,7 @@ public:
     ~LoadingWindow() override;
 
     QLabel *LoadingLabel() const { return mLoadingLabel; }
-    framework::ProgressBar *ProgressBar1() const { return mProgressBar1; }
+    framework::ProgressBar *ProgressBar() const { return mProgressBar; }
     QPushButton *CancelButton() const { return mCancelButton; }
 
     // Whether the user asked the task to stop.
@@ -70,7 +70,7 @@ private:
     void OnCancelClicked();
 
     QLabel *mLoadingLabel = nullptr;
-    framework::ProgressBar *mProgressBar1 = nullptr;
+    framework::ProgressBar *mProgressBar = nullptr;
     QPushButton *mCancelButton = nullptr;
     bool mCancel = false;
     bool mClosed = false;

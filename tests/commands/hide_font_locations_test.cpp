@@ -33,7 +33,7 @@ public:
 private:
     std::unique_ptr<MainWindow> mWindow;
 
-    imSplitter *Splitter() const { return mWindow->LocationSplitter(); }
+    DockingSplitter *Splitter() const { return mWindow->LocationSplitter(); }
 
     // Chooses the item from the View menu with the mouse.
     void ChooseFromTheMenu()

@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(panel.FontNameLabelText(), QStringLiteral("Name"));
         QCOMPARE(panel.FontNumberLabelText(), QStringLiteral("1"));
         QCOMPARE(panel.FontTypeLabelText(), QString());
-        QCOMPARE(panel.Rectangle1FillColor(), QColor(0xFFFFFF));
+        QCOMPARE(panel.CardFillColor(), QColor(0xFFFFFF));
         QVERIFY(!panel.Selected());
         QVERIFY(!panel.IsSelected());
         QVERIFY(!panel.Bold());
@@ -79,7 +79,7 @@ private slots:
     void partsFollowTheirAnchors_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<QRect>("rectangle1");
+        QTest::addColumn<QRect>("card");
         QTest::addColumn<QRect>("name");
         QTest::addColumn<QRect>("type");
         QTest::addColumn<QRect>("preview");
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(panel.size(), size);
         QCOMPARE(panel.BoxSize(), size.width());
         QCOMPARE(panel.FontPanelCanvasRect(), QRect(QPoint(0, 0), size));
-        QTEST(panel.Rectangle1Rect(), "rectangle1");
+        QTEST(panel.CardRect(), "card");
         QTEST(panel.FontNameLabelRect(), "name");
         QTEST(panel.FontTypeLabelRect(), "type");
         QTEST(panel.FontPreviewLabelRect(), "preview");
@@ -188,7 +188,7 @@ private slots:
     {
         PanelHost host;
         FontPanelContainer &panel = *host.panel;
-        const QPoint inside = panel.Rectangle1Rect().bottomLeft() + QPoint(3, -3);
+        const QPoint inside = panel.CardRect().bottomLeft() + QPoint(3, -3);
         const auto fillAt = [&] {
             return panel.grab().toImage().pixelColor(inside);
         };
@@ -196,7 +196,7 @@ private slots:
         panel.SetSelected(true);
         panel.SetSelected(true);
         QVERIFY(panel.IsSelected());
-        QCOMPARE(panel.Rectangle1FillColor(), QColor(0xCCCCCC));
+        QCOMPARE(panel.CardFillColor(), QColor(0xCCCCCC));
         QCOMPARE(fillAt(), QColor(0xCCCCCC));
         panel.SetSelected(false);
         QCOMPARE(fillAt(), QColor(0xFFFFFF));

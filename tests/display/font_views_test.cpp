@@ -386,7 +386,7 @@ private slots:
         QStringList marked;
         for (FontPanelContainer *panel : ShownPanels(*window)) {
             QCOMPARE(panel->IsSelected(), panel->FontIndex() == 3);
-            QCOMPARE(panel->Rectangle1FillColor(), QColor(panel->Selected() ? 0xCCCCCC : 0xFFFFFF));
+            QCOMPARE(panel->CardFillColor(), QColor(panel->Selected() ? 0xCCCCCC : 0xFFFFFF));
             if (panel->Selected())
                 marked.append(panel->FontNameLabelText());
         }

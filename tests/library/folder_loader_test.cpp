@@ -2,9 +2,11 @@
 #include "framework/exceptions.h"
 #include "library/font_locations.h"
 #include "library_test_support.h"
+#include "platform/private_fonts.h"
 
 #include <QDir>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +78,8 @@ private slots:
 
     void walk_data();
     void walk();
+    void privateFontsRecordWhatTheListingFound_data() { walk_data(); }
+    void privateFontsRecordWhatTheListingFound();
     void nothingToWalk_data();
     void nothingToWalk();
     void cancel_data();
@@ -207,6 +211,34 @@ void FolderLoaderTest::walk()
     QCOMPARE(mRegistration.get()->Paths(), expectedPaths);
     for (const auto &call : (*mRegistration)->calls)
         QCOMPARE(call.kind, platform::RecordingFontRegistration::Call::Kind::AddForThisProgram);
+}
+
+// With the program's own registration, which takes the listing's word that
+// an entry is a regular file: what it records is exactly what was walked, by
+// the path any other spelling of it is looked up by, and never a folder, a
+// pipe or a link to nothing.
+void FolderLoaderTest::privateFontsRecordWhatTheListingFound()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, walked);
+
+    mRegistration.reset();
+    QVERIFY(MakeEntries(FolderPath(), entries));
+    FontLocations library;
+    SynchronousThread thread;
+    SimpleCancelFlag window;
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
+
+    const platform::PrivateFonts &fonts = platform::PrivateFonts::Instance();
+    const QDir folder(FolderPath());
+    for (const QString &name : walked) {
+        QVERIFY2(fonts.Contains(folder.filePath(name)), qPrintable(name));
+        QVERIFY2(fonts.Contains(FolderPath() + QStringLiteral("/../fonts/./") + name), qPrintable(name));
+    }
+    for (const QString &entry : entries) {
+        const QString name = entry.section(QRegularExpression(QStringLiteral("[@<|/]")), 0, 0);
+        QCOMPARE(fonts.Contains(folder.filePath(name)), walked.contains(name));
+    }
 }
 
 void FolderLoaderTest::nothingToWalk_data()
@@ -399,8 +431,9 @@ void FolderLoaderTest::namesThatAreNotUtf8AreCounted()
     QCOMPARE(thread.messages, Messages(2, 2));
     QCOMPARE(library_test::Names(library.AllFonts), (QStringList{QStringLiteral("Caf\u00E9"), "Plain"}));
     QCOMPARE(library.UnreadableNameCount(), 2);
-    QCOMPARE(mRegistration.get()->Paths(), (QStringList{QDir(FolderPath()).filePath(QStringLiteral("Caf\u00E9.ttf")),
-                                                 QDir(FolderPath()).filePath("Plain.otf")}));
+    QCOMPARE(mRegistration.get()->Paths(),
+             (QStringList{QDir(FolderPath()).filePath(QStringLiteral("Caf\u00E9.ttf")),
+                          QDir(FolderPath()).filePath("Plain.otf")}));
 
     // The count belongs to the load: the next one starts it afresh.
     QVERIFY(QDir(mFolder->path()).mkdir(QStringLiteral("other")));

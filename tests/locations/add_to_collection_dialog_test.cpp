@@ -132,8 +132,8 @@ private slots:
             QCOMPARE(window.CollectionComboBox()->geometry(), QRect(20, 52, 243, 22));
             QCOMPARE(window.OKButton()->geometry(), QRect(91, 86, 80, 22));
             QCOMPARE(window.CancelButton()->geometry(), QRect(183, 86, 80, 22));
-            QCOMPARE(window.Label1()->geometry(), QRect(20, 20, 164, 20));
-            QCOMPARE(window.Label1()->text(), QStringLiteral("Font Collection Name:"));
+            QCOMPARE(window.NameLabel()->geometry(), QRect(20, 20, 164, 20));
+            QCOMPARE(window.NameLabel()->text(), QStringLiteral("Font Collection Name:"));
             QCOMPARE(window.OKButton()->text(), QStringLiteral("OK"));
             QCOMPARE(window.CancelButton()->text(), QStringLiteral("Cancel"));
             QVERIFY(window.OKButton()->isDefault());

@@ -11,7 +11,7 @@
 #include <memory>
 
 using framework::AnchoredLayout;
-using Position = imSplitter::imSplitterIs;
+using Position = DockingSplitter::DockSide;
 
 namespace {
 
@@ -26,30 +26,30 @@ constexpr AnchoredLayout::Anchors kAllEdges =
 class EventLog : public QObject
 {
 public:
-    explicit EventLog(imSplitter *splitter, QWidget *beforeControl = nullptr)
+    explicit EventLog(DockingSplitter *splitter, QWidget *beforeControl = nullptr)
     {
-        connect(splitter, &imSplitter::Open, this, [this] { mEvents << QStringLiteral("Open"); });
-        connect(splitter, &imSplitter::MouseDown, this,
+        connect(splitter, &DockingSplitter::Open, this, [this] { mEvents << QStringLiteral("Open"); });
+        connect(splitter, &DockingSplitter::MouseDown, this,
                 [this](int, int) { mEvents << QStringLiteral("MouseDown"); });
-        connect(splitter, &imSplitter::MouseUp, this,
+        connect(splitter, &DockingSplitter::MouseUp, this,
                 [this](int, int) { mEvents << QStringLiteral("MouseUp"); });
-        connect(splitter, &imSplitter::DoubleClick, this,
+        connect(splitter, &DockingSplitter::DoubleClick, this,
                 [this](int, int) { mEvents << QStringLiteral("DoubleClick"); });
-        connect(splitter, &imSplitter::SplitterMoved, this,
+        connect(splitter, &DockingSplitter::SplitterMoved, this,
                 [this](int x, int y) { mEvents << QStringLiteral("SplitterMoved %1 %2").arg(x).arg(y); });
-        connect(splitter, &imSplitter::Docked, this,
+        connect(splitter, &DockingSplitter::Docked, this,
                 [this](bool before) { mEvents << QStringLiteral("Docked %1").arg(before); });
-        connect(splitter, &imSplitter::Undocked, this, [this, splitter, beforeControl](bool before) {
+        connect(splitter, &DockingSplitter::Undocked, this, [this, splitter, beforeControl](bool before) {
             // The state and the neighbours as the owner's handler sees them.
             QString event = QStringLiteral("Undocked %1").arg(before);
-            if (splitter->IsDockedPosition() != Position::NotDocked)
+            if (splitter->DockedSide() != Position::NotDocked)
                 event += QStringLiteral(" (still at its side)");
             if (beforeControl)
                 event += QStringLiteral(" before-width %1").arg(beforeControl->width());
             mEvents << event;
         });
-        connect(splitter, &imSplitter::MouseDrag, this, [this](int, int) { ++mDragSteps; });
-        connect(splitter, &imSplitter::Paint, this, [this](QPainter *) { ++mPaints; });
+        connect(splitter, &DockingSplitter::MouseDrag, this, [this](int, int) { ++mDragSteps; });
+        connect(splitter, &DockingSplitter::Paint, this, [this](QPainter *) { ++mPaints; });
     }
 
     QStringList Take() { return std::exchange(mEvents, {}); }
@@ -72,7 +72,7 @@ struct LocationsWindow
         window.resize(1200, 600);
         layout = new AnchoredLayout(&window, QRect(0, 0, 1200, 600));
         locationBox = new QGroupBox(QStringLiteral("Locations"));
-        splitter = new imSplitter;
+        splitter = new DockingSplitter;
         fontBox = new QGroupBox(QStringLiteral("Fonts"));
         layout->AddWidget(locationBox, QRect(11, 0, 228, 561), kLeftTopBottom);
         layout->AddWidget(splitter, QRect(240, 20, 16, 528), kLeftTopBottom);
@@ -95,7 +95,7 @@ struct LocationsWindow
         splitter->SetPositionBeforeDock(0);
         splitter->DockBefore = true;
         splitter->DockAfter = false;
-        QObject::connect(splitter, &imSplitter::Open, splitter, [this] {
+        QObject::connect(splitter, &DockingSplitter::Open, splitter, [this] {
             splitter->AddControl(locationBox, true);
             splitter->AddControl(fontBox, false);
         });
@@ -137,7 +137,7 @@ struct LocationsWindow
     AnchoredLayout *layout = nullptr;
     QGroupBox *locationBox = nullptr;
     QWidget *locationContent = nullptr;
-    imSplitter *splitter = nullptr;
+    DockingSplitter *splitter = nullptr;
     QGroupBox *fontBox = nullptr;
     std::unique_ptr<EventLog> log;
 };
@@ -217,7 +217,7 @@ private slots:
 
         QWidget window;
         window.resize(1200, 600);
-        imSplitter splitter(&window);
+        DockingSplitter splitter(&window);
         splitter.setGeometry(QRect(QPoint(240, 20), size));
         EventLog log(&splitter);
         QCOMPARE(splitter.focusPolicy(), Qt::NoFocus);
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(log.Take(), QStringList{QStringLiteral("Open")});
         QCOMPARE(int(splitter.cursor().shape()), cursor);
         QCOMPARE(splitter.IsDocked(), false);
-        QCOMPARE(splitter.IsDockedPosition(), Position::NotDocked);
+        QCOMPARE(splitter.DockedSide(), Position::NotDocked);
 
         // The orientation is decided once: turning the bar's shape later
         // changes nothing, and opening again raises nothing.
@@ -240,7 +240,7 @@ private slots:
 
     void classDefaults()
     {
-        imSplitter splitter;
+        DockingSplitter splitter;
         QCOMPARE(splitter.DockAfterSize, 40);
         QCOMPARE(splitter.DockBeforeSize, 40);
         QCOMPARE(splitter.DoubleClickAction, 0);
@@ -300,7 +300,7 @@ private slots:
         QFETCH(int, from);
 
         QWidget window;
-        imSplitter splitter(&window);
+        DockingSplitter splitter(&window);
         splitter.resize(size);
         splitter.DrawHandles = drawHandles;
         splitter.HasBackColor = hasBackColor;
@@ -330,12 +330,12 @@ private slots:
         QTest::addColumn<QRect>("locationBox");
         QTest::addColumn<QRect>("fontBox"); // as meant; a negative width shows as 0
         QTest::addColumn<int>("positionBeforeDock");
-        QTest::addColumn<int>("docked"); // imSplitterIs
+        QTest::addColumn<int>("docked"); // DockSide
         QTest::addColumn<QStringList>("events");
 
         const int notDocked = int(Position::NotDocked);
-        const int dockedBefore = int(Position::DockedBefore);
-        const int dockedAfter = int(Position::DockedAfter);
+        const int dockedBefore = int(Position::Before);
+        const int dockedAfter = int(Position::After);
         const QRect startBox(11, 0, 228, 561);
         const QRect startFonts(258, 0, 931, 561);
 
@@ -431,7 +431,7 @@ private slots:
         QCOMPARE(AnchoredLayout::IntendedGeometry(w.fontBox), fontBox);
         QCOMPARE(w.fontBox->geometry(), QRect(fontBox.topLeft(), fontBox.size().expandedTo(QSize(0, 0))));
         QCOMPARE(w.splitter->PositionBeforeDock(), positionBeforeDock);
-        QCOMPARE(int(w.splitter->IsDockedPosition()), docked);
+        QCOMPARE(int(w.splitter->DockedSide()), docked);
         QCOMPARE(w.splitter->IsDocked(), docked != int(Position::NotDocked));
         QCOMPARE(w.log->Take(), events);
         // The controls inside the locations box follow it.
@@ -446,7 +446,7 @@ private slots:
         window.resize(400, 600);
         auto *layout = new AnchoredLayout(&window, QRect(0, 0, 400, 600));
         auto *top = new QWidget;
-        auto *splitter = new imSplitter;
+        auto *splitter = new DockingSplitter;
         auto *bottom = new QWidget;
         const AnchoredLayout::Anchors leftTopRight =
             AnchoredLayout::Left | AnchoredLayout::Top | AnchoredLayout::Right;
@@ -608,15 +608,15 @@ private slots:
         QTest::addColumn<int>("dockAfterSize");
         QTest::addColumn<int>("dx");
         QTest::addColumn<int>("left");
-        QTest::addColumn<int>("docked"); // imSplitterIs
+        QTest::addColumn<int>("docked"); // DockSide
 
         const int notDocked = int(Position::NotDocked);
-        QTest::newRow("left edge 199 docks") << 0 << -41 << 30 << int(Position::DockedBefore);
+        QTest::newRow("left edge 199 docks") << 0 << -41 << 30 << int(Position::Before);
         QTest::newRow("left edge 200 does not") << 0 << -40 << 200 << notDocked;
-        QTest::newRow("left edge 150 docks") << 0 << -90 << 30 << int(Position::DockedBefore);
+        QTest::newRow("left edge 150 docks") << 0 << -90 << 30 << int(Position::Before);
         QTest::newRow("left edge 250 does not") << 0 << 10 << 250 << notDocked;
         QTest::newRow("no after zone: the after bound does not dock") << 0 << 940 << 1180 << notDocked;
-        QTest::newRow("after zone 40: 1161 docks at 1164") << 40 << 921 << 1164 << int(Position::DockedAfter);
+        QTest::newRow("after zone 40: 1161 docks at 1164") << 40 << 921 << 1164 << int(Position::After);
         QTest::newRow("after zone 40: 1160 does not") << 40 << 920 << 1160 << notDocked;
     }
 
@@ -632,7 +632,7 @@ private slots:
         QVERIFY(w.Show());
         w.Drag(dx);
         QCOMPARE(w.splitter->x(), left);
-        QCOMPARE(int(w.splitter->IsDockedPosition()), docked);
+        QCOMPARE(int(w.splitter->DockedSide()), docked);
         QStringList events = w.log->Take();
         // MouseUp comes before the docking test, so before the docking.
         QCOMPARE(events.value(2), QStringLiteral("MouseUp"));
@@ -640,7 +640,7 @@ private slots:
             QCOMPARE(events.mid(3), (QStringList{QStringLiteral("SplitterMoved %1 20").arg(left),
                                                  QStringLiteral("Docked %1").arg(docked == 0)}));
             QCOMPARE(w.splitter->PositionBeforeDock(),
-                     docked == int(Position::DockedBefore) ? 240 + dx : 1200 - (240 + dx));
+                     docked == int(Position::Before) ? 240 + dx : 1200 - (240 + dx));
         } else {
             QCOMPARE(events.size(), 3);
         }
@@ -687,7 +687,7 @@ private slots:
         w.MoveTo(grip + QPoint(0, 30));
         QCOMPARE(w.splitter->x(), 30);
         QVERIFY(!w.splitter->IsDocked());
-        QCOMPARE(w.splitter->IsDockedPosition(), Position::NotDocked);
+        QCOMPARE(w.splitter->DockedSide(), Position::NotDocked);
         w.Release(grip + QPoint(0, 30));
         QCOMPARE(w.log->Take(),
                  (QStringList{"MouseDown", "SplitterMoved 30 20",
@@ -703,10 +703,10 @@ private slots:
         QTest::addColumn<int>("action");
         QTest::addColumn<bool>("startDocked");
         QTest::addColumn<int>("left");
-        QTest::addColumn<int>("docked"); // imSplitterIs
+        QTest::addColumn<int>("docked"); // DockSide
 
-        const int before = int(Position::DockedBefore);
-        const int after = int(Position::DockedAfter);
+        const int before = int(Position::Before);
+        const int after = int(Position::After);
         const int notDocked = int(Position::NotDocked);
         QTest::newRow("0, undocked: nothing") << 0 << false << 240 << notDocked;
         QTest::newRow("0, docked: nothing") << 0 << true << 30 << before;
@@ -736,7 +736,7 @@ private slots:
 
         w.DoubleClickAt(w.GripPoint());
         QCOMPARE(w.splitter->x(), left);
-        QCOMPARE(int(w.splitter->IsDockedPosition()), docked);
+        QCOMPARE(int(w.splitter->DockedSide()), docked);
         // Both clicks are seen as press and release; the double-click's action
         // and its event come after the second release.
         const QStringList events = w.log->Take();

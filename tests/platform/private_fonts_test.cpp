@@ -69,6 +69,41 @@ private slots:
         QCOMPARE(databaseChanges.count(), 0);
     }
 
+    // A listing's absolute path is recorded as given, without a look at
+    // the file; any other path takes Add()'s checks.
+    void addListedFileTrustsOnlyAbsolutePaths_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("recorded");
+        const QString dejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
+        QTest::newRow("listed font") << dejaVu << kDejaVuSerifBold << 1 << kDejaVuSerifBold;
+        QTest::newRow("relative font")
+            << dejaVu << QStringLiteral("DejaVuSerif-Bold.ttf") << 1 << kDejaVuSerifBold;
+        QTest::newRow("relative missing file") << dejaVu << QStringLiteral("Missing.ttf") << 0 << QString();
+        QTest::newRow("relative folder")
+            << QStringLiteral("/usr/share/fonts") << QStringLiteral("truetype") << 0 << QString();
+        QTest::newRow("empty path") << dejaVu << QString() << 0 << QString();
+    }
+
+    void addListedFileTrustsOnlyAbsolutePaths()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, path);
+        QFETCH(int, result);
+        QFETCH(QString, recorded);
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(current));
+        PrivateFonts fonts;
+        const int added = fonts.AddListedFile(path);
+        QVERIFY(QDir::setCurrent(previous));
+        QCOMPARE(added, result);
+        QCOMPARE(fonts.Count(), result);
+        if (!recorded.isEmpty())
+            QVERIFY(fonts.Contains(recorded));
+    }
+
     void pathsAreComparedAbsoluteAndClean()
     {
         PrivateFonts fonts;

@@ -273,7 +273,7 @@ private slots:
         Click(preview->PlayButton());
         QCOMPARE(preview->FontIndex(), 2998);
         QTRY_COMPARE_WITH_TIMEOUT(preview->FontIndex(), 2997, 3000);
-        preview->PlayTimer_Action();
+        preview->OnPlayTimerTimeout();
         QCOMPARE(preview->FontIndex(), 2996);
         Click(preview->PauseButton());
         Click(preview->PlayButton());
@@ -699,7 +699,7 @@ private slots:
         QCOMPARE(preview->parentWidget(), &owner);
         QCOMPARE(preview->PreviewText(), QStringLiteral("Sample"));
         delete controller.data();
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, preview->NextButton_Pressed());
+        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, preview->OnNextClicked());
         QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, preview->UpdateFontText());
         preview->close();
         QTRY_VERIFY(!preview);

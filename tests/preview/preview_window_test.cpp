@@ -336,7 +336,7 @@ private slots:
         QVERIFY(mWindow->PlayTimer()->isActive());
         QVERIFY(mWindow->PlayTimer()->isSingleShot());
 
-        mWindow->PlayTimer_Action();
+        mWindow->OnPlayTimerTimeout();
         QCOMPARE(mHost->Count("next"), 2);
         QVERIFY(mWindow->PlayTimer()->isActive());
 
@@ -362,7 +362,7 @@ private slots:
         mHost->onNext = [this] {
             mWindow->StopPlaying();
         };
-        mWindow->PlayTimer_Action();
+        mWindow->OnPlayTimerTimeout();
         QVERIFY(!mWindow->PlayTimer()->isActive());
         QVERIFY(mWindow->PauseButton()->isHidden());
     }
@@ -473,12 +473,12 @@ private slots:
     void withoutAMainWindowTheButtonsRaiseNilObject()
     {
         FontPreviewWindow window;
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.PlayButton_Pressed());
+        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.OnPlayClicked());
         QVERIFY(!window.PlayTimer()->isActive());
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.NextButton_Pressed());
+        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.OnNextClicked());
         QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.UpdateFontText());
         window.SetFontIndex(0);
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.AddButton_Pressed());
+        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.OnAddClicked());
         // Closing it touches no main window.
         window.close();
     }

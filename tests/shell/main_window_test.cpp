@@ -243,7 +243,7 @@ private slots:
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        imSplitter *splitter = window.LocationSplitter();
+        DockingSplitter *splitter = window.LocationSplitter();
         QTest::mouseClick(splitter, Qt::LeftButton, {}, QPoint(8, 264));
         QCOMPARE(splitter->geometry(), QRect(240, 20, 16, 528));
         QCOMPARE(window.FontBox()->geometry(), QRect(258, 0, 931, 561));

@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), loading.data());
         QCOMPARE(loading->Title(), QStringLiteral("Loading"));
         QVERIFY(loading->LoadingLabel()->text().isEmpty());
-        QVERIFY(loading->ProgressBar1()->Indeterminate());
+        QVERIFY(loading->ProgressBar()->Indeterminate());
         QVERIFY(window.Tasks()->Thread(Kind::Load)->IsRunning());
         QVERIFY(window.Tasks()->IsRunning());
         QVERIFY(recorder.batches.isEmpty());
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(loading->IsClosed());
         QVERIFY(!loading->isVisible());
         QVERIFY(!recorder.batches.last().windowVisible);
-        QCOMPARE(loading->ProgressBar1()->Value(), 0.0);
+        QCOMPARE(loading->ProgressBar()->Value(), 0.0);
         QCOMPARE(loading->LoadingLabel()->text(), QStringLiteral("Loading Fonts"));
         QVERIFY(!loading->Cancel());
         QCOMPARE(window.Tasks()->LoadingWindow(), loading.data());
@@ -383,7 +383,7 @@ private slots:
 
         QVERIFY(loading->IsClosed());
         QVERIFY(!loading->Cancel());
-        QCOMPARE(loading->ProgressBar1()->Value(), 0.0);
+        QCOMPARE(loading->ProgressBar()->Value(), 0.0);
         QCOMPARE(loading->LoadingLabel()->text(), title);
         QCOMPARE(window.StatusLabel()->text(), result);
         QVERIFY(!window.Tasks()->Cancel());
@@ -979,9 +979,9 @@ private slots:
         window.Tasks()->ApplyProgress(Kind::Activate, batch);
         QCOMPARE(loading->LoadingLabel()->text(), label);
         QCOMPARE(loading->Title(), QStringLiteral("Activating Fonts"));
-        QCOMPARE(loading->ProgressBar1()->Indeterminate(), indeterminate);
-        QCOMPARE(loading->ProgressBar1()->Value(), value);
-        QCOMPARE(loading->ProgressBar1()->MaximumValue(), maximum);
+        QCOMPARE(loading->ProgressBar()->Indeterminate(), indeterminate);
+        QCOMPARE(loading->ProgressBar()->Value(), value);
+        QCOMPARE(loading->ProgressBar()->MaximumValue(), maximum);
         QCOMPARE(loading->isVisible(), visible);
         QCOMPARE(loading->IsClosed(), !visible);
         // An "end" shows the location again, here one without fonts.

@@ -92,9 +92,9 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Loading"));
         QVERIFY(window.LoadingLabel()->text().isEmpty());
         QCOMPARE(window.LoadingLabel()->textFormat(), Qt::PlainText);
-        QVERIFY(window.ProgressBar1()->Indeterminate());
-        QCOMPARE(window.ProgressBar1()->MaximumValue(), 100);
-        QCOMPARE(window.ProgressBar1()->Value(), 0.0);
+        QVERIFY(window.ProgressBar()->Indeterminate());
+        QCOMPARE(window.ProgressBar()->MaximumValue(), 100);
+        QCOMPARE(window.ProgressBar()->Value(), 0.0);
         QCOMPARE(window.CancelButton()->text(), QStringLiteral("Cancel"));
         QVERIFY(!window.CancelButton()->isDefault());
         QVERIFY(!window.Cancel());
@@ -102,7 +102,7 @@ private slots:
 
         QCOMPARE(window.size(), QSize(318, 128));
         QCOMPARE(window.LoadingLabel()->geometry(), QRect(20, 20, 278, 20));
-        QCOMPARE(window.ProgressBar1()->geometry(), QRect(20, 52, 278, 20));
+        QCOMPARE(window.ProgressBar()->geometry(), QRect(20, 52, 278, 20));
         QCOMPARE(window.CancelButton()->geometry(), QRect(119, 86, 80, 22));
     }
 
@@ -244,18 +244,18 @@ private slots:
         owner.show();
         LoadingWindow window(&owner);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.ProgressBar1()->SetIndeterminate(false);
-        window.ProgressBar1()->SetMaximumValue(1000);
+        window.ProgressBar()->SetIndeterminate(false);
+        window.ProgressBar()->SetMaximumValue(1000);
         QCoreApplication::processEvents();
         int paints = 0;
         PaintCounter counter(window.LoadingLabel(), paints);
 
         for (int step = 1; step <= 50; ++step) {
             window.ShowProgress(step, QStringLiteral("%1 of 1000").arg(step));
-            QCOMPARE(window.ProgressBar1()->Value(), double(step));
+            QCOMPARE(window.ProgressBar()->Value(), double(step));
             QCOMPARE(window.LoadingLabel()->text(), QStringLiteral("%1 of 1000").arg(step));
         }
-        QCOMPARE(window.ProgressBar1()->value(), 50);
+        QCOMPARE(window.ProgressBar()->value(), 50);
         QTRY_VERIFY(paints > 0);
         QTest::qWait(50);
         QVERIFY2(paints <= 2, qPrintable(QString::number(paints)));
@@ -263,7 +263,7 @@ private slots:
         window.ShowProgress(501, QStringLiteral("501 of 1000"));
         window.Close();
         QCOMPARE(window.LoadingLabel()->text(), QStringLiteral("501 of 1000"));
-        QCOMPARE(window.ProgressBar1()->value(), 501);
+        QCOMPARE(window.ProgressBar()->value(), 501);
     }
 
     // Whenever the window is painted, within a frame of the last count or
@@ -274,10 +274,10 @@ private slots:
         owner.show();
         LoadingWindow window(&owner);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.ProgressBar1()->SetIndeterminate(false);
-        window.ProgressBar1()->SetMaximumValue(100);
+        window.ProgressBar()->SetIndeterminate(false);
+        window.ProgressBar()->SetMaximumValue(100);
 
-        const QRect bar = window.ProgressBar1()->geometry();
+        const QRect bar = window.ProgressBar()->geometry();
         const QRect label = window.LoadingLabel()->geometry();
         for (int step = 10; step <= 100; step += 10) {
             // Two steps within one frame.

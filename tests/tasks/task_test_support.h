@@ -98,9 +98,9 @@ private:
             seen.title = window->Title();
             seen.label = window->LoadingLabel()->text();
             seen.windowVisible = window->isVisible();
-            seen.barValue = window->ProgressBar1()->Value();
-            seen.barMaximum = window->ProgressBar1()->MaximumValue();
-            seen.barIndeterminate = window->ProgressBar1()->Indeterminate();
+            seen.barValue = window->ProgressBar()->Value();
+            seen.barMaximum = window->ProgressBar()->MaximumValue();
+            seen.barIndeterminate = window->ProgressBar()->Indeterminate();
         }
         seen.status = mWindow.StatusLabel()->text();
         batches.append(seen);
