@@ -25,6 +25,7 @@
 // Runs on the offscreen platform; prints medians and extremes in ms.
 
 #include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "display/page_samples.h"
 #include "display/sample_text.h"
@@ -44,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QProcess>
@@ -197,8 +199,13 @@ int RunPages(const QStringList &files, const QSize &size, bool all)
     framework::ScrollBar *scrollbar = window.FontArea()->ScrollBar();
     const int pageStep = scrollbar->PageStep();
     const int pages = (int(faces.size()) + pageStep - 1) / pageStep;
+    // A key pressed on the canvas, as the keyboard delivers it.
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(window.FontArea()->Canvas(), &event);
+    };
     const auto pageDown = [&] {
-        window.FontArea()->Canvas()->KeyDown(QString(framework::Canvas::kPageDownKey));
+        press(Qt::Key_PageDown);
     };
 
     // Cold: every Page Down shows fonts never drawn before.
@@ -219,10 +226,7 @@ int RunPages(const QStringList &files, const QSize &size, bool all)
     Figures warm;
     for (int repeat = 0; repeat < kWarmRepeats; ++repeat) {
         const bool up = repeat % 2 == 0;
-        warm.samples.append(Timed(window, [&] {
-                                window.FontArea()->Canvas()->KeyDown(QString(
-                                    up ? framework::Canvas::kPageUpKey : framework::Canvas::kPageDownKey));
-                            }).complete);
+        warm.samples.append(Timed(window, [&] { press(up ? Qt::Key_PageUp : Qt::Key_PageDown); }).complete);
     }
 
     std::printf("%lld distinct fonts, box view, window %d x %d (canvas %d x %d), %d panels a page\n",

@@ -1,5 +1,6 @@
 #include "display/font_area.h"
 
+#include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "display/page_samples.h"
 #include "framework/anchored_layout.h"
@@ -203,17 +204,9 @@ FontArea::FontArea(std::unique_ptr<FontAreaHost> host, QWidget *parent)
 FontArea::~FontArea()
 {
     // QWidget's destructor, which runs after this one, deletes the children;
-    // they raise their events on the way out (the canvas loses the focus),
+    // they raise their signals on the way out (the canvas loses the focus),
     // and by then this object is no FontArea any more, so none of those
-    // events may reach its handlers.
-    if (mCanvas) {
-        mCanvas->KeyDown = nullptr;
-        mCanvas->MouseDown = nullptr;
-        mCanvas->MouseUp = nullptr;
-        mCanvas->MouseWheel = nullptr;
-        mCanvas->FocusReceived = nullptr;
-        mCanvas->FocusLost = nullptr;
-    }
+    // signals may reach its handlers.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
 }
@@ -286,32 +279,18 @@ void FontArea::CreateControls()
     Place(layout, mTypePopup, QRect(363, 533, 46, 22), kLeft | kBottom);
     connect(mTypePopup, &framework::PopupMenu::SelectionChanged, this, &FontArea::OnTypeChosen);
 
-    mCanvas = new framework::Canvas;
+    mCanvas = new FontCanvas;
     mCanvas->setObjectName(QStringLiteral("FontCanvas"));
     // The Tab key reaches the canvas; the mouse gives it the focus only
     // through its handlers (a click between the panels, a click on a panel),
     // so that a right click whose menu is dismissed leaves the focus alone.
     mCanvas->setFocusPolicy(Qt::TabFocus);
     Place(layout, mCanvas, QRect(7, 22, 898, 503), kAllEdges);
-    mCanvas->FocusReceived = [this] {
-        OnCanvasFocusIn();
-    };
-    mCanvas->FocusLost = [this] {
-        OnCanvasFocusOut();
-    };
-    mCanvas->KeyDown = [this](const QString &key) {
-        return OnCanvasKeyPress(key);
-    };
-    // Taking the press is what makes the canvas report the release.
-    mCanvas->MouseDown = [](int, int) {
-        return true;
-    };
-    mCanvas->MouseUp = [this](int, int) {
-        OnCanvasMouseRelease();
-    };
-    mCanvas->MouseWheel = [this](int, int, int, int deltaY) {
-        return OnCanvasWheel(deltaY);
-    };
+    connect(mCanvas, &FontCanvas::FocusReceived, this, &FontArea::OnCanvasFocusReceived);
+    connect(mCanvas, &FontCanvas::FocusLost, this, &FontArea::OnCanvasFocusLost);
+    connect(mCanvas, &FontCanvas::KeyPressed, this, &FontArea::OnCanvasKeyPressed);
+    connect(mCanvas, &FontCanvas::MouseReleased, this, &FontArea::OnCanvasMouseReleased);
+    connect(mCanvas, &FontCanvas::WheelTurned, this, &FontArea::OnCanvasWheelTurned);
 
     mTextSizePopup = new framework::PopupMenu;
     mTextSizePopup->setObjectName(QStringLiteral("FontSizePopupMenu"));
@@ -632,55 +611,69 @@ void FontArea::UpdateFontColumnDisplay()
 
 // ---- Scrolling and keyboard -------------------------------------------------------
 
-void FontArea::OnCanvasFocusIn()
+void FontArea::OnCanvasFocusReceived()
 {
     mFocusFrame->setVisible(true);
 }
 
-void FontArea::OnCanvasFocusOut()
+void FontArea::OnCanvasFocusLost()
 {
     mFocusFrame->setVisible(false);
 }
 
-bool FontArea::OnCanvasKeyPress(const QString &key)
+// The navigation keys move the first font shown: Home and End to either end
+// of the list, Left and Right by one font, Up and Down by one row, Page Up
+// and Page Down by one page.
+void FontArea::OnCanvasKeyPressed(int key)
 {
     const qint64 rowStep = RowStep(mView, mCanvas->width(), mBoxSize);
     const qint64 value = mScrollBar->Value();
     const auto moveTo = [this](qint64 position) {
         mScrollBar->SetValue(ToInt(position));
     };
-    if (key == QString(framework::Canvas::kHomeKey))
+    switch (key) {
+    case Qt::Key_Home:
         moveTo(0);
-    else if (key == QString(framework::Canvas::kEndKey))
+        break;
+    case Qt::Key_End:
         moveTo(mScrollBar->Maximum());
-    else if (key == QString(framework::Canvas::kLeftKey))
+        break;
+    case Qt::Key_Left:
         moveTo(value - 1);
-    else if (key == QString(framework::Canvas::kRightKey))
+        break;
+    case Qt::Key_Right:
         moveTo(value + 1);
-    else if (key == QString(framework::Canvas::kUpKey))
+        break;
+    case Qt::Key_Up:
         moveTo(value - rowStep);
-    else if (key == QString(framework::Canvas::kDownKey))
+        break;
+    case Qt::Key_Down:
         moveTo(value + rowStep);
-    else if (key == QString(framework::Canvas::kPageDownKey))
+        break;
+    case Qt::Key_PageDown:
         moveTo(value + mScrollBar->PageStep());
-    else if (key == QString(framework::Canvas::kPageUpKey))
+        break;
+    case Qt::Key_PageUp:
         moveTo(value - mScrollBar->PageStep());
-    return false;
+        break;
+    default:
+        break;
+    }
 }
 
-void FontArea::OnCanvasMouseRelease()
+void FontArea::OnCanvasMouseReleased()
 {
     mCanvas->setFocus(Qt::MouseFocusReason);
 }
 
-bool FontArea::OnCanvasWheel(int deltaY)
+void FontArea::OnCanvasWheelTurned(int deltaY)
 {
-    // One row per wheel event, however far the wheel turned.
+    // One row per notch, however far the wheel turned; a sideways turn
+    // moves down.
     const qint64 rowStep = RowStep(mView, mCanvas->width(), mBoxSize);
     const qint64 value = mScrollBar->Value();
     const qint64 position = deltaY < 0 ? value - rowStep : value + rowStep;
     mScrollBar->SetValue(ToInt(position));
-    return true;
 }
 
 // ---- Selection and panel actions ---------------------------------------------------

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class FontCanvas;
 class FontPanelContainer;
 class QCheckBox;
 class QLineEdit;
@@ -17,7 +18,6 @@ class QTimer;
 class QToolButton;
 
 namespace framework {
-class Canvas;
 class PopupMenu;
 class Rectangle;
 class ScrollBar;
@@ -151,7 +151,7 @@ public:
     framework::ScrollBar *ScrollBar() const { return mScrollBar; }
     framework::PopupMenu *BoxSizePopup() const { return mBoxSizePopup; }
     framework::PopupMenu *TypePopup() const { return mTypePopup; }
-    framework::Canvas *Canvas() const { return mCanvas; }
+    FontCanvas *Canvas() const { return mCanvas; }
     framework::PopupMenu *TextSizePopup() const { return mTextSizePopup; }
     QToolButton *RightButton() const { return mRightButton; }
     QToolButton *CenterButton() const { return mCenterButton; }
@@ -176,11 +176,11 @@ private:
     void OnBoldToggled(bool bold);
     void OnItalicToggled(bool italic);
     void OnUnderlineToggled(bool underline);
-    void OnCanvasFocusIn();
-    void OnCanvasFocusOut();
-    bool OnCanvasKeyPress(const QString &key);
-    void OnCanvasMouseRelease();
-    bool OnCanvasWheel(int deltaY);
+    void OnCanvasFocusReceived();
+    void OnCanvasFocusLost();
+    void OnCanvasKeyPressed(int key);
+    void OnCanvasMouseReleased();
+    void OnCanvasWheelTurned(int deltaY);
     void OnPanelClicked(FontPanelContainer *panel);
     void OnPanelDoubleClicked(FontPanelContainer *panel);
     void OnPanelRightClicked(FontPanelContainer *panel);
@@ -224,7 +224,7 @@ private:
     framework::ScrollBar *mScrollBar = nullptr;
     framework::PopupMenu *mBoxSizePopup = nullptr;
     framework::PopupMenu *mTypePopup = nullptr;
-    framework::Canvas *mCanvas = nullptr;
+    FontCanvas *mCanvas = nullptr;
     framework::PopupMenu *mTextSizePopup = nullptr;
     QToolButton *mRightButton = nullptr;
     QToolButton *mCenterButton = nullptr;

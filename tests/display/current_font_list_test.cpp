@@ -2,6 +2,7 @@
 // texts of the shown location.
 
 #include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display_test_support.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"

@@ -4,6 +4,7 @@
 // library, as a loader would leave them, without running a loader.
 
 #include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
 #include "framework/folder_item.h"

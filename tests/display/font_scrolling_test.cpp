@@ -2,11 +2,14 @@
 // splitter, and the focus frame of the canvas.
 
 #include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display_test_support.h"
 #include "framework/message_box.h"
 #include "locations/splitter.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
 #include <QSet>
@@ -257,11 +260,12 @@ private slots:
         QVERIFY(window);
         FillLibrary(*window, NumberedFonts(20));
         window->FontArea()->ShowLoadedFonts();
-        for (QChar key :
-             {framework::Canvas::kHomeKey, framework::Canvas::kEndKey, framework::Canvas::kLeftKey,
-              framework::Canvas::kRightKey, framework::Canvas::kUpKey, framework::Canvas::kDownKey,
-              framework::Canvas::kPageUpKey, framework::Canvas::kPageDownKey, QChar('x')})
-            QVERIFY(!window->FontArea()->Canvas()->KeyDown(QString(key)));
+        for (int key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
+                        Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_X}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(window->FontArea()->Canvas(), &press);
+            QVERIFY(!press.isAccepted());
+        }
     }
 
     void endShowsTheLastPage()
@@ -316,11 +320,11 @@ private slots:
         window->FontArea()->UpdatePanelSize();
         FillLibrary(*window, NumberedFonts(100));
         window->FontArea()->ShowLoadedFonts();
-        QVERIFY(window->FontArea()->Canvas()->MouseWheel(0, 0, 0, 25));
+        emit window->FontArea()->Canvas()->WheelTurned(25);
         QCOMPARE(window->FontArea()->ScrollBar()->Value(), 1);
-        QVERIFY(window->FontArea()->Canvas()->MouseWheel(0, 0, 7, 0));
+        emit window->FontArea()->Canvas()->WheelTurned(0);
         QCOMPARE(window->FontArea()->ScrollBar()->Value(), 2);
-        QVERIFY(window->FontArea()->Canvas()->MouseWheel(0, 0, 0, -9));
+        emit window->FontArea()->Canvas()->WheelTurned(-9);
         QCOMPARE(window->FontArea()->ScrollBar()->Value(), 1);
     }
 

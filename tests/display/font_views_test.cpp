@@ -2,6 +2,7 @@
 
 #include "commands/toolbar.h"
 #include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display_test_support.h"
 #include "framework/context_menu.h"
 #include "framework/controls.h"

@@ -4,6 +4,7 @@
 
 #include "commands/toolbar.h"
 #include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display/page_samples.h"
 #include "display_test_support.h"
 #include "framework/message_box.h"

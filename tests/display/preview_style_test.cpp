@@ -3,6 +3,7 @@
 #include "commands/commands.h"
 #include "commands/toolbar.h"
 #include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display_test_support.h"
 #include "framework/message_box.h"
 

@@ -3,6 +3,7 @@
 #include "commands/toolbar.h"
 #include "display/display_test_support.h"
 #include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
 #include "framework/cooperative_thread.h"

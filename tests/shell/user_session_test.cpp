@@ -3,6 +3,7 @@
 
 #include "commands/commands.h"
 #include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
 #include "framework/cooperative_thread.h"

@@ -8,6 +8,7 @@
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
 #include "framework/exceptions.h"
