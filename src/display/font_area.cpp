@@ -21,6 +21,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -182,6 +183,21 @@ void Place(AnchoredLayout *layout, QWidget *control, const QRect &design, int an
     layout->AddWidget(control, design, AnchoredLayout::Anchors(anchors));
 }
 
+// A filled rectangle with a one-pixel border.
+QFrame *NewFrame(const char *name, const QColor &border, const QColor &fill)
+{
+    auto *frame = new QFrame;
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, border);
+    palette.setColor(QPalette::Window, fill);
+    frame->setPalette(palette);
+    frame->setAutoFillBackground(true);
+    return frame;
+}
+
 } // namespace
 
 FontArea::FontArea(std::unique_ptr<FontAreaHost> host, QWidget *parent)
@@ -217,18 +233,12 @@ void FontArea::CreateControls()
 
     // The focus mark of the font area, a grey frame one pixel outside the
     // canvas.
-    mFocusFrame = new framework::Rectangle;
-    mFocusFrame->setObjectName(QStringLiteral("PreviewFocusRectangle"));
-    mFocusFrame->SetBorderColor(QColor(0x80, 0x80, 0x80));
-    mFocusFrame->SetFillColor(QColor(0x80, 0x80, 0x80));
+    mFocusFrame = NewFrame("PreviewFocusRectangle", QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80));
     Place(layout, mFocusFrame, QRect(6, 21, 900, 505), kAllEdges);
     mFocusFrame->hide();
 
     // A black frame around the scroll bar.
-    mScrollBarFrame = new framework::Rectangle;
-    mScrollBarFrame->setObjectName(QStringLiteral("Rectangle1"));
-    mScrollBarFrame->SetBorderColor(QColor(0, 0, 0));
-    mScrollBarFrame->SetFillColor(QColor(0x80, 0x80, 0x80));
+    mScrollBarFrame = NewFrame("ScrollBarFrame", QColor(0, 0, 0), QColor(0x80, 0x80, 0x80));
     Place(layout, mScrollBarFrame, QRect(910, 15, 19, 540), kTop | kRight | kBottom);
 
     mSearchBox = new QLineEdit;

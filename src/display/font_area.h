@@ -13,13 +13,13 @@
 class FontCanvas;
 class FontPanelContainer;
 class QCheckBox;
+class QFrame;
 class QLineEdit;
 class QTimer;
 class QToolButton;
 
 namespace framework {
 class PopupMenu;
-class Rectangle;
 class ScrollBar;
 } // namespace framework
 
@@ -145,8 +145,8 @@ public:
     void UpdateStatusText();
 
     // ---- Controls ---------------------------------------------------------------
-    framework::Rectangle *FocusFrame() const { return mFocusFrame; }
-    framework::Rectangle *ScrollBarFrame() const { return mScrollBarFrame; }
+    QFrame *FocusFrame() const { return mFocusFrame; }
+    QFrame *ScrollBarFrame() const { return mScrollBarFrame; }
     QLineEdit *SearchBox() const { return mSearchBox; }
     framework::ScrollBar *ScrollBar() const { return mScrollBar; }
     framework::PopupMenu *BoxSizePopup() const { return mBoxSizePopup; }
@@ -218,8 +218,8 @@ private:
     QTimer *mResizeRedrawTimer = nullptr;
 
     // Controls, owned by the box.
-    framework::Rectangle *mFocusFrame = nullptr;
-    framework::Rectangle *mScrollBarFrame = nullptr;
+    QFrame *mFocusFrame = nullptr;
+    QFrame *mScrollBarFrame = nullptr;
     QLineEdit *mSearchBox = nullptr;
     framework::ScrollBar *mScrollBar = nullptr;
     framework::PopupMenu *mBoxSizePopup = nullptr;

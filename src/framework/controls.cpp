@@ -1,48 +1,12 @@
 #include "framework/controls.h"
 
 #include <QCheckBox>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
 namespace framework {
-
-// ---- Rectangle --------------------------------------------------------------
-
-Rectangle::Rectangle(QWidget *parent) : QWidget(parent) {}
-
-void Rectangle::SetBorderColor(const QColor &color)
-{
-    mBorderColor = color;
-    update();
-}
-
-void Rectangle::SetFillColor(const QColor &color)
-{
-    mFillColor = color;
-    update();
-}
-
-void Rectangle::SetBorderThickness(int thickness)
-{
-    mBorderThickness = qMax(0, thickness);
-    update();
-}
-
-void Rectangle::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), mFillColor);
-    if (mBorderThickness <= 0)
-        return;
-    const int t = mBorderThickness;
-    painter.fillRect(QRect(0, 0, width(), t), mBorderColor);
-    painter.fillRect(QRect(0, height() - t, width(), t), mBorderColor);
-    painter.fillRect(QRect(0, 0, t, height()), mBorderColor);
-    painter.fillRect(QRect(width() - t, 0, t, height()), mBorderColor);
-}
 
 // ---- ScrollBar --------------------------------------------------------------
 

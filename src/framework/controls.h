@@ -4,7 +4,6 @@
 // a value set by code raises the same change event as a user's change, and a
 // scroll bar keeps a maximum that may lie below its minimum.
 
-#include <QColor>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QWidget>
@@ -12,30 +11,6 @@
 class QCheckBox;
 
 namespace framework {
-
-// A filled rectangle with a one-pixel border.
-class Rectangle : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit Rectangle(QWidget *parent = nullptr);
-
-    QColor BorderColor() const { return mBorderColor; }
-    void SetBorderColor(const QColor &color);
-    QColor FillColor() const { return mFillColor; }
-    void SetFillColor(const QColor &color);
-    int BorderThickness() const { return mBorderThickness; }
-    void SetBorderThickness(int thickness);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor mBorderColor = Qt::black;
-    QColor mFillColor = Qt::white;
-    int mBorderThickness = 1;
-};
 
 // A vertical or horizontal scroll bar with an integer range. Its maximum is
 // kept as given, also below the minimum (an empty range); the value always

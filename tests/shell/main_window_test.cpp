@@ -50,7 +50,7 @@ struct ControlRow
 const QList<ControlRow> kControls = {
     {"FontBox", {258, 0, 931, 561}, L | T | R | B},
     {"PreviewFocusRectangle", {264, 21, 900, 505}, L | T | R | B},
-    {"Rectangle1", {1168, 15, 19, 540}, T | R | B},
+    {"ScrollBarFrame", {1168, 15, 19, 540}, T | R | B},
     {"FontSearchBox", {679, 533, 478, 22}, L | R | B},
     {"FontScrollbar", {1169, 16, 17, 538}, T | R | B},
     {"PreviewBoxSizePopupMenu", {264, 533, 47, 22}, L | B},
@@ -188,7 +188,7 @@ private slots:
         // Group boxes pass on their own growth; the window's children take
         // the window's.
         const QMap<QString, QString> parentOf = {{"PreviewFocusRectangle", "FontBox"},
-                                                 {"Rectangle1", "FontBox"},
+                                                 {"ScrollBarFrame", "FontBox"},
                                                  {"FontSearchBox", "FontBox"},
                                                  {"FontScrollbar", "FontBox"},
                                                  {"PreviewBoxSizePopupMenu", "FontBox"},
