@@ -7,7 +7,6 @@
 #include "framework/context_menu.h"
 #include "framework/controls.h"
 #include "framework/exceptions.h"
-#include "framework/list_box.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
 #include "platform/desktop.h"
@@ -165,12 +164,6 @@ void PrepareShownSamples(FontArea &area, std::chrono::nanoseconds spent = std::c
 
 namespace {
 
-constexpr int kLeft = AnchoredLayout::Left;
-constexpr int kTop = AnchoredLayout::Top;
-constexpr int kRight = AnchoredLayout::Right;
-constexpr int kBottom = AnchoredLayout::Bottom;
-constexpr int kAllEdges = kLeft | kTop | kRight | kBottom;
-
 // The sample text the panels show until the preview window sets another.
 const QString kDefaultSampleText =
     QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789");
@@ -178,9 +171,9 @@ const QString kDefaultSampleText =
 // The size of the pool that the opening makes.
 constexpr qint64 kFirstPoolSize = 20;
 
-void Place(AnchoredLayout *layout, QWidget *control, const QRect &design, int anchors)
+void Place(AnchoredLayout *layout, QWidget *control, const QRect &design, AnchoredLayout::Anchors anchors)
 {
-    layout->AddWidget(control, design, AnchoredLayout::Anchors(anchors));
+    layout->AddWidget(control, design, anchors);
 }
 
 // A filled rectangle with a one-pixel border.
@@ -229,24 +222,26 @@ FontArea::~FontArea()
 
 void FontArea::CreateControls()
 {
+    using enum AnchoredLayout::Anchor;
+    const AnchoredLayout::Anchors allEdges = Left | Top | Right | Bottom;
     auto *layout = new AnchoredLayout(this, QRect(QPoint(0, 0), kDesignSize));
 
     // The focus mark of the font area, a grey frame one pixel outside the
     // canvas.
     mFocusFrame = NewFrame("PreviewFocusRectangle", QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80));
-    Place(layout, mFocusFrame, QRect(6, 21, 900, 505), kAllEdges);
+    Place(layout, mFocusFrame, QRect(6, 21, 900, 505), allEdges);
     mFocusFrame->hide();
 
     // A black frame around the scroll bar.
     mScrollBarFrame = NewFrame("ScrollBarFrame", QColor(0, 0, 0), QColor(0x80, 0x80, 0x80));
-    Place(layout, mScrollBarFrame, QRect(910, 15, 19, 540), kTop | kRight | kBottom);
+    Place(layout, mScrollBarFrame, QRect(910, 15, 19, 540), Top | Right | Bottom);
 
     mSearchBox = new QLineEdit;
     mSearchBox->setObjectName(QStringLiteral("FontSearchBox"));
     mSearchBox->setPlaceholderText(QStringLiteral("Filter font name"));
     mSearchBox->setClearButtonEnabled(true);
     mSearchBox->setAttribute(Qt::WA_MacShowFocusRect, false);
-    Place(layout, mSearchBox, QRect(421, 533, 478, 22), kLeft | kRight | kBottom);
+    Place(layout, mSearchBox, QRect(421, 533, 478, 22), Left | Right | Bottom);
     connect(mSearchBox, &QLineEdit::returnPressed, this, &FontArea::OnSearchConfirmed);
     connect(mSearchBox, &QLineEdit::textChanged, this, &FontArea::OnSearchTextChanged);
     // The field's clear button confirms the emptied field, as a search field's
@@ -271,7 +266,7 @@ void FontArea::CreateControls()
     mScrollBar->SetPageStep(20);
     mScrollBar->setTracking(false);
     mScrollBar->setFocusPolicy(Qt::StrongFocus);
-    Place(layout, mScrollBar, QRect(911, 16, 17, 538), kTop | kRight | kBottom);
+    Place(layout, mScrollBar, QRect(911, 16, 17, 538), Top | Right | Bottom);
     connect(mScrollBar, &framework::ScrollBar::ValueChanged, this, &FontArea::UpdateFontDisplay);
 
     mBoxSizePopup = new framework::PopupMenu;
@@ -279,14 +274,14 @@ void FontArea::CreateControls()
     mBoxSizePopup->AddRows({QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")});
     mBoxSizePopup->setCurrentIndex(0);
     mBoxSizePopup->setToolTip(QStringLiteral("Font preview panel size"));
-    Place(layout, mBoxSizePopup, QRect(6, 533, 47, 22), kLeft | kBottom);
+    Place(layout, mBoxSizePopup, QRect(6, 533, 47, 22), Left | Bottom);
     connect(mBoxSizePopup, &framework::PopupMenu::SelectionChanged, this, &FontArea::UpdatePanelSize);
 
     // Its rows come with the first loaded location.
     mTypePopup = new framework::PopupMenu;
     mTypePopup->setObjectName(QStringLiteral("FontTypePopupMenu"));
     mTypePopup->setToolTip(QStringLiteral("Filter fonts by type"));
-    Place(layout, mTypePopup, QRect(363, 533, 46, 22), kLeft | kBottom);
+    Place(layout, mTypePopup, QRect(363, 533, 46, 22), Left | Bottom);
     connect(mTypePopup, &framework::PopupMenu::SelectionChanged, this, &FontArea::OnTypeChosen);
 
     mCanvas = new FontCanvas;
@@ -295,7 +290,7 @@ void FontArea::CreateControls()
     // through its handlers (a click between the panels, a click on a panel),
     // so that a right click whose menu is dismissed leaves the focus alone.
     mCanvas->setFocusPolicy(Qt::TabFocus);
-    Place(layout, mCanvas, QRect(7, 22, 898, 503), kAllEdges);
+    Place(layout, mCanvas, QRect(7, 22, 898, 503), allEdges);
     connect(mCanvas, &FontCanvas::FocusReceived, this, &FontArea::OnCanvasFocusReceived);
     connect(mCanvas, &FontCanvas::FocusLost, this, &FontArea::OnCanvasFocusLost);
     connect(mCanvas, &FontCanvas::KeyPressed, this, &FontArea::OnCanvasKeyPressed);
@@ -309,7 +304,7 @@ void FontArea::CreateControls()
                              QStringLiteral("64"), QStringLiteral("72")});
     mTextSizePopup->setCurrentIndex(0);
     mTextSizePopup->setToolTip(QStringLiteral("Font text size"));
-    Place(layout, mTextSizePopup, QRect(77, 533, 47, 22), kLeft | kBottom);
+    Place(layout, mTextSizePopup, QRect(77, 533, 47, 22), Left | Bottom);
     connect(mTextSizePopup, &framework::PopupMenu::SelectionChanged, this, &FontArea::UpdatePanelSize);
 
     // The alignment buttons: square toggle buttons showing an icon.
@@ -323,7 +318,7 @@ void FontArea::CreateControls()
         button->setChecked(false);
         button->setFocusPolicy(Qt::StrongFocus);
         button->setToolTip(toolTip);
-        Place(layout, button, design, kLeft | kBottom);
+        Place(layout, button, design, Left | Bottom);
         connect(button, &QToolButton::clicked, this,
                 [this, button, alignment] { OnAlignmentClicked(button, alignment); });
         return button;
@@ -342,7 +337,7 @@ void FontArea::CreateControls()
     const auto makeStyleCheckBox = [&](const char *name, const QString &caption, bool italic, bool underline,
                                        const QString &toolTip, const QRect &design) {
         QCheckBox *box = framework::NewStyleCheckBox(name, caption, italic, underline, toolTip);
-        Place(layout, box, design, kLeft | kBottom);
+        Place(layout, box, design, Left | Bottom);
         return box;
     };
     mBoldCheckBox = makeStyleCheckBox("BoldCheckBox", QStringLiteral("B"), false, false,
