@@ -24,6 +24,8 @@
 // process of its own, so that none finds another's fonts in its caches.
 // Runs on the offscreen platform; prints medians and extremes in ms.
 
+#include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "display/page_samples.h"
 #include "display/sample_text.h"
@@ -43,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QProcess>
@@ -120,7 +123,7 @@ QStringList DistinctFontFiles(const QString &source, int count)
 // Whether every shown panel's sample is drawn.
 bool PageComplete(MainWindow &window)
 {
-    for (FontPanelContainer *panel : std::as_const(window.FontPanels())) {
+    for (FontPanelContainer *panel : std::as_const(window.FontArea()->Panels())) {
         if (!panel->isHidden() && !panel->SampleIsPrepared())
             return false;
     }
@@ -144,7 +147,7 @@ PageTimes Timed(MainWindow &window, const std::function<void()> &step)
     QElapsedTimer timer;
     timer.start();
     step();
-    window.FontCanvas()->repaint();
+    window.FontArea()->Canvas()->repaint();
     times.firstFrame = timer.nsecsElapsed() / 1e6;
     times.pending = !PageComplete(window);
     if (times.pending) {
@@ -188,16 +191,21 @@ int RunPages(const QStringList &files, const QSize &size, bool all)
         (face->Type == library::FontFace::FontType::OpenType ? library.OtfFonts : library.TtfFonts)
             .append(face);
     }
-    window.InitialFontDisplay();
-    window.FontCanvas()->repaint();
+    window.FontArea()->ShowLoadedFonts();
+    window.FontArea()->Canvas()->repaint();
     const double residentAtStart = ResidentMegabytes();
     const double anonymousAtStart = ResidentMegabytes("RssAnon:");
 
-    framework::ScrollBar *scrollbar = window.FontScrollbar();
+    framework::ScrollBar *scrollbar = window.FontArea()->ScrollBar();
     const int pageStep = scrollbar->PageStep();
     const int pages = (int(faces.size()) + pageStep - 1) / pageStep;
+    // A key pressed on the canvas, as the keyboard delivers it.
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(window.FontArea()->Canvas(), &event);
+    };
     const auto pageDown = [&] {
-        window.FontCanvas_KeyDown(QString(framework::Canvas::kPageDownKey));
+        press(Qt::Key_PageDown);
     };
 
     // Cold: every Page Down shows fonts never drawn before.
@@ -218,15 +226,12 @@ int RunPages(const QStringList &files, const QSize &size, bool all)
     Figures warm;
     for (int repeat = 0; repeat < kWarmRepeats; ++repeat) {
         const bool up = repeat % 2 == 0;
-        warm.samples.append(Timed(window, [&] {
-                                window.FontCanvas_KeyDown(QString(up ? framework::Canvas::kPageUpKey
-                                                                     : framework::Canvas::kPageDownKey));
-                            }).complete);
+        warm.samples.append(Timed(window, [&] { press(up ? Qt::Key_PageUp : Qt::Key_PageDown); }).complete);
     }
 
     std::printf("%lld distinct fonts, box view, window %d x %d (canvas %d x %d), %d panels a page\n",
                 static_cast<long long>(faces.size()), size.width(), size.height(),
-                window.FontCanvas()->width(), window.FontCanvas()->height(), pageStep);
+                window.FontArea()->Canvas()->width(), window.FontArea()->Canvas()->height(), pageStep);
     Print("Page Down, cold, every page", cold);
     Print("Page Down, cold, first frame", coldFirstFrame);
     std::printf("  %-34s %d of %d (frame budget %.0f ms)\n", "pages filled in after the first frame",
@@ -347,7 +352,7 @@ int RunLoad(const QString &source, int count)
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     } while (window.Tasks()->IsRunning());
-    window.FontCanvas()->repaint();
+    window.FontArea()->Canvas()->repaint();
     const double firstPage = timer.nsecsElapsed() / 1e6;
     std::printf("Loading %d fonts (links to %lld distinct files) in the window, 1200 x 600\n", count,
                 static_cast<long long>(files.size()));

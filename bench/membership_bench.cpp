@@ -9,6 +9,7 @@
 // collection's list, the look-ups and the rewrite, not the reload after a
 // remove.
 
+#include "display/font_area.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
 #include "library/font_locations.h"
@@ -80,13 +81,13 @@ int main(int argc, char *argv[])
 
     QList<qint64> all(loaded);
     std::iota(all.begin(), all.end(), 0);
-    window.SelectedFonts() = all;
+    window.FontArea()->SelectedFonts() = all;
     QElapsedTimer timer;
     timer.start();
     window.CollectionListBox_DropObjectOnRow(0, 0, nullptr, Qt::CopyAction, 1, -1);
     const qint64 addMs = timer.elapsed();
 
-    window.SelectedFonts() = all;
+    window.FontArea()->SelectedFonts() = all;
     boxes->answers = {0};
     timer.restart();
     window.RemoveSelectedFontsFromCollection();

@@ -62,11 +62,11 @@ Commands::Commands(QMainWindow *window, ViewToolbarItem *toolbar, std::unique_pt
          }},
         {"ViewBoxView",
          [this] {
-             ShowView(View::Box);
+             ShowView(FontArea::View::Box);
          }},
         {"ViewColumnView",
          [this] {
-             ShowView(View::Column);
+             ShowView(FontArea::View::Column);
          }},
         {"ViewFontPreview",
          [this] {
@@ -79,7 +79,7 @@ Commands::Commands(QMainWindow *window, ViewToolbarItem *toolbar, std::unique_pt
          }},
         {"ViewLineView",
          [this] {
-             ShowView(View::Line);
+             ShowView(FontArea::View::Line);
          }},
         {"HelpHelp",
          [this] {
@@ -273,11 +273,11 @@ void Commands::OnToolbarPressed(QAction *button)
     else if (name == QLatin1String("PreviewToolItem"))
         ShowPreview();
     else if (name == QLatin1String("BoxViewToolItem"))
-        ShowView(View::Box);
+        ShowView(FontArea::View::Box);
     else if (name == QLatin1String("LineViewToolItem"))
-        ShowView(View::Line);
+        ShowView(FontArea::View::Line);
     else if (name == QLatin1String("ColumnViewToolItem"))
-        ShowView(View::Column);
+        ShowView(FontArea::View::Column);
     else if (name == QLatin1String("HelpToolItem"))
         ShowHelp();
 }
@@ -337,13 +337,13 @@ void Commands::ToggleFontLocations()
     mHost->ToggleFontLocations();
 }
 
-void Commands::ShowView(View view)
+void Commands::ShowView(FontArea::View view)
 {
     // The toolbar shows the view on screen, whichever command chose it.
     if (mToolbar) {
-        QAction *button = view == View::Box    ? mToolbar->BoxViewToolItem()
-                          : view == View::Line ? mToolbar->LineViewToolItem()
-                                               : mToolbar->ColumnViewToolItem();
+        QAction *button = view == FontArea::View::Box    ? mToolbar->BoxViewToolItem()
+                          : view == FontArea::View::Line ? mToolbar->LineViewToolItem()
+                                                         : mToolbar->ColumnViewToolItem();
         button->setChecked(true);
     }
     mHost->ShowView(view);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/font_area.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -35,14 +37,6 @@ public:
     {
         Folder,
         Collection,
-    };
-
-    // The views of the font area.
-    enum class View
-    {
-        Box,
-        Line,
-        Column,
     };
 
     // What the enabling depends on.
@@ -118,7 +112,7 @@ public slots:
     // Hides the location panel when it shows and shows it when hidden.
     void ToggleFontLocations();
     // Shows `view` in the font area and its toolbar button pressed.
-    void ShowView(Commands::View view);
+    void ShowView(FontArea::View view);
     void ShowPreview();
     // Opens the help page; tells the user why when it cannot.
     void ShowHelp();
@@ -164,7 +158,7 @@ public:
     // Hides the location panel when it shows, shows it when hidden.
     virtual void ToggleFontLocations() = 0;
     // Lays the font area out in `view`.
-    virtual void ShowView(Commands::View view) = 0;
+    virtual void ShowView(FontArea::View view) = 0;
     // Opens the preview window.
     virtual void ShowPreviewWindow() = 0;
 };

@@ -1,49 +1,12 @@
 #include "framework/controls.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
 namespace framework {
-
-// ---- Rectangle --------------------------------------------------------------
-
-Rectangle::Rectangle(QWidget *parent) : QWidget(parent) {}
-
-void Rectangle::SetBorderColor(const QColor &color)
-{
-    mBorderColor = color;
-    update();
-}
-
-void Rectangle::SetFillColor(const QColor &color)
-{
-    mFillColor = color;
-    update();
-}
-
-void Rectangle::SetBorderThickness(int thickness)
-{
-    mBorderThickness = qMax(0, thickness);
-    update();
-}
-
-void Rectangle::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), mFillColor);
-    if (mBorderThickness <= 0)
-        return;
-    const int t = mBorderThickness;
-    painter.fillRect(QRect(0, 0, width(), t), mBorderColor);
-    painter.fillRect(QRect(0, height() - t, width(), t), mBorderColor);
-    painter.fillRect(QRect(0, 0, t, height()), mBorderColor);
-    painter.fillRect(QRect(width() - t, 0, t, height()), mBorderColor);
-}
 
 // ---- ScrollBar --------------------------------------------------------------
 
@@ -166,112 +129,6 @@ void PopupMenu::paintEvent(QPaintEvent *event)
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(TextRect(), Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, currentText());
-}
-
-// ---- Canvas -----------------------------------------------------------------
-
-Canvas::Canvas(QWidget *parent) : QWidget(parent)
-{
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
-
-QString Canvas::KeyText(const QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Home:
-        return QString(kHomeKey);
-    case Qt::Key_End:
-        return QString(kEndKey);
-    case Qt::Key_PageUp:
-        return QString(kPageUpKey);
-    case Qt::Key_PageDown:
-        return QString(kPageDownKey);
-    case Qt::Key_Left:
-        return QString(kLeftKey);
-    case Qt::Key_Right:
-        return QString(kRightKey);
-    case Qt::Key_Up:
-        return QString(kUpKey);
-    case Qt::Key_Down:
-        return QString(kDownKey);
-    default:
-        return event->text();
-    }
-}
-
-void Canvas::keyPressEvent(QKeyEvent *event)
-{
-    if (KeyDown && KeyDown(KeyText(event)))
-        event->accept();
-    else
-        QWidget::keyPressEvent(event);
-}
-
-void Canvas::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    mMouseUpWanted = MouseDown && MouseDown(at.x(), at.y());
-    event->accept();
-}
-
-void Canvas::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    if (mMouseUpWanted && MouseUp)
-        MouseUp(at.x(), at.y());
-    mMouseUpWanted = false;
-    event->accept();
-}
-
-void Canvas::wheelEvent(QWheelEvent *event)
-{
-    if (!MouseWheel) {
-        QWidget::wheelEvent(event);
-        return;
-    }
-    // One call per wheel notch (120 units); finer devices add up to a notch.
-    // The handler's vertical delta is positive towards the user, so a turn
-    // away from the user (a positive angle) is a negative delta.
-    const QPoint angle = event->angleDelta();
-    const QPoint at = event->position().toPoint();
-    int deltaX = angle.x() > 0 ? -1 : (angle.x() < 0 ? 1 : 0);
-    mWheelRemainder += angle.y();
-    const int notches = mWheelRemainder / 120;
-    bool handled = false;
-    if (notches != 0) {
-        mWheelRemainder -= notches * 120;
-        for (int i = 0; i < qAbs(notches); ++i)
-            handled = MouseWheel(at.x(), at.y(), deltaX, notches > 0 ? -1 : 1) || handled;
-    } else if (angle.y() == 0 && angle.x() != 0) {
-        handled = MouseWheel(at.x(), at.y(), deltaX, 0);
-    } else {
-        handled = true; // part of a notch: wait for the rest
-    }
-    if (handled)
-        event->accept();
-    else
-        event->ignore();
-}
-
-void Canvas::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    if (FocusReceived)
-        FocusReceived();
-}
-
-void Canvas::focusOutEvent(QFocusEvent *event)
-{
-    QWidget::focusOutEvent(event);
-    if (FocusLost)
-        FocusLost();
-}
-
-void Canvas::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().base());
 }
 
 // ---- Style check boxes ---------------------------------------------------------

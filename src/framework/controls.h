@@ -1,44 +1,16 @@
 #pragma once
 
 // Small controls that behave the way the program's handlers expect of them:
-// a value set by code raises the same change event as a user's change, a
-// scroll bar keeps a maximum that may lie below its minimum, and a canvas
-// reports keys, mouse and wheel to handlers that say whether they took them.
+// a value set by code raises the same change event as a user's change, and a
+// scroll bar keeps a maximum that may lie below its minimum.
 
-#include <QColor>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QWidget>
 
-#include <functional>
-
 class QCheckBox;
 
 namespace framework {
-
-// A filled rectangle with a one-pixel border.
-class Rectangle : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit Rectangle(QWidget *parent = nullptr);
-
-    QColor BorderColor() const { return mBorderColor; }
-    void SetBorderColor(const QColor &color);
-    QColor FillColor() const { return mFillColor; }
-    void SetFillColor(const QColor &color);
-    int BorderThickness() const { return mBorderThickness; }
-    void SetBorderThickness(int thickness);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor mBorderColor = Qt::black;
-    QColor mFillColor = Qt::white;
-    int mBorderThickness = 1;
-};
 
 // A vertical or horizontal scroll bar with an integer range. Its maximum is
 // kept as given, also below the minimum (an empty range); the value always
@@ -102,53 +74,6 @@ protected:
 signals:
     // The row chosen, or -1 when none is selected any more.
     void SelectionChanged(int row);
-};
-
-// A drawing surface that takes the keyboard focus and reports input to
-// handlers. Keys reach KeyDown as text; the navigation keys arrive as the
-// control characters that the handlers test for (kHomeKey and the others).
-// The Tab key moves the focus on and never reaches KeyDown.
-class Canvas : public QWidget
-{
-    Q_OBJECT
-
-public:
-    static constexpr QChar kHomeKey{0x01};
-    static constexpr QChar kEndKey{0x04};
-    static constexpr QChar kPageUpKey{0x0B};
-    static constexpr QChar kPageDownKey{0x0C};
-    static constexpr QChar kLeftKey{0x1C};
-    static constexpr QChar kRightKey{0x1D};
-    static constexpr QChar kUpKey{0x1E};
-    static constexpr QChar kDownKey{0x1F};
-
-    explicit Canvas(QWidget *parent = nullptr);
-
-    // Returns true when the key was handled.
-    std::function<bool(const QString &key)> KeyDown;
-    // Returns true to receive the matching MouseUp.
-    std::function<bool(int x, int y)> MouseDown;
-    std::function<void(int x, int y)> MouseUp;
-    // Deltas in wheel steps; negative vertical is a turn up, away from the user.
-    std::function<bool(int x, int y, int deltaX, int deltaY)> MouseWheel;
-    std::function<void()> FocusReceived;
-    std::function<void()> FocusLost;
-
-    // The text that KeyDown receives for a key press.
-    static QString KeyText(const QKeyEvent *event);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool mMouseUpWanted = false;
-    int mWheelRemainder = 0;
 };
 
 // A check box of a font style whose bold caption is set in that style

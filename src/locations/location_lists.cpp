@@ -1,6 +1,7 @@
 // The main window's location lists: the font folders and collections, the
 // installed-fonts button, and the entries' commands.
 
+#include "display/font_area.h"
 #include "display/font_panel.h"
 #include "framework/app_data_folder.h"
 #include "framework/exceptions.h"
@@ -244,7 +245,7 @@ void MainWindow::LoadFontFolders()
     if (mFontLocations->FontFolders.isEmpty())
         return;
     AddFolderRows(*mFontFolderListBox, mFontLocations->FontFolders);
-    ClearFontDisplay();
+    mFontArea->ClearFontDisplay();
 }
 
 void MainWindow::LoadFontCollections()
@@ -258,7 +259,7 @@ void MainWindow::LoadFontCollections()
     if (mFontLocations->FontCollections.isEmpty())
         return;
     AddCollectionRows(*mCollectionListBox, mFontLocations->FontCollections);
-    ClearFontDisplay();
+    mFontArea->ClearFontDisplay();
 }
 
 std::shared_ptr<library::FontFolder> MainWindow::FolderOfRow(int row) const
@@ -396,13 +397,13 @@ qsizetype MainWindow::CollectionIndexOfRow(int row) const
 void MainWindow::LocationSplitter_Open()
 {
     mLocationSplitter->AddControl(mLocationBox, true);
-    mLocationSplitter->AddControl(mFontBox, false);
+    mLocationSplitter->AddControl(mFontArea, false);
     new WholeCaption(mLocationBox);
 }
 
 void MainWindow::LocationSplitter_Docked(bool)
 {
-    UpdateFontDisplay();
+    mFontArea->UpdateFontDisplay();
     repaint();
 }
 
@@ -415,7 +416,7 @@ void MainWindow::LocationSplitter_Undocked(bool before)
 
 void MainWindow::LocationListLeft(const QString &prompt)
 {
-    ResetFontDisplay();
+    mFontArea->ResetFontDisplay();
     // After the reset, whose own status text ("No fonts found") says less.
     UpdateStatus(prompt);
     EnableToolbarButtons();
@@ -464,7 +465,7 @@ void MainWindow::FontFolderListBox_SelectionChanged()
     if (!mShown.folder || mShown.folder->Folder.isEmpty())
         return;
     mShown.kind = Shown::Folder;
-    mFontBox->setTitle(QStringLiteral("Font Folder: ") + mFontFolderListBox->RowTextAt(row));
+    mFontArea->setTitle(QStringLiteral("Font Folder: ") + mFontFolderListBox->RowTextAt(row));
     Tasks()->Start(FontTasks::Kind::Load);
 }
 
@@ -521,7 +522,7 @@ void MainWindow::CollectionListBox_SelectionChanged()
         return;
     mShown.kind = Shown::Collection;
     mShown.collectionName = name;
-    mFontBox->setTitle(QStringLiteral("Font Collection: ") + name);
+    mFontArea->setTitle(QStringLiteral("Font Collection: ") + name);
     if (const QString damage = DamagedCollectionText(*mFontLocations, name); !damage.isEmpty())
         TellLater(damage);
     Tasks()->Start(FontTasks::Kind::Load);
@@ -534,7 +535,7 @@ void MainWindow::WindowsFontsButton_Pressed()
     mFontFolderListBox->SetSelectedRowIndex(-1);
     mCollectionListBox->SetSelectedRowIndex(-1);
     mShown.kind = Shown::Installed;
-    mFontBox->setTitle(QStringLiteral("Installed Fonts"));
+    mFontArea->setTitle(QStringLiteral("Installed Fonts"));
     Tasks()->Start(FontTasks::Kind::Load);
 }
 
@@ -784,7 +785,7 @@ void MainWindow::EditFontCollection()
         mCollectionListBox->SelectedRowIndex() >= 0 &&
         mCollectionListBox->RowTextAt(mCollectionListBox->SelectedRowIndex()) == newName) {
         mShown.collectionName = newName;
-        mFontBox->setTitle(QStringLiteral("Font Collection: ") + newName);
+        mFontArea->setTitle(QStringLiteral("Font Collection: ") + newName);
     }
 }
 
@@ -1035,12 +1036,12 @@ void MainWindow::AddSelectedFontsToCollection()
     // A load under way is changing the fonts that the selection points at.
     if (Tasks()->IsRunning())
         return;
-    if (mSelectedFonts.isEmpty()) {
+    if (mFontArea->SelectedFonts().isEmpty()) {
         Utilities::ShowMessage(QStringLiteral("There are no fonts selected."));
         return;
     }
     auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
-    const FontList candidates = FontsAt(library.AllFonts, mSelectedFonts);
+    const FontList candidates = FontsAt(library.AllFonts, mFontArea->SelectedFonts());
     const QString name = ChooseCollectionToAddTo(*this);
     if (name.isEmpty())
         return;
@@ -1076,12 +1077,13 @@ void MainWindow::CollectionListBox_DropObjectOnRow(int, int, const QMimeData *it
     // now.
     const FontList dragged = FontPanelContainer::DraggedFonts(item);
     AddFontsToCollection(library.FontCollections.at(index),
-                         !dragged.isEmpty() ? dragged : FontsAt(library.AllFonts, mSelectedFonts));
+                         !dragged.isEmpty() ? dragged
+                                            : FontsAt(library.AllFonts, mFontArea->SelectedFonts()));
 }
 
 void MainWindow::RemoveSelectedFontsFromCollection()
 {
-    if (mSelectedFonts.isEmpty() || Tasks()->IsRunning())
+    if (mFontArea->SelectedFonts().isEmpty() || Tasks()->IsRunning())
         return;
     const int row = mCollectionListBox->SelectedRowIndex();
     const QString name = row < 0 ? QString() : mCollectionListBox->RowTextAt(row);
@@ -1109,7 +1111,7 @@ void MainWindow::RemoveSelectedFontsFromCollection()
             QStringLiteral("Do you want to delete the selected fonts from Font Collection: ") + name))
         return;
 
-    const FontList removed = FontsAt(library.AllFonts, mSelectedFonts);
+    const FontList removed = FontsAt(library.AllFonts, mFontArea->SelectedFonts());
     QString failure;
     {
         const WaitCursor wait;

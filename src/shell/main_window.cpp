@@ -3,8 +3,8 @@
 #include "commands/commands.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
+#include "display/font_area.h"
 #include "framework/anchored_layout.h"
-#include "framework/controls.h"
 #include "framework/exceptions.h"
 #include "framework/list_box.h"
 #include "library/font_locations.h"
@@ -12,20 +12,16 @@
 #include "preview/preview_controller.h"
 #include "shell/application.h"
 #include "shell/main_window_command_host.h"
+#include "shell/main_window_font_area_host.h"
 #include "shell/main_window_preview_host.h"
-#include "shell/pictures.h"
 #include "shell/utilities.h"
 #include "tasks/font_tasks.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
-#include <QToolButton>
 
 using framework::AnchoredLayout;
 
@@ -42,16 +38,6 @@ const QRect kLocationBoxRect(11, 0, 228, 561);
 const QRect kLocationTabPanelRect(22, 23, 208, 526);
 const QRect kStatusBoxRect(11, 560, 1178, 33);
 
-const QString kDefaultPreviewText =
-    QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789");
-
-// The controls of the window that take part in the Tab order, in that order.
-struct TabStop
-{
-    int order;
-    QWidget *control;
-};
-
 // How the font tasks see the window: its library, the location its font area
 // shows, and the display and the commands they bring up to date at a task's
 // end.
@@ -64,7 +50,7 @@ public:
 
     library::ShownLocation ShownLocation() const override { return mWindow.Shown(); }
 
-    void ShowLoadedFonts() override { mWindow.InitialFontDisplay(); }
+    void ShowLoadedFonts() override { mWindow.FontArea()->ShowLoadedFonts(); }
     void UpdateCommands() override { mWindow.EnableToolbarButtons(); }
     QWidget *LoadingWindowOwner() const override { return &mWindow; }
 
@@ -83,6 +69,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     mCommands = new ::Commands(this, mMainToolbar, std::make_unique<MainWindowCommandHost>(*this));
     mPreview = new PreviewController(std::make_unique<MainWindowPreviewHost>(*this), this);
     connect(mPreview, &PreviewController::StatusMessage, this, &MainWindow::UpdateStatus);
+    // A click on a panel shows its font in the preview window first, then
+    // the preview and the commands follow the new selection.
+    connect(mFontArea, &FontArea::SelectionChanged, mPreview, &PreviewController::SelectionChanged);
+    connect(mFontArea, &FontArea::SelectionChanged, mCommands, &Commands::UpdateEnabling);
+    connect(mFontArea, &FontArea::StatusChanged, this, &MainWindow::UpdateStatus);
 }
 
 MainWindow::~MainWindow()
@@ -91,14 +82,6 @@ MainWindow::~MainWindow()
     // deletes the children; hiding moves the focus, and the children raise
     // their events on the way out. By then this object is no MainWindow any
     // more, so none of those events may reach its handlers.
-    if (mFontCanvas) {
-        mFontCanvas->KeyDown = nullptr;
-        mFontCanvas->MouseDown = nullptr;
-        mFontCanvas->MouseUp = nullptr;
-        mFontCanvas->MouseWheel = nullptr;
-        mFontCanvas->FocusReceived = nullptr;
-        mFontCanvas->FocusLost = nullptr;
-    }
     for (framework::ListBox *list : {mCollectionListBox, mFontFolderListBox}) {
         if (list) {
             list->DragReorderRows = nullptr;
@@ -158,164 +141,9 @@ void MainWindow::_CreateControls0()
 {
     auto *windowLayout = qobject_cast<AnchoredLayout *>(mContentArea->layout());
 
-    // 1. FontBox
-    mFontBox = new QGroupBox;
-    mFontBox->setObjectName(QStringLiteral("FontBox"));
-    mFontBox->setTitle(QStringLiteral("Fonts"));
-    PlaceControl(windowLayout, mFontBox, kFontBoxRect, kAllEdges);
-    auto *fontBoxLayout = new AnchoredLayout(mFontBox, kFontBoxRect);
-
-    // 2. PreviewFocusRectangle: the focus mark of the font area, a grey frame
-    // one pixel outside the canvas.
-    mPreviewFocusRectangle = new framework::Rectangle;
-    mPreviewFocusRectangle->setObjectName(QStringLiteral("PreviewFocusRectangle"));
-    mPreviewFocusRectangle->SetBorderColor(QColor(0x80, 0x80, 0x80));
-    mPreviewFocusRectangle->SetFillColor(QColor(0x80, 0x80, 0x80));
-    PlaceControl(fontBoxLayout, mPreviewFocusRectangle, QRect(264, 21, 900, 505), kAllEdges);
-    mPreviewFocusRectangle->hide();
-
-    // 3. Rectangle1: a black frame around the scroll bar.
-    mRectangle1 = new framework::Rectangle;
-    mRectangle1->setObjectName(QStringLiteral("Rectangle1"));
-    mRectangle1->SetBorderColor(QColor(0, 0, 0));
-    mRectangle1->SetFillColor(QColor(0x80, 0x80, 0x80));
-    PlaceControl(fontBoxLayout, mRectangle1, QRect(1168, 15, 19, 540), kTop | kRight | kBottom);
-
-    // 4. FontSearchBox
-    mFontSearchBox = new QLineEdit;
-    mFontSearchBox->setObjectName(QStringLiteral("FontSearchBox"));
-    mFontSearchBox->setPlaceholderText(QStringLiteral("Filter font name"));
-    mFontSearchBox->setClearButtonEnabled(true);
-    mFontSearchBox->setAttribute(Qt::WA_MacShowFocusRect, false);
-    PlaceControl(fontBoxLayout, mFontSearchBox, QRect(679, 533, 478, 22), kLeft | kRight | kBottom);
-    connect(mFontSearchBox, &QLineEdit::returnPressed, this, &MainWindow::FontSearchBox_Pressed);
-    connect(mFontSearchBox, &QLineEdit::textChanged, this, &MainWindow::FontSearchBox_TextChanged);
-    // The field's clear button confirms the emptied field, as a search field's
-    // cancel button does: every font shows again and the status line says so,
-    // rather than the filter staying on with nothing in the field. Its action
-    // fires before the field empties itself, so it empties the field first.
-    if (auto *clear = mFontSearchBox->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"))) {
-        connect(clear, &QAction::triggered, this, [this] {
-            mFontSearchBox->clear();
-            FontSearchBox_Pressed();
-        });
-    }
-
-    // 5. FontScrollbar: the value changes (and is reported) only when the
-    // user lets go of the thumb.
-    mFontScrollbar = new framework::ScrollBar(Qt::Vertical);
-    mFontScrollbar->setObjectName(QStringLiteral("FontScrollbar"));
-    mFontScrollbar->SetMinimum(0);
-    mFontScrollbar->SetMaximum(100);
-    mFontScrollbar->SetValue(0);
-    mFontScrollbar->SetLineStep(1);
-    mFontScrollbar->SetPageStep(20);
-    mFontScrollbar->setTracking(false);
-    mFontScrollbar->setFocusPolicy(Qt::StrongFocus);
-    PlaceControl(fontBoxLayout, mFontScrollbar, QRect(1169, 16, 17, 538), kTop | kRight | kBottom);
-    connect(mFontScrollbar, &framework::ScrollBar::ValueChanged, this,
-            &MainWindow::FontScrollbar_ValueChanged);
-
-    // 6. PreviewBoxSizePopupMenu
-    mPreviewBoxSizePopupMenu = new framework::PopupMenu;
-    mPreviewBoxSizePopupMenu->setObjectName(QStringLiteral("PreviewBoxSizePopupMenu"));
-    mPreviewBoxSizePopupMenu->AddRows({QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")});
-    mPreviewBoxSizePopupMenu->setCurrentIndex(0);
-    mPreviewBoxSizePopupMenu->setToolTip(QStringLiteral("Font preview panel size"));
-    PlaceControl(fontBoxLayout, mPreviewBoxSizePopupMenu, QRect(264, 533, 47, 22), kLeft | kBottom);
-    connect(mPreviewBoxSizePopupMenu, &framework::PopupMenu::SelectionChanged, this,
-            &MainWindow::PreviewBoxSizePopupMenu_SelectionChanged);
-
-    // 7. FontTypePopupMenu: its rows come with the first loaded location.
-    mFontTypePopupMenu = new framework::PopupMenu;
-    mFontTypePopupMenu->setObjectName(QStringLiteral("FontTypePopupMenu"));
-    mFontTypePopupMenu->setToolTip(QStringLiteral("Filter fonts by type"));
-    PlaceControl(fontBoxLayout, mFontTypePopupMenu, QRect(621, 533, 46, 22), kLeft | kBottom);
-    connect(mFontTypePopupMenu, &framework::PopupMenu::SelectionChanged, this,
-            &MainWindow::FontTypePopupMenu_SelectionChanged);
-
-    // 8. FontCanvas
-    mFontCanvas = new framework::Canvas;
-    mFontCanvas->setObjectName(QStringLiteral("FontCanvas"));
-    // The Tab key reaches the canvas; the mouse gives it the focus only
-    // through its handlers (a click between the panels, a click on a panel),
-    // so that a right click whose menu is dismissed leaves the focus alone.
-    mFontCanvas->setFocusPolicy(Qt::TabFocus);
-    PlaceControl(fontBoxLayout, mFontCanvas, QRect(265, 22, 898, 503), kAllEdges);
-    mFontCanvas->FocusReceived = [this] {
-        FontCanvas_FocusReceived();
-    };
-    mFontCanvas->FocusLost = [this] {
-        FontCanvas_FocusLost();
-    };
-    mFontCanvas->KeyDown = [this](const QString &key) {
-        return FontCanvas_KeyDown(key);
-    };
-    mFontCanvas->MouseDown = [this](int x, int y) {
-        return FontCanvas_MouseDown(x, y);
-    };
-    mFontCanvas->MouseUp = [this](int x, int y) {
-        FontCanvas_MouseUp(x, y);
-    };
-    mFontCanvas->MouseWheel = [this](int x, int y, int dx, int dy) {
-        return FontCanvas_MouseWheel(x, y, dx, dy);
-    };
-
-    // 9. FontSizePopupMenu
-    mFontSizePopupMenu = new framework::PopupMenu;
-    mFontSizePopupMenu->setObjectName(QStringLiteral("FontSizePopupMenu"));
-    mFontSizePopupMenu->AddRows({QStringLiteral("28"), QStringLiteral("32"), QStringLiteral("36"),
-                                 QStringLiteral("40"), QStringLiteral("48"), QStringLiteral("56"),
-                                 QStringLiteral("64"), QStringLiteral("72")});
-    mFontSizePopupMenu->setCurrentIndex(0);
-    mFontSizePopupMenu->setToolTip(QStringLiteral("Font text size"));
-    PlaceControl(fontBoxLayout, mFontSizePopupMenu, QRect(335, 533, 47, 22), kLeft | kBottom);
-    connect(mFontSizePopupMenu, &framework::PopupMenu::SelectionChanged, this,
-            &MainWindow::FontSizePopupMenu_SelectionChanged);
-
-    // 10-12. The alignment buttons: square toggle buttons showing an icon.
-    const auto makeAlignmentButton = [&](const char *name, const QPixmap &icon, const QString &toolTip,
-                                         const QRect &design) {
-        auto *button = new QToolButton;
-        button->setObjectName(QString::fromLatin1(name));
-        button->setIcon(QIcon(icon));
-        button->setIconSize(QSize(20, 20));
-        button->setCheckable(true);
-        button->setChecked(false);
-        button->setFocusPolicy(Qt::StrongFocus);
-        button->setToolTip(toolTip);
-        PlaceControl(fontBoxLayout, button, design, kLeft | kBottom);
-        return button;
-    };
-    mRightButton =
-        makeAlignmentButton("RightButton", Pictures::right(), QStringLiteral("Align font preview text right"),
-                            QRect(456, 530, 28, 28));
-    connect(mRightButton, &QToolButton::clicked, this, &MainWindow::RightButton_Pressed);
-    mCenterButton =
-        makeAlignmentButton("CenterButton", Pictures::centre(),
-                            QStringLiteral("Align font preview text center"), QRect(423, 530, 28, 28));
-    connect(mCenterButton, &QToolButton::clicked, this, &MainWindow::CenterButton_Pressed);
-    mLeftButton =
-        makeAlignmentButton("LeftButton", Pictures::left(), QStringLiteral("Align font preview text left"),
-                            QRect(390, 530, 28, 28));
-    connect(mLeftButton, &QToolButton::clicked, this, &MainWindow::LeftButton_Pressed);
-
-    // 13-15. The style check boxes, their captions styled as what they do.
-    const auto makeStyleCheckBox = [&](const char *name, const QString &caption, bool italic, bool underline,
-                                       const QString &toolTip, const QRect &design) {
-        QCheckBox *box = framework::NewStyleCheckBox(name, caption, italic, underline, toolTip);
-        PlaceControl(fontBoxLayout, box, design, kLeft | kBottom);
-        return box;
-    };
-    mBoldCheckBox = makeStyleCheckBox("BoldCheckBox", QStringLiteral("B"), false, false,
-                                      QStringLiteral("Bold"), QRect(495, 533, 52, 20));
-    connect(mBoldCheckBox, &QCheckBox::toggled, this, &MainWindow::BoldCheckBox_ValueChanged);
-    mItalicCheckBox = makeStyleCheckBox("ItalicCheckBox", QStringLiteral("i"), true, false,
-                                        QStringLiteral("Italic"), QRect(526, 533, 43, 20));
-    connect(mItalicCheckBox, &QCheckBox::toggled, this, &MainWindow::ItalicCheckBox_ValueChanged);
-    mUnderlineCheckBox = makeStyleCheckBox("UnderlineCheckBox", QStringLiteral("U"), false, true,
-                                           QStringLiteral("Underline"), QRect(557, 533, 37, 20));
-    connect(mUnderlineCheckBox, &QCheckBox::toggled, this, &MainWindow::UnderlineCheckBox_ValueChanged);
+    // 1. The font area, which makes its own controls.
+    mFontArea = new ::FontArea(std::make_unique<MainWindowFontAreaHost>(*this));
+    PlaceControl(windowLayout, mFontArea, kFontBoxRect, kAllEdges);
 
     // 16. LocationSplitter
     mLocationSplitter = new DockingSplitter;
@@ -333,7 +161,7 @@ void MainWindow::_CreateControls0()
     connect(mLocationSplitter, &DockingSplitter::Open, this, &MainWindow::LocationSplitter_Open);
     connect(mLocationSplitter, &DockingSplitter::Docked, this, &MainWindow::LocationSplitter_Docked);
     connect(mLocationSplitter, &DockingSplitter::Undocked, this, &MainWindow::LocationSplitter_Undocked);
-    connect(mLocationSplitter, &DockingSplitter::MouseUp, this, &MainWindow::LocationSplitter_MouseUp);
+    connect(mLocationSplitter, &DockingSplitter::MouseUp, mFontArea, &FontArea::UpdateFontDisplay);
 
     // 17. MainToolbar
     mMainToolbar = new ViewToolbarItem(this);
@@ -436,12 +264,10 @@ void MainWindow::_CreateControls0()
 
     // The Tab order: the locations panel, the font area, the status box; in
     // each, the controls by their order among their siblings.
-    const QList<QWidget *> tabChain = {
-        mLocationBox,       mLocationTabPanel, mFontFolderListBox, mWindowsFontsButton,
-        mCollectionListBox, mFontBox,          mFontCanvas,        mPreviewBoxSizePopupMenu,
-        mFontSizePopupMenu, mLeftButton,       mCenterButton,      mRightButton,
-        mBoldCheckBox,      mItalicCheckBox,   mUnderlineCheckBox, mFontTypePopupMenu,
-        mFontSearchBox,     mFontScrollbar,    mStatusBox};
+    QList<QWidget *> tabChain = {mLocationBox, mLocationTabPanel, mFontFolderListBox, mWindowsFontsButton,
+                                 mCollectionListBox};
+    tabChain += mFontArea->TabOrder();
+    tabChain.append(mStatusBox);
     for (int i = 1; i < tabChain.size(); ++i)
         QWidget::setTabOrder(tabChain.at(i - 1), tabChain.at(i));
 
@@ -492,27 +318,22 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     if (mOpened)
-        Event_Resized();
+        mFontArea->UpdateFontDisplayLater();
 }
 
 void MainWindow::Event_Opening()
 {
     mFontFolderListBox->SetTextSize(16);
-    mFontBox->setFocusPolicy(Qt::TabFocus);
     mFontLocations = std::make_shared<library::FontLocations>();
     mFontLocations->RemoveInterruptedSaves();
     LoadFontFolders();
     LoadFontCollections();
-    CreateFontPanels(20);
     if (Typorama *application = App())
         application->SetAllowAutoQuit(true);
     else
         QApplication::setQuitOnLastWindowClosed(true);
-    mPreviewText = kDefaultPreviewText;
-    mPreviewTextAlignment = 1;
-    mLeftButton->setChecked(true);
-    mPreviewType = PREVIEW::BOX;
-    UpdateFontPreviewSize();
+    // The first pool of panels, the default sample text and the box view.
+    mFontArea->Open();
     mFontFolderListBox->setFocus(Qt::OtherFocusReason);
     EnableToolbarButtons();
     // Each list loaded on its own; one that could not be read is told once.

@@ -1,5 +1,6 @@
 #include "shell/main_window_command_host.h"
 
+#include "display/font_area.h"
 #include "framework/exceptions.h"
 #include "framework/list_box.h"
 #include "library/font_locations.h"
@@ -13,7 +14,7 @@
 Commands::Facts MainWindowCommandHost::CurrentFacts() const
 {
     Commands::Facts facts;
-    facts.fontsSelected = !mWindow.SelectedFonts().isEmpty();
+    facts.fontsSelected = !mWindow.FontArea()->SelectedFonts().isEmpty();
     facts.collectionShown = mWindow.Shown().kind == library::ShownLocation::Kind::Collection;
     // The collection list is asked first; a row counts in either list.
     facts.locationChosen =
@@ -95,12 +96,9 @@ void MainWindowCommandHost::ToggleFontLocations()
         splitter->Dock(true);
 }
 
-void MainWindowCommandHost::ShowView(Commands::View view)
+void MainWindowCommandHost::ShowView(FontArea::View view)
 {
-    mWindow.SetPreviewType(view == Commands::View::Box    ? MainWindow::PREVIEW::BOX
-                           : view == Commands::View::Line ? MainWindow::PREVIEW::LINE
-                                                          : MainWindow::PREVIEW::COLUMN);
-    mWindow.UpdateFontPreviewSize();
+    mWindow.FontArea()->ShowView(view);
 }
 
 void MainWindowCommandHost::ShowPreviewWindow()

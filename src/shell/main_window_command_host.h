@@ -22,7 +22,7 @@ public:
     void ActivateFonts() override;
     void DeactivateFonts() override;
     void ToggleFontLocations() override;
-    void ShowView(Commands::View view) override;
+    void ShowView(FontArea::View view) override;
     void ShowPreviewWindow() override;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/font_area.h"
 #include "preview/preview_controller.h"
 #include "shell/main_window.h"
 
@@ -10,11 +11,14 @@ public:
     explicit MainWindowPreviewHost(MainWindow &window) : mWindow(window) {}
 
     const library::FontLocations *Library() const override { return mWindow.FontLocations().get(); }
-    QList<std::shared_ptr<library::FontFace>> CurrentFonts() override { return mWindow.GetCurrentFonts(); }
-    QList<qint64> SelectedFonts() const override { return mWindow.SelectedFonts(); }
-    QString SampleText() const override { return mWindow.PreviewText(); }
-    void SetSampleText(const QString &text) override { mWindow.SetPreviewText(text); }
-    void ShowSampleText() override { mWindow.UpdateFontText(); }
+    QList<std::shared_ptr<library::FontFace>> CurrentFonts() override
+    {
+        return mWindow.FontArea()->CurrentFonts();
+    }
+    QList<qint64> SelectedFonts() const override { return mWindow.FontArea()->SelectedFonts(); }
+    QString SampleText() const override { return mWindow.FontArea()->SampleText(); }
+    void SetSampleText(const QString &text) override { mWindow.FontArea()->SetSampleText(text); }
+    void ShowSampleText() override { mWindow.FontArea()->ShowSampleText(); }
     void AddFontToCollection(qint64 index) override { mWindow.AddFontByIndexToCollection(index); }
 
 private:

@@ -3,6 +3,7 @@
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "display/display_test_support.h"
+#include "display/font_area.h"
 #include "display/font_panel.h"
 #include "framework/cooperative_thread.h"
 #include "framework/list_box.h"
@@ -138,7 +139,7 @@ private:
         const QList<FontPanelContainer *> shown = display_test::ShownPanels(*mWindow);
         QVERIFY(!shown.isEmpty());
         display_test::Click(shown.first());
-        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{0});
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), QList<qint64>{0});
     }
 
     // Sets the four facts behind the window's back, so that only a trigger
@@ -146,7 +147,7 @@ private:
     // with " hidden" for a row in the list of the page not shown.
     void SetFacts(bool selected, bool collection, const QString &row, bool fonts)
     {
-        mWindow->SelectedFonts() = selected ? QList<qint64>{0} : QList<qint64>{};
+        mWindow->FontArea()->SelectedFonts() = selected ? QList<qint64>{0} : QList<qint64>{};
         mWindow->SetShown({collection ? ShownKind::Collection : ShownKind::Folder, nullptr, QString()});
         {
             const QSignalBlocker folders(Folders());
@@ -329,7 +330,7 @@ private slots:
 
         // The selection goes behind the window's back; the end of the task
         // brings the commands up to date.
-        mWindow->SelectedFonts().clear();
+        mWindow->FontArea()->SelectedFonts().clear();
         QAction *activate = mWindow->MainToolbar()->ActivateFontsToolItem();
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(activate), Qt::LeftButton);
         QVERIFY(mWindow->Tasks()->IsRunning());

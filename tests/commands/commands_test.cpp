@@ -2,6 +2,7 @@
 #include "commands/enabled_controls.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
+#include "display/font_area.h"
 #include "framework/exceptions.h"
 
 #include <QAction>
@@ -46,10 +47,10 @@ public:
     void ActivateFonts() override { calls << QStringLiteral("activate"); }
     void DeactivateFonts() override { calls << QStringLiteral("deactivate"); }
     void ToggleFontLocations() override { calls << QStringLiteral("toggle locations"); }
-    void ShowView(Commands::View view) override
+    void ShowView(FontArea::View view) override
     {
-        calls << (view == Commands::View::Box    ? QStringLiteral("view box")
-                  : view == Commands::View::Line ? QStringLiteral("view line")
+        calls << (view == FontArea::View::Box    ? QStringLiteral("view box")
+                  : view == FontArea::View::Line ? QStringLiteral("view line")
                                                  : QStringLiteral("view column"));
     }
     void ShowPreviewWindow() override { calls << QStringLiteral("preview"); }

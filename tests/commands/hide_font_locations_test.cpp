@@ -1,6 +1,7 @@
 #include "commands/commands.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
+#include "display/font_area.h"
 #include "locations/splitter.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
@@ -51,7 +52,7 @@ private:
     {
         QCOMPARE(Splitter()->geometry().left(), splitterLeft);
         QCOMPARE(mWindow->LocationBox()->geometry(), locationBox);
-        QCOMPARE(mWindow->FontBox()->geometry(), fontBox);
+        QCOMPARE(mWindow->FontArea()->geometry(), fontBox);
         // The panel's caption is shown whole or not at all.
         QGroupBox *box = mWindow->LocationBox();
         const QString title = box->title();

@@ -1,6 +1,8 @@
 // The current list (type popup and search), its handlers, and the status
 // texts of the shown location.
 
+#include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display_test_support.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
@@ -99,17 +101,17 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(QString, list);
         FillLibrary(*mWindow, SearchFonts());
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         if (type.isEmpty())
-            mWindow->FontTypePopupMenu()->RemoveAllRows();
+            mWindow->FontArea()->TypePopup()->RemoveAllRows();
         else
-            mWindow->FontTypePopupMenu()->setCurrentText(type);
-        QCOMPARE(mWindow->FontTypePopupMenu()->SelectedRowText(), type);
-        mWindow->FontSearchBox()->setText(search);
-        mWindow->SetFilteredFontsDisplayed(filtered);
+            mWindow->FontArea()->TypePopup()->setCurrentText(type);
+        QCOMPARE(mWindow->FontArea()->TypePopup()->SelectedRowText(), type);
+        mWindow->FontArea()->SearchBox()->setText(search);
+        mWindow->FontArea()->SetFilteredFontsDisplayed(filtered);
 
         const library::FontLocations &library = *mWindow->FontLocations();
-        const QList<FontPointer> current = mWindow->GetCurrentFonts();
+        const QList<FontPointer> current = mWindow->FontArea()->CurrentFonts();
         QCOMPARE(NamesOf(current), names);
         // The library's own list, never a copy.
         const QMap<QString, const QList<FontPointer> *> lists = {{"AllFonts", &library.AllFonts},
@@ -141,19 +143,19 @@ private slots:
         QFETCH(int, ttf);
         QFETCH(QStringList, rows);
         FillLibrary(*mWindow, MixedFonts(2, 2));
-        mWindow->InitialFontDisplay();
-        mWindow->FontTypePopupMenu()->setCurrentText("TTF");
+        mWindow->FontArea()->ShowLoadedFonts();
+        mWindow->FontArea()->TypePopup()->setCurrentText("TTF");
         FillLibrary(*mWindow, MixedFonts(otf, ttf));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         QStringList shown;
-        for (int row = 0; row < mWindow->FontTypePopupMenu()->RowCount(); ++row)
-            shown.append(mWindow->FontTypePopupMenu()->RowTextAt(row));
+        for (int row = 0; row < mWindow->FontArea()->TypePopup()->RowCount(); ++row)
+            shown.append(mWindow->FontArea()->TypePopup()->RowTextAt(row));
         QCOMPARE(shown, rows);
         // Back to all fonts after every load.
-        QCOMPARE(mWindow->FontTypePopupMenu()->SelectedRowIndex(), rows.isEmpty() ? -1 : 0);
+        QCOMPARE(mWindow->FontArea()->TypePopup()->SelectedRowIndex(), rows.isEmpty() ? -1 : 0);
         if (rows.isEmpty()) {
             QCOMPARE(mWindow->StatusLabel()->text(), QStringLiteral(" No fonts found"));
-            QVERIFY(mWindow->GetCurrentFonts().isEmpty());
+            QVERIFY(mWindow->FontArea()->CurrentFonts().isEmpty());
         }
     }
 
@@ -174,11 +176,11 @@ private slots:
         QFETCH(bool, filtered);
         QFETCH(QStringList, names);
         FillLibrary(*mWindow, SearchFonts());
-        mWindow->InitialFontDisplay();
-        mWindow->SetFilteredFontsDisplayed(!filtered);
-        QTest::keyClicks(mWindow->FontSearchBox(), search);
-        QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
-        QCOMPARE(mWindow->FilteredFontsDisplayed(), filtered);
+        mWindow->FontArea()->ShowLoadedFonts();
+        mWindow->FontArea()->SetFilteredFontsDisplayed(!filtered);
+        QTest::keyClicks(mWindow->FontArea()->SearchBox(), search);
+        QTest::keyClick(mWindow->FontArea()->SearchBox(), Qt::Key_Return);
+        QCOMPARE(mWindow->FontArea()->FilteredFontsDisplayed(), filtered);
         QCOMPARE(ShownNames(*mWindow), names);
     }
 
@@ -192,8 +194,8 @@ private slots:
             {ShownKind::Folder,
              std::make_shared<library::FontFolder>(QStringLiteral("Fonts"), QStringLiteral("/fonts")),
              QString()});
-        mWindow->InitialFontDisplay();
-        QLineEdit *field = mWindow->FontSearchBox();
+        mWindow->FontArea()->ShowLoadedFonts();
+        QLineEdit *field = mWindow->FontArea()->SearchBox();
         QTest::keyClicks(field, QStringLiteral("mono"));
         QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(ShownNames(*mWindow).size(), 4);
@@ -206,27 +208,27 @@ private slots:
         QVERIFY(clear);
         QTest::mouseClick(clear, Qt::LeftButton, {}, clear->rect().center());
         QVERIFY(field->text().isEmpty());
-        QVERIFY(!mWindow->FilteredFontsDisplayed());
+        QVERIFY(!mWindow->FontArea()->FilteredFontsDisplayed());
         QCOMPARE(ShownNames(*mWindow), NamesOf(SearchFonts()));
         const QString status = mWindow->StatusLabel()->text();
         QVERIFY(!status.contains(QStringLiteral("filtered")));
-        mWindow->UpdateFontDisplay();
+        mWindow->FontArea()->UpdateFontDisplay();
         QCOMPARE(ShownNames(*mWindow), NamesOf(SearchFonts()));
     }
 
     void typingDoesNotFilterUntilTheNextRedraw()
     {
         FillLibrary(*mWindow, NumberedFonts(30));
-        mWindow->InitialFontDisplay();
-        QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("Font 1"));
-        QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
+        mWindow->FontArea()->ShowLoadedFonts();
+        QTest::keyClicks(mWindow->FontArea()->SearchBox(), QStringLiteral("Font 1"));
+        QTest::keyClick(mWindow->FontArea()->SearchBox(), Qt::Key_Return);
         QCOMPARE(ShownNames(*mWindow), (QStringList{"Font 1", "Font 10", "Font 11", "Font 12", "Font 13",
                                                     "Font 14", "Font 15", "Font 16"}));
-        QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("9"));
-        QVERIFY(mWindow->FilteredFontsDisplayed());
+        QTest::keyClicks(mWindow->FontArea()->SearchBox(), QStringLiteral("9"));
+        QVERIFY(mWindow->FontArea()->FilteredFontsDisplayed());
         QCOMPARE(ShownNames(*mWindow).size(), 8);
         // The next redraw reads the field as it is now.
-        mWindow->UpdateFontDisplay();
+        mWindow->FontArea()->UpdateFontDisplay();
         QCOMPARE(ShownNames(*mWindow), QStringList{"Font 19"});
     }
 
@@ -247,30 +249,30 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QStringList, shown);
         FillLibrary(*mWindow, MixedFonts(10, 50));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         QCOMPARE(ShownPanels(*mWindow).size(), 8);
         // Page 5, reached as a user reaches it.
-        mWindow->FontCanvas()->setFocus();
+        mWindow->FontArea()->Canvas()->setFocus();
         for (int page = 1; page < 5; ++page)
-            QTest::keyClick(mWindow->FontCanvas(), Qt::Key_PageDown);
-        QCOMPARE(mWindow->FontScrollbar()->Value(), 32);
-        mWindow->SelectedFonts() = {2, 20};
+            QTest::keyClick(mWindow->FontArea()->Canvas(), Qt::Key_PageDown);
+        QCOMPARE(mWindow->FontArea()->ScrollBar()->Value(), 32);
+        mWindow->FontArea()->SelectedFonts() = {2, 20};
 
         if (change.startsWith(QLatin1String("search"))) {
-            QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("Font 1"));
-            QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
+            QTest::keyClicks(mWindow->FontArea()->SearchBox(), QStringLiteral("Font 1"));
+            QTest::keyClick(mWindow->FontArea()->SearchBox(), Qt::Key_Return);
         }
         if (change.endsWith(QLatin1String("type"))) {
-            mWindow->FontSearchBox()->clear();
-            QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
-            mWindow->FontCanvas()->setFocus();
-            QTest::keyClick(mWindow->FontCanvas(), Qt::Key_End);
-            QVERIFY(mWindow->FontScrollbar()->Value() > 0);
-            mWindow->FontTypePopupMenu()->setCurrentText("TTF");
+            mWindow->FontArea()->SearchBox()->clear();
+            QTest::keyClick(mWindow->FontArea()->SearchBox(), Qt::Key_Return);
+            mWindow->FontArea()->Canvas()->setFocus();
+            QTest::keyClick(mWindow->FontArea()->Canvas(), Qt::Key_End);
+            QVERIFY(mWindow->FontArea()->ScrollBar()->Value() > 0);
+            mWindow->FontArea()->TypePopup()->setCurrentText("TTF");
         }
-        QCOMPARE(mWindow->FontScrollbar()->Value(), 0);
+        QCOMPARE(mWindow->FontArea()->ScrollBar()->Value(), 0);
         QCOMPARE(ShownNames(*mWindow), shown);
-        QCOMPARE(mWindow->SelectedFonts(), (QList<qint64>{2, 20}));
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), (QList<qint64>{2, 20}));
     }
 
     // The location text and the suffix of the type or search.
@@ -348,12 +350,12 @@ private slots:
         }
         mWindow->SetShown(shown);
         FillLibrary(*mWindow, MixedFonts(otf, ttf));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         if (!type.isEmpty())
-            mWindow->FontTypePopupMenu()->setCurrentText(type);
+            mWindow->FontArea()->TypePopup()->setCurrentText(type);
         if (!search.isNull()) {
-            QTest::keyClicks(mWindow->FontSearchBox(), search);
-            QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
+            QTest::keyClicks(mWindow->FontArea()->SearchBox(), search);
+            QTest::keyClick(mWindow->FontArea()->SearchBox(), Qt::Key_Return);
         }
         QCOMPARE(mWindow->StatusLabel()->text(), status);
     }
@@ -390,8 +392,8 @@ private slots:
         }
         mWindow->SetShown({ShownKind::Collection, nullptr, QString()});
         FillLibrary(*mWindow, MixedFonts(3, 5));
-        mWindow->InitialFontDisplay();
-        mWindow->UpdateFontStatus();
+        mWindow->FontArea()->ShowLoadedFonts();
+        mWindow->FontArea()->UpdateStatusText();
         const QString before = QStringLiteral(" Found 8 fonts in ");
         const QString after = QStringLiteral(" Font Collection (3 OTF fonts, and 5 TTF fonts)");
         const QString text = mWindow->StatusLabel()->text();
@@ -423,9 +425,9 @@ private slots:
         mWindow->SetShown(
             {ShownKind::Folder, std::make_shared<library::FontFolder>("Empty", "D:\\Empty"), QString()});
         FillLibrary(*mWindow, {});
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         QCOMPARE(mWindow->StatusLabel()->text(), QStringLiteral(" No fonts found"));
-        mWindow->UpdateFontStatus();
+        mWindow->FontArea()->UpdateStatusText();
         QCOMPARE(mWindow->StatusLabel()->text(),
                  QStringLiteral(" Found 0 fonts in \u2068D:\\Empty\u2069 (0 OTF fonts, and 0 TTF fonts)"));
     }
@@ -437,10 +439,10 @@ private slots:
         mWindow->SetShown(
             {ShownKind::Folder, std::make_shared<library::FontFolder>("Work", "/work"), QString()});
         FillLibrary(*mWindow, MixedFonts(2, 2));
-        mWindow->InitialFontDisplay();
-        mWindow->FontTypePopupMenu()->setCurrentText("OTF");
+        mWindow->FontArea()->ShowLoadedFonts();
+        mWindow->FontArea()->TypePopup()->setCurrentText("OTF");
         mWindow->FontLocations()->OtfFonts.clear();
-        mWindow->UpdateFontStatus();
+        mWindow->FontArea()->UpdateStatusText();
         QCOMPARE(mWindow->StatusLabel()->text(),
                  QStringLiteral(" Found 4 fonts in \u2068/work\u2069 (0 OTF fonts, and 2 TTF fonts)"));
     }
@@ -452,11 +454,11 @@ private slots:
         mWindow->SetShown(
             {ShownKind::Folder, std::make_shared<library::FontFolder>("Work", "/work"), QString()});
         FillLibrary(*mWindow, MixedFonts(5, 25));
-        mWindow->InitialFontDisplay();
-        QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("font 2"));
-        QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
-        QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("9"));
-        mWindow->FontTypePopupMenu()->setCurrentText("TTF");
+        mWindow->FontArea()->ShowLoadedFonts();
+        QTest::keyClicks(mWindow->FontArea()->SearchBox(), QStringLiteral("font 2"));
+        QTest::keyClick(mWindow->FontArea()->SearchBox(), Qt::Key_Return);
+        QTest::keyClicks(mWindow->FontArea()->SearchBox(), QStringLiteral("9"));
+        mWindow->FontArea()->TypePopup()->setCurrentText("TTF");
         QCOMPARE(mWindow->StatusLabel()->text(),
                  QStringLiteral(" Found 30 fonts in \u2068/work\u2069 (5 OTF fonts, and 25 TTF fonts) - "
                                 "Found 1 filtered fonts"));
@@ -465,11 +467,11 @@ private slots:
     void typingStopsNothingElse()
     {
         FillLibrary(*mWindow, NumberedFonts(10));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mWindow->UpdateStatus(QStringLiteral("kept"));
-        QTest::keyClicks(mWindow->FontSearchBox(), QStringLiteral("Font 3"));
+        QTest::keyClicks(mWindow->FontArea()->SearchBox(), QStringLiteral("Font 3"));
         QCOMPARE(mWindow->StatusLabel()->text(), QStringLiteral(" kept"));
-        QVERIFY(!mWindow->FilteredFontsDisplayed());
+        QVERIFY(!mWindow->FontArea()->FilteredFontsDisplayed());
         QCOMPARE(ShownNames(*mWindow), Names(0, 7));
     }
 

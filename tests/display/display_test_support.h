@@ -3,6 +3,8 @@
 // Helpers shared by the font display's tests: a main window with fonts in its
 // library, as a loader would leave them, without running a loader.
 
+#include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
 #include "framework/folder_item.h"
@@ -110,8 +112,8 @@ inline void FillLibrary(MainWindow &window, const QList<FontPointer> &fonts)
 inline QList<FontPanelContainer *> ShownPanels(MainWindow &window)
 {
     QList<FontPanelContainer *> shown;
-    for (FontPanelContainer *panel : window.FontPanels())
-        if (panel->isVisibleTo(window.FontCanvas()))
+    for (FontPanelContainer *panel : window.FontArea()->Panels())
+        if (panel->isVisibleTo(window.FontArea()->Canvas()))
             shown.append(panel);
     return shown;
 }
@@ -137,9 +139,9 @@ inline QStringList Names(int first, int last)
 // Resizes the window so that its font canvas has `size`.
 inline bool ResizeCanvas(MainWindow &window, const QSize &size)
 {
-    const QSize grow = size - window.FontCanvas()->size();
+    const QSize grow = size - window.FontArea()->Canvas()->size();
     window.resize(window.size() + grow);
-    return QTest::qWaitFor([&] { return window.FontCanvas()->size() == size; });
+    return QTest::qWaitFor([&] { return window.FontArea()->Canvas()->size() == size; });
 }
 
 // A window shown at its design size, opened, with an empty library.

@@ -2,6 +2,7 @@
 // to the selection, what the drag carries and shows, and its drop on a
 // collection.
 
+#include "display/font_area.h"
 #include "display_test_support.h"
 #include "framework/drag.h"
 #include "framework/list_box.h"
@@ -96,7 +97,7 @@ private slots:
         for (const QString &file : kFiles)
             fonts.append(FileFont(kDejaVu + file));
         FillLibrary(*mWindow, fonts);
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mDrags = std::make_shared<framework::RecordingDragRunner>();
         mDragRunner.emplace(mDrags);
     }
@@ -134,14 +135,14 @@ private slots:
 
         Press(panel, modifiers);
         // Held down, nothing has changed yet.
-        QCOMPARE(mWindow->SelectedFonts(), (QList<qint64>{0, 2, 4}));
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), (QList<qint64>{0, 2, 4}));
         QCOMPARE(clicked.size(), 0);
         if (drag)
             DragOver(panel, QPoint(40, 30));
         Release(panel, modifiers, drag ? QPoint(40, 30) : QPoint());
         QCOMPARE(mDrags->drags.size(), drag ? 1 : 0);
         QCOMPARE(clicked.size(), drag ? 0 : 1);
-        QCOMPARE(mWindow->SelectedFonts(), selected);
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), selected);
         for (FontPanelContainer *each : ShownPanels(*mWindow))
             QCOMPARE(each->Selected(), selected.contains(each->FontIndex()));
     }
@@ -153,7 +154,7 @@ private slots:
         SelectThree();
         FontPanelContainer *panel = PanelOf(1);
         Press(panel);
-        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{1});
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), QList<qint64>{1});
         DragOver(panel, QPoint(40, 30));
         Release(panel, {}, QPoint(40, 30));
         QCOMPARE(mDrags->drags.size(), 1);
@@ -179,7 +180,7 @@ private slots:
         QCOMPARE(mDrags->drags.size(), 1);
         const framework::RecordingDragRunner::Record &drag = mDrags->drags.first();
         // Text for any program, the fonts for the collection list.
-        QCOMPARE(drag.text, mWindow->PreviewText());
+        QCOMPARE(drag.text, mWindow->FontArea()->SampleText());
         const auto data = DataOf(drag);
         QStringList names;
         for (const FontPointer &font : FontPanelContainer::DraggedFonts(data.get()))
@@ -200,7 +201,7 @@ private slots:
         // The selection changes before the drop: what was dragged is added.
         QTest::mouseClick(mWindow->windowHandle(), Qt::LeftButton, {},
                           InWindow(PanelOf(3), PanelOf(3)->rect().center()));
-        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{3});
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), QList<qint64>{3});
         QVERIFY(DropOnRow(*data, 1));
         QCOMPARE(mData.ReadList(QStringLiteral("Display-FontCollection.cfg")),
                  Entries({kFiles.at(0), kFiles.at(2), kFiles.at(4)}));
@@ -224,7 +225,7 @@ private:
     {
         for (const qint64 index : {0, 2, 4})
             Click(PanelOf(index), Qt::LeftButton, Qt::ControlModifier);
-        QCOMPARE(mWindow->SelectedFonts(), (QList<qint64>{0, 2, 4}));
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), (QList<qint64>{0, 2, 4}));
         mDrags->drags.clear();
     }
 

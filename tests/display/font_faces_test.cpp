@@ -3,6 +3,7 @@
 // while it is shown; colour fonts in colour; compressed files refused.
 
 #include "display/display_test_support.h"
+#include "display/font_area.h"
 #include "display/font_panel.h"
 #include "display/sample_font.h"
 #include "display/sample_text.h"
@@ -263,7 +264,7 @@ private slots:
         test_support::TemporaryDataFolder data;
         std::unique_ptr<MainWindow> window = OpenWindow();
         FillLibrary(*window, {FileFont(path)});
-        window->InitialFontDisplay();
+        window->FontArea()->ShowLoadedFonts();
         window->Preview()->Show();
         FontPreviewWindow *preview = window->Preview()->Window();
         QVERIFY(preview);

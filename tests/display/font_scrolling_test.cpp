@@ -1,20 +1,24 @@
 // Scrolling the font area: the scroll bar, the keys, the mouse wheel, the
 // splitter, and the focus frame of the canvas.
 
+#include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display_test_support.h"
 #include "framework/message_box.h"
 #include "locations/splitter.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
 #include <QSet>
 #include <QWheelEvent>
 
 using namespace display_test;
-using PREVIEW = MainWindow::PREVIEW;
+using View = FontArea::View;
 
-Q_DECLARE_METATYPE(MainWindow::PREVIEW)
+Q_DECLARE_METATYPE(FontArea::View)
 
 namespace {
 
@@ -49,17 +53,17 @@ void Take(MainWindow &window, Step step)
 {
     switch (step) {
     case Step::DownKey:
-        return QTest::keyClick(window.FontCanvas(), Qt::Key_Down);
+        return QTest::keyClick(window.FontArea()->Canvas(), Qt::Key_Down);
     case Step::UpKey:
-        return QTest::keyClick(window.FontCanvas(), Qt::Key_Up);
+        return QTest::keyClick(window.FontArea()->Canvas(), Qt::Key_Up);
     case Step::PageDownKey:
-        return QTest::keyClick(window.FontCanvas(), Qt::Key_PageDown);
+        return QTest::keyClick(window.FontArea()->Canvas(), Qt::Key_PageDown);
     case Step::PageUpKey:
-        return QTest::keyClick(window.FontCanvas(), Qt::Key_PageUp);
+        return QTest::keyClick(window.FontArea()->Canvas(), Qt::Key_PageUp);
     case Step::WheelTowards:
-        return Turn(window.FontCanvas(), QPoint(0, -120));
+        return Turn(window.FontArea()->Canvas(), QPoint(0, -120));
     case Step::WheelAway:
-        return Turn(window.FontCanvas(), QPoint(0, 120));
+        return Turn(window.FontArea()->Canvas(), QPoint(0, 120));
     }
 }
 
@@ -89,7 +93,7 @@ private slots:
 
     void keys_data()
     {
-        QTest::addColumn<PREVIEW>("view");
+        QTest::addColumn<View>("view");
         QTest::addColumn<int>("sizeRow");
         QTest::addColumn<int>("fonts");
         QTest::addColumn<int>("start");
@@ -98,45 +102,43 @@ private slots:
 
         // Box view "S" on the design canvas: rows of 4, pages of 8; 20 fonts
         // end at 12.
-        QTest::newRow("Home") << PREVIEW::BOX << 0 << 20 << 5 << int(Qt::Key_Home) << 0;
-        QTest::newRow("Home at the top") << PREVIEW::BOX << 0 << 20 << 0 << int(Qt::Key_Home) << 0;
-        QTest::newRow("End") << PREVIEW::BOX << 0 << 20 << 0 << int(Qt::Key_End) << 12;
-        QTest::newRow("Left") << PREVIEW::BOX << 0 << 20 << 5 << int(Qt::Key_Left) << 4;
-        QTest::newRow("Left at the top") << PREVIEW::BOX << 0 << 20 << 0 << int(Qt::Key_Left) << 0;
-        QTest::newRow("Right") << PREVIEW::BOX << 0 << 20 << 0 << int(Qt::Key_Right) << 1;
-        QTest::newRow("Right at the end") << PREVIEW::BOX << 0 << 20 << 12 << int(Qt::Key_Right) << 12;
-        QTest::newRow("Up") << PREVIEW::BOX << 0 << 20 << 5 << int(Qt::Key_Up) << 1;
-        QTest::newRow("Up past the top") << PREVIEW::BOX << 0 << 20 << 2 << int(Qt::Key_Up) << 0;
-        QTest::newRow("Down") << PREVIEW::BOX << 0 << 20 << 0 << int(Qt::Key_Down) << 4;
-        QTest::newRow("Down past the end") << PREVIEW::BOX << 0 << 20 << 10 << int(Qt::Key_Down) << 12;
-        QTest::newRow("Page Down") << PREVIEW::BOX << 0 << 20 << 0 << int(Qt::Key_PageDown) << 8;
-        QTest::newRow("Page Down past the end")
-            << PREVIEW::BOX << 0 << 20 << 8 << int(Qt::Key_PageDown) << 12;
-        QTest::newRow("Page Up") << PREVIEW::BOX << 0 << 20 << 10 << int(Qt::Key_PageUp) << 2;
-        QTest::newRow("Page Up past the top") << PREVIEW::BOX << 0 << 20 << 5 << int(Qt::Key_PageUp) << 0;
-        QTest::newRow("another key") << PREVIEW::BOX << 0 << 20 << 5 << int(Qt::Key_A) << 5;
+        QTest::newRow("Home") << View::Box << 0 << 20 << 5 << int(Qt::Key_Home) << 0;
+        QTest::newRow("Home at the top") << View::Box << 0 << 20 << 0 << int(Qt::Key_Home) << 0;
+        QTest::newRow("End") << View::Box << 0 << 20 << 0 << int(Qt::Key_End) << 12;
+        QTest::newRow("Left") << View::Box << 0 << 20 << 5 << int(Qt::Key_Left) << 4;
+        QTest::newRow("Left at the top") << View::Box << 0 << 20 << 0 << int(Qt::Key_Left) << 0;
+        QTest::newRow("Right") << View::Box << 0 << 20 << 0 << int(Qt::Key_Right) << 1;
+        QTest::newRow("Right at the end") << View::Box << 0 << 20 << 12 << int(Qt::Key_Right) << 12;
+        QTest::newRow("Up") << View::Box << 0 << 20 << 5 << int(Qt::Key_Up) << 1;
+        QTest::newRow("Up past the top") << View::Box << 0 << 20 << 2 << int(Qt::Key_Up) << 0;
+        QTest::newRow("Down") << View::Box << 0 << 20 << 0 << int(Qt::Key_Down) << 4;
+        QTest::newRow("Down past the end") << View::Box << 0 << 20 << 10 << int(Qt::Key_Down) << 12;
+        QTest::newRow("Page Down") << View::Box << 0 << 20 << 0 << int(Qt::Key_PageDown) << 8;
+        QTest::newRow("Page Down past the end") << View::Box << 0 << 20 << 8 << int(Qt::Key_PageDown) << 12;
+        QTest::newRow("Page Up") << View::Box << 0 << 20 << 10 << int(Qt::Key_PageUp) << 2;
+        QTest::newRow("Page Up past the top") << View::Box << 0 << 20 << 5 << int(Qt::Key_PageUp) << 0;
+        QTest::newRow("another key") << View::Box << 0 << 20 << 5 << int(Qt::Key_A) << 5;
         // The arrows move by one row as the view lays it out: the canvas's
         // width over the panel size in the box view, two fonts in the column
         // view, one in the line view.
-        QTest::newRow("Down, box M") << PREVIEW::BOX << 1 << 40 << 0 << int(Qt::Key_Down) << 3;
-        QTest::newRow("Down, box L") << PREVIEW::BOX << 2 << 40 << 0 << int(Qt::Key_Down) << 2;
-        QTest::newRow("Down, line S") << PREVIEW::LINE << 0 << 40 << 0 << int(Qt::Key_Down) << 1;
-        QTest::newRow("Up, line S") << PREVIEW::LINE << 0 << 40 << 10 << int(Qt::Key_Up) << 9;
-        QTest::newRow("Right, line S") << PREVIEW::LINE << 0 << 40 << 10 << int(Qt::Key_Right) << 11;
-        QTest::newRow("Down, line M") << PREVIEW::LINE << 1 << 40 << 0 << int(Qt::Key_Down) << 1;
-        QTest::newRow("Down, column L") << PREVIEW::COLUMN << 2 << 40 << 0 << int(Qt::Key_Down) << 2;
-        QTest::newRow("Up, column S") << PREVIEW::COLUMN << 0 << 40 << 7 << int(Qt::Key_Up) << 5;
-        QTest::newRow("Page Down, column S")
-            << PREVIEW::COLUMN << 0 << 40 << 0 << int(Qt::Key_PageDown) << 10;
+        QTest::newRow("Down, box M") << View::Box << 1 << 40 << 0 << int(Qt::Key_Down) << 3;
+        QTest::newRow("Down, box L") << View::Box << 2 << 40 << 0 << int(Qt::Key_Down) << 2;
+        QTest::newRow("Down, line S") << View::Line << 0 << 40 << 0 << int(Qt::Key_Down) << 1;
+        QTest::newRow("Up, line S") << View::Line << 0 << 40 << 10 << int(Qt::Key_Up) << 9;
+        QTest::newRow("Right, line S") << View::Line << 0 << 40 << 10 << int(Qt::Key_Right) << 11;
+        QTest::newRow("Down, line M") << View::Line << 1 << 40 << 0 << int(Qt::Key_Down) << 1;
+        QTest::newRow("Down, column L") << View::Column << 2 << 40 << 0 << int(Qt::Key_Down) << 2;
+        QTest::newRow("Up, column S") << View::Column << 0 << 40 << 7 << int(Qt::Key_Up) << 5;
+        QTest::newRow("Page Down, column S") << View::Column << 0 << 40 << 0 << int(Qt::Key_PageDown) << 10;
         // Fewer fonts than panels: the list stays at its top.
-        QTest::newRow("End, short list") << PREVIEW::BOX << 0 << 3 << 0 << int(Qt::Key_End) << 0;
-        QTest::newRow("Down, short list") << PREVIEW::BOX << 0 << 3 << 0 << int(Qt::Key_Down) << 0;
-        QTest::newRow("Page Down, short list") << PREVIEW::BOX << 0 << 3 << 0 << int(Qt::Key_PageDown) << 0;
+        QTest::newRow("End, short list") << View::Box << 0 << 3 << 0 << int(Qt::Key_End) << 0;
+        QTest::newRow("Down, short list") << View::Box << 0 << 3 << 0 << int(Qt::Key_Down) << 0;
+        QTest::newRow("Page Down, short list") << View::Box << 0 << 3 << 0 << int(Qt::Key_PageDown) << 0;
     }
 
     void keys()
     {
-        QFETCH(PREVIEW, view);
+        QFETCH(View, view);
         QFETCH(int, sizeRow);
         QFETCH(int, fonts);
         QFETCH(int, start);
@@ -144,16 +146,16 @@ private slots:
         QFETCH(int, value);
         auto window = OpenWindow();
         QVERIFY(window);
-        window->SetPreviewType(view);
-        window->PreviewBoxSizePopupMenu()->SetSelectedRowIndex(sizeRow);
+        window->FontArea()->SetView(view);
+        window->FontArea()->BoxSizePopup()->SetSelectedRowIndex(sizeRow);
         FillLibrary(*window, NumberedFonts(fonts));
-        window->InitialFontDisplay();
-        window->FontScrollbar()->SetValue(start);
-        QCOMPARE(window->FontScrollbar()->Value(), start);
-        QTest::keyClick(window->FontCanvas(), Qt::Key(key));
-        QCOMPARE(window->FontScrollbar()->Value(), value);
+        window->FontArea()->ShowLoadedFonts();
+        window->FontArea()->ScrollBar()->SetValue(start);
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), start);
+        QTest::keyClick(window->FontArea()->Canvas(), Qt::Key(key));
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), value);
         // Every move redraws from the new position.
-        const int shown = qMin(fonts - value, window->FontScrollbar()->PageStep());
+        const int shown = qMin(fonts - value, window->FontArea()->ScrollBar()->PageStep());
         QCOMPARE(ShownNames(*window), Names(value, value + shown - 1));
     }
 
@@ -162,7 +164,7 @@ private slots:
     // shows every font and no font changes its column.
     void stepsMoveByRowsAndSkipNoFont_data()
     {
-        QTest::addColumn<PREVIEW>("view");
+        QTest::addColumn<View>("view");
         QTest::addColumn<int>("sizeRow");
         QTest::addColumn<Step>("step");
         QTest::addColumn<int>("distance");
@@ -174,15 +176,15 @@ private slots:
         struct Layout
         {
             const char *name;
-            PREVIEW view;
+            View view;
             int sizeRow;
             int row;
             int page;
         };
         const Layout layouts[] = {
-            {"box S", PREVIEW::BOX, 0, 4, 8},        {"box L", PREVIEW::BOX, 2, 2, 2},
-            {"line S", PREVIEW::LINE, 0, 1, 5},      {"line L", PREVIEW::LINE, 2, 1, 2},
-            {"column S", PREVIEW::COLUMN, 0, 2, 10}, {"column M", PREVIEW::COLUMN, 1, 2, 6},
+            {"box S", View::Box, 0, 4, 8},        {"box L", View::Box, 2, 2, 2},
+            {"line S", View::Line, 0, 1, 5},      {"line L", View::Line, 2, 1, 2},
+            {"column S", View::Column, 0, 2, 10}, {"column M", View::Column, 1, 2, 6},
         };
         const std::pair<const char *, Step> steps[] = {
             {"Down", Step::DownKey},
@@ -203,7 +205,7 @@ private slots:
 
     void stepsMoveByRowsAndSkipNoFont()
     {
-        QFETCH(PREVIEW, view);
+        QFETCH(View, view);
         QFETCH(int, sizeRow);
         QFETCH(Step, step);
         QFETCH(int, distance);
@@ -211,29 +213,29 @@ private slots:
         const int fonts = 23;
         auto window = OpenWindow();
         QVERIFY(window);
-        window->SetPreviewType(view);
-        window->PreviewBoxSizePopupMenu()->SetSelectedRowIndex(sizeRow);
+        window->FontArea()->SetView(view);
+        window->FontArea()->BoxSizePopup()->SetSelectedRowIndex(sizeRow);
         FillLibrary(*window, NumberedFonts(fonts));
-        window->InitialFontDisplay();
-        const int last = window->FontScrollbar()->Maximum();
+        window->FontArea()->ShowLoadedFonts();
+        const int last = window->FontArea()->ScrollBar()->Maximum();
         QVERIFY(last > 0);
         // A run down starts at the top, a run up at the end.
         if (!Forward(step))
-            QTest::keyClick(window->FontCanvas(), Qt::Key_End);
-        QCOMPARE(window->FontScrollbar()->Value(), Forward(step) ? 0 : last);
+            QTest::keyClick(window->FontArea()->Canvas(), Qt::Key_End);
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), Forward(step) ? 0 : last);
 
         QSet<qint64> seen;
         QMap<qint64, QPoint> places = ShownPlaces(*window);
         for (auto it = places.cbegin(); it != places.cend(); ++it)
             seen.insert(it.key());
-        int value = window->FontScrollbar()->Value();
+        int value = window->FontArea()->ScrollBar()->Value();
         const int end = Forward(step) ? last : 0;
         int steps = 0;
         while (value != end) {
             QVERIFY2(++steps <= fonts, "the run never reached the end");
             Take(*window, step);
             const int expected = Forward(step) ? qMin(value + distance, last) : qMax(value - distance, 0);
-            QCOMPARE(window->FontScrollbar()->Value(), expected);
+            QCOMPARE(window->FontArea()->ScrollBar()->Value(), expected);
             QCOMPARE(ShownPanels(*window).first()->FontIndex(), qint64(expected));
             const QMap<qint64, QPoint> now = ShownPlaces(*window);
             // A whole step keeps every font that stays shown in its column.
@@ -257,12 +259,13 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         FillLibrary(*window, NumberedFonts(20));
-        window->InitialFontDisplay();
-        for (QChar key :
-             {framework::Canvas::kHomeKey, framework::Canvas::kEndKey, framework::Canvas::kLeftKey,
-              framework::Canvas::kRightKey, framework::Canvas::kUpKey, framework::Canvas::kDownKey,
-              framework::Canvas::kPageUpKey, framework::Canvas::kPageDownKey, QChar('x')})
-            QVERIFY(!window->FontCanvas_KeyDown(QString(key)));
+        window->FontArea()->ShowLoadedFonts();
+        for (int key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
+                        Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_X}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(window->FontArea()->Canvas(), &press);
+            QVERIFY(!press.isAccepted());
+        }
     }
 
     void endShowsTheLastPage()
@@ -270,10 +273,10 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         FillLibrary(*window, NumberedFonts(23));
-        window->InitialFontDisplay();
-        QTest::keyClick(window->FontCanvas(), Qt::Key_End);
+        window->FontArea()->ShowLoadedFonts();
+        QTest::keyClick(window->FontArea()->Canvas(), Qt::Key_End);
         QCOMPARE(ShownNames(*window), Names(15, 22));
-        QCOMPARE(ShownPanels(*window).last(), window->FontPanels().at(8));
+        QCOMPARE(ShownPanels(*window).last(), window->FontArea()->Panels().at(8));
     }
 
     void wheel_data()
@@ -299,30 +302,30 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         FillLibrary(*window, NumberedFonts(fonts));
-        window->InitialFontDisplay();
-        window->FontScrollbar()->SetValue(start);
-        Turn(window->FontCanvas(), angle);
-        QCOMPARE(window->FontScrollbar()->Value(), value);
+        window->FontArea()->ShowLoadedFonts();
+        window->FontArea()->ScrollBar()->SetValue(start);
+        Turn(window->FontArea()->Canvas(), angle);
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), value);
         // Over a panel the wheel scrolls the same.
-        window->FontScrollbar()->SetValue(start);
-        Turn(window->FontPanels().at(1), angle);
-        QCOMPARE(window->FontScrollbar()->Value(), value);
+        window->FontArea()->ScrollBar()->SetValue(start);
+        Turn(window->FontArea()->Panels().at(1), angle);
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), value);
     }
 
     void theWheelMovesOneRowWhateverItsDelta()
     {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->SetPreviewType(PREVIEW::LINE);
-        window->UpdateFontPreviewSize();
+        window->FontArea()->SetView(View::Line);
+        window->FontArea()->UpdatePanelSize();
         FillLibrary(*window, NumberedFonts(100));
-        window->InitialFontDisplay();
-        QVERIFY(window->FontCanvas_MouseWheel(0, 0, 0, 25));
-        QCOMPARE(window->FontScrollbar()->Value(), 1);
-        QVERIFY(window->FontCanvas_MouseWheel(0, 0, 7, 0));
-        QCOMPARE(window->FontScrollbar()->Value(), 2);
-        QVERIFY(window->FontCanvas_MouseWheel(0, 0, 0, -9));
-        QCOMPARE(window->FontScrollbar()->Value(), 1);
+        window->FontArea()->ShowLoadedFonts();
+        emit window->FontArea()->Canvas()->WheelTurned(25);
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), 1);
+        emit window->FontArea()->Canvas()->WheelTurned(0);
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), 2);
+        emit window->FontArea()->Canvas()->WheelTurned(-9);
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), 1);
     }
 
     void theScrollBarRedraws()
@@ -330,11 +333,12 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         FillLibrary(*window, NumberedFonts(20));
-        window->InitialFontDisplay();
+        window->FontArea()->ShowLoadedFonts();
         // A click on the scroll bar's lower end steps it down by one.
-        const QRect bar = window->FontScrollbar()->rect();
-        Click(window->FontScrollbar(), Qt::LeftButton, {}, QPoint(bar.center().x(), bar.bottom() - 3));
-        QCOMPARE(window->FontScrollbar()->Value(), 1);
+        const QRect bar = window->FontArea()->ScrollBar()->rect();
+        Click(window->FontArea()->ScrollBar(), Qt::LeftButton, {},
+              QPoint(bar.center().x(), bar.bottom() - 3));
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), 1);
         QCOMPARE(ShownNames(*window), Names(1, 8));
     }
 
@@ -345,25 +349,25 @@ private slots:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         FillLibrary(*window, NumberedFonts(3));
-        window->InitialFontDisplay();
-        QVERIFY(!window->PreviewFocusRectangle()->isVisible());
+        window->FontArea()->ShowLoadedFonts();
+        QVERIFY(!window->FontArea()->FocusFrame()->isVisible());
 
         // Tab from the font box reaches the canvas first.
-        window->FontBox()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(window->FontBox(), Qt::Key_Tab);
-        QTRY_VERIFY(window->FontCanvas()->hasFocus());
-        QVERIFY(window->PreviewFocusRectangle()->isVisible());
+        window->FontArea()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->FontArea(), Qt::Key_Tab);
+        QTRY_VERIFY(window->FontArea()->Canvas()->hasFocus());
+        QVERIFY(window->FontArea()->FocusFrame()->isVisible());
 
-        Click(window->FontSearchBox());
-        QTRY_VERIFY(window->FontSearchBox()->hasFocus());
-        QVERIFY(!window->PreviewFocusRectangle()->isVisible());
+        Click(window->FontArea()->SearchBox());
+        QTRY_VERIFY(window->FontArea()->SearchBox()->hasFocus());
+        QVERIFY(!window->FontArea()->FocusFrame()->isVisible());
 
         // A click on the canvas where no panel lies.
-        Click(window->FontCanvas(), Qt::LeftButton, {}, QPoint(850, 450));
-        QTRY_VERIFY(window->FontCanvas()->hasFocus());
-        QVERIFY(window->PreviewFocusRectangle()->isVisible());
-        QCOMPARE(window->PreviewFocusRectangle()->geometry(),
-                 window->FontCanvas()->geometry().adjusted(-1, -1, 1, 1));
+        Click(window->FontArea()->Canvas(), Qt::LeftButton, {}, QPoint(850, 450));
+        QTRY_VERIFY(window->FontArea()->Canvas()->hasFocus());
+        QVERIFY(window->FontArea()->FocusFrame()->isVisible());
+        QCOMPARE(window->FontArea()->FocusFrame()->geometry(),
+                 window->FontArea()->Canvas()->geometry().adjusted(-1, -1, 1, 1));
     }
 
     // The splitter moves the font area's left edge; releasing it redraws.
@@ -372,17 +376,17 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         FillLibrary(*window, NumberedFonts(40));
-        window->InitialFontDisplay();
+        window->FontArea()->ShowLoadedFonts();
         QCOMPARE(ShownPanels(*window).size(), 8);
-        QRect fontBox = window->FontBox()->geometry();
+        QRect fontBox = window->FontArea()->geometry();
         fontBox.setLeft(fontBox.left() + 100);
-        window->FontBox()->setGeometry(fontBox);
-        QCOMPARE(window->FontCanvas()->width(), 798);
+        window->FontArea()->setGeometry(fontBox);
+        QCOMPARE(window->FontArea()->Canvas()->width(), 798);
         QCOMPARE(ShownPanels(*window).size(), 8);
         // The splitter's own release is the splitter's test; here its event.
         emit window->LocationSplitter()->MouseUp(7, 263);
         QCOMPARE(ShownPanels(*window).size(), 6);
-        QCOMPARE(window->FontScrollbar()->PageStep(), 6);
+        QCOMPARE(window->FontArea()->ScrollBar()->PageStep(), 6);
     }
 
 private:

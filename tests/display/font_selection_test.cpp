@@ -1,6 +1,8 @@
 // Selecting fonts with the mouse, and the panels' double click and pop-up
 // menu.
 
+#include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display_test_support.h"
 #include "framework/context_menu.h"
 #include "framework/message_box.h"
@@ -102,7 +104,7 @@ private slots:
         QFETCH(QStringList, clicks);
         QFETCH(QList<qint64>, selected);
         FillLibrary(*mWindow, NumberedFonts(20));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         // Six steps of the show, no preview open: it stands at the eighth font.
         for (int step = 0; step < 6; ++step)
             mWindow->Preview()->Next();
@@ -118,30 +120,30 @@ private slots:
             FontPanelContainer *panel = PanelOf(index.toLongLong());
             QVERIFY(panel);
             Click(panel, Qt::LeftButton, modifiers);
-            severalSelected = severalSelected || mWindow->SelectedFonts().size() > 1;
+            severalSelected = severalSelected || mWindow->FontArea()->SelectedFonts().size() > 1;
             // Every panel's mark follows the selection after each click.
-            for (FontPanelContainer *each : mWindow->FontPanels())
-                QCOMPARE(each->Selected(), mWindow->SelectedFonts().contains(each->FontIndex()));
+            for (FontPanelContainer *each : mWindow->FontArea()->Panels())
+                QCOMPARE(each->Selected(), mWindow->FontArea()->SelectedFonts().contains(each->FontIndex()));
         }
-        QCOMPARE(mWindow->SelectedFonts(), selected);
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), selected);
         // A click that leaves several fonts selected starts the slide show over.
         QCOMPARE(mWindow->Preview()->PlayPosition(), severalSelected ? 0 : 7);
         // The canvas has the focus: the arrows scroll.
-        QTRY_VERIFY(mWindow->FontCanvas()->hasFocus());
-        QVERIFY(mWindow->PreviewFocusRectangle()->isVisible());
-        QTest::keyClick(mWindow->FontCanvas(), Qt::Key_Right);
-        QCOMPARE(mWindow->FontScrollbar()->Value(), 1);
+        QTRY_VERIFY(mWindow->FontArea()->Canvas()->hasFocus());
+        QVERIFY(mWindow->FontArea()->FocusFrame()->isVisible());
+        QTest::keyClick(mWindow->FontArea()->Canvas(), Qt::Key_Right);
+        QCOMPARE(mWindow->FontArea()->ScrollBar()->Value(), 1);
     }
 
     void aRangeTakesInFontsThatAreNotShown()
     {
         // Fonts 1, 3 and 5 are OpenType, and the list shows only them.
         FillLibrary(*mWindow, NumberedFonts(8, {1, 3, 5}));
-        mWindow->InitialFontDisplay();
-        mWindow->FontTypePopupMenu()->SetSelectedRowIndex(1);
+        mWindow->FontArea()->ShowLoadedFonts();
+        mWindow->FontArea()->TypePopup()->SetSelectedRowIndex(1);
         Click(PanelOf(1));
         Click(PanelOf(5), Qt::LeftButton, Qt::ShiftModifier);
-        QCOMPARE(mWindow->SelectedFonts(), (QList<qint64>{1, 2, 3, 4, 5}));
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), (QList<qint64>{1, 2, 3, 4, 5}));
         QCOMPARE(ShownNames(*mWindow), (QStringList{"Font 1", "Font 3", "Font 5"}));
         for (FontPanelContainer *panel : ShownPanels(*mWindow))
             QVERIFY(panel->Selected());
@@ -154,26 +156,26 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("My Fonts/Some Font.ttf"));
         QVERIFY(QFile::copy(kDejaVuSans, path));
         FillLibrary(*mWindow, {NamedFont("First"), FileFont(path), NamedFont("Third")});
-        mWindow->InitialFontDisplay();
-        mWindow->FontSearchBox()->setFocus();
+        mWindow->FontArea()->ShowLoadedFonts();
+        mWindow->FontArea()->SearchBox()->setFocus();
         DoubleClick(PanelOf(1));
         QCOMPARE(mDesktop->calls.size(), 1);
         QCOMPARE(mDesktop->calls.at(0).kind, platform::RecordingDesktop::Call::Kind::OpenUrl);
         QCOMPARE(QUrl(mDesktop->calls.at(0).argument).toLocalFile(), path);
         // Its first press selected the font; the double click changes nothing.
-        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{1});
-        QTRY_VERIFY(mWindow->FontCanvas()->hasFocus());
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), QList<qint64>{1});
+        QTRY_VERIFY(mWindow->FontArea()->Canvas()->hasFocus());
     }
 
     void aDoubleClickOnAMissingFileSaysNothing()
     {
         FillLibrary(*mWindow, NumberedFonts(3));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mDesktop->SetOpenResult(false);
         DoubleClick(PanelOf(2));
         QCOMPARE(mDesktop->calls.size(), 1);
         QVERIFY(mBoxes->shown.isEmpty());
-        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{2});
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), QList<qint64>{2});
     }
 
     void theMenuOffersWhatTheLocationAllows_data()
@@ -196,7 +198,7 @@ private slots:
         mWindow->SetShown(
             {showing, std::make_shared<library::FontFolder>(QStringLiteral("Work"), QStringLiteral("/work")),
              QString()});
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         Click(PanelOf(2), Qt::RightButton);
         QCOMPARE(mMenus->recorder.shown, QList<QStringList>{items});
     }
@@ -214,11 +216,11 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QList<qint64>, selected);
         FillLibrary(*mWindow, NumberedFonts(10));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         QList<qint64> selectedAtMenu;
         bool markedAtMenu = false;
         mMenus->watch = [&] {
-            selectedAtMenu = mWindow->SelectedFonts();
+            selectedAtMenu = mWindow->FontArea()->SelectedFonts();
             markedAtMenu = PanelOf(3)->Selected();
         };
         Click(PanelOf(3), Qt::RightButton, modifiers);
@@ -235,41 +237,41 @@ private slots:
         for (const QString &file : files.mid(0, 4))
             fonts.append(FileFont(file));
         FillLibrary(*mWindow, fonts);
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         Click(PanelOf(0));
         Click(PanelOf(1), Qt::LeftButton, Qt::ControlModifier);
 
         // "Show in File Manager" shows the right-clicked font's own file.
         mMenus->recorder.answers = {QStringLiteral("Show in File Manager")};
         Click(PanelOf(3), Qt::RightButton);
-        QCOMPARE(mWindow->SelectedFonts(), (QList<qint64>{0, 1}));
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), (QList<qint64>{0, 1}));
         QVERIFY(!PanelOf(3)->Selected());
         QCOMPARE(mDesktop->calls.size(), 1);
         QCOMPARE(mDesktop->calls.at(0).kind, platform::RecordingDesktop::Call::Kind::RevealFile);
         QCOMPARE(mDesktop->calls.at(0).argument, files.at(3));
-        QTRY_VERIFY(mWindow->FontCanvas()->hasFocus());
+        QTRY_VERIFY(mWindow->FontArea()->Canvas()->hasFocus());
 
         // The collection command acts on the selection, which stays.
-        mWindow->FontSearchBox()->setFocus();
-        QTRY_VERIFY(mWindow->FontSearchBox()->hasFocus());
+        mWindow->FontArea()->SearchBox()->setFocus();
+        QTRY_VERIFY(mWindow->FontArea()->SearchBox()->hasFocus());
         mMenus->recorder.answers = {QStringLiteral("Add to Font Collection")};
         Click(PanelOf(2), Qt::RightButton);
-        QCOMPARE(mWindow->SelectedFonts(), (QList<qint64>{0, 1}));
-        QTRY_VERIFY(mWindow->FontCanvas()->hasFocus());
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), (QList<qint64>{0, 1}));
+        QTRY_VERIFY(mWindow->FontArea()->Canvas()->hasFocus());
     }
 
     void dismissingTheMenuChangesNothing()
     {
         FillLibrary(*mWindow, NumberedFonts(10));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         Click(PanelOf(4));
-        mWindow->FontSearchBox()->setFocus();
-        QTRY_VERIFY(mWindow->FontSearchBox()->hasFocus());
+        mWindow->FontArea()->SearchBox()->setFocus();
+        QTRY_VERIFY(mWindow->FontArea()->SearchBox()->hasFocus());
         Click(PanelOf(6), Qt::RightButton);
         QCOMPARE(mMenus->recorder.shown.size(), 1);
-        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{4});
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), QList<qint64>{4});
         QVERIFY(mDesktop->calls.isEmpty());
-        QVERIFY(mWindow->FontSearchBox()->hasFocus());
+        QVERIFY(mWindow->FontArea()->SearchBox()->hasFocus());
     }
 
     // While the menu is open the pool may be rebuilt (a resize's redraw
@@ -277,10 +279,10 @@ private slots:
     void thePoolMayBeRebuiltWhileTheMenuIsOpen()
     {
         FillLibrary(*mWindow, NumberedFonts(10));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         QPointer<FontPanelContainer> clicked = PanelOf(3);
         mMenus->watch = [&] {
-            mWindow->CreateFontPanels(40);
+            mWindow->FontArea()->CreatePanels(40);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         };
         mMenus->recorder.answers = {QStringLiteral("Add to Font Collection")};
@@ -288,8 +290,8 @@ private slots:
         // Deleted once its press is over, not under it.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!clicked);
-        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{3});
-        QCOMPARE(mWindow->FontPanels().size(), 41);
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), QList<qint64>{3});
+        QCOMPARE(mWindow->FontArea()->Panels().size(), 41);
     }
 
 private:

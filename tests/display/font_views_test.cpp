@@ -1,6 +1,8 @@
 // The panel pool, the display cycle and the box, line and column views.
 
 #include "commands/toolbar.h"
+#include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display_test_support.h"
 #include "framework/context_menu.h"
 #include "framework/controls.h"
@@ -27,9 +29,9 @@
 #include <unistd.h>
 
 using namespace display_test;
-using PREVIEW = MainWindow::PREVIEW;
+using View = FontArea::View;
 
-Q_DECLARE_METATYPE(MainWindow::PREVIEW)
+Q_DECLARE_METATYPE(FontArea::View)
 
 namespace {
 
@@ -47,11 +49,11 @@ QList<QRect> Rows(int count, int width, int height)
 }
 
 // Chooses a view as the user does, with its toolbar button.
-void ChooseView(MainWindow &window, PREVIEW view)
+void ChooseView(MainWindow &window, View view)
 {
-    QAction *button = view == PREVIEW::BOX    ? window.MainToolbar()->BoxViewToolItem()
-                      : view == PREVIEW::LINE ? window.MainToolbar()->LineViewToolItem()
-                                              : window.MainToolbar()->ColumnViewToolItem();
+    QAction *button = view == View::Box    ? window.MainToolbar()->BoxViewToolItem()
+                      : view == View::Line ? window.MainToolbar()->LineViewToolItem()
+                                           : window.MainToolbar()->ColumnViewToolItem();
     QTest::mouseClick(window.MainToolbar()->widgetForAction(button), Qt::LeftButton);
 }
 
@@ -72,23 +74,23 @@ private slots:
     {
         auto window = OpenWindow();
         QVERIFY(window);
-        QCOMPARE(window->FontCanvas()->size(), QSize(898, 503));
-        QCOMPARE(window->FontPanels().size(), 21);
+        QCOMPARE(window->FontArea()->Canvas()->size(), QSize(898, 503));
+        QCOMPARE(window->FontArea()->Panels().size(), 21);
         FillLibrary(*window, NumberedFonts(21));
         auto desktop = test_support::RecordDesktop();
         auto menus = std::make_shared<framework::RecordingMenuChooser>();
         const framework::ScopedMenuChooser chooser(menus);
         for (int i = 0; i < 21; ++i) {
-            FontPanelContainer *panel = window->FontPanels().at(i);
-            QCOMPARE(panel->parentWidget(), window->FontCanvas());
-            QVERIFY(!panel->isVisibleTo(window->FontCanvas()));
+            FontPanelContainer *panel = window->FontArea()->Panels().at(i);
+            QCOMPARE(panel->parentWidget(), window->FontArea()->Canvas());
+            QVERIFY(!panel->isVisibleTo(window->FontArea()->Canvas()));
             QCOMPARE(panel->BoxSize(), 200);
             QCOMPARE(panel->TextSize(), 28);
             QCOMPARE(panel->FontIndex(), -1);
             // Each of its events reaches the window's handler.
             panel->UpdateFromFont(window->FontLocations()->AllFonts.at(i));
             emit panel->FontClicked(panel);
-            QCOMPARE(window->SelectedFonts(), QList<qint64>{i});
+            QCOMPARE(window->FontArea()->SelectedFonts(), QList<qint64>{i});
             emit panel->FontDoubleClicked(panel);
             QCOMPARE(desktop->calls.size(), i + 1);
             emit panel->FontRightClicked(panel);
@@ -114,36 +116,36 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         QList<QPointer<FontPanelContainer>> old;
-        for (FontPanelContainer *panel : window->FontPanels())
+        for (FontPanelContainer *panel : window->FontArea()->Panels())
             old.append(panel);
-        window->CreateFontPanels(count);
-        QCOMPARE(window->FontPanels().size(), panels);
-        for (FontPanelContainer *panel : window->FontPanels()) {
+        window->FontArea()->CreatePanels(count);
+        QCOMPARE(window->FontArea()->Panels().size(), panels);
+        for (FontPanelContainer *panel : window->FontArea()->Panels()) {
             QVERIFY(!old.contains(panel));
-            QVERIFY(!panel->isVisibleTo(window->FontCanvas()));
+            QVERIFY(!panel->isVisibleTo(window->FontArea()->Canvas()));
             QCOMPARE(panel->pos(), QPoint(0, 0));
         }
         // The old pool is closed: hidden at once, gone once the event is over.
         for (const QPointer<FontPanelContainer> &panel : old)
-            QVERIFY(panel && !panel->isVisibleTo(window->FontCanvas()));
+            QVERIFY(panel && !panel->isVisibleTo(window->FontArea()->Canvas()));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const QPointer<FontPanelContainer> &panel : old)
             QVERIFY(!panel);
         // An empty pool is cleared without complaint.
-        window->ClearFontDisplay();
+        window->FontArea()->ClearFontDisplay();
     }
 
     void aRebuiltPoolTakesTheCurrentLook()
     {
         auto window = OpenWindow();
         QVERIFY(window);
-        QTest::mouseClick(window->BoldCheckBox(), Qt::LeftButton);
-        QTest::mouseClick(window->ItalicCheckBox(), Qt::LeftButton);
-        QTest::mouseClick(window->RightButton(), Qt::LeftButton);
-        window->FontSizePopupMenu()->SetSelectedRowIndex(4);       // "48"
-        window->PreviewBoxSizePopupMenu()->SetSelectedRowIndex(1); // "M": 250
-        window->CreateFontPanels(3);
-        for (FontPanelContainer *panel : window->FontPanels()) {
+        QTest::mouseClick(window->FontArea()->BoldCheckBox(), Qt::LeftButton);
+        QTest::mouseClick(window->FontArea()->ItalicCheckBox(), Qt::LeftButton);
+        QTest::mouseClick(window->FontArea()->RightButton(), Qt::LeftButton);
+        window->FontArea()->TextSizePopup()->SetSelectedRowIndex(4); // "48"
+        window->FontArea()->BoxSizePopup()->SetSelectedRowIndex(1);  // "M": 250
+        window->FontArea()->CreatePanels(3);
+        for (FontPanelContainer *panel : window->FontArea()->Panels()) {
             QVERIFY(panel->Bold());
             QVERIFY(panel->Italic());
             QVERIFY(!panel->Underline());
@@ -157,7 +159,7 @@ private slots:
     // on the canvas, in pool order; an empty list is not compared.
     void viewGeometry_data()
     {
-        QTest::addColumn<PREVIEW>("view");
+        QTest::addColumn<View>("view");
         QTest::addColumn<QSize>("canvas");
         QTest::addColumn<int>("sizeRow"); // 0 "S", 1 "M", 2 "L"
         QTest::addColumn<int>("fonts");
@@ -172,74 +174,73 @@ private slots:
         const QSize design(898, 503);
         // Box view: squares of 200, 250 or 300, row by row.
         QTest::newRow("box S, 20 fonts")
-            << PREVIEW::BOX << design << 0 << 20 << 0 << 8 << 12 << 0 << 7
+            << View::Box << design << 0 << 20 << 0 << 8 << 12 << 0 << 7
             << QList<QRect>{{0, 0, 200, 200},     {200, 0, 200, 200},  {400, 0, 200, 200},
                             {600, 0, 200, 200},   {0, 200, 200, 200},  {200, 200, 200, 200},
                             {400, 200, 200, 200}, {600, 200, 200, 200}}
             << 21;
-        QTest::newRow("box M") << PREVIEW::BOX << design << 1 << 20 << 0 << 6 << 14 << 0 << 5
+        QTest::newRow("box M") << View::Box << design << 1 << 20 << 0 << 6 << 14 << 0 << 5
                                << QList<QRect>{{0, 0, 250, 250},   {250, 0, 250, 250},   {500, 0, 250, 250},
                                                {0, 250, 250, 250}, {250, 250, 250, 250}, {500, 250, 250, 250}}
                                << 21;
-        QTest::newRow("box L") << PREVIEW::BOX << design << 2 << 20 << 0 << 2 << 18 << 0 << 1
+        QTest::newRow("box L") << View::Box << design << 2 << 20 << 0 << 2 << 18 << 0 << 1
                                << QList<QRect>{{0, 0, 300, 300}, {300, 0, 300, 300}} << 21;
         QTest::newRow("box, 3 fonts")
-            << PREVIEW::BOX << design << 0 << 3 << 0 << 8 << -5 << 0 << 2
+            << View::Box << design << 0 << 3 << 0 << 8 << -5 << 0 << 2
             << QList<QRect>{{0, 0, 200, 200}, {200, 0, 200, 200}, {400, 0, 200, 200}} << 21;
         QTest::newRow("box, value 12")
-            << PREVIEW::BOX << design << 0 << 20 << 12 << 8 << 12 << 12 << 19 << QList<QRect>{} << 21;
-        QTest::newRow("box, 1500 x 650 grows the pool") << PREVIEW::BOX << QSize(1500, 650) << 0 << 40 << 0
-                                                        << 21 << 19 << 0 << 20 << QList<QRect>{} << 27;
+            << View::Box << design << 0 << 20 << 12 << 8 << 12 << 12 << 19 << QList<QRect>{} << 21;
+        QTest::newRow("box, 1500 x 650 grows the pool")
+            << View::Box << QSize(1500, 650) << 0 << 40 << 0 << 21 << 19 << 0 << 20 << QList<QRect>{} << 27;
         QTest::newRow("box, narrower than a panel")
-            << PREVIEW::BOX << QSize(150, 503) << 0 << 20 << 0 << 0 << 20 << -1 << -1 << QList<QRect>{} << 21;
+            << View::Box << QSize(150, 503) << 0 << 20 << 0 << 0 << 20 << -1 << -1 << QList<QRect>{} << 21;
 
         // Line view: rows as wide as the canvas, 100, 150 or 200 high.
         QTest::newRow("line S, 20 fonts")
-            << PREVIEW::LINE << design << 0 << 20 << 0 << 5 << 15 << 0 << 4 << Rows(5, 898, 100) << 21;
-        QTest::newRow("line M") << PREVIEW::LINE << design << 1 << 20 << 0 << 3 << 17 << 0 << 2
+            << View::Line << design << 0 << 20 << 0 << 5 << 15 << 0 << 4 << Rows(5, 898, 100) << 21;
+        QTest::newRow("line M") << View::Line << design << 1 << 20 << 0 << 3 << 17 << 0 << 2
                                 << Rows(3, 898, 150) << 21;
-        QTest::newRow("line L") << PREVIEW::LINE << design << 2 << 20 << 0 << 2 << 18 << 0 << 1
+        QTest::newRow("line L") << View::Line << design << 2 << 20 << 0 << 2 << 18 << 0 << 1
                                 << Rows(2, 898, 200) << 21;
         QTest::newRow("line, 3 fonts")
-            << PREVIEW::LINE << design << 0 << 3 << 0 << 5 << -2 << 0 << 2 << Rows(3, 898, 100) << 21;
+            << View::Line << design << 0 << 3 << 0 << 5 << -2 << 0 << 2 << Rows(3, 898, 100) << 21;
         QTest::newRow("line, value 15")
-            << PREVIEW::LINE << design << 0 << 20 << 15 << 5 << 15 << 15 << 19 << Rows(5, 898, 100) << 21;
-        QTest::newRow("line, 21 rows grow the pool") << PREVIEW::LINE << QSize(898, 2150) << 0 << 40 << 0
-                                                     << 21 << 19 << 0 << 20 << QList<QRect>{} << 22;
+            << View::Line << design << 0 << 20 << 15 << 5 << 15 << 15 << 19 << Rows(5, 898, 100) << 21;
+        QTest::newRow("line, 21 rows grow the pool")
+            << View::Line << QSize(898, 2150) << 0 << 40 << 0 << 21 << 19 << 0 << 20 << QList<QRect>{} << 22;
         QTest::newRow("line, 20 rows fit the opening pool")
-            << PREVIEW::LINE << QSize(898, 2050) << 0 << 40 << 0 << 20 << 20 << 0 << 19 << QList<QRect>{}
-            << 21;
+            << View::Line << QSize(898, 2050) << 0 << 40 << 0 << 20 << 20 << 0 << 19 << QList<QRect>{} << 21;
         QTest::newRow("line, lower than a row")
-            << PREVIEW::LINE << QSize(898, 90) << 0 << 20 << 0 << 0 << 20 << -1 << -1 << QList<QRect>{} << 21;
+            << View::Line << QSize(898, 90) << 0 << 20 << 0 << 0 << 20 << -1 << -1 << QList<QRect>{} << 21;
 
         // Column view: two panels a row, each half the canvas wide.
         QList<QRect> halves;
         for (int row = 0; row < 5; ++row)
             halves << QRect(0, row * 100, 449, 100) << QRect(449, row * 100, 449, 100);
         QTest::newRow("column S, 20 fonts")
-            << PREVIEW::COLUMN << design << 0 << 20 << 0 << 10 << 10 << 0 << 9 << halves << 21;
-        QTest::newRow("column M") << PREVIEW::COLUMN << design << 1 << 20 << 0 << 6 << 14 << 0 << 5
+            << View::Column << design << 0 << 20 << 0 << 10 << 10 << 0 << 9 << halves << 21;
+        QTest::newRow("column M") << View::Column << design << 1 << 20 << 0 << 6 << 14 << 0 << 5
                                   << QList<QRect>{} << 21;
-        QTest::newRow("column L") << PREVIEW::COLUMN << design << 2 << 20 << 0 << 4 << 16 << 0 << 3
+        QTest::newRow("column L") << View::Column << design << 2 << 20 << 0 << 4 << 16 << 0 << 3
                                   << QList<QRect>{} << 21;
         QTest::newRow("column, odd width")
-            << PREVIEW::COLUMN << QSize(899, 503) << 0 << 20 << 0 << 10 << 10 << 0 << 9 << halves << 21;
+            << View::Column << QSize(899, 503) << 0 << 20 << 0 << 10 << 10 << 0 << 9 << halves << 21;
         QTest::newRow("column, 7 fonts")
-            << PREVIEW::COLUMN << design << 0 << 7 << 0 << 10 << -3 << 0 << 6 << halves.mid(0, 7) << 21;
+            << View::Column << design << 0 << 7 << 0 << 10 << -3 << 0 << 6 << halves.mid(0, 7) << 21;
         QTest::newRow("column, value 3")
-            << PREVIEW::COLUMN << design << 0 << 20 << 3 << 10 << 10 << 3 << 12 << halves << 21;
-        QTest::newRow("column, 22 places grow the pool") << PREVIEW::COLUMN << QSize(898, 1150) << 0 << 40
-                                                         << 0 << 22 << 18 << 0 << 21 << QList<QRect>{} << 28;
+            << View::Column << design << 0 << 20 << 3 << 10 << 10 << 3 << 12 << halves << 21;
+        QTest::newRow("column, 22 places grow the pool") << View::Column << QSize(898, 1150) << 0 << 40 << 0
+                                                         << 22 << 18 << 0 << 21 << QList<QRect>{} << 28;
         QTest::newRow("column, 20 places fit the opening pool")
-            << PREVIEW::COLUMN << QSize(898, 1050) << 0 << 40 << 0 << 20 << 20 << 0 << 19 << QList<QRect>{}
+            << View::Column << QSize(898, 1050) << 0 << 40 << 0 << 20 << 20 << 0 << 19 << QList<QRect>{}
             << 21;
-        QTest::newRow("column, lower than a row") << PREVIEW::COLUMN << QSize(898, 90) << 0 << 20 << 0 << 0
-                                                  << 20 << -1 << -1 << QList<QRect>{} << 21;
+        QTest::newRow("column, lower than a row")
+            << View::Column << QSize(898, 90) << 0 << 20 << 0 << 0 << 20 << -1 << -1 << QList<QRect>{} << 21;
     }
 
     void viewGeometry()
     {
-        QFETCH(PREVIEW, view);
+        QFETCH(View, view);
         QFETCH(QSize, canvas);
         QFETCH(int, sizeRow);
         QFETCH(int, fonts);
@@ -254,29 +255,29 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         QVERIFY(ResizeCanvas(*window, canvas));
-        window->SetPreviewType(view);
-        window->PreviewBoxSizePopupMenu()->SetSelectedRowIndex(sizeRow);
+        window->FontArea()->SetView(view);
+        window->FontArea()->BoxSizePopup()->SetSelectedRowIndex(sizeRow);
         FillLibrary(*window, NumberedFonts(fonts));
-        window->InitialFontDisplay();
+        window->FontArea()->ShowLoadedFonts();
         if (value)
-            window->FontScrollbar()->SetValue(value);
+            window->FontArea()->ScrollBar()->SetValue(value);
 
-        QCOMPARE(window->FontScrollbar()->PageStep(), pageStep);
-        QCOMPARE(window->FontScrollbar()->Maximum(), maximum);
-        QCOMPARE(window->FontScrollbar()->Value(), value);
-        QCOMPARE(window->FontPanels().size(), poolSize);
+        QCOMPARE(window->FontArea()->ScrollBar()->PageStep(), pageStep);
+        QCOMPARE(window->FontArea()->ScrollBar()->Maximum(), maximum);
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), value);
+        QCOMPARE(window->FontArea()->Panels().size(), poolSize);
         QCOMPARE(ShownNames(*window), firstShown < 0 ? QStringList() : Names(firstShown, lastShown));
         const QList<FontPanelContainer *> shown = ShownPanels(*window);
         // The shown panels are pool positions 1, 2, ... in order.
         for (int i = 0; i < shown.size(); ++i)
-            QCOMPARE(shown.at(i), window->FontPanels().at(i + 1));
+            QCOMPARE(shown.at(i), window->FontArea()->Panels().at(i + 1));
         if (!places.isEmpty()) {
             QCOMPARE(shown.size(), places.size());
             for (int i = 0; i < shown.size(); ++i)
                 QCOMPARE(shown.at(i)->geometry(), places.at(i));
         }
         for (FontPanelContainer *panel : shown)
-            QCOMPARE(panel->Text(), view == PREVIEW::BOX ? kDefaultText : kDefaultLineText);
+            QCOMPARE(panel->Text(), view == View::Box ? kDefaultText : kDefaultLineText);
     }
 
     // The design canvas lies at 265, 22 of the window's content.
@@ -284,10 +285,10 @@ private slots:
     {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->SetPreviewType(PREVIEW::COLUMN);
-        window->UpdateFontPreviewSize();
+        window->FontArea()->SetView(View::Column);
+        window->FontArea()->UpdatePanelSize();
         FillLibrary(*window, NumberedFonts(20));
-        window->InitialFontDisplay();
+        window->FontArea()->ShowLoadedFonts();
         QList<QPoint> corners;
         for (FontPanelContainer *panel : ShownPanels(*window).mid(0, 4))
             corners.append(panel->mapTo(window->centralWidget(), QPoint(0, 0)));
@@ -309,39 +310,39 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         FillLibrary(*window, NumberedFonts(fonts));
-        window->InitialFontDisplay();
-        QCOMPARE(window->FontScrollbar()->Maximum(), maximum);
+        window->FontArea()->ShowLoadedFonts();
+        QCOMPARE(window->FontArea()->ScrollBar()->Maximum(), maximum);
         QCOMPARE(ShownNames(*window), Names(0, qMin(fonts, 8) - 1));
-        QTest::keyClick(window->FontCanvas(), Qt::Key_End);
+        QTest::keyClick(window->FontArea()->Canvas(), Qt::Key_End);
         QCOMPARE(ShownNames(*window), Names(qMax(0, fonts - 8), fonts - 1));
         QCOMPARE(ShownPanels(*window).last()->FontNumberLabelText(), QString::number(fonts));
     }
 
     void aListThatShrinksUnderAScrolledView_data()
     {
-        QTest::addColumn<PREVIEW>("view");
+        QTest::addColumn<View>("view");
         QTest::addColumn<int>("maximum");
-        QTest::newRow("box") << PREVIEW::BOX << 4;
-        QTest::newRow("line") << PREVIEW::LINE << 7;
-        QTest::newRow("column") << PREVIEW::COLUMN << 2;
+        QTest::newRow("box") << View::Box << 4;
+        QTest::newRow("line") << View::Line << 7;
+        QTest::newRow("column") << View::Column << 2;
     }
 
     void aListThatShrinksUnderAScrolledView()
     {
-        QFETCH(PREVIEW, view);
+        QFETCH(View, view);
         QFETCH(int, maximum);
         auto window = OpenWindow();
         QVERIFY(window);
-        window->SetPreviewType(view);
-        window->UpdateFontPreviewSize();
+        window->FontArea()->SetView(view);
+        window->FontArea()->UpdatePanelSize();
         FillLibrary(*window, NumberedFonts(40));
-        window->InitialFontDisplay();
-        window->FontScrollbar()->SetValue(30);
-        QCOMPARE(window->FontScrollbar()->Value(), 30);
+        window->FontArea()->ShowLoadedFonts();
+        window->FontArea()->ScrollBar()->SetValue(30);
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), 30);
         FillLibrary(*window, NumberedFonts(12));
-        window->UpdateFontDisplay();
-        QCOMPARE(window->FontScrollbar()->Maximum(), maximum);
-        QCOMPARE(window->FontScrollbar()->Value(), maximum);
+        window->FontArea()->UpdateFontDisplay();
+        QCOMPARE(window->FontArea()->ScrollBar()->Maximum(), maximum);
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), maximum);
         QCOMPARE(ShownNames(*window), Names(maximum, 11));
     }
 
@@ -352,37 +353,37 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         FillLibrary(*window, NumberedFonts(30));
-        window->InitialFontDisplay();
-        window->FontScrollbar()->SetValue(10);
-        QTest::keyClicks(window->FontSearchBox(), QStringLiteral("no such font"));
-        QTest::keyClick(window->FontSearchBox(), Qt::Key_Return);
+        window->FontArea()->ShowLoadedFonts();
+        window->FontArea()->ScrollBar()->SetValue(10);
+        QTest::keyClicks(window->FontArea()->SearchBox(), QStringLiteral("no such font"));
+        QTest::keyClick(window->FontArea()->SearchBox(), Qt::Key_Return);
         QVERIFY(ShownPanels(*window).isEmpty());
-        QCOMPARE(window->FontScrollbar()->PageStep(), 8);
-        QCOMPARE(window->FontScrollbar()->Maximum(), 22);
-        QCOMPARE(window->FontScrollbar()->Value(), 0);
+        QCOMPARE(window->FontArea()->ScrollBar()->PageStep(), 8);
+        QCOMPARE(window->FontArea()->ScrollBar()->Maximum(), 22);
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), 0);
     }
 
     void marksFollowTheIndexWhateverTheList_data()
     {
-        QTest::addColumn<PREVIEW>("view");
-        QTest::newRow("box") << PREVIEW::BOX;
-        QTest::newRow("line") << PREVIEW::LINE;
-        QTest::newRow("column") << PREVIEW::COLUMN;
+        QTest::addColumn<View>("view");
+        QTest::newRow("box") << View::Box;
+        QTest::newRow("line") << View::Line;
+        QTest::newRow("column") << View::Column;
     }
 
     void marksFollowTheIndexWhateverTheList()
     {
-        QFETCH(PREVIEW, view);
+        QFETCH(View, view);
         auto window = OpenWindow();
         QVERIFY(window);
-        window->SetPreviewType(view);
-        window->UpdateFontPreviewSize();
+        window->FontArea()->SetView(view);
+        window->FontArea()->UpdatePanelSize();
         // Fonts 1, 3 and 5 are OpenType; the OTF list shows them as 0, 1, 2.
         FillLibrary(*window, NumberedFonts(8, {1, 3, 5}));
-        window->InitialFontDisplay();
-        window->SelectedFonts() = {3, 2};
-        window->FontTypePopupMenu()->SetSelectedRowIndex(1);
-        QCOMPARE(window->FontTypePopupMenu()->SelectedRowText(), QStringLiteral("OTF"));
+        window->FontArea()->ShowLoadedFonts();
+        window->FontArea()->SelectedFonts() = {3, 2};
+        window->FontArea()->TypePopup()->SetSelectedRowIndex(1);
+        QCOMPARE(window->FontArea()->TypePopup()->SelectedRowText(), QStringLiteral("OTF"));
         QStringList marked;
         for (FontPanelContainer *panel : ShownPanels(*window)) {
             QCOMPARE(panel->IsSelected(), panel->FontIndex() == 3);
@@ -398,14 +399,14 @@ private slots:
     {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->SetPreviewType(PREVIEW::LINE);
-        window->UpdateFontPreviewSize();
+        window->FontArea()->SetView(View::Line);
+        window->FontArea()->UpdatePanelSize();
         FillLibrary(*window, NumberedFonts(20));
-        window->InitialFontDisplay();
-        QCOMPARE(window->FontPanels().at(1)->size(), QSize(898, 100));
-        window->SetPreviewType(PREVIEW::BOX);
-        window->UpdateFontPreviewSize();
-        for (FontPanelContainer *panel : window->FontPanels())
+        window->FontArea()->ShowLoadedFonts();
+        QCOMPARE(window->FontArea()->Panels().at(1)->size(), QSize(898, 100));
+        window->FontArea()->SetView(View::Box);
+        window->FontArea()->UpdatePanelSize();
+        for (FontPanelContainer *panel : window->FontArea()->Panels())
             QCOMPARE(panel->size(), QSize(200, 200));
     }
 
@@ -414,11 +415,11 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         FillLibrary(*window, NumberedFonts(20));
-        window->InitialFontDisplay();
+        window->FontArea()->ShowLoadedFonts();
         QCOMPARE(ShownPanels(*window).size(), 8);
         FillLibrary(*window, {});
-        window->InitialFontDisplay();
-        QCOMPARE(window->FontTypePopupMenu()->RowCount(), 0);
+        window->FontArea()->ShowLoadedFonts();
+        QCOMPARE(window->FontArea()->TypePopup()->RowCount(), 0);
         QVERIFY(ShownPanels(*window).isEmpty());
         QCOMPARE(window->Preview()->PlayPosition(), 1);
         QCOMPARE(window->StatusLabel()->text(), QStringLiteral(" No fonts found"));
@@ -429,21 +430,21 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         FillLibrary(*window, NumberedFonts(20, {2}));
-        window->InitialFontDisplay();
-        window->FontTypePopupMenu()->SetSelectedRowIndex(2); // "TTF"
-        window->FontScrollbar()->SetValue(5);
-        window->SelectedFonts() = {6};
-        QTest::keyClicks(window->FontSearchBox(), QStringLiteral("Font 1"));
-        QTest::keyClick(window->FontSearchBox(), Qt::Key_Return);
-        QVERIFY(window->FilteredFontsDisplayed());
+        window->FontArea()->ShowLoadedFonts();
+        window->FontArea()->TypePopup()->SetSelectedRowIndex(2); // "TTF"
+        window->FontArea()->ScrollBar()->SetValue(5);
+        window->FontArea()->SelectedFonts() = {6};
+        QTest::keyClicks(window->FontArea()->SearchBox(), QStringLiteral("Font 1"));
+        QTest::keyClick(window->FontArea()->SearchBox(), Qt::Key_Return);
+        QVERIFY(window->FontArea()->FilteredFontsDisplayed());
 
-        window->InitialFontDisplay();
-        QCOMPARE(window->FontSearchBox()->text(), QString());
-        QCOMPARE(window->FontTypePopupMenu()->SelectedRowText(), QStringLiteral("All"));
-        QCOMPARE(window->FontScrollbar()->Value(), 0);
-        QVERIFY(window->SelectedFonts().isEmpty());
+        window->FontArea()->ShowLoadedFonts();
+        QCOMPARE(window->FontArea()->SearchBox()->text(), QString());
+        QCOMPARE(window->FontArea()->TypePopup()->SelectedRowText(), QStringLiteral("All"));
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), 0);
+        QVERIFY(window->FontArea()->SelectedFonts().isEmpty());
         // The flag stays, and an empty search text holds every name.
-        QVERIFY(window->FilteredFontsDisplayed());
+        QVERIFY(window->FontArea()->FilteredFontsDisplayed());
         QCOMPARE(ShownNames(*window), Names(0, 7));
         for (FontPanelContainer *panel : ShownPanels(*window))
             QVERIFY(!panel->Selected());
@@ -454,26 +455,26 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         FillLibrary(*window, NumberedFonts(20));
-        window->FontBox()->setTitle(QStringLiteral("Font Folder: Work"));
-        window->InitialFontDisplay();
-        window->FontScrollbar()->SetValue(4);
-        window->SelectedFonts() = {5};
-        window->FontSearchBox()->setText(QStringLiteral("Font"));
-        window->FontSearchBox_Pressed();
-        QVERIFY(window->FilteredFontsDisplayed());
+        window->FontArea()->setTitle(QStringLiteral("Font Folder: Work"));
+        window->FontArea()->ShowLoadedFonts();
+        window->FontArea()->ScrollBar()->SetValue(4);
+        window->FontArea()->SelectedFonts() = {5};
+        window->FontArea()->SearchBox()->setText(QStringLiteral("Font"));
+        QTest::keyClick(window->FontArea()->SearchBox(), Qt::Key_Return);
+        QVERIFY(window->FontArea()->FilteredFontsDisplayed());
 
-        window->ResetFontDisplay();
+        window->FontArea()->ResetFontDisplay();
         QVERIFY(window->FontLocations()->AllFonts.isEmpty());
         QVERIFY(window->FontLocations()->OtfFonts.isEmpty());
         QVERIFY(window->FontLocations()->TtfFonts.isEmpty());
-        QVERIFY(window->SelectedFonts().isEmpty());
-        QCOMPARE(window->FontBox()->title(), QStringLiteral("Fonts"));
-        QCOMPARE(window->FontSearchBox()->text(), QString());
-        QCOMPARE(window->FontTypePopupMenu()->RowCount(), 0);
-        QCOMPARE(window->FontScrollbar()->Value(), 0);
-        QVERIFY(!window->FilteredFontsDisplayed());
+        QVERIFY(window->FontArea()->SelectedFonts().isEmpty());
+        QCOMPARE(window->FontArea()->title(), QStringLiteral("Fonts"));
+        QCOMPARE(window->FontArea()->SearchBox()->text(), QString());
+        QCOMPARE(window->FontArea()->TypePopup()->RowCount(), 0);
+        QCOMPARE(window->FontArea()->ScrollBar()->Value(), 0);
+        QVERIFY(!window->FontArea()->FilteredFontsDisplayed());
         QVERIFY(ShownPanels(*window).isEmpty());
-        QCOMPARE(window->FontPanels().size(), 21);
+        QCOMPARE(window->FontArea()->Panels().size(), 21);
     }
 
     void aResizeRedrawsOnceTheSizeHasSettled()
@@ -481,13 +482,13 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         FillLibrary(*window, NumberedFonts(40));
-        window->InitialFontDisplay();
+        window->FontArea()->ShowLoadedFonts();
         QCOMPARE(ShownPanels(*window).size(), 8);
         QVERIFY(ResizeCanvas(*window, QSize(1098, 603)));
         // Not at once: 200 ms after the last resize.
         QCOMPARE(ShownPanels(*window).size(), 8);
         QTRY_COMPARE(ShownPanels(*window).size(), 15);
-        QCOMPARE(window->FontScrollbar()->PageStep(), 15);
+        QCOMPARE(window->FontArea()->ScrollBar()->PageStep(), 15);
     }
 
     void theSmallestWindowShowsNothingAndSurvives()
@@ -495,17 +496,17 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         FillLibrary(*window, NumberedFonts(40));
-        window->InitialFontDisplay();
+        window->FontArea()->ShowLoadedFonts();
         window->resize(10, 10);
         QTRY_COMPARE(window->centralWidget()->size(), QSize(64, 64));
-        for (PREVIEW view : {PREVIEW::BOX, PREVIEW::LINE, PREVIEW::COLUMN}) {
-            window->SetPreviewType(view);
-            window->UpdateFontPreviewSize();
+        for (View view : {View::Box, View::Line, View::Column}) {
+            window->FontArea()->SetView(view);
+            window->FontArea()->UpdatePanelSize();
             QVERIFY(ShownPanels(*window).isEmpty());
-            QCOMPARE(window->FontScrollbar()->PageStep(), 0);
-            QCOMPARE(window->FontScrollbar()->Maximum(), 40);
-            QTest::keyClick(window->FontCanvas(), Qt::Key_End);
-            QTest::keyClick(window->FontCanvas(), Qt::Key_Down);
+            QCOMPARE(window->FontArea()->ScrollBar()->PageStep(), 0);
+            QCOMPARE(window->FontArea()->ScrollBar()->Maximum(), 40);
+            QTest::keyClick(window->FontArea()->Canvas(), Qt::Key_End);
+            QTest::keyClick(window->FontArea()->Canvas(), Qt::Key_Down);
         }
         window->grab();
     }
@@ -534,7 +535,7 @@ private slots:
         QTRY_VERIFY(!window->Tasks()->IsRunning());
         QTRY_COMPARE(ShownPanels(*window).size(), 3);
 
-        QCOMPARE(window->FontBox()->title(), QStringLiteral("Font Folder: Samples"));
+        QCOMPARE(window->FontArea()->title(), QStringLiteral("Font Folder: Samples"));
         QCOMPARE(window->StatusLabel()->text(),
                  QStringLiteral(" Found 3 fonts in \u2068%1\u2069 (0 OTF fonts, and 3 TTF fonts)")
                      .arg(folder.path()));
@@ -584,21 +585,21 @@ private slots:
     // to a folder to have them written there.
     void snapshots_data()
     {
-        QTest::addColumn<PREVIEW>("view");
+        QTest::addColumn<View>("view");
         QTest::addColumn<int>("sizeRow");
         QTest::addColumn<QString>("search");
         QTest::addColumn<bool>("styled");
-        QTest::newRow("box") << PREVIEW::BOX << 0 << QString() << false;
-        QTest::newRow("line") << PREVIEW::LINE << 1 << QString() << false;
-        QTest::newRow("column") << PREVIEW::COLUMN << 0 << QString() << true;
-        QTest::newRow("search") << PREVIEW::BOX << 0 << QStringLiteral("mono") << false;
-        QTest::newRow("odd-names") << PREVIEW::LINE << 0 << QStringLiteral("odd") << false;
-        QTest::newRow("right-to-left") << PREVIEW::BOX << 0 << QStringLiteral("hebrew") << true;
+        QTest::newRow("box") << View::Box << 0 << QString() << false;
+        QTest::newRow("line") << View::Line << 1 << QString() << false;
+        QTest::newRow("column") << View::Column << 0 << QString() << true;
+        QTest::newRow("search") << View::Box << 0 << QStringLiteral("mono") << false;
+        QTest::newRow("odd-names") << View::Line << 0 << QStringLiteral("odd") << false;
+        QTest::newRow("right-to-left") << View::Box << 0 << QStringLiteral("hebrew") << true;
     }
 
     void snapshots()
     {
-        QFETCH(PREVIEW, view);
+        QFETCH(View, view);
         QFETCH(int, sizeRow);
         QFETCH(QString, search);
         QFETCH(bool, styled);
@@ -622,19 +623,20 @@ private slots:
                                                                 QStringLiteral("/usr/share/fonts")),
                           QString()});
         ChooseView(*window, view);
-        window->PreviewBoxSizePopupMenu()->SetSelectedRowIndex(sizeRow);
+        window->FontArea()->BoxSizePopup()->SetSelectedRowIndex(sizeRow);
         if (styled) {
-            QTest::mouseClick(window->BoldCheckBox(), Qt::LeftButton);
-            QTest::mouseClick(window->CenterButton(), Qt::LeftButton);
+            QTest::mouseClick(window->FontArea()->BoldCheckBox(), Qt::LeftButton);
+            QTest::mouseClick(window->FontArea()->CenterButton(), Qt::LeftButton);
         }
         if (search == QLatin1String("hebrew"))
-            window->SetPreviewText(QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd\r\nabc "
-                                                  "\u05d0\u05d1\u05d2\r\n0123456789"));
-        window->InitialFontDisplay();
-        window->FontScrollbar()->SetValue(view == PREVIEW::BOX ? 12 : 30);
+            window->FontArea()->SetSampleText(
+                QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd\r\nabc "
+                               "\u05d0\u05d1\u05d2\r\n0123456789"));
+        window->FontArea()->ShowLoadedFonts();
+        window->FontArea()->ScrollBar()->SetValue(view == View::Box ? 12 : 30);
         if (!search.isEmpty()) {
-            QTest::keyClicks(window->FontSearchBox(), search);
-            QTest::keyClick(window->FontSearchBox(), Qt::Key_Return);
+            QTest::keyClicks(window->FontArea()->SearchBox(), search);
+            QTest::keyClick(window->FontArea()->SearchBox(), Qt::Key_Return);
         }
         const QList<FontPanelContainer *> shown = ShownPanels(*window);
         QVERIFY(shown.size() >= 2);

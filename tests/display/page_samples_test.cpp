@@ -3,6 +3,8 @@
 // meanwhile, a scroll in the middle, and a grab that cannot wait.
 
 #include "commands/toolbar.h"
+#include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display/page_samples.h"
 #include "display_test_support.h"
 #include "framework/message_box.h"
@@ -14,9 +16,9 @@
 #include <QTemporaryDir>
 
 using namespace display_test;
-using PREVIEW = MainWindow::PREVIEW;
+using View = FontArea::View;
 
-Q_DECLARE_METATYPE(MainWindow::PREVIEW)
+Q_DECLARE_METATYPE(FontArea::View)
 
 namespace {
 
@@ -133,9 +135,9 @@ private slots:
     {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->SetPreviewText(QStringLiteral("Filled in\r\nframe by frame"));
+        window->FontArea()->SetSampleText(QStringLiteral("Filled in\r\nframe by frame"));
         FillLibrary(*window, DistinctFonts(0, 12));
-        window->InitialFontDisplay();
+        window->FontArea()->ShowLoadedFonts();
 
         const QList<FontPanelContainer *> shown = ShownPanels(*window);
         QCOMPARE(shown.size(), 8);
@@ -184,10 +186,10 @@ private slots:
         QFETCH(bool, settleFirst);
         auto window = OpenWindow();
         QVERIFY(window);
-        window->SetPreviewText(settleFirst ? QStringLiteral("Scrolled after")
-                                           : QStringLiteral("Scrolled during"));
+        window->FontArea()->SetSampleText(settleFirst ? QStringLiteral("Scrolled after")
+                                                      : QStringLiteral("Scrolled during"));
         FillLibrary(*window, DistinctFonts(settleFirst ? 20 : 40, 16));
-        window->InitialFontDisplay();
+        window->FontArea()->ShowLoadedFonts();
         const QList<FontPanelContainer *> shown = ShownPanels(*window);
         QCOMPARE(shown.size(), 8);
         QVERIFY(PendingPanels(*window) > 0);
@@ -196,7 +198,7 @@ private slots:
             FramesUntilSettled(*window);
         QCOMPARE(PendingPanels(*window) > 0, !settleFirst);
 
-        QTest::keyClick(window->FontCanvas(), Qt::Key_PageDown);
+        QTest::keyClick(window->FontArea()->Canvas(), Qt::Key_PageDown);
         QCOMPARE(ShownNames(*window).first(), window->FontLocations()->AllFonts.at(8)->Name);
         QCOMPARE(ShownPanels(*window), shown);
         QCOMPARE(PendingPanels(*window), 7);
@@ -216,7 +218,7 @@ private slots:
         }
 
         // The first page again, drawn in full, differs from the second.
-        QTest::keyClick(window->FontCanvas(), Qt::Key_PageUp);
+        QTest::keyClick(window->FontArea()->Canvas(), Qt::Key_PageUp);
         FramesUntilSettled(*window);
         const QList<QImage> firstPage = SettledSamples(*window);
         for (int i = 0; i < shown.size(); ++i) {
@@ -229,7 +231,7 @@ private slots:
     {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->SetPreviewText(QStringLiteral("Turned bold"));
+        window->FontArea()->SetSampleText(QStringLiteral("Turned bold"));
         QList<FontPointer> fonts;
         for (const QString &file :
              FontFiles({"Cantarell-Regular", "Cantarell-Light", "DejaVuSans.ttf", "DejaVuSerif.ttf",
@@ -238,13 +240,13 @@ private slots:
             fonts.append(FileFont(file));
         QCOMPARE(fonts.size(), 8);
         FillLibrary(*window, fonts);
-        window->InitialFontDisplay();
+        window->FontArea()->ShowLoadedFonts();
         FramesUntilSettled(*window);
         const QList<FontPanelContainer *> shown = ShownPanels(*window);
         const QList<QImage> regular = SettledSamples(*window);
 
-        QTest::mouseClick(window->BoldCheckBox(), Qt::LeftButton);
-        QVERIFY(window->BoldCheckBox()->isChecked());
+        QTest::mouseClick(window->FontArea()->BoldCheckBox(), Qt::LeftButton);
+        QVERIFY(window->FontArea()->BoldCheckBox()->isChecked());
         QCOMPARE(PendingPanels(*window), 7);
         const QList<QImage> frames = FramesUntilSettled(*window);
         const QList<QImage> bold = SettledSamples(*window);
@@ -266,39 +268,39 @@ private slots:
 
     void aGrabRightAfterTheFillShowsEverySample_data()
     {
-        QTest::addColumn<PREVIEW>("view");
+        QTest::addColumn<View>("view");
         QTest::addColumn<int>("firstFont");
-        QTest::newRow("box") << PREVIEW::BOX << 60;
-        QTest::newRow("line") << PREVIEW::LINE << 80;
-        QTest::newRow("column") << PREVIEW::COLUMN << 100;
+        QTest::newRow("box") << View::Box << 60;
+        QTest::newRow("line") << View::Line << 80;
+        QTest::newRow("column") << View::Column << 100;
     }
 
     void aGrabRightAfterTheFillShowsEverySample()
     {
-        QFETCH(PREVIEW, view);
+        QFETCH(View, view);
         QFETCH(int, firstFont);
         auto window = OpenWindow();
         QVERIFY(window);
-        window->SetPreviewText(QStringLiteral("Grabbed at once"));
-        QAction *button = view == PREVIEW::BOX    ? window->MainToolbar()->BoxViewToolItem()
-                          : view == PREVIEW::LINE ? window->MainToolbar()->LineViewToolItem()
-                                                  : window->MainToolbar()->ColumnViewToolItem();
+        window->FontArea()->SetSampleText(QStringLiteral("Grabbed at once"));
+        QAction *button = view == View::Box    ? window->MainToolbar()->BoxViewToolItem()
+                          : view == View::Line ? window->MainToolbar()->LineViewToolItem()
+                                               : window->MainToolbar()->ColumnViewToolItem();
         QTest::mouseClick(window->MainToolbar()->widgetForAction(button), Qt::LeftButton);
         FillLibrary(*window, DistinctFonts(firstFont, 12));
-        window->InitialFontDisplay();
+        window->FontArea()->ShowLoadedFonts();
         QVERIFY(PendingPanels(*window) > 0);
 
         // No event loop between the fill and the grab.
-        const QImage atOnce = window->FontCanvas()->grab().toImage();
+        const QImage atOnce = window->FontArea()->Canvas()->grab().toImage();
         QCOMPARE(PendingPanels(*window), 0);
         for (FontPanelContainer *panel : ShownPanels(*window))
-            QVERIFY(!IsBlank(SampleArea(atOnce, panel, window->FontCanvas())));
+            QVERIFY(!IsBlank(SampleArea(atOnce, panel, window->FontArea()->Canvas())));
 
         FramesUntilSettled(*window);
         QTest::qWait(20);
-        QCOMPARE(window->FontCanvas()->grab().toImage(), atOnce);
-        QCOMPARE(OnScreen(*window).copy(QRect(window->FontCanvas()->mapTo(window.get(), QPoint(0, 0)),
-                                              window->FontCanvas()->size())),
+        QCOMPARE(window->FontArea()->Canvas()->grab().toImage(), atOnce);
+        QCOMPARE(OnScreen(*window).copy(QRect(window->FontArea()->Canvas()->mapTo(window.get(), QPoint(0, 0)),
+                                              window->FontArea()->Canvas()->size())),
                  atOnce.convertToFormat(QImage::Format_RGB32));
     }
 
@@ -332,11 +334,11 @@ private slots:
 
         auto window = OpenWindow();
         QVERIFY(window);
-        window->SetPreviewText(QStringLiteral("Written over"));
+        window->FontArea()->SetSampleText(QStringLiteral("Written over"));
         QList<FontPointer> fonts{FileFont(changing), FileFont(reference)};
         fonts += DistinctFonts(100, 14);
         FillLibrary(*window, fonts);
-        window->InitialFontDisplay();
+        window->FontArea()->ShowLoadedFonts();
         FramesUntilSettled(*window);
         const QList<FontPanelContainer *> shown = ShownPanels(*window);
         QCOMPARE(shown.size(), 8);
@@ -356,13 +358,13 @@ private slots:
         }
 
         if (redraw == QLatin1String("page")) {
-            QTest::keyClick(window->FontCanvas(), Qt::Key_PageDown);
+            QTest::keyClick(window->FontArea()->Canvas(), Qt::Key_PageDown);
             FramesUntilSettled(*window);
-            QTest::keyClick(window->FontCanvas(), Qt::Key_PageUp);
+            QTest::keyClick(window->FontArea()->Canvas(), Qt::Key_PageUp);
         } else {
-            QTest::mouseClick(window->BoldCheckBox(), Qt::LeftButton);
+            QTest::mouseClick(window->FontArea()->BoldCheckBox(), Qt::LeftButton);
             FramesUntilSettled(*window);
-            QTest::mouseClick(window->BoldCheckBox(), Qt::LeftButton);
+            QTest::mouseClick(window->FontArea()->BoldCheckBox(), Qt::LeftButton);
         }
         QCOMPARE(ShownNames(*window).mid(0, 2), (QStringList{"Changing", "Reference"}));
         const QImage frame = FramesUntilSettled(*window).last();

@@ -2,6 +2,8 @@
 
 #include "commands/commands.h"
 #include "commands/toolbar.h"
+#include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display_test_support.h"
 #include "framework/message_box.h"
 
@@ -10,9 +12,9 @@
 #include <QToolButton>
 
 using namespace display_test;
-using PREVIEW = MainWindow::PREVIEW;
+using View = FontArea::View;
 
-Q_DECLARE_METATYPE(MainWindow::PREVIEW)
+Q_DECLARE_METATYPE(FontArea::View)
 
 namespace {
 
@@ -52,34 +54,34 @@ private slots:
 
     void panelSizeByViewAndRow_data()
     {
-        QTest::addColumn<PREVIEW>("view");
+        QTest::addColumn<View>("view");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("size");
-        QTest::newRow("box S") << PREVIEW::BOX << 0 << 200;
-        QTest::newRow("box M") << PREVIEW::BOX << 1 << 250;
-        QTest::newRow("box L") << PREVIEW::BOX << 2 << 300;
-        QTest::newRow("line S") << PREVIEW::LINE << 0 << 100;
-        QTest::newRow("line M") << PREVIEW::LINE << 1 << 150;
-        QTest::newRow("line L") << PREVIEW::LINE << 2 << 200;
-        QTest::newRow("column S") << PREVIEW::COLUMN << 0 << 100;
-        QTest::newRow("column M") << PREVIEW::COLUMN << 1 << 150;
-        QTest::newRow("column L") << PREVIEW::COLUMN << 2 << 200;
+        QTest::newRow("box S") << View::Box << 0 << 200;
+        QTest::newRow("box M") << View::Box << 1 << 250;
+        QTest::newRow("box L") << View::Box << 2 << 300;
+        QTest::newRow("line S") << View::Line << 0 << 100;
+        QTest::newRow("line M") << View::Line << 1 << 150;
+        QTest::newRow("line L") << View::Line << 2 << 200;
+        QTest::newRow("column S") << View::Column << 0 << 100;
+        QTest::newRow("column M") << View::Column << 1 << 150;
+        QTest::newRow("column L") << View::Column << 2 << 200;
     }
 
     void panelSizeByViewAndRow()
     {
-        QFETCH(PREVIEW, view);
+        QFETCH(View, view);
         QFETCH(int, row);
         QFETCH(int, size);
         FillLibrary(*mWindow, NumberedFonts(30));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         ChooseView(view);
-        mWindow->PreviewBoxSizePopupMenu()->setFocus();
+        mWindow->FontArea()->BoxSizePopup()->setFocus();
         for (int i = 0; i < row; ++i)
-            QTest::keyClick(mWindow->PreviewBoxSizePopupMenu(), Qt::Key_Down);
-        QCOMPARE(mWindow->PreviewBoxSizePopupMenu()->SelectedRowIndex(), row);
-        QCOMPARE(mWindow->PreviewType(), view);
-        QCOMPARE(mWindow->FontPreviewBoxSize(), size);
+            QTest::keyClick(mWindow->FontArea()->BoxSizePopup(), Qt::Key_Down);
+        QCOMPARE(mWindow->FontArea()->BoxSizePopup()->SelectedRowIndex(), row);
+        QCOMPARE(mWindow->FontArea()->CurrentView(), view);
+        QCOMPARE(mWindow->FontArea()->BoxSize(), size);
         for (FontPanelContainer *panel : ShownPanels(*mWindow))
             QCOMPARE(panel->height(), size);
     }
@@ -87,31 +89,31 @@ private slots:
     void aChangeOfViewKeepsTheRow()
     {
         FillLibrary(*mWindow, NumberedFonts(30));
-        mWindow->InitialFontDisplay();
-        mWindow->PreviewBoxSizePopupMenu()->SetSelectedRowIndex(2);
-        QCOMPARE(mWindow->FontPreviewBoxSize(), 300);
+        mWindow->FontArea()->ShowLoadedFonts();
+        mWindow->FontArea()->BoxSizePopup()->SetSelectedRowIndex(2);
+        QCOMPARE(mWindow->FontArea()->BoxSize(), 300);
         mWindow->Commands()->ViewColumnView()->trigger();
-        QCOMPARE(mWindow->PreviewType(), PREVIEW::COLUMN);
-        QCOMPARE(mWindow->FontPreviewBoxSize(), 200);
+        QCOMPARE(mWindow->FontArea()->CurrentView(), View::Column);
+        QCOMPARE(mWindow->FontArea()->BoxSize(), 200);
         QCOMPARE(ShownPanels(*mWindow).size(), 4);
         mWindow->Commands()->ViewLineView()->trigger();
-        QCOMPARE(mWindow->PreviewType(), PREVIEW::LINE);
+        QCOMPARE(mWindow->FontArea()->CurrentView(), View::Line);
         QCOMPARE(ShownPanels(*mWindow).size(), 2);
         mWindow->Commands()->ViewBoxView()->trigger();
-        QCOMPARE(mWindow->PreviewType(), PREVIEW::BOX);
-        QCOMPARE(mWindow->FontPreviewBoxSize(), 300);
-        QCOMPARE(mWindow->PreviewBoxSizePopupMenu()->SelectedRowText(), QStringLiteral("L"));
+        QCOMPARE(mWindow->FontArea()->CurrentView(), View::Box);
+        QCOMPARE(mWindow->FontArea()->BoxSize(), 300);
+        QCOMPARE(mWindow->FontArea()->BoxSizePopup()->SelectedRowText(), QStringLiteral("L"));
         QCOMPARE(ShownPanels(*mWindow).size(), 2);
     }
 
     void theTextSizeRedrawsAtOnce()
     {
         FillLibrary(*mWindow, NumberedFonts(30));
-        mWindow->InitialFontDisplay();
-        mWindow->FontSizePopupMenu()->setCurrentText(QStringLiteral("64"));
-        QCOMPARE(mWindow->FontPreviewTextSize(), 64);
-        QCOMPARE(mWindow->FontPreviewBoxSize(), 200);
-        for (FontPanelContainer *panel : mWindow->FontPanels())
+        mWindow->FontArea()->ShowLoadedFonts();
+        mWindow->FontArea()->TextSizePopup()->setCurrentText(QStringLiteral("64"));
+        QCOMPARE(mWindow->FontArea()->TextSize(), 64);
+        QCOMPARE(mWindow->FontArea()->BoxSize(), 200);
+        for (FontPanelContainer *panel : mWindow->FontArea()->Panels())
             QCOMPARE(panel->TextSize(), 64);
     }
 
@@ -135,24 +137,24 @@ private slots:
             return int(panel->Bold()) + int(panel->Italic()) + int(panel->Underline()) - int(styleOf(panel));
         };
         FillLibrary(*mWindow, NumberedFonts(40));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         auto *checkBox = mWindow->findChild<QCheckBox *>(box);
         Click(checkBox);
         QVERIFY(checkBox->isChecked());
         // Shown and hidden panels alike, and nothing else.
-        for (FontPanelContainer *panel : mWindow->FontPanels()) {
+        for (FontPanelContainer *panel : mWindow->FontArea()->Panels()) {
             QVERIFY(styleOf(panel));
             QCOMPARE(otherStylesOf(panel), 0);
         }
         // A panel shown later by scrolling, and the panels of a larger pool.
-        QTest::keyClick(mWindow->FontCanvas(), Qt::Key_PageDown);
+        QTest::keyClick(mWindow->FontArea()->Canvas(), Qt::Key_PageDown);
         QVERIFY(ResizeCanvas(*mWindow, QSize(1498, 703)));
-        mWindow->UpdateFontDisplay();
-        QCOMPARE(mWindow->FontPanels().size(), 27);
-        for (FontPanelContainer *panel : mWindow->FontPanels())
+        mWindow->FontArea()->UpdateFontDisplay();
+        QCOMPARE(mWindow->FontArea()->Panels().size(), 27);
+        for (FontPanelContainer *panel : mWindow->FontArea()->Panels())
             QVERIFY(styleOf(panel));
         Click(checkBox);
-        for (FontPanelContainer *panel : mWindow->FontPanels())
+        for (FontPanelContainer *panel : mWindow->FontArea()->Panels())
             QVERIFY(!styleOf(panel));
     }
 
@@ -180,63 +182,64 @@ private slots:
         QFETCH(int, alignment);
         QFETCH(QStringList, pressed);
         FillLibrary(*mWindow, NumberedFonts(10));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         // The opening's pool keeps the label's default until a button is pressed.
-        for (FontPanelContainer *panel : mWindow->FontPanels())
+        for (FontPanelContainer *panel : mWindow->FontArea()->Panels())
             QCOMPARE(panel->TextAlignment(), 0);
         for (const QString &name : presses)
             Click(mWindow->findChild<QToolButton *>(name));
-        QCOMPARE(mWindow->PreviewTextAlignment(), alignment);
+        QCOMPARE(mWindow->FontArea()->SampleTextAlignment(), alignment);
         QStringList down;
-        for (QToolButton *button : {mWindow->LeftButton(), mWindow->CenterButton(), mWindow->RightButton()})
+        for (QToolButton *button : {mWindow->FontArea()->LeftButton(), mWindow->FontArea()->CenterButton(),
+                                    mWindow->FontArea()->RightButton()})
             if (button->isChecked())
                 down.append(button->objectName());
         QCOMPARE(down, pressed);
-        for (FontPanelContainer *panel : mWindow->FontPanels())
+        for (FontPanelContainer *panel : mWindow->FontArea()->Panels())
             QCOMPARE(panel->TextAlignment(), alignment);
     }
 
     void theTextByView_data()
     {
-        QTest::addColumn<PREVIEW>("view");
+        QTest::addColumn<View>("view");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("box keeps the line ends") << PREVIEW::BOX << kFourLines << kFourLines;
+        QTest::newRow("box keeps the line ends") << View::Box << kFourLines << kFourLines;
         QTest::newRow("line: one blank per line end")
-            << PREVIEW::LINE << kFourLines << "The quick brown fox jumps over the lazy dog 0123456789";
-        QTest::newRow("column: CR, LF and CR LF alike") << PREVIEW::COLUMN << "a\rb\nc\r\nd"
+            << View::Line << kFourLines << "The quick brown fox jumps over the lazy dog 0123456789";
+        QTest::newRow("column: CR, LF and CR LF alike") << View::Column << "a\rb\nc\r\nd"
                                                         << "a b c d";
-        QTest::newRow("a final line end is a final blank") << PREVIEW::LINE << "end\r\n"
+        QTest::newRow("a final line end is a final blank") << View::Line << "end\r\n"
                                                            << "end ";
-        QTest::newRow("two line ends, two blanks") << PREVIEW::LINE << "a\n\nb"
+        QTest::newRow("two line ends, two blanks") << View::Line << "a\n\nb"
                                                    << "a  b";
     }
 
     void theTextByView()
     {
-        QFETCH(PREVIEW, view);
+        QFETCH(View, view);
         QFETCH(QString, text);
         QFETCH(QString, shown);
         FillLibrary(*mWindow, NumberedFonts(10));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         ChooseView(view);
-        mWindow->SetPreviewText(text);
-        mWindow->UpdateFontText();
+        mWindow->FontArea()->SetSampleText(text);
+        mWindow->FontArea()->ShowSampleText();
         // Hidden panels too, at once.
-        for (FontPanelContainer *panel : mWindow->FontPanels())
+        for (FontPanelContainer *panel : mWindow->FontArea()->Panels())
             QCOMPARE(panel->Text(), shown);
         // And the next pass gives the shown ones the same.
-        mWindow->UpdateFontDisplay();
+        mWindow->FontArea()->UpdateFontDisplay();
         for (FontPanelContainer *panel : ShownPanels(*mWindow))
             QCOMPARE(panel->Text(), shown);
     }
 
 private:
-    void ChooseView(PREVIEW view)
+    void ChooseView(View view)
     {
-        QAction *button = view == PREVIEW::BOX    ? mWindow->MainToolbar()->BoxViewToolItem()
-                          : view == PREVIEW::LINE ? mWindow->MainToolbar()->LineViewToolItem()
-                                                  : mWindow->MainToolbar()->ColumnViewToolItem();
+        QAction *button = view == View::Box    ? mWindow->MainToolbar()->BoxViewToolItem()
+                          : view == View::Line ? mWindow->MainToolbar()->LineViewToolItem()
+                                               : mWindow->MainToolbar()->ColumnViewToolItem();
         Click(mWindow->MainToolbar()->widgetForAction(button));
     }
 

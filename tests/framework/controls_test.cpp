@@ -2,7 +2,6 @@
 #include "framework/list_box.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -94,78 +93,6 @@ private slots:
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowRect.center());
         QCOMPARE(changes.count(), 1);
         QCOMPARE(list.SelectedRowIndex(), 1);
-    }
-
-    void canvasTurnsNavigationKeysIntoControlCharacters_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("Home") << int(Qt::Key_Home) << QString(Canvas::kHomeKey);
-        QTest::newRow("End") << int(Qt::Key_End) << QString(Canvas::kEndKey);
-        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << QString(Canvas::kPageUpKey);
-        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << QString(Canvas::kPageDownKey);
-        QTest::newRow("Left") << int(Qt::Key_Left) << QString(Canvas::kLeftKey);
-        QTest::newRow("Right") << int(Qt::Key_Right) << QString(Canvas::kRightKey);
-        QTest::newRow("Up") << int(Qt::Key_Up) << QString(Canvas::kUpKey);
-        QTest::newRow("Down") << int(Qt::Key_Down) << QString(Canvas::kDownKey);
-        QTest::newRow("a") << int(Qt::Key_A) << QStringLiteral("a");
-    }
-
-    void canvasTurnsNavigationKeysIntoControlCharacters()
-    {
-        QFETCH(int, key);
-        QFETCH(QString, text);
-        Canvas canvas;
-        QStringList keys;
-        canvas.KeyDown = [&](const QString &k) {
-            keys.append(k);
-            return false;
-        };
-        canvas.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
-        QTest::keyClick(&canvas, Qt::Key(key), Qt::NoModifier);
-        QCOMPARE(keys, QStringList{text});
-    }
-
-    void canvasReportsMouseUpOnlyWhenMouseDownAskedForIt()
-    {
-        Canvas canvas;
-        canvas.resize(100, 100);
-        int ups = 0;
-        bool wantUp = false;
-        canvas.MouseDown = [&](int, int) {
-            return wantUp;
-        };
-        canvas.MouseUp = [&](int, int) {
-            ++ups;
-        };
-        canvas.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
-        QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(10, 10));
-        QCOMPARE(ups, 0);
-        wantUp = true;
-        QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(10, 10));
-        QCOMPARE(ups, 1);
-    }
-
-    void canvasWheelGivesOneCallPerNotch()
-    {
-        Canvas canvas;
-        QList<int> deltas;
-        canvas.MouseWheel = [&](int, int, int, int deltaY) {
-            deltas.append(deltaY);
-            return true;
-        };
-        const auto turn = [&](int angle) {
-            QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, angle), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(&canvas, &event);
-        };
-        turn(120);  // away from the user: up
-        turn(-240); // two notches towards the user
-        turn(60);   // half a notch: nothing yet
-        turn(60);
-        QCOMPARE(deltas, QList<int>({-1, 1, 1, -1}));
     }
 };
 

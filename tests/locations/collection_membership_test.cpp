@@ -1,6 +1,8 @@
 #include "commands/commands.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
+#include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "framework/context_menu.h"
 #include "framework/controls.h"
@@ -126,8 +128,8 @@ private:
 
     FontPanelContainer *PanelOf(qint64 index) const
     {
-        for (FontPanelContainer *panel : mWindow->FontPanels()) {
-            if (panel->isVisibleTo(mWindow->FontCanvas()) && panel->FontIndex() == index)
+        for (FontPanelContainer *panel : mWindow->FontArea()->Panels()) {
+            if (panel->isVisibleTo(mWindow->FontArea()->Canvas()) && panel->FontIndex() == index)
                 return panel;
         }
         return nullptr;
@@ -143,7 +145,7 @@ private:
             QTest::mouseClick(panel, Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
                               panel->rect().center());
         }
-        QCOMPARE(mWindow->SelectedFonts(), indices);
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), indices);
     }
 
     // Chooses an item of the Font menu with the mouse.
@@ -170,7 +172,7 @@ private:
                          : mWindow->Commands()->FontRemoveFromCollection());
         } else {
             mMenus->answers = {add ? "Add to Font Collection" : "Remove from Font Collection"};
-            FontPanelContainer *panel = PanelOf(mWindow->SelectedFonts().value(0, 0));
+            FontPanelContainer *panel = PanelOf(mWindow->FontArea()->SelectedFonts().value(0, 0));
             QVERIFY(panel);
             QTest::mouseClick(panel, Qt::RightButton, Qt::NoModifier, panel->rect().center());
             QCOMPARE(mMenus->answers.size(), 0);
@@ -261,7 +263,7 @@ private slots:
                      " 3 fonts added to the Font Collection \"\u2068Display\u2069\"; 0 there already."));
         // Nothing else changes: the folder stays shown with its selection.
         QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
-        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>({3, 0, 2}));
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), QList<qint64>({3, 0, 2}));
         QCOMPARE(Read(kCollections), QByteArray("Book\nDisplay\n"));
 
         // The next time the dialog offers the collection chosen last.
@@ -507,7 +509,7 @@ private slots:
         QTest::mouseMove(panel, QPoint(80, 80));
         QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(80, 80));
         QCOMPARE(drags->drags.size(), 1);
-        QCOMPARE(mWindow->SelectedFonts(), QList<qint64>{2});
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), QList<qint64>{2});
 
         QMimeData dragged;
         dragged.setText(drags->drags.first().text);
@@ -541,7 +543,7 @@ private slots:
         QVERIFY(Write(ListOf("Book"), "Old\r\n/fonts/Old.ttf\r\nNew\r\n/fonts/New.otf\r\n"));
         Open();
         LoadWorkFolder();
-        QVERIFY(mWindow->SelectedFonts().isEmpty());
+        QVERIFY(mWindow->FontArea()->SelectedFonts().isEmpty());
         QMimeData text;
         text.setText(QStringLiteral("text from elsewhere"));
         mWindow->LocationTabPanel()->setCurrentIndex(1);
@@ -719,7 +721,7 @@ private slots:
         // Every font of "Big" to "Half", which holds the even ones already.
         QList<qint64> all(kFonts);
         std::iota(all.begin(), all.end(), 0);
-        mWindow->SelectedFonts() = all;
+        mWindow->FontArea()->SelectedFonts() = all;
         mWindow->EnableToolbarButtons();
         framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral("Half")));
         Toolbar("AddToCollectionToolItem");
@@ -733,7 +735,7 @@ private slots:
         QList<qint64> even;
         for (qint64 i = 0; i < kFonts; i += 2)
             even.append(i);
-        mWindow->SelectedFonts() = even;
+        mWindow->FontArea()->SelectedFonts() = even;
         mWindow->EnableToolbarButtons();
         mBoxes->answers = {kYes};
         Toolbar("RemoveFromCollectionToolItem");
@@ -775,7 +777,7 @@ private slots:
         QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
         QCOMPARE(Library().AllFonts.size(), 2);
         QCOMPARE(Library().AllFonts.at(0)->Name, QStringLiteral("DejaVuSerif"));
-        QVERIFY(mWindow->SelectedFonts().isEmpty());
+        QVERIFY(mWindow->FontArea()->SelectedFonts().isEmpty());
         QCOMPARE(Collections()->SelectedRowIndex(), 0);
         QCOMPARE(mWindow->Shown().kind, ShownKind::Collection);
         // The font files stay.
@@ -825,7 +827,7 @@ private slots:
         if (state != QLatin1String("no selection"))
             Select({1});
         mBoxes->answers = {kNo};
-        const QList<qint64> selected = mWindow->SelectedFonts();
+        const QList<qint64> selected = mWindow->FontArea()->SelectedFonts();
         // Remove is on only while fonts of a collection shown are selected;
         // reached all the same, the command refuses by itself.
         const bool removable = state == QLatin1String("no");
@@ -838,7 +840,7 @@ private slots:
         QCOMPARE(Messages(), messages);
         QCOMPARE(Read(ListOf("Book")), stored);
         QVERIFY(!mWindow->Tasks()->IsRunning());
-        QCOMPARE(mWindow->SelectedFonts(), selected);
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), selected);
     }
 
     void aListThatVanishedIsNotMadeAgain()

@@ -1,6 +1,7 @@
 #include "commands/commands.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
+#include "display/font_area.h"
 #include "framework/cooperative_thread.h"
 #include "framework/exceptions.h"
 #include "framework/folder_chooser.h"
@@ -245,7 +246,7 @@ private slots:
         QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
         // The library's own entry, not a copy.
         QCOMPARE(mWindow->Shown().folder, mWindow->FontLocations()->FontFolders.at(1));
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Sans"));
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Sans"));
         QVERIFY(mWindow->Tasks()->LoadingWindow());
         QTRY_COMPARE(mLoads.size(), 2);
         QCOMPARE(mLoads.last().showing, ShownKind::Folder);
@@ -267,7 +268,7 @@ private slots:
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->Shown().kind, ShownKind::Collection);
         QCOMPARE(mWindow->Shown().collectionName, QStringLiteral(" Display "));
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Collection:  Display "));
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Collection:  Display "));
         QVERIFY(mWindow->Tasks()->LoadingWindow() && mWindow->Tasks()->LoadingWindow() != firstWindow);
         QTRY_COMPARE(mLoads.size(), 2);
         QCOMPARE(mLoads.last().showing, ShownKind::Collection);
@@ -287,7 +288,7 @@ private slots:
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->Shown().kind, ShownKind::Installed);
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Installed Fonts"));
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Installed Fonts"));
         QCOMPARE(mWindow->Shown().folder, folder);
         QTRY_COMPARE(mLoads.size(), 2);
         QCOMPARE(mLoads.last().showing, ShownKind::Installed);
@@ -322,7 +323,7 @@ private slots:
 
         QCOMPARE(mLoads.size(), 1);
         QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Serif"));
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Serif"));
         QCOMPARE(mWindow->Shown().folder->Name, QStringLiteral("Serif"));
         QCOMPARE(mWindow->Tasks()->LoadingWindow(), loading);
         QCOMPARE(Folders()->SelectedRowIndex(), choice == QLatin1String("folder") ? 1 : 0);
@@ -411,7 +412,7 @@ private slots:
         QVERIFY(mBoxes->shown.first().message.contains(QStringLiteral("separator")));
         QCOMPARE(mLoads.size(), 1);
         QCOMPARE(mWindow->Shown().kind, ShownKind::None);
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Fonts"));
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Fonts"));
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(Collections()->SelectedRowIndex(), 0);
         QVERIFY(mWindow->FontLocations()->AllFonts.isEmpty());
@@ -426,7 +427,7 @@ private slots:
         ClickRow(Collections(), 0);
         QTRY_COMPARE(mLoads.size(), 2);
         QCOMPARE(mWindow->Shown().kind, ShownKind::Collection);
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Collection: Book"));
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Collection: Book"));
     }
 
     // ---- Reordering -----------------------------------------------------------------
@@ -561,7 +562,7 @@ private slots:
         }
         mWindow->setPalette(palette);
         // Without the focus no row is marked as the current one.
-        mWindow->FontSearchBox()->setFocus();
+        mWindow->FontArea()->SearchBox()->setFocus();
         if (!odd.isValid())
             odd = Folders()->palette().color(QPalette::Base);
 
@@ -644,7 +645,7 @@ private slots:
         QCOMPARE(Read(kFolders), FolderLines({"Serif", "Sans", "Mono", "Display"}));
         // The new folder is neither chosen nor loaded.
         QCOMPARE(mLoads.size(), 1);
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Sans"));
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Sans"));
     }
 
     void cancelledDialogsChangeNothing_data()
@@ -905,7 +906,7 @@ private slots:
         QCOMPARE(Read(QStringLiteral("Display-FontCollection.cfg")), QByteArray("B\n/b.ttf\n"));
         // The collection shown now goes by its new name.
         QCOMPARE(mWindow->Shown().collectionName, QStringLiteral("Book faces"));
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Collection: Book faces"));
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Collection: Book faces"));
         QCOMPARE(mLoads.size(), 1);
     }
 

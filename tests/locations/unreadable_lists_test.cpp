@@ -1,6 +1,7 @@
 #include "commands/commands.h"
 #include "commands/toolbar.h"
 #include "dialog_test_support.h"
+#include "display/font_area.h"
 #include "display/font_panel.h"
 #include "framework/cooperative_thread.h"
 #include "framework/exceptions.h"
@@ -224,9 +225,9 @@ private slots:
 
         Open();
         // The opening finished, whatever the list file held.
-        QCOMPARE(mWindow->FontPanels().size(), 21);
-        QVERIFY(mWindow->LeftButton()->isChecked());
-        QCOMPARE(mWindow->PreviewText().size(), 57);
+        QCOMPARE(mWindow->FontArea()->Panels().size(), 21);
+        QVERIFY(mWindow->FontArea()->LeftButton()->isChecked());
+        QCOMPARE(mWindow->FontArea()->SampleText().size(), 57);
         QVERIFY(mWindow->MainToolbar()->Item(QStringLiteral("NewToolItem"))->isEnabled());
         // Told once, naming the file.
         QTRY_COMPARE(mBoxes->shown.size(), 1);
@@ -397,7 +398,7 @@ private slots:
         blocker.close();
 
         Open();
-        QCOMPARE(mWindow->FontPanels().size(), 21);
+        QCOMPARE(mWindow->FontArea()->Panels().size(), 21);
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         QTest::qWait(20);
         QCOMPARE(mBoxes->shown.size(), 1);
@@ -593,7 +594,7 @@ private slots:
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->Shown().kind, ShownKind::None);
         QCOMPARE(mWindow->Shown().folder, nullptr);
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Fonts"));
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Fonts"));
         mBoxes->shown.clear();
         {
             framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Found"), Folder("Mono")));
@@ -605,7 +606,7 @@ private slots:
         // A click on the mended row, still chosen, loads it.
         ClickRow(Folders(), 1);
         QTRY_COMPARE(mLoads.size(), loads + 1);
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Found"));
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Found"));
         // Another click on the row shown loads nothing more.
         ClickRow(Folders(), 1);
         QTest::qWait(20);
@@ -655,7 +656,7 @@ private slots:
         QCOMPARE(Texts(Folders()), after);
         // The font area kept what it showed, unless its row was deleted.
         const bool deleted = command == QLatin1String("delete") && meanwhile.contains(QStringLiteral("Sans"));
-        QCOMPARE(mWindow->FontBox()->title(),
+        QCOMPARE(mWindow->FontArea()->title(),
                  deleted ? QStringLiteral("Fonts") : QStringLiteral("Font Folder: Sans"));
         // A row gone meanwhile is no longer chosen: there is nothing to delete.
         if (command == QLatin1String("delete") && !deleted) {
@@ -714,7 +715,7 @@ private slots:
         QCOMPARE(mWindow->Shown().folder, shown);
         QCOMPARE(shown->Name, QStringLiteral("Mono"));
         QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Sans"));
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Sans"));
         QCOMPARE(mLoads.size(), loads);
     }
 
@@ -780,7 +781,7 @@ private slots:
             std::make_shared<library::FontFolder>(QStringLiteral("Display"), Folder("Display")));
         other.DeleteFontFolderEntry(other.FontFolders.at(0));
         ClickRow(Folders(), 0);
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Serif"));
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Serif"));
         mBoxes->answers = {0};
         Toolbar("DeleteToolItem");
         QCOMPARE(Texts(Folders()), QStringList({"Sans", "Mono", "Display"}));
@@ -907,7 +908,7 @@ private slots:
         const QImage focused = Folders()->viewport()->grab().toImage();
 
         // The same rows as without the focus: none drawn as chosen.
-        mWindow->FontSearchBox()->setFocus();
+        mWindow->FontArea()->SearchBox()->setFocus();
         QTRY_VERIFY(!Folders()->hasFocus());
         QCOMPARE(Folders()->viewport()->grab().toImage(), focused);
 
@@ -918,7 +919,7 @@ private slots:
         QTest::keyClick(Folders(), Qt::Key_Down);
         QCOMPARE(Folders()->SelectedRowIndex(), 0);
         QTRY_COMPARE(mLoads.size(), 1);
-        QCOMPARE(mWindow->FontBox()->title(), QStringLiteral("Font Folder: Serif"));
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Serif"));
     }
 };
 

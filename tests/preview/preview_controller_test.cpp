@@ -5,6 +5,7 @@
 #include "commands/commands.h"
 #include "commands/toolbar.h"
 #include "display/display_test_support.h"
+#include "display/font_area.h"
 #include "framework/controls.h"
 #include "framework/exceptions.h"
 #include "framework/modal_dialog.h"
@@ -137,9 +138,9 @@ private slots:
         QFETCH(qint64, shown);
         QFETCH(qint64, playing);
         FillLibrary(*mWindow, NumberedFonts(20));
-        mWindow->InitialFontDisplay();
-        mWindow->SelectedFonts() = selected;
-        mWindow->SetPreviewText(QStringLiteral("Sample\r\ntext"));
+        mWindow->FontArea()->ShowLoadedFonts();
+        mWindow->FontArea()->SelectedFonts() = selected;
+        mWindow->FontArea()->SetSampleText(QStringLiteral("Sample\r\ntext"));
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(preview);
@@ -169,7 +170,7 @@ private slots:
     {
         QFETCH(bool, toolbar);
         FillLibrary(*mWindow, NumberedFonts(3));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         // As a load's end does: the Preview button follows the fonts shown.
         mWindow->EnableToolbarButtons();
         QAction *command =
@@ -216,8 +217,8 @@ private slots:
         QFETCH(QString, steps);
         QFETCH(QList<qint64>, shown);
         FillLibrary(*mWindow, NumberedFonts(count));
-        mWindow->InitialFontDisplay();
-        mWindow->SelectedFonts() = selected;
+        mWindow->FontArea()->ShowLoadedFonts();
+        mWindow->FontArea()->SelectedFonts() = selected;
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(preview);
@@ -241,15 +242,15 @@ private slots:
     void anEmptyPlayListStopsTheShow()
     {
         FillLibrary(*mWindow, NumberedFonts(3));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         Click(preview->PlayButton());
         QCOMPARE(preview->FontIndex(), 1);
         QVERIFY(preview->PlayTimer()->isActive());
         // A search that finds nothing: the next step has nothing to show.
-        mWindow->FontSearchBox()->setText(QStringLiteral("zzz"));
-        QTest::keyClick(mWindow->FontSearchBox(), Qt::Key_Return);
+        mWindow->FontArea()->SearchBox()->setText(QStringLiteral("zzz"));
+        QTest::keyClick(mWindow->FontArea()->SearchBox(), Qt::Key_Return);
         QVERIFY(!preview->PlayTimer()->isActive());
         Click(preview->PlayButton());
         QCOMPARE(mWindow->StatusLabel()->text(), QStringLiteral(" No fonts to preview"));
@@ -263,9 +264,9 @@ private slots:
     void theShowPlaysThroughTheSelection()
     {
         FillLibrary(*mWindow, NumberedFonts(3000));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         for (qint64 i = 2999; i >= 0; --i)
-            mWindow->SelectedFonts().append(i);
+            mWindow->FontArea()->SelectedFonts().append(i);
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         QCOMPARE(preview->FontIndex(), 2999);
@@ -288,7 +289,7 @@ private slots:
         FillLibrary(*mWindow, {NamedFont(longName), NamedFont(wide),
                                FileFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf")),
                                FileFont(test_support::Fixture("truncated.ttf"))});
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         QCOMPARE(preview->PreviewTextArea()->FontName(), longName.left(38));
@@ -325,7 +326,7 @@ private slots:
         if (!QFile::exists(kufi))
             QSKIP("fonts-noto-core is not installed");
         FillLibrary(*mWindow, {FileFont(kufi)});
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(preview);
@@ -348,8 +349,8 @@ private slots:
         const QString dejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
         FillLibrary(*mWindow, {FileFont(dejaVu), FileFont(noto + "NotoSansHebrew-Regular.ttf"),
                                FileFont(noto + "NotoSansAdlam-Regular.ttf"), FileFont(dejaVu)});
-        mWindow->InitialFontDisplay();
-        const QString defaultText = mWindow->PreviewText();
+        mWindow->FontArea()->ShowLoadedFonts();
+        const QString defaultText = mWindow->FontArea()->SampleText();
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         QCOMPARE(preview->PreviewText(), defaultText);
@@ -378,7 +379,7 @@ private slots:
             QCOMPARE(panelWords, previewWords.first(panelWords.size()));
         }
         // The main window's text is still the default.
-        QCOMPARE(mWindow->PreviewText(), defaultText);
+        QCOMPARE(mWindow->FontArea()->SampleText(), defaultText);
         mWindow->Preview()->ShowFont(3);
         QCOMPARE(preview->PreviewText(), defaultText);
 
@@ -409,20 +410,20 @@ private slots:
         if (!QFile::exists(adlam))
             QSKIP("fonts-noto-core is not installed");
         FillLibrary(*mWindow, {FileFont(dejaVu), FileFont(adlam)});
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(preview);
 
         // The Latin font shows the sample itself.
         Click(preview->findChild<QAbstractButton *>(button));
-        QCOMPARE(mWindow->PreviewText(), sample);
+        QCOMPARE(mWindow->FontArea()->SampleText(), sample);
         QCOMPARE(preview->PreviewText(), sample);
 
         mWindow->Preview()->ShowFont(1);
         preview->PreviewTextArea()->SetText(QStringLiteral("typed"));
         Click(preview->findChild<QAbstractButton *>(button));
-        QCOMPARE(mWindow->PreviewText(), sample);
+        QCOMPARE(mWindow->FontArea()->SampleText(), sample);
         const QString shown = preview->PreviewText();
         int letters = 0;
         for (const uint code : shown.toUcs4()) {
@@ -445,19 +446,19 @@ private slots:
         // The custom button hands typed text over and leaves it as typed.
         preview->PreviewTextArea()->SetText(QStringLiteral("Hello"));
         Click(preview->CustomButton());
-        QCOMPARE(mWindow->PreviewText(), QStringLiteral("Hello"));
+        QCOMPARE(mWindow->FontArea()->SampleText(), QStringLiteral("Hello"));
         QCOMPARE(preview->PreviewText(), QStringLiteral("Hello"));
     }
 
     void aClickOnAPanelShowsItsFont()
     {
         FillLibrary(*mWindow, NumberedFonts(10));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         FontPanelContainer *panel = ShownPanels(*mWindow).at(3);
         const qint64 index = panel->FontIndex();
-        mWindow->FontPanelClicked(panel);
+        emit panel->FontClicked(panel);
         QCOMPARE(preview->FontIndex(), index);
     }
 
@@ -481,7 +482,7 @@ private slots:
         mWindow->resize(300, 200);
         mWindow->move(available.topLeft() + mainAt);
         FillLibrary(*mWindow, NumberedFonts(3));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(QTest::qWaitForWindowExposed(preview));
@@ -503,7 +504,7 @@ private slots:
     void thePreviewStaysAboveTheMainWindow()
     {
         FillLibrary(*mWindow, NumberedFonts(10));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mWindow->Preview()->Show();
         QPointer<FontPreviewWindow> preview = mWindow->Preview()->Window();
         QVERIFY(QTest::qWaitForWindowExposed(preview));
@@ -562,7 +563,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, panel);
         FillLibrary(*mWindow, {std::make_shared<library::FontFace>(framework::FolderItem(path))});
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         const QList<FontPanelContainer *> panels = ShownPanels(*mWindow);
         QCOMPARE(panels.size(), 1);
         QCOMPARE(panels.constFirst()->FontNameLabelText(), panel);
@@ -590,14 +591,14 @@ private slots:
         QFETCH(bool, lineView);
         QFETCH(QString, panelText);
         FillLibrary(*mWindow, NumberedFonts(10));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         if (lineView)
             mWindow->Commands()->ViewLineView()->trigger();
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         Click(preview->AbcButton());
-        QCOMPARE(mWindow->PreviewText(), kAlphabet);
-        for (FontPanelContainer *panel : mWindow->FontPanels())
+        QCOMPARE(mWindow->FontArea()->SampleText(), kAlphabet);
+        for (FontPanelContainer *panel : mWindow->FontArea()->Panels())
             QCOMPARE(panel->Text(), panelText);
         // The next window opens with the text handed over.
         preview->close();
@@ -610,7 +611,7 @@ private slots:
     void typedTextReachesThePanelsAsTyped()
     {
         FillLibrary(*mWindow, NumberedFonts(3));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         QTextEdit *area = preview->PreviewTextArea();
@@ -623,7 +624,7 @@ private slots:
         Click(preview->CustomButton());
         const QString typed = QStringLiteral("10\u00a0km\u2028"
                                              "5\u00a0%");
-        QCOMPARE(mWindow->PreviewText(), typed);
+        QCOMPARE(mWindow->FontArea()->SampleText(), typed);
         for (FontPanelContainer *panel : ShownPanels(*mWindow))
             QCOMPARE(panel->Text(), typed);
     }
@@ -631,7 +632,7 @@ private slots:
     void closingThePreviewWhilePlaying()
     {
         FillLibrary(*mWindow, NumberedFonts(5));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mWindow->Preview()->Show();
         QPointer<FontPreviewWindow> preview = mWindow->Preview()->Window();
         Click(preview->PlayButton());
@@ -641,19 +642,19 @@ private slots:
         QCOMPARE(mWindow->Preview()->PlayPosition(), playing);
         QTRY_VERIFY(!preview);
         // Later clicks and stops reach no window.
-        mWindow->FontPanelClicked(ShownPanels(*mWindow).at(1));
+        emit ShownPanels(*mWindow).at(1)->FontClicked(ShownPanels(*mWindow).at(1));
         mWindow->Preview()->Stop();
     }
 
     void emptyingTheLocationClosesThePreview()
     {
         FillLibrary(*mWindow, NumberedFonts(5));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mWindow->Preview()->Show();
         QPointer<FontPreviewWindow> preview = mWindow->Preview()->Window();
         Click(preview->PlayButton());
         FillLibrary(*mWindow, {});
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         QVERIFY(!mWindow->Preview()->Window());
         QVERIFY(!preview || !preview->isVisible());
     }
@@ -661,7 +662,7 @@ private slots:
     void thePreviewClosesWithTheMainWindow()
     {
         FillLibrary(*mWindow, NumberedFonts(5));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mWindow->Preview()->Show();
         QPointer<FontPreviewWindow> preview = mWindow->Preview()->Window();
         Click(preview->PlayButton());
@@ -676,7 +677,7 @@ private slots:
     void theProgramQuitsWithTheMainWindow()
     {
         FillLibrary(*mWindow, NumberedFonts(5));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mWindow->Preview()->Show();
         QSignalSpy lastWindow(qApp, &QGuiApplication::lastWindowClosed);
         QTimer::singleShot(0, mWindow.get(), [this] { mWindow->close(); });
@@ -710,7 +711,7 @@ private slots:
         // The collection operation itself belongs to the main window; the
         // press hands it the shown font and survives a reloaded list.
         FillLibrary(*mWindow, NumberedFonts(5));
-        mWindow->InitialFontDisplay();
+        mWindow->FontArea()->ShowLoadedFonts();
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         // The main window asks for the collection; the user cancels.

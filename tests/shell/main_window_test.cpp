@@ -2,6 +2,8 @@
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "display/display_test_support.h"
+#include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
 #include "framework/cooperative_thread.h"
@@ -48,7 +50,7 @@ struct ControlRow
 const QList<ControlRow> kControls = {
     {"FontBox", {258, 0, 931, 561}, L | T | R | B},
     {"PreviewFocusRectangle", {264, 21, 900, 505}, L | T | R | B},
-    {"Rectangle1", {1168, 15, 19, 540}, T | R | B},
+    {"ScrollBarFrame", {1168, 15, 19, 540}, T | R | B},
     {"FontSearchBox", {679, 533, 478, 22}, L | R | B},
     {"FontScrollbar", {1169, 16, 17, 538}, T | R | B},
     {"PreviewBoxSizePopupMenu", {264, 533, 47, 22}, L | B},
@@ -107,41 +109,41 @@ private slots:
     {
         MainWindow window;
         QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::None);
-        QCOMPARE(window.PreviewType(), MainWindow::PREVIEW::BOX);
-        QCOMPARE(window.FontPreviewBoxSize(), 200);
-        QCOMPARE(window.FontPreviewTextSize(), 28);
-        QVERIFY(!window.FilteredFontsDisplayed());
-        QVERIFY(window.FontPanels().isEmpty());
-        QVERIFY(window.SelectedFonts().isEmpty());
+        QCOMPARE(window.FontArea()->CurrentView(), FontArea::View::Box);
+        QCOMPARE(window.FontArea()->BoxSize(), 200);
+        QCOMPARE(window.FontArea()->TextSize(), 28);
+        QVERIFY(!window.FontArea()->FilteredFontsDisplayed());
+        QVERIFY(window.FontArea()->Panels().isEmpty());
+        QVERIFY(window.FontArea()->SelectedFonts().isEmpty());
         QVERIFY(!window.FontLocations());
         QVERIFY(!window.Shown().folder);
         QVERIFY(!window.Tasks()->LoadingWindow());
         QVERIFY(!window.Preview()->Window());
-        QVERIFY(window.PreviewText().isEmpty());
-        QCOMPARE(window.PreviewTextAlignment(), 0);
+        QVERIFY(window.FontArea()->SampleText().isEmpty());
+        QCOMPARE(window.FontArea()->SampleTextAlignment(), 0);
 
-        QCOMPARE(window.PreviewBoxSizePopupMenu()->SelectedRowText(), QStringLiteral("S"));
-        QCOMPARE(window.FontSizePopupMenu()->SelectedRowText(), QStringLiteral("28"));
-        QCOMPARE(window.FontTypePopupMenu()->RowCount(), 0);
-        QCOMPARE(window.FontScrollbar()->Value(), 0);
-        QCOMPARE(window.FontScrollbar()->Minimum(), 0);
-        QCOMPARE(window.FontScrollbar()->Maximum(), 100);
-        QCOMPARE(window.FontScrollbar()->PageStep(), 20);
+        QCOMPARE(window.FontArea()->BoxSizePopup()->SelectedRowText(), QStringLiteral("S"));
+        QCOMPARE(window.FontArea()->TextSizePopup()->SelectedRowText(), QStringLiteral("28"));
+        QCOMPARE(window.FontArea()->TypePopup()->RowCount(), 0);
+        QCOMPARE(window.FontArea()->ScrollBar()->Value(), 0);
+        QCOMPARE(window.FontArea()->ScrollBar()->Minimum(), 0);
+        QCOMPARE(window.FontArea()->ScrollBar()->Maximum(), 100);
+        QCOMPARE(window.FontArea()->ScrollBar()->PageStep(), 20);
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral("Ready"));
         QCOMPARE(window.LocationTabPanel()->currentIndex(), 0);
         QCOMPARE(window.LocationTabPanel()->tabText(0), QStringLiteral("Font Folders"));
         QCOMPARE(window.LocationTabPanel()->tabText(1), QStringLiteral("Font Collections"));
         QCOMPARE(window.FontFolderListBox()->RowCount(), 0);
         QCOMPARE(window.CollectionListBox()->RowCount(), 0);
-        QVERIFY(!window.LeftButton()->isChecked());
-        QVERIFY(!window.CenterButton()->isChecked());
-        QVERIFY(!window.RightButton()->isChecked());
-        QCOMPARE(window.FontBox()->title(), QStringLiteral("Fonts"));
+        QVERIFY(!window.FontArea()->LeftButton()->isChecked());
+        QVERIFY(!window.FontArea()->CenterButton()->isChecked());
+        QVERIFY(!window.FontArea()->RightButton()->isChecked());
+        QCOMPARE(window.FontArea()->title(), QStringLiteral("Fonts"));
         QCOMPARE(window.LocationBox()->title(), QStringLiteral("Locations"));
         QCOMPARE(window.WindowsFontsButton()->text(), QStringLiteral("Installed Fonts"));
         QCOMPARE(window.WindowsFontsButton()->toolTip(),
                  QStringLiteral("Show the fonts installed on this computer"));
-        QCOMPARE(window.FontSearchBox()->placeholderText(), QStringLiteral("Filter font name"));
+        QCOMPARE(window.FontArea()->SearchBox()->placeholderText(), QStringLiteral("Filter font name"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Typorama"));
         // The window's menu bar is the program's one menu bar.
         QCOMPARE(window.menuBar(), static_cast<QMenuBar *>(MainMenuBar::Instance()));
@@ -186,7 +188,7 @@ private slots:
         // Group boxes pass on their own growth; the window's children take
         // the window's.
         const QMap<QString, QString> parentOf = {{"PreviewFocusRectangle", "FontBox"},
-                                                 {"Rectangle1", "FontBox"},
+                                                 {"ScrollBarFrame", "FontBox"},
                                                  {"FontSearchBox", "FontBox"},
                                                  {"FontScrollbar", "FontBox"},
                                                  {"PreviewBoxSizePopupMenu", "FontBox"},
@@ -246,13 +248,13 @@ private slots:
         DockingSplitter *splitter = window.LocationSplitter();
         QTest::mouseClick(splitter, Qt::LeftButton, {}, QPoint(8, 264));
         QCOMPARE(splitter->geometry(), QRect(240, 20, 16, 528));
-        QCOMPARE(window.FontBox()->geometry(), QRect(258, 0, 931, 561));
+        QCOMPARE(window.FontArea()->geometry(), QRect(258, 0, 931, 561));
         QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(8, 264));
         QTest::mouseMove(splitter, QPoint(58, 264));
         QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(58, 264));
         QCOMPARE(splitter->geometry(), QRect(290, 20, 16, 528));
         QCOMPARE(window.LocationBox()->geometry(), QRect(11, 0, 278, 561));
-        QCOMPARE(window.FontBox()->geometry(), QRect(308, 0, 881, 561));
+        QCOMPARE(window.FontArea()->geometry(), QRect(308, 0, 881, 561));
     }
 
     // The toolbar's Locations button docks the locations panel to the left
@@ -267,11 +269,11 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(window.LocationSplitter()->IsDocked());
         QCOMPARE(window.LocationSplitter()->x(), 30);
-        QCOMPARE(window.FontBox()->x(), 48);
+        QCOMPARE(window.FontArea()->x(), 48);
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(!window.LocationSplitter()->IsDocked());
         QCOMPARE(window.LocationSplitter()->x(), 240);
-        QCOMPARE(window.FontBox()->geometry(), QRect(258, 0, 931, 561));
+        QCOMPARE(window.FontArea()->geometry(), QRect(258, 0, 931, 561));
     }
 
     void theSmallestWindow()
@@ -326,10 +328,10 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.activateWindow();
-        window.FontCanvas()->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(window.FontCanvas()->hasFocus());
-        QTest::keyClick(window.FontCanvas(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), window.PreviewBoxSizePopupMenu());
+        window.FontArea()->Canvas()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(window.FontArea()->Canvas()->hasFocus());
+        QTest::keyClick(window.FontArea()->Canvas(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window.FontArea()->BoxSizePopup());
     }
 
     void openingSetsTheStartingState()
@@ -347,21 +349,21 @@ private slots:
         QCOMPARE(window.CollectionListBox()->RowTextAt(0), QStringLiteral("Favourites"));
         QCOMPARE(window.FontFolderListBox()->SelectedRowIndex(), -1);
         QCOMPARE(window.CollectionListBox()->SelectedRowIndex(), -1);
-        QCOMPARE(window.PreviewText(),
+        QCOMPARE(window.FontArea()->SampleText(),
                  QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789"));
-        QCOMPARE(window.PreviewText().size(), 57);
-        QCOMPARE(window.PreviewTextAlignment(), 1);
-        QVERIFY(window.LeftButton()->isChecked());
-        QVERIFY(!window.CenterButton()->isChecked());
-        QVERIFY(!window.RightButton()->isChecked());
-        QCOMPARE(window.PreviewType(), MainWindow::PREVIEW::BOX);
-        QCOMPARE(window.FontPreviewBoxSize(), 200);
-        QCOMPARE(window.FontPreviewTextSize(), 28);
+        QCOMPARE(window.FontArea()->SampleText().size(), 57);
+        QCOMPARE(window.FontArea()->SampleTextAlignment(), 1);
+        QVERIFY(window.FontArea()->LeftButton()->isChecked());
+        QVERIFY(!window.FontArea()->CenterButton()->isChecked());
+        QVERIFY(!window.FontArea()->RightButton()->isChecked());
+        QCOMPARE(window.FontArea()->CurrentView(), FontArea::View::Box);
+        QCOMPARE(window.FontArea()->BoxSize(), 200);
+        QCOMPARE(window.FontArea()->TextSize(), 28);
         // The pool: 21 hidden panels on the canvas, at the computed sizes.
-        QCOMPARE(window.FontPanels().size(), 21);
-        for (FontPanelContainer *panel : window.FontPanels()) {
-            QCOMPARE(panel->parentWidget(), window.FontCanvas());
-            QVERIFY(!panel->isVisibleTo(window.FontCanvas()));
+        QCOMPARE(window.FontArea()->Panels().size(), 21);
+        for (FontPanelContainer *panel : window.FontArea()->Panels()) {
+            QCOMPARE(panel->parentWidget(), window.FontArea()->Canvas());
+            QVERIFY(!panel->isVisibleTo(window.FontArea()->Canvas()));
             QCOMPARE(panel->BoxSize(), 200);
             QCOMPARE(panel->TextSize(), 28);
         }

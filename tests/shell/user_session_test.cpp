@@ -2,6 +2,8 @@
 // fonts, a collection and a folder, narrow by type and name, switch views.
 
 #include "commands/commands.h"
+#include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
 #include "framework/cooperative_thread.h"
@@ -49,7 +51,7 @@ private slots:
         // The installed fonts.
         QTest::mouseClick(window.WindowsFontsButton(), Qt::LeftButton);
         QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::Installed);
-        QCOMPARE(window.FontBox()->title(), QStringLiteral("Installed Fonts"));
+        QCOMPARE(window.FontArea()->title(), QStringLiteral("Installed Fonts"));
         QVERIFY(WaitForTheLoad(window));
         const auto &library = *window.FontLocations();
         QVERIFY(library.AllFonts.size() > 10);
@@ -79,18 +81,18 @@ private slots:
         window.LocationTabPanel()->setCurrentIndex(0);
         ClickRow(window.FontFolderListBox(), 0);
         QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::Folder);
-        QCOMPARE(window.FontBox()->title(), QStringLiteral("Font Folder: DejaVu"));
+        QCOMPARE(window.FontArea()->title(), QStringLiteral("Font Folder: DejaVu"));
         QVERIFY(WaitForTheLoad(window));
         const qsizetype dejaVuCount = window.FontLocations()->AllFonts.size();
         QVERIFY(dejaVuCount >= 6);
         QVERIFY(window.StatusLabel()->text().startsWith(
             QStringLiteral(" Found %1 fonts in \u2068/usr/share/fonts/truetype/dejavu").arg(dejaVuCount)));
 
-        QLineEdit *search = window.FontSearchBox();
+        QLineEdit *search = window.FontArea()->SearchBox();
         QTest::keyClicks(search, QStringLiteral("mono"));
         QTest::keyClick(search, Qt::Key_Return);
-        QVERIFY(window.FilteredFontsDisplayed());
-        const QList<std::shared_ptr<library::FontFace>> shown = window.GetCurrentFonts();
+        QVERIFY(window.FontArea()->FilteredFontsDisplayed());
+        const QList<std::shared_ptr<library::FontFace>> shown = window.FontArea()->CurrentFonts();
         QVERIFY(!shown.isEmpty());
         for (const auto &font : shown)
             QVERIFY2(font->Name.contains(QStringLiteral("Mono")), qPrintable(font->Name));
@@ -98,12 +100,12 @@ private slots:
         QCOMPARE(VisiblePanels(window), qMin<qsizetype>(shown.size(), 8));
 
         // The line view shows one panel a row across the font area.
-        window.Commands()->ShowView(Commands::View::Line);
-        QCOMPARE(window.PreviewType(), MainWindow::PREVIEW::LINE);
-        QCOMPARE(window.FontPreviewBoxSize(), 100);
-        for (FontPanelContainer *panel : window.FontPanels()) {
+        window.Commands()->ShowView(FontArea::View::Line);
+        QCOMPARE(window.FontArea()->CurrentView(), FontArea::View::Line);
+        QCOMPARE(window.FontArea()->BoxSize(), 100);
+        for (FontPanelContainer *panel : window.FontArea()->Panels()) {
             if (panel->isVisible())
-                QCOMPARE(panel->width(), window.FontCanvas()->width());
+                QCOMPARE(panel->width(), window.FontArea()->Canvas()->width());
         }
         Snapshot(window, "session-line-view.png");
         QVERIFY(mBoxes->shown.isEmpty());
@@ -135,7 +137,7 @@ private:
     static int VisiblePanels(MainWindow &window)
     {
         int visible = 0;
-        for (FontPanelContainer *panel : window.FontPanels())
+        for (FontPanelContainer *panel : window.FontArea()->Panels())
             visible += panel->isVisible() ? 1 : 0;
         return visible;
     }

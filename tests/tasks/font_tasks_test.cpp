@@ -7,6 +7,8 @@
 #include "commands/commands.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
+#include "display/font_area.h"
+#include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
 #include "framework/exceptions.h"
@@ -212,8 +214,8 @@ private slots:
         QCOMPARE(window.FontLocations()->AllFonts.size(), 3);
         // One panel per font, none for the folder or the link.
         QStringList shown;
-        for (FontPanelContainer *panel : window.FontPanels()) {
-            if (panel->isVisibleTo(window.FontCanvas()))
+        for (FontPanelContainer *panel : window.FontArea()->Panels()) {
+            if (panel->isVisibleTo(window.FontArea()->Canvas()))
                 shown.append(panel->FontNameLabelText());
         }
         QCOMPARE(shown, QStringList({"a", "b", "c"}));

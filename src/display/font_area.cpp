@@ -1,0 +1,963 @@
+#include "display/font_area.h"
+
+#include "display/font_canvas.h"
+#include "display/font_panel.h"
+#include "display/page_samples.h"
+#include "framework/anchored_layout.h"
+#include "framework/context_menu.h"
+#include "framework/controls.h"
+#include "framework/exceptions.h"
+#include "library/font_face.h"
+#include "library/font_locations.h"
+#include "platform/desktop.h"
+#include "platform/system_folders.h"
+#include "shell/application.h"
+#include "shell/pictures.h"
+#include "shell/utilities.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QColor>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+using framework::AnchoredLayout;
+using library::FontFace;
+using FontList = library::FontLocations::FontList;
+
+using Shown = library::ShownLocation::Kind;
+
+namespace {
+
+// After a resize, the font area is laid out again once the size has settled.
+constexpr int kResizeRedrawDelayMs = 200;
+
+// The box and column views make this many panels beyond what a page needs
+// when the pool is too small, so that a slightly larger window does not
+// rebuild it again.
+constexpr qint64 kSparePanels = 5;
+
+// The rows of the type popup, and how the current list reads them.
+const QString kAllRow = QStringLiteral("All");
+const QString kOtfRow = QStringLiteral("OTF");
+const QString kTtfRow = QStringLiteral("TTF");
+
+// The items of a panel's pop-up menu.
+const QString kAddToCollectionItem = QStringLiteral("Add to Font Collection");
+const QString kRemoveFromCollectionItem = QStringLiteral("Remove from Font Collection");
+const QString kRevealItem = QStringLiteral("Show in File Manager");
+
+// The sample on one line, as the line and column views show it: every line
+// end (a CR LF pair, a lone CR or a lone LF) becomes one blank.
+QString LineText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// The type popup's row chooses one of the library's lists; null for any
+// other text (no row selected).
+const FontList *ListOfType(const library::FontLocations &library, const QString &row)
+{
+    if (row == kAllRow)
+        return &library.AllFonts;
+    if (row == kOtfRow)
+        return &library.OtfFonts;
+    if (row == kTtfRow)
+        return &library.TtfFonts;
+    return nullptr;
+}
+
+// Scroll positions are ints; a sum that leaves their range is pinned to it.
+int ToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+// A view sets the scroll bar's page and range for the list it shows. Lowering
+// the maximum may bring the value down with it; the view reads the value
+// afterwards and draws from it, so the change is not announced: a second,
+// nested pass would only draw the same page again.
+void SetScrollRange(framework::ScrollBar *scrollbar, qint64 pageStep, qint64 maximum)
+{
+    const QSignalBlocker blocker(scrollbar);
+    scrollbar->SetPageStep(ToInt(qMax<qint64>(0, pageStep)));
+    scrollbar->SetMaximum(ToInt(maximum));
+}
+
+// A new list (a search, another type) is shown from its first font: the
+// view scrolls back to the top, unannounced, since the caller draws the
+// page at once.
+void ShowFirstFont(framework::ScrollBar *scrollbar)
+{
+    const QSignalBlocker blocker(scrollbar);
+    scrollbar->SetValue(0);
+}
+
+QString Count(qsizetype count)
+{
+    return QString::number(count);
+}
+
+// A row holds as many whole boxes as the canvas is wide in the box view, two
+// panels in the column view and one in the line view.
+qint64 FontsPerRow(FontArea::View view, qint64 canvasWidth, qint64 boxSize)
+{
+    switch (view) {
+    case FontArea::View::Box:
+        return canvasWidth / boxSize;
+    case FontArea::View::Column:
+        return 2;
+    case FontArea::View::Line:
+        break;
+    }
+    return 1;
+}
+
+// The arrow keys and the wheel move by one row as the view lays it out, so
+// that every font passes through the first row and the column view keeps each
+// font in its column. A canvas narrower than one box still moves by one.
+qint64 RowStep(FontArea::View view, qint64 canvasWidth, qint64 boxSize)
+{
+    return qMax<qint64>(1, FontsPerRow(view, canvasWidth, boxSize));
+}
+
+// The area's preparer of its page's samples, made when first needed.
+display::PageSamples &PageSamplesOf(FontArea &area)
+{
+    auto *samples = area.findChild<display::PageSamples *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!samples)
+        samples = new display::PageSamples(&area);
+    return *samples;
+}
+
+// Prepares the samples of the shown panels together, before the window
+// paints them, as far as a frame's time allows; the rest follow in the next
+// frames.
+void PrepareShownSamples(FontArea &area, std::chrono::nanoseconds spent = std::chrono::nanoseconds(0))
+{
+    QList<FontPanelContainer *> shown;
+    for (FontPanelContainer *panel : std::as_const(area.Panels())) {
+        if (!panel->isHidden())
+            shown.append(panel);
+    }
+    PageSamplesOf(area).Prepare(shown, spent);
+}
+
+} // namespace
+
+// ---- Building -------------------------------------------------------------------
+
+namespace {
+
+// The sample text the panels show until the preview window sets another.
+const QString kDefaultSampleText =
+    QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789");
+
+// The size of the pool that the opening makes.
+constexpr qint64 kFirstPoolSize = 20;
+
+void Place(AnchoredLayout *layout, QWidget *control, const QRect &design, AnchoredLayout::Anchors anchors)
+{
+    layout->AddWidget(control, design, anchors);
+}
+
+// A filled rectangle with a one-pixel border.
+QFrame *NewFrame(const char *name, const QColor &border, const QColor &fill)
+{
+    auto *frame = new QFrame;
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, border);
+    palette.setColor(QPalette::Window, fill);
+    frame->setPalette(palette);
+    frame->setAutoFillBackground(true);
+    return frame;
+}
+
+} // namespace
+
+FontArea::FontArea(std::unique_ptr<FontAreaHost> host, QWidget *parent)
+    : QGroupBox(parent), mHost(std::move(host))
+{
+    framework::CheckNotNil(mHost, "the font area's host");
+    setObjectName(QStringLiteral("FontBox"));
+    setTitle(QStringLiteral("Fonts"));
+    CreateControls();
+
+    // One redraw once the size has settled: a drag of the window's edge sends
+    // many resize events, and only the last size needs laying out.
+    mResizeRedrawTimer = new QTimer(this);
+    mResizeRedrawTimer->setObjectName(QStringLiteral("ResizeRedrawTimer"));
+    mResizeRedrawTimer->setSingleShot(true);
+    mResizeRedrawTimer->setInterval(kResizeRedrawDelayMs);
+    connect(mResizeRedrawTimer, &QTimer::timeout, this, &FontArea::UpdateFontDisplay);
+}
+
+FontArea::~FontArea()
+{
+    // QWidget's destructor, which runs after this one, deletes the children;
+    // they raise their signals on the way out (the canvas loses the focus),
+    // and by then this object is no FontArea any more, so none of those
+    // signals may reach its handlers.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
+void FontArea::CreateControls()
+{
+    using enum AnchoredLayout::Anchor;
+    const AnchoredLayout::Anchors allEdges = Left | Top | Right | Bottom;
+    auto *layout = new AnchoredLayout(this, QRect(QPoint(0, 0), kDesignSize));
+
+    // The focus mark of the font area, a grey frame one pixel outside the
+    // canvas.
+    mFocusFrame = NewFrame("PreviewFocusRectangle", QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80));
+    Place(layout, mFocusFrame, QRect(6, 21, 900, 505), allEdges);
+    mFocusFrame->hide();
+
+    // A black frame around the scroll bar.
+    mScrollBarFrame = NewFrame("ScrollBarFrame", QColor(0, 0, 0), QColor(0x80, 0x80, 0x80));
+    Place(layout, mScrollBarFrame, QRect(910, 15, 19, 540), Top | Right | Bottom);
+
+    mSearchBox = new QLineEdit;
+    mSearchBox->setObjectName(QStringLiteral("FontSearchBox"));
+    mSearchBox->setPlaceholderText(QStringLiteral("Filter font name"));
+    mSearchBox->setClearButtonEnabled(true);
+    mSearchBox->setAttribute(Qt::WA_MacShowFocusRect, false);
+    Place(layout, mSearchBox, QRect(421, 533, 478, 22), Left | Right | Bottom);
+    connect(mSearchBox, &QLineEdit::returnPressed, this, &FontArea::OnSearchConfirmed);
+    connect(mSearchBox, &QLineEdit::textChanged, this, &FontArea::OnSearchTextChanged);
+    // The field's clear button confirms the emptied field, as a search field's
+    // cancel button does: every font shows again and the status line says so,
+    // rather than the filter staying on with nothing in the field. Its action
+    // fires before the field empties itself, so it empties the field first.
+    if (auto *clear = mSearchBox->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"))) {
+        connect(clear, &QAction::triggered, this, [this] {
+            mSearchBox->clear();
+            OnSearchConfirmed();
+        });
+    }
+
+    // The value changes (and is reported) only when the user lets go of the
+    // thumb.
+    mScrollBar = new framework::ScrollBar(Qt::Vertical);
+    mScrollBar->setObjectName(QStringLiteral("FontScrollbar"));
+    mScrollBar->SetMinimum(0);
+    mScrollBar->SetMaximum(100);
+    mScrollBar->SetValue(0);
+    mScrollBar->SetLineStep(1);
+    mScrollBar->SetPageStep(20);
+    mScrollBar->setTracking(false);
+    mScrollBar->setFocusPolicy(Qt::StrongFocus);
+    Place(layout, mScrollBar, QRect(911, 16, 17, 538), Top | Right | Bottom);
+    connect(mScrollBar, &framework::ScrollBar::ValueChanged, this, &FontArea::UpdateFontDisplay);
+
+    mBoxSizePopup = new framework::PopupMenu;
+    mBoxSizePopup->setObjectName(QStringLiteral("PreviewBoxSizePopupMenu"));
+    mBoxSizePopup->AddRows({QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")});
+    mBoxSizePopup->setCurrentIndex(0);
+    mBoxSizePopup->setToolTip(QStringLiteral("Font preview panel size"));
+    Place(layout, mBoxSizePopup, QRect(6, 533, 47, 22), Left | Bottom);
+    connect(mBoxSizePopup, &framework::PopupMenu::SelectionChanged, this, &FontArea::UpdatePanelSize);
+
+    // Its rows come with the first loaded location.
+    mTypePopup = new framework::PopupMenu;
+    mTypePopup->setObjectName(QStringLiteral("FontTypePopupMenu"));
+    mTypePopup->setToolTip(QStringLiteral("Filter fonts by type"));
+    Place(layout, mTypePopup, QRect(363, 533, 46, 22), Left | Bottom);
+    connect(mTypePopup, &framework::PopupMenu::SelectionChanged, this, &FontArea::OnTypeChosen);
+
+    mCanvas = new FontCanvas;
+    mCanvas->setObjectName(QStringLiteral("FontCanvas"));
+    // The Tab key reaches the canvas; the mouse gives it the focus only
+    // through its handlers (a click between the panels, a click on a panel),
+    // so that a right click whose menu is dismissed leaves the focus alone.
+    mCanvas->setFocusPolicy(Qt::TabFocus);
+    Place(layout, mCanvas, QRect(7, 22, 898, 503), allEdges);
+    connect(mCanvas, &FontCanvas::FocusReceived, this, &FontArea::OnCanvasFocusReceived);
+    connect(mCanvas, &FontCanvas::FocusLost, this, &FontArea::OnCanvasFocusLost);
+    connect(mCanvas, &FontCanvas::KeyPressed, this, &FontArea::OnCanvasKeyPressed);
+    connect(mCanvas, &FontCanvas::MouseReleased, this, &FontArea::OnCanvasMouseReleased);
+    connect(mCanvas, &FontCanvas::WheelTurned, this, &FontArea::OnCanvasWheelTurned);
+
+    mTextSizePopup = new framework::PopupMenu;
+    mTextSizePopup->setObjectName(QStringLiteral("FontSizePopupMenu"));
+    mTextSizePopup->AddRows({QStringLiteral("28"), QStringLiteral("32"), QStringLiteral("36"),
+                             QStringLiteral("40"), QStringLiteral("48"), QStringLiteral("56"),
+                             QStringLiteral("64"), QStringLiteral("72")});
+    mTextSizePopup->setCurrentIndex(0);
+    mTextSizePopup->setToolTip(QStringLiteral("Font text size"));
+    Place(layout, mTextSizePopup, QRect(77, 533, 47, 22), Left | Bottom);
+    connect(mTextSizePopup, &framework::PopupMenu::SelectionChanged, this, &FontArea::UpdatePanelSize);
+
+    // The alignment buttons: square toggle buttons showing an icon.
+    const auto makeAlignmentButton = [&](const char *name, const QPixmap &icon, const QString &toolTip,
+                                         const QRect &design, int alignment) {
+        auto *button = new QToolButton;
+        button->setObjectName(QString::fromLatin1(name));
+        button->setIcon(QIcon(icon));
+        button->setIconSize(QSize(20, 20));
+        button->setCheckable(true);
+        button->setChecked(false);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setToolTip(toolTip);
+        Place(layout, button, design, Left | Bottom);
+        connect(button, &QToolButton::clicked, this,
+                [this, button, alignment] { OnAlignmentClicked(button, alignment); });
+        return button;
+    };
+    mRightButton =
+        makeAlignmentButton("RightButton", Pictures::right(), QStringLiteral("Align font preview text right"),
+                            QRect(198, 530, 28, 28), 3);
+    mCenterButton =
+        makeAlignmentButton("CenterButton", Pictures::centre(),
+                            QStringLiteral("Align font preview text center"), QRect(165, 530, 28, 28), 2);
+    mLeftButton =
+        makeAlignmentButton("LeftButton", Pictures::left(), QStringLiteral("Align font preview text left"),
+                            QRect(132, 530, 28, 28), 1);
+
+    // The style check boxes, their captions styled as what they do.
+    const auto makeStyleCheckBox = [&](const char *name, const QString &caption, bool italic, bool underline,
+                                       const QString &toolTip, const QRect &design) {
+        QCheckBox *box = framework::NewStyleCheckBox(name, caption, italic, underline, toolTip);
+        Place(layout, box, design, Left | Bottom);
+        return box;
+    };
+    mBoldCheckBox = makeStyleCheckBox("BoldCheckBox", QStringLiteral("B"), false, false,
+                                      QStringLiteral("Bold"), QRect(237, 533, 52, 20));
+    connect(mBoldCheckBox, &QCheckBox::toggled, this, &FontArea::OnBoldToggled);
+    mItalicCheckBox = makeStyleCheckBox("ItalicCheckBox", QStringLiteral("i"), true, false,
+                                        QStringLiteral("Italic"), QRect(268, 533, 43, 20));
+    connect(mItalicCheckBox, &QCheckBox::toggled, this, &FontArea::OnItalicToggled);
+    mUnderlineCheckBox = makeStyleCheckBox("UnderlineCheckBox", QStringLiteral("U"), false, true,
+                                           QStringLiteral("Underline"), QRect(299, 533, 37, 20));
+    connect(mUnderlineCheckBox, &QCheckBox::toggled, this, &FontArea::OnUnderlineToggled);
+}
+
+QList<QWidget *> FontArea::TabOrder() const
+{
+    return {const_cast<FontArea *>(this),
+            mCanvas,
+            mBoxSizePopup,
+            mTextSizePopup,
+            mLeftButton,
+            mCenterButton,
+            mRightButton,
+            mBoldCheckBox,
+            mItalicCheckBox,
+            mUnderlineCheckBox,
+            mTypePopup,
+            mSearchBox,
+            mScrollBar};
+}
+
+void FontArea::Open()
+{
+    setFocusPolicy(Qt::TabFocus);
+    CreatePanels(kFirstPoolSize);
+    mSampleText = kDefaultSampleText;
+    mSampleTextAlignment = 1;
+    mLeftButton->setChecked(true);
+    mView = View::Box;
+    UpdatePanelSize();
+}
+
+void FontArea::ShowView(View view)
+{
+    mView = view;
+    UpdatePanelSize();
+}
+
+void FontArea::UpdateFontDisplayLater()
+{
+    mResizeRedrawTimer->start();
+}
+
+// ---- Panel pool and display cycle ----------------------------------------------
+
+void FontArea::CreatePanels(qint64 count)
+{
+    framework::CheckNotNil(mCanvas, "the font canvas");
+    // The old panels leave the canvas at once; each is deleted once none of
+    // its own mouse handlers is running (one may be showing its menu).
+    for (FontPanelContainer *panel : std::as_const(mPanels)) {
+        disconnect(panel, nullptr, this, nullptr);
+        panel->Close();
+    }
+    mPanels.clear();
+
+    for (qint64 i = 0; i <= count; ++i) {
+        auto *panel = new FontPanelContainer(mCanvas);
+        connect(panel, &FontPanelContainer::FontClicked, this, &FontArea::OnPanelClicked);
+        connect(panel, &FontPanelContainer::FontDoubleClicked, this, &FontArea::OnPanelDoubleClicked);
+        connect(panel, &FontPanelContainer::FontRightClicked, this, &FontArea::OnPanelRightClicked);
+        // A drag from a selected panel carries the whole selection, in the
+        // order of the list of all fonts; from any other panel its own font.
+        panel->SetDragFontsSource([this](const FontPanelContainer &dragged) {
+            const std::shared_ptr<library::FontLocations> library = mHost->FontLibrary();
+            if (!dragged.Selected() || !library)
+                return dragged.InnerFont() ? FontList{dragged.InnerFont()} : FontList();
+            QList<qint64> positions = mSelectedFonts;
+            std::sort(positions.begin(), positions.end());
+            positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+            FontList fonts;
+            for (const qint64 position : std::as_const(positions)) {
+                if (position >= 0 && position < library->AllFonts.size() && library->AllFonts.at(position))
+                    fonts.append(library->AllFonts.at(position));
+            }
+            return fonts;
+        });
+        panel->hide();
+        panel->move(0, 0);
+        panel->SetBoxSize(mBoxSize);
+        panel->SetTextSize(mTextSize);
+        panel->SetBold(mBoldCheckBox->isChecked());
+        panel->SetItalic(mItalicCheckBox->isChecked());
+        panel->SetUnderline(mUnderlineCheckBox->isChecked());
+        panel->SetTextAlignment(mSampleTextAlignment);
+        mPanels.append(panel);
+    }
+}
+
+void FontArea::ClearFontDisplay()
+{
+    // The samples still owed to the last page are no longer wanted.
+    PageSamplesOf(*this).Cancel();
+    for (qsizetype i = 0; i < mPanels.size(); ++i) {
+        FontPanelContainer *panel = mPanels.at(i);
+        panel->hide();
+        panel->SetBoxSize(mBoxSize);
+        panel->SetTextSize(mTextSize);
+    }
+}
+
+void FontArea::UpdateFontDisplay()
+{
+    QElapsedTimer cycle;
+    cycle.start();
+    const WaitCursor wait;
+    switch (mView) {
+    case View::Column:
+        UpdateFontColumnDisplay();
+        break;
+    case View::Box:
+        UpdateFontBoxDisplay();
+        break;
+    case View::Line:
+        UpdateFontLineDisplay();
+        break;
+    }
+    PrepareShownSamples(*this, std::chrono::nanoseconds(cycle.nsecsElapsed()));
+}
+
+void FontArea::ShowLoadedFonts()
+{
+    mSearchBox->setText(QString());
+    FillTypePopup();
+    mScrollBar->SetMinimum(0);
+    mScrollBar->SetValue(0);
+    mSelectedFonts.clear();
+    mHost->RestartSlideShow();
+    UpdateFontDisplay();
+}
+
+void FontArea::ResetFontDisplay()
+{
+    framework::CheckNotNil(mHost->FontLibrary(), "the font library")->ResetFonts();
+    mSelectedFonts.clear();
+    setTitle(QStringLiteral("Fonts"));
+    mSearchBox->setText(QString());
+    FillTypePopup();
+    mScrollBar->SetMinimum(0);
+    mScrollBar->SetValue(0);
+    mHost->StopSlideShow();
+    ClearFontDisplay();
+    mFilteredFontsDisplayed = false;
+    mHost->ClosePreview();
+}
+
+// ---- The three views -------------------------------------------------------------
+// Each pass hides the pool, takes the current list, sets the scroll bar's page
+// and range, and fills pool positions 1 up to the page's count from the first
+// shown position (the scroll bar's value). Position 0 is never shown.
+// BeginFontPage takes every step but the fill, which each view does with its
+// own geometry.
+
+namespace {
+
+// The selection mark of a panel that shows a font with the given Index; only
+// written when it changes, since every write repaints the card.
+void MarkPanel(FontPanelContainer *panel, qint64 index, const QList<qint64> &selectedFonts)
+{
+    const bool selected = selectedFonts.contains(index);
+    if (panel->Selected() != selected)
+        panel->SetSelected(selected);
+}
+
+} // namespace
+
+std::optional<FontArea::FontPage> FontArea::BeginFontPage(View view)
+{
+    ClearFontDisplay();
+    FontPage page;
+    page.fonts = CurrentFonts();
+    const qint64 count = page.fonts.size();
+    if (count == 0)
+        return std::nullopt;
+    const qint64 perRow = FontsPerRow(view, mCanvas->width(), mBoxSize);
+    const qint64 rows = mCanvas->height() / mBoxSize;
+    page.visibleCount = perRow * rows;
+    // The line view's pool grows to one page and no further.
+    const qint64 sparePanels = view == View::Line ? 0 : kSparePanels;
+    if (mPanels.size() < page.visibleCount + 1)
+        CreatePanels(page.visibleCount + sparePanels);
+    SetScrollRange(mScrollBar, page.visibleCount, count - page.visibleCount);
+    page.first = mScrollBar->Value();
+    if (page.visibleCount <= 0 || page.first >= count)
+        return std::nullopt;
+    return page;
+}
+
+void FontArea::UpdateFontBoxDisplay()
+{
+    const std::optional<FontPage> page = BeginFontPage(View::Box);
+    if (!page)
+        return;
+
+    const qint64 size = mBoxSize;
+    qint64 column = 0;
+    qint64 row = 0;
+    qint64 k = page->first;
+    for (qint64 i = 1; i <= page->visibleCount && k < page->fonts.size(); ++i) {
+        FontPanelContainer *panel = mPanels.at(i);
+        const std::shared_ptr<FontFace> &font = page->fonts.at(k);
+        panel->UpdateFromFont(font);
+        if (mCanvas->width() < (column + 1) * size) {
+            column = 0;
+            ++row;
+        }
+        panel->move(int(column * size), int(row * size));
+        panel->SetText(mSampleText);
+        panel->show();
+        MarkPanel(panel, font->Index, mSelectedFonts);
+        ++column;
+        ++k;
+    }
+}
+
+void FontArea::UpdateFontLineDisplay()
+{
+    const std::optional<FontPage> page = BeginFontPage(View::Line);
+    if (!page)
+        return;
+
+    const qint64 size = mBoxSize;
+    const QString lineText = LineText(mSampleText);
+    qint64 row = 0;
+    qint64 k = page->first;
+    for (qint64 i = 1; i <= page->visibleCount && k < page->fonts.size(); ++i) {
+        FontPanelContainer *panel = mPanels.at(i);
+        const std::shared_ptr<FontFace> &font = page->fonts.at(k);
+        panel->UpdateFromFont(font);
+        panel->setGeometry(0, int(row * size), mCanvas->width(), panel->height());
+        panel->SetText(lineText);
+        panel->show();
+        MarkPanel(panel, font->Index, mSelectedFonts);
+        ++row;
+        ++k;
+    }
+}
+
+void FontArea::UpdateFontColumnDisplay()
+{
+    const std::optional<FontPage> page = BeginFontPage(View::Column);
+    if (!page)
+        return;
+
+    const qint64 size = mBoxSize;
+    const QString lineText = LineText(mSampleText);
+    const int halfWidth = mCanvas->width() / 2;
+    qint64 column = 0;
+    qint64 row = 0;
+    qint64 k = page->first;
+    for (qint64 i = 1; i <= page->visibleCount && k < page->fonts.size(); ++i) {
+        FontPanelContainer *panel = mPanels.at(i);
+        const std::shared_ptr<FontFace> &font = page->fonts.at(k);
+        panel->UpdateFromFont(font);
+        if (column == 2) {
+            column = 0;
+            ++row;
+        }
+        panel->setGeometry(int(halfWidth * column), int(row * size), halfWidth, panel->height());
+        panel->SetText(lineText);
+        panel->show();
+        MarkPanel(panel, font->Index, mSelectedFonts);
+        ++column;
+        ++k;
+    }
+}
+
+// ---- Scrolling and keyboard -------------------------------------------------------
+
+void FontArea::OnCanvasFocusReceived()
+{
+    mFocusFrame->setVisible(true);
+}
+
+void FontArea::OnCanvasFocusLost()
+{
+    mFocusFrame->setVisible(false);
+}
+
+// The navigation keys move the first font shown: Home and End to either end
+// of the list, Left and Right by one font, Up and Down by one row, Page Up
+// and Page Down by one page.
+void FontArea::OnCanvasKeyPressed(int key)
+{
+    const qint64 rowStep = RowStep(mView, mCanvas->width(), mBoxSize);
+    const qint64 value = mScrollBar->Value();
+    const auto moveTo = [this](qint64 position) {
+        mScrollBar->SetValue(ToInt(position));
+    };
+    switch (key) {
+    case Qt::Key_Home:
+        moveTo(0);
+        break;
+    case Qt::Key_End:
+        moveTo(mScrollBar->Maximum());
+        break;
+    case Qt::Key_Left:
+        moveTo(value - 1);
+        break;
+    case Qt::Key_Right:
+        moveTo(value + 1);
+        break;
+    case Qt::Key_Up:
+        moveTo(value - rowStep);
+        break;
+    case Qt::Key_Down:
+        moveTo(value + rowStep);
+        break;
+    case Qt::Key_PageDown:
+        moveTo(value + mScrollBar->PageStep());
+        break;
+    case Qt::Key_PageUp:
+        moveTo(value - mScrollBar->PageStep());
+        break;
+    default:
+        break;
+    }
+}
+
+void FontArea::OnCanvasMouseReleased()
+{
+    mCanvas->setFocus(Qt::MouseFocusReason);
+}
+
+void FontArea::OnCanvasWheelTurned(int deltaY)
+{
+    // One row per notch, however far the wheel turned; a sideways turn
+    // moves down.
+    const qint64 rowStep = RowStep(mView, mCanvas->width(), mBoxSize);
+    const qint64 value = mScrollBar->Value();
+    const qint64 position = deltaY < 0 ? value - rowStep : value + rowStep;
+    mScrollBar->SetValue(ToInt(position));
+}
+
+// ---- Selection and panel actions ---------------------------------------------------
+
+void FontArea::OnPanelClicked(FontPanelContainer *panel)
+{
+    framework::CheckNotNil(panel, "the clicked panel");
+    const qint64 i = panel->FontIndex();
+    mHost->ShowFontInPreview(i);
+
+    // The keys held for the click being handled, not as they are now.
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    if (modifiers & Qt::ControlModifier) {
+        if (panel->Selected())
+            mSelectedFonts.removeAll(i);
+        else if (!mSelectedFonts.contains(i))
+            mSelectedFonts.append(i);
+    } else if (modifiers & Qt::ShiftModifier) {
+        // A range of positions in the list of all fonts, also those that the
+        // current list does not show.
+        if (mSelectedFonts.isEmpty()) {
+            for (qint64 j = 0; j <= i; ++j)
+                mSelectedFonts.append(j);
+        } else {
+            const auto [lowest, highest] =
+                std::minmax_element(mSelectedFonts.cbegin(), mSelectedFonts.cend());
+            const qint64 min = *lowest;
+            const qint64 max = *highest;
+            if (max < i) {
+                mSelectedFonts.clear();
+                for (qint64 j = max; j <= i; ++j)
+                    mSelectedFonts.append(j);
+            } else if (i < min) {
+                mSelectedFonts.clear();
+                for (qint64 j = i; j <= min; ++j)
+                    mSelectedFonts.append(j);
+            }
+        }
+    } else {
+        mSelectedFonts = {i};
+    }
+    emit SelectionChanged();
+
+    MarkSelectedPanels();
+    mCanvas->setFocus(Qt::MouseFocusReason);
+}
+
+void FontArea::MarkSelectedPanels()
+{
+    for (qsizetype i = 0; i < mPanels.size(); ++i) {
+        FontPanelContainer *panel = mPanels.at(i);
+        MarkPanel(panel, panel->FontIndex(), mSelectedFonts);
+    }
+}
+
+void FontArea::OnPanelDoubleClicked(FontPanelContainer *panel)
+{
+    framework::CheckNotNil(panel, "the double-clicked panel");
+    const qint64 index = panel->FontIndex();
+    const FontList &fonts = framework::CheckNotNil(mHost->FontLibrary(), "the font library")->AllFonts;
+    // The desktop opens the file with the program it associates with its
+    // type; a missing file or a failed start leaves no message.
+    if (index >= 0 && index < fonts.size() && fonts.at(index) && !fonts.at(index)->Path.IsNil())
+        platform::CurrentDesktop().OpenUrl(QUrl::fromLocalFile(fonts.at(index)->Path.NativePath()));
+    mCanvas->setFocus(Qt::MouseFocusReason);
+}
+
+void FontArea::OnPanelRightClicked(FontPanelContainer *panel)
+{
+    framework::CheckNotNil(panel, "the right-clicked panel");
+    if (mSelectedFonts.isEmpty())
+        OnPanelClicked(panel);
+    // Read now: the panel may be gone by the time the menu returns.
+    const qint64 index = panel->FontIndex();
+
+    QMenu menu(window());
+    menu.addAction(kAddToCollectionItem);
+    if (mHost->ShownLocation().kind == Shown::Collection)
+        menu.addAction(kRemoveFromCollectionItem);
+    menu.addAction(kRevealItem);
+    QAction *chosen = framework::ShowContextMenu(menu, QCursor::pos());
+    if (!chosen)
+        return;
+
+    const QString item = chosen->text();
+    if (item == kAddToCollectionItem) {
+        mHost->AddSelectedFontsToCollection();
+    } else if (item == kRemoveFromCollectionItem) {
+        mHost->RemoveSelectedFontsFromCollection();
+    } else if (item == kRevealItem) {
+        const FontList &fonts = framework::CheckNotNil(mHost->FontLibrary(), "the font library")->AllFonts;
+        if (index >= 0 && index < fonts.size() && fonts.at(index))
+            Utilities::RevealFile(fonts.at(index)->Path);
+    }
+    mCanvas->setFocus(Qt::MouseFocusReason);
+}
+
+// ---- Current font list --------------------------------------------------------------
+
+FontList FontArea::CurrentFonts()
+{
+    library::FontLocations &library = *framework::CheckNotNil(mHost->FontLibrary(), "the font library");
+    library.FilteredFonts.clear();
+    const FontList *source = ListOfType(library, mTypePopup->SelectedRowText());
+    if (!mFilteredFontsDisplayed && source)
+        return *source;
+
+    // Every name that holds the search text, letter case ignored; an empty
+    // search text is held by every name.
+    const QString search = mSearchBox->text().trimmed().toLower();
+    if (source) {
+        for (qsizetype i = 0; i < source->size(); ++i) {
+            const std::shared_ptr<FontFace> &font = source->at(i);
+            if (font && font->Name.toLower().contains(search))
+                library.FilteredFonts.append(font);
+        }
+    }
+    return library.FilteredFonts;
+}
+
+void FontArea::FillTypePopup()
+{
+    const library::FontLocations &library = *framework::CheckNotNil(mHost->FontLibrary(), "the font library");
+    mTypePopup->RemoveAllRows();
+    if (!library.AllFonts.isEmpty())
+        mTypePopup->AddRow(kAllRow);
+    else
+        emit StatusChanged(QStringLiteral("No fonts found"));
+    if (!library.OtfFonts.isEmpty())
+        mTypePopup->AddRow(kOtfRow);
+    if (!library.TtfFonts.isEmpty())
+        mTypePopup->AddRow(kTtfRow);
+    // Without rows there is nothing to select, and no change to announce: the
+    // status line keeps "No fonts found".
+    if (mTypePopup->RowCount() > 0)
+        mTypePopup->SetSelectedRowIndex(0);
+}
+
+void FontArea::OnTypeChosen()
+{
+    mHost->StopSlideShow();
+    ShowFirstFont(mScrollBar);
+    UpdateFontDisplay();
+    UpdateStatusText();
+}
+
+void FontArea::OnSearchConfirmed()
+{
+    mHost->StopSlideShow();
+    mFilteredFontsDisplayed = !mSearchBox->text().trimmed().isEmpty();
+    ShowFirstFont(mScrollBar);
+    UpdateFontDisplay();
+    UpdateStatusText();
+}
+
+void FontArea::OnSearchTextChanged()
+{
+    mHost->StopSlideShow();
+}
+
+// ---- Preview text, style, alignment and size -----------------------------------------
+
+void FontArea::UpdatePanelSize()
+{
+    // The panel size by the size popup's row: squares in the box view, rows
+    // half as high in the line and column views.
+    const bool rows = mView == View::Line || mView == View::Column;
+    const QString boxRow = mBoxSizePopup->SelectedRowText();
+    if (boxRow == QLatin1String("S"))
+        mBoxSize = rows ? 100 : 200;
+    else if (boxRow == QLatin1String("M"))
+        mBoxSize = rows ? 150 : 250;
+    else if (boxRow == QLatin1String("L"))
+        mBoxSize = rows ? 200 : 300;
+
+    bool isNumber = false;
+    const qint64 textSize = mTextSizePopup->SelectedRowText().toLongLong(&isNumber);
+    if (isNumber && textSize > 0)
+        mTextSize = textSize;
+    UpdateFontDisplay();
+}
+
+// The alignment buttons toggle themselves; a press releases the other two
+// and keeps its own down, so that a press on the pressed button does not
+// leave the alignment in force with no button showing it.
+void FontArea::OnAlignmentClicked(QToolButton *button, int alignment)
+{
+    for (QToolButton *each : {mLeftButton, mCenterButton, mRightButton})
+        each->setChecked(each == button);
+    mSampleTextAlignment = alignment;
+    for (qsizetype i = 0; i < mPanels.size(); ++i)
+        mPanels.at(i)->SetTextAlignment(mSampleTextAlignment);
+    PrepareShownSamples(*this);
+}
+
+void FontArea::OnBoldToggled(bool bold)
+{
+    for (qsizetype i = 0; i < mPanels.size(); ++i)
+        mPanels.at(i)->SetBold(bold);
+    PrepareShownSamples(*this);
+}
+
+void FontArea::OnItalicToggled(bool italic)
+{
+    for (qsizetype i = 0; i < mPanels.size(); ++i)
+        mPanels.at(i)->SetItalic(italic);
+    PrepareShownSamples(*this);
+}
+
+void FontArea::OnUnderlineToggled(bool underline)
+{
+    for (qsizetype i = 0; i < mPanels.size(); ++i)
+        mPanels.at(i)->SetUnderline(underline);
+    PrepareShownSamples(*this);
+}
+
+void FontArea::ShowSampleText()
+{
+    const QString text = mView == View::Line || mView == View::Column ? LineText(mSampleText) : mSampleText;
+    for (qsizetype i = 0; i < mPanels.size(); ++i)
+        mPanels.at(i)->SetText(text);
+    PrepareShownSamples(*this);
+}
+
+// ---- Status texts ------------------------------------------------------------------------
+
+QString FontArea::StatusText() const
+{
+    const library::FontLocations &library = *framework::CheckNotNil(mHost->FontLibrary(), "the font library");
+    const library::ShownLocation shown = mHost->ShownLocation();
+    // Built piece by piece: a folder or collection name may hold anything,
+    // "%1" included.
+    const QString counts = QStringLiteral(" (") + Count(library.OtfFonts.size()) +
+                           QStringLiteral(" OTF fonts, and ") + Count(library.TtfFonts.size()) +
+                           QStringLiteral(" TTF fonts)");
+    const QString found = QStringLiteral("Found ") + Count(library.AllFonts.size());
+    switch (shown.kind) {
+    case Shown::Folder: {
+        QString text = found + QStringLiteral(" fonts in ") +
+                       Utilities::Isolated(framework::CheckNotNil(shown.folder, "the font folder")->Folder) +
+                       counts;
+        // Files the load could not name are not silently missing.
+        if (const qint64 unreadable = library.UnreadableNameCount(); unreadable == 1)
+            text += QStringLiteral(", 1 file not shown: its name is not valid UTF-8");
+        else if (unreadable > 1)
+            text += QStringLiteral(", ") + Count(unreadable) +
+                    QStringLiteral(" files not shown: their names are not valid UTF-8");
+        return text;
+    }
+    case Shown::Collection:
+        return found + QStringLiteral(" fonts in ") + Utilities::Isolated(mHost->ChosenCollectionName()) +
+               QStringLiteral(" Font Collection") + counts;
+    case Shown::Installed:
+        return found + QStringLiteral(" installed fonts in ") + platform::SystemFontsFolderPath() + counts;
+    case Shown::None:
+        break;
+    }
+    return QString();
+}
+
+void FontArea::UpdateStatusText()
+{
+    QString text = StatusText();
+    const library::FontLocations &library = *mHost->FontLibrary();
+    if (mFilteredFontsDisplayed) {
+        const qsizetype found = library.FilteredFonts.size();
+        if (found == 0)
+            text += QStringLiteral(" - No filtered fonts to display");
+        else
+            text += QStringLiteral(" - Found ") + Count(found) + QStringLiteral(" filtered fonts");
+    } else {
+        const QString type = mTypePopup->SelectedRowText();
+        qsizetype found = 0;
+        if (type == kOtfRow)
+            found = library.OtfFonts.size();
+        else if (type == kTtfRow)
+            found = library.TtfFonts.size();
+        if (found > 0)
+            text += QStringLiteral(" - Found ") + Count(found) + QStringLiteral(" filtered fonts");
+    }
+    emit StatusChanged(text);
+}

@@ -1,0 +1,235 @@
+#pragma once
+
+#include "library/shown_location.h"
+
+#include <QGroupBox>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class FontCanvas;
+class FontPanelContainer;
+class QCheckBox;
+class QFrame;
+class QLineEdit;
+class QTimer;
+class QToolButton;
+
+namespace framework {
+class PopupMenu;
+class ScrollBar;
+} // namespace framework
+
+namespace library {
+class FontFace;
+class FontLocations;
+} // namespace library
+
+// What the font area needs from the window around it: the library and the
+// location it shows, the collection operations its panels' menu offers, and
+// the preview window, which follows what the area shows. The area knows that
+// window only through this.
+class FontAreaHost
+{
+public:
+    virtual ~FontAreaHost() = default;
+
+    // The library object; nil until the window's opening made it.
+    virtual std::shared_ptr<library::FontLocations> FontLibrary() const = 0;
+    // The location whose fonts the area shows.
+    virtual library::ShownLocation ShownLocation() const = 0;
+    // The name of the row chosen in the collection list; empty for none.
+    virtual QString ChosenCollectionName() const = 0;
+
+    // Lets the user add the selected fonts to a collection; removes them
+    // from the collection shown (asking first).
+    virtual void AddSelectedFontsToCollection() = 0;
+    virtual void RemoveSelectedFontsFromCollection() = 0;
+
+    // The preview window: shows the font at `index` of the library's
+    // AllFonts; stops its slide show; starts it anew on a new list; closes.
+    virtual void ShowFontInPreview(qint64 index) = 0;
+    virtual void StopSlideShow() = 0;
+    virtual void RestartSlideShow() = 0;
+    virtual void ClosePreview() = 0;
+};
+
+// The font area of the main window: the group box on the right that shows
+// the fonts of the location shown as a page of font panels on a canvas, with
+// the controls of its bottom row (panel size, text size, alignment, bold,
+// italic, underline, type filter, search) and its scroll bar.
+//
+// It owns the pool of panels (made once and reused from page to page), the
+// view they are laid out in, the scroll position, the selection and the
+// current list (the library's fonts of the chosen type, searched by name),
+// and it says on the status line what it shows. Its children sit at their
+// design rectangles, given relative to the box, which keeps them anchored as
+// the window places and resizes the box.
+class FontArea : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    // How the panels are laid out: one font a row across the canvas, square
+    // boxes as many as fit a row, or two fonts a row.
+    enum class View
+    {
+        Line,
+        Box,
+        Column,
+    };
+
+    // The design size of the box; its children are placed within it.
+    static constexpr QSize kDesignSize{931, 561};
+
+    explicit FontArea(std::unique_ptr<FontAreaHost> host, QWidget *parent = nullptr);
+    ~FontArea() override;
+
+    // Readies the area once the window has opened and the library exists:
+    // the first pool of panels, the default sample text aligned left, the
+    // box view at the sizes the popups show.
+    void Open();
+    // The area and its controls in the order the Tab key visits them.
+    QList<QWidget *> TabOrder() const;
+
+    // ---- State ----------------------------------------------------------------
+    View CurrentView() const { return mView; }
+    void SetView(View view) { mView = view; }
+    // Lays the area out in `view`, the panel size following it.
+    void ShowView(View view);
+    // The side of a box (the height of a row in the line and column views)
+    // and the sample's point size, as the size popups set them.
+    qint64 BoxSize() const { return mBoxSize; }
+    qint64 TextSize() const { return mTextSize; }
+    // The panels' sample text, lines joined by CR LF.
+    QString SampleText() const { return mSampleText; }
+    void SetSampleText(const QString &text) { mSampleText = text; }
+    // 0 the default, 1 left, 2 centre, 3 right.
+    int SampleTextAlignment() const { return mSampleTextAlignment; }
+    // Whether the current list is the search's result rather than a whole
+    // list of the library.
+    bool FilteredFontsDisplayed() const { return mFilteredFontsDisplayed; }
+    void SetFilteredFontsDisplayed(bool displayed) { mFilteredFontsDisplayed = displayed; }
+    // The selected fonts, by their Index in the library's AllFonts.
+    QList<qint64> &SelectedFonts() { return mSelectedFonts; }
+    // The pool; position 0 is never shown.
+    const QList<FontPanelContainer *> &Panels() const { return mPanels; }
+
+    // ---- Showing fonts --------------------------------------------------------
+    // Makes a new pool of count + 1 hidden panels, the old ones released.
+    void CreatePanels(qint64 count);
+    // Hides every panel.
+    void ClearFontDisplay();
+    // Lays out the page of the current list from the scroll position.
+    void UpdateFontDisplay();
+    // Shows the library's fonts anew, from the top, nothing selected.
+    void ShowLoadedFonts();
+    // Empties the library's lists and the area, as when no location is shown.
+    void ResetFontDisplay();
+    // Lays the area out once a resize has settled.
+    void UpdateFontDisplayLater();
+    // Takes the panel and text sizes from their popups and lays out anew.
+    void UpdatePanelSize();
+    // Writes the sample text to every panel.
+    void ShowSampleText();
+    // The library's fonts of the chosen type, searched when a search is on.
+    QList<std::shared_ptr<library::FontFace>> CurrentFonts();
+
+    // ---- What is shown ----------------------------------------------------------
+    // What the area shows: how many fonts of which types, where.
+    QString StatusText() const;
+    // Puts StatusText() on the status line, with what the filters found.
+    void UpdateStatusText();
+
+    // ---- Controls ---------------------------------------------------------------
+    QFrame *FocusFrame() const { return mFocusFrame; }
+    QFrame *ScrollBarFrame() const { return mScrollBarFrame; }
+    QLineEdit *SearchBox() const { return mSearchBox; }
+    framework::ScrollBar *ScrollBar() const { return mScrollBar; }
+    framework::PopupMenu *BoxSizePopup() const { return mBoxSizePopup; }
+    framework::PopupMenu *TypePopup() const { return mTypePopup; }
+    FontCanvas *Canvas() const { return mCanvas; }
+    framework::PopupMenu *TextSizePopup() const { return mTextSizePopup; }
+    QToolButton *RightButton() const { return mRightButton; }
+    QToolButton *CenterButton() const { return mCenterButton; }
+    QToolButton *LeftButton() const { return mLeftButton; }
+    QCheckBox *BoldCheckBox() const { return mBoldCheckBox; }
+    QCheckBox *ItalicCheckBox() const { return mItalicCheckBox; }
+    QCheckBox *UnderlineCheckBox() const { return mUnderlineCheckBox; }
+
+signals:
+    // The user changed the selection.
+    void SelectionChanged();
+    // A text for the window's status line.
+    void StatusChanged(const QString &text);
+
+private:
+    void CreateControls();
+
+    void OnSearchConfirmed();
+    void OnSearchTextChanged();
+    void OnTypeChosen();
+    void OnAlignmentClicked(QToolButton *button, int alignment);
+    void OnBoldToggled(bool bold);
+    void OnItalicToggled(bool italic);
+    void OnUnderlineToggled(bool underline);
+    void OnCanvasFocusReceived();
+    void OnCanvasFocusLost();
+    void OnCanvasKeyPressed(int key);
+    void OnCanvasMouseReleased();
+    void OnCanvasWheelTurned(int deltaY);
+    void OnPanelClicked(FontPanelContainer *panel);
+    void OnPanelDoubleClicked(FontPanelContainer *panel);
+    void OnPanelRightClicked(FontPanelContainer *panel);
+
+    // Marks the panels whose fonts are selected.
+    void MarkSelectedPanels();
+    // Fills the type popup with the types the library holds.
+    void FillTypePopup();
+
+    // What one pass of a view fills: the current list, how many panels a
+    // page holds, and the position in the list of the font shown first.
+    struct FontPage
+    {
+        QList<std::shared_ptr<library::FontFace>> fonts;
+        qint64 visibleCount = 0;
+        qint64 first = 0;
+    };
+    // The steps every view's pass takes before it fills the page: the pool
+    // hidden (and grown when short of a page), the current list taken, the
+    // scroll bar's page and range set. Nothing when the page shows no font.
+    std::optional<FontPage> BeginFontPage(View view);
+    void UpdateFontBoxDisplay();
+    void UpdateFontLineDisplay();
+    void UpdateFontColumnDisplay();
+
+    std::unique_ptr<FontAreaHost> mHost;
+    View mView = View::Box;
+    qint64 mBoxSize = 200;
+    qint64 mTextSize = 28;
+    QString mSampleText;
+    int mSampleTextAlignment = 0;
+    bool mFilteredFontsDisplayed = false;
+    QList<qint64> mSelectedFonts;
+    QList<FontPanelContainer *> mPanels;
+    QTimer *mResizeRedrawTimer = nullptr;
+
+    // Controls, owned by the box.
+    QFrame *mFocusFrame = nullptr;
+    QFrame *mScrollBarFrame = nullptr;
+    QLineEdit *mSearchBox = nullptr;
+    framework::ScrollBar *mScrollBar = nullptr;
+    framework::PopupMenu *mBoxSizePopup = nullptr;
+    framework::PopupMenu *mTypePopup = nullptr;
+    FontCanvas *mCanvas = nullptr;
+    framework::PopupMenu *mTextSizePopup = nullptr;
+    QToolButton *mRightButton = nullptr;
+    QToolButton *mCenterButton = nullptr;
+    QToolButton *mLeftButton = nullptr;
+    QCheckBox *mBoldCheckBox = nullptr;
+    QCheckBox *mItalicCheckBox = nullptr;
+    QCheckBox *mUnderlineCheckBox = nullptr;
+};
