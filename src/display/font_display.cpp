@@ -9,6 +9,7 @@
 #include "framework/list_box.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
+#include "locations/location_panel.h"
 #include "platform/desktop.h"
 #include "platform/system_folders.h"
 #include "preview/preview_controller.h"
@@ -406,11 +407,6 @@ void MainWindow::FontScrollbar_ValueChanged()
     UpdateFontDisplay();
 }
 
-void MainWindow::LocationSplitter_MouseUp(int, int)
-{
-    UpdateFontDisplay();
-}
-
 void MainWindow::FontCanvas_FocusReceived()
 {
     mPreviewFocusRectangle->setVisible(true);
@@ -544,7 +540,7 @@ void MainWindow::FontPanelRightClicked(FontPanelContainer *panel)
 
     QMenu menu(this);
     menu.addAction(kAddToCollectionItem);
-    if (mShown.kind == Shown::Collection)
+    if (mLocations->Shown().kind == Shown::Collection)
         menu.addAction(kRemoveFromCollectionItem);
     menu.addAction(kRevealItem);
     QAction *chosen = framework::ShowContextMenu(menu, QCursor::pos());
@@ -553,9 +549,9 @@ void MainWindow::FontPanelRightClicked(FontPanelContainer *panel)
 
     const QString item = chosen->text();
     if (item == kAddToCollectionItem) {
-        AddSelectedFontsToCollection();
+        mLocations->AddSelectedFontsToCollection();
     } else if (item == kRemoveFromCollectionItem) {
-        RemoveSelectedFontsFromCollection();
+        mLocations->RemoveSelectedFontsFromCollection();
     } else if (item == kRevealItem) {
         const FontList &fonts = framework::CheckNotNil(mFontLocations, "the font library")->AllFonts;
         if (index >= 0 && index < fonts.size() && fonts.at(index))
@@ -738,10 +734,11 @@ QString MainWindow::GetFontStatusMessage()
                            QStringLiteral(" OTF fonts, and ") + Count(library.TtfFonts.size()) +
                            QStringLiteral(" TTF fonts)");
     const QString found = QStringLiteral("Found ") + Count(library.AllFonts.size());
-    switch (mShown.kind) {
+    const library::ShownLocation &shown = mLocations->Shown();
+    switch (shown.kind) {
     case Shown::Folder: {
         QString text = found + QStringLiteral(" fonts in ") +
-                       Utilities::Isolated(framework::CheckNotNil(mShown.folder, "the font folder")->Folder) +
+                       Utilities::Isolated(framework::CheckNotNil(shown.folder, "the font folder")->Folder) +
                        counts;
         // Files the load could not name are not silently missing.
         if (const qint64 unreadable = library.UnreadableNameCount(); unreadable == 1)
@@ -752,9 +749,10 @@ QString MainWindow::GetFontStatusMessage()
         return text;
     }
     case Shown::Collection: {
-        framework::CheckNotNil(mCollectionListBox, "the collection list");
-        const int row = mCollectionListBox->SelectedRowIndex();
-        const QString name = row >= 0 ? mCollectionListBox->RowTextAt(row) : QString();
+        const framework::ListBox *list =
+            framework::CheckNotNil(mLocations->CollectionList(), "the collection list");
+        const int row = list->SelectedRowIndex();
+        const QString name = row >= 0 ? list->RowTextAt(row) : QString();
         return found + QStringLiteral(" fonts in ") + Utilities::Isolated(name) +
                QStringLiteral(" Font Collection") + counts;
     }

@@ -8,10 +8,12 @@
 #include "framework/exceptions.h"
 #include "framework/list_box.h"
 #include "library/font_locations.h"
+#include "locations/location_panel.h"
 #include "locations/splitter.h"
 #include "preview/preview_controller.h"
 #include "shell/application.h"
 #include "shell/main_window_command_host.h"
+#include "shell/main_window_location_host.h"
 #include "shell/main_window_preview_host.h"
 #include "shell/pictures.h"
 #include "shell/utilities.h"
@@ -22,8 +24,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -38,8 +38,6 @@ constexpr int kBottom = AnchoredLayout::Bottom;
 constexpr int kAllEdges = kLeft | kTop | kRight | kBottom;
 
 const QRect kFontBoxRect(258, 0, 931, 561);
-const QRect kLocationBoxRect(11, 0, 228, 561);
-const QRect kLocationTabPanelRect(22, 23, 208, 526);
 const QRect kStatusBoxRect(11, 560, 1178, 33);
 
 const QString kDefaultPreviewText =
@@ -62,7 +60,7 @@ public:
 
     std::shared_ptr<library::FontLocations> FontLibrary() const override { return mWindow.FontLocations(); }
 
-    library::ShownLocation ShownLocation() const override { return mWindow.Shown(); }
+    library::ShownLocation ShownLocation() const override { return mWindow.Locations()->Shown(); }
 
     void ShowLoadedFonts() override { mWindow.InitialFontDisplay(); }
     void UpdateCommands() override { mWindow.EnableToolbarButtons(); }
@@ -99,13 +97,8 @@ MainWindow::~MainWindow()
         mFontCanvas->FocusReceived = nullptr;
         mFontCanvas->FocusLost = nullptr;
     }
-    for (framework::ListBox *list : {mCollectionListBox, mFontFolderListBox}) {
-        if (list) {
-            list->DragReorderRows = nullptr;
-            list->PaintCellBackground = nullptr;
-            list->DropObjectOnRow = nullptr;
-        }
-    }
+    if (mLocations)
+        mLocations->Detach();
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
 }
@@ -317,23 +310,14 @@ void MainWindow::_CreateControls0()
                                            QStringLiteral("Underline"), QRect(557, 533, 37, 20));
     connect(mUnderlineCheckBox, &QCheckBox::toggled, this, &MainWindow::UnderlineCheckBox_ValueChanged);
 
-    // 16. LocationSplitter
-    mLocationSplitter = new imSplitter;
-    mLocationSplitter->setObjectName(QStringLiteral("LocationSplitter"));
-    mLocationSplitter->setFocusPolicy(Qt::NoFocus);
-    mLocationSplitter->DockBeforeSize = 200;
-    mLocationSplitter->DockAfterSize = 0;
-    mLocationSplitter->MinBeforeArea = 30;
-    mLocationSplitter->MinAfterArea = 20;
-    mLocationSplitter->DoubleClickAction = 1;
-    mLocationSplitter->DrawHandles = true;
-    mLocationSplitter->HandlesColor = QColor(0, 0, 0);
-    mLocationSplitter->HasBackColor = false;
-    PlaceControl(windowLayout, mLocationSplitter, QRect(240, 20, 16, 528), kLeft | kTop | kBottom);
-    connect(mLocationSplitter, &imSplitter::Open, this, &MainWindow::LocationSplitter_Open);
-    connect(mLocationSplitter, &imSplitter::Docked, this, &MainWindow::LocationSplitter_Docked);
-    connect(mLocationSplitter, &imSplitter::Undocked, this, &MainWindow::LocationSplitter_Undocked);
-    connect(mLocationSplitter, &imSplitter::MouseUp, this, &MainWindow::LocationSplitter_MouseUp);
+    // 16. The location panel and its splitter; the splitter is placed here,
+    // the panel after the status line.
+    mLocations = new LocationPanel(std::make_unique<MainWindowLocationHost>(*this));
+    PlaceControl(windowLayout, mLocations->Splitter(), LocationPanel::kSplitterDesignRect,
+                 kLeft | kTop | kBottom);
+    connect(mLocations, &LocationPanel::StatusMessage, this, &MainWindow::UpdateStatus);
+    connect(mLocations, &LocationPanel::ChoiceChanged, this, &MainWindow::EnableToolbarButtons);
+    connect(mLocations, &LocationPanel::FontAreaResized, this, &MainWindow::UpdateFontDisplay);
 
     // 17. MainToolbar
     mMainToolbar = new ViewToolbarItem(this);
@@ -358,77 +342,8 @@ void MainWindow::_CreateControls0()
     mStatusLabel->setText(QStringLiteral("Ready"));
     PlaceControl(statusLayout, mStatusLabel, QRect(18, 570, 1151, 20), kLeft | kRight | kBottom);
 
-    // 20-21. LocationBox and its tab panel.
-    mLocationBox = new QGroupBox;
-    mLocationBox->setObjectName(QStringLiteral("LocationBox"));
-    mLocationBox->setTitle(QStringLiteral("Locations"));
-    mLocationBox->setFocusPolicy(Qt::TabFocus);
-    PlaceControl(windowLayout, mLocationBox, kLocationBoxRect, kLeft | kTop | kBottom);
-    auto *locationLayout = new AnchoredLayout(mLocationBox, kLocationBoxRect);
-    mLocationTabPanel = new QTabWidget;
-    mLocationTabPanel->setObjectName(QStringLiteral("LocationTabPanel"));
-    // A panel narrower than its design shortens the tabs' captions; both
-    // tabs stay in sight instead of one hiding behind scroll arrows.
-    mLocationTabPanel->setElideMode(Qt::ElideRight);
-    mLocationTabPanel->setUsesScrollButtons(false);
-    auto *folderPage = new QWidget;
-    folderPage->setObjectName(QStringLiteral("FontFoldersPage"));
-    auto *collectionPage = new QWidget;
-    collectionPage->setObjectName(QStringLiteral("FontCollectionsPage"));
-    mLocationTabPanel->addTab(folderPage, QStringLiteral("Font Folders"));
-    mLocationTabPanel->addTab(collectionPage, QStringLiteral("Font Collections"));
-    mLocationTabPanel->setCurrentIndex(0);
-    PlaceControl(locationLayout, mLocationTabPanel, kLocationTabPanelRect, kAllEdges);
-    auto *folderPageLayout = new AnchoredLayout(folderPage, kLocationTabPanelRect, mLocationTabPanel);
-    auto *collectionPageLayout = new AnchoredLayout(collectionPage, kLocationTabPanelRect, mLocationTabPanel);
-
-    const auto makeLocationList = [&](const char *name) {
-        auto *list = new framework::ListBox;
-        list->setObjectName(QString::fromLatin1(name));
-        list->SetRowHeight(35);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        list->SetRowReordering(true);
-        return list;
-    };
-
-    // 22. CollectionListBox (second page)
-    mCollectionListBox = makeLocationList("CollectionListBox");
-    mCollectionListBox->SetTextSize(16);
-    PlaceControl(collectionPageLayout, mCollectionListBox, QRect(42, 61, 168, 468), kAllEdges);
-    connect(mCollectionListBox, &framework::ListBox::SelectionChanged, this,
-            &MainWindow::CollectionListBox_SelectionChanged);
-    mCollectionListBox->DragReorderRows = [this](int newPosition, int parentRow) {
-        return CollectionListBox_DragReorderRows(newPosition, parentRow);
-    };
-    mCollectionListBox->PaintCellBackground = [this](QPainter &g, int row, int column) {
-        return CollectionListBox_PaintCellBackground(g, row, column);
-    };
-    mCollectionListBox->DropObjectOnRow = [this](int x, int y, const QMimeData *item, Qt::DropAction action,
-                                                 int row, int parentRow) {
-        CollectionListBox_DropObjectOnRow(x, y, item, action, row, parentRow);
-    };
-
-    // 23. WindowsFontsButton (first page)
-    mWindowsFontsButton = new QPushButton(QStringLiteral("Installed Fonts"));
-    mWindowsFontsButton->setObjectName(QStringLiteral("WindowsFontsButton"));
-    mWindowsFontsButton->setToolTip(QStringLiteral("Show the fonts installed on this computer"));
-    mWindowsFontsButton->setAutoDefault(false);
-    mWindowsFontsButton->setDefault(false);
-    PlaceControl(folderPageLayout, mWindowsFontsButton, QRect(42, 507, 95, 22), kLeft | kBottom);
-    connect(mWindowsFontsButton, &QPushButton::clicked, this, &MainWindow::WindowsFontsButton_Pressed);
-
-    // 24. FontFolderListBox (first page)
-    mFontFolderListBox = makeLocationList("FontFolderListBox");
-    PlaceControl(folderPageLayout, mFontFolderListBox, QRect(42, 61, 168, 434), kAllEdges);
-    connect(mFontFolderListBox, &framework::ListBox::SelectionChanged, this,
-            &MainWindow::FontFolderListBox_SelectionChanged);
-    mFontFolderListBox->DragReorderRows = [this](int newPosition, int parentRow) {
-        return FontFolderListBox_DragReorderRows(newPosition, parentRow);
-    };
-    mFontFolderListBox->PaintCellBackground = [this](QPainter &g, int row, int column) {
-        return FontFolderListBox_PaintCellBackground(g, row, column);
-    };
+    // 20-24. The location panel.
+    PlaceControl(windowLayout, mLocations, LocationPanel::kDesignRect, kLeft | kTop | kBottom);
 
     // 25. The font tasks, idle until a location or a command starts one.
     mTasks = new FontTasks(std::make_unique<WindowTasksHost>(*this), this);
@@ -436,19 +351,17 @@ void MainWindow::_CreateControls0()
 
     // The Tab order: the locations panel, the font area, the status box; in
     // each, the controls by their order among their siblings.
-    const QList<QWidget *> tabChain = {
-        mLocationBox,       mLocationTabPanel, mFontFolderListBox, mWindowsFontsButton,
-        mCollectionListBox, mFontBox,          mFontCanvas,        mPreviewBoxSizePopupMenu,
-        mFontSizePopupMenu, mLeftButton,       mCenterButton,      mRightButton,
-        mBoldCheckBox,      mItalicCheckBox,   mUnderlineCheckBox, mFontTypePopupMenu,
-        mFontSearchBox,     mFontScrollbar,    mStatusBox};
+    QList<QWidget *> tabChain = mLocations->TabChain();
+    tabChain += {mFontBox,           mFontCanvas,        mPreviewBoxSizePopupMenu,
+                 mFontSizePopupMenu, mLeftButton,        mCenterButton,
+                 mRightButton,       mBoldCheckBox,      mItalicCheckBox,
+                 mUnderlineCheckBox, mFontTypePopupMenu, mFontSearchBox,
+                 mFontScrollbar,     mStatusBox};
     for (int i = 1; i < tabChain.size(); ++i)
         QWidget::setTabOrder(tabChain.at(i - 1), tabChain.at(i));
 
     // The controls' own opening events come once every control exists.
-    mLocationSplitter->RaiseOpen();
-    CollectionListBox_Opening();
-    FontFolderListBox_Opening();
+    mLocations->FinishLayout();
 }
 
 QRect MainWindow::DesignRect(const QWidget *control) const
@@ -497,12 +410,10 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::Event_Opening()
 {
-    mFontFolderListBox->SetTextSize(16);
     mFontBox->setFocusPolicy(Qt::TabFocus);
     mFontLocations = std::make_shared<library::FontLocations>();
     mFontLocations->RemoveInterruptedSaves();
-    LoadFontFolders();
-    LoadFontCollections();
+    mLocations->LoadLists();
     CreateFontPanels(20);
     if (Typorama *application = App())
         application->SetAllowAutoQuit(true);
@@ -513,10 +424,10 @@ void MainWindow::Event_Opening()
     mLeftButton->setChecked(true);
     mPreviewType = PREVIEW::BOX;
     UpdateFontPreviewSize();
-    mFontFolderListBox->setFocus(Qt::OtherFocusReason);
+    mLocations->FocusFolderList();
     EnableToolbarButtons();
     // Each list loaded on its own; one that could not be read is told once.
-    ReportUnreadLists();
+    mLocations->ReportUnreadLists();
 }
 
 void MainWindow::Event_Activated()

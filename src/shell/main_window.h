@@ -1,7 +1,5 @@
 #pragma once
 
-#include "library/shown_location.h"
-
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -12,32 +10,27 @@
 class FontPanelContainer;
 class Commands;
 class FontTasks;
+class LocationPanel;
 class MainMenuBar;
 class PreviewController;
 class ViewToolbarItem;
-class imSplitter;
 class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QPainter;
-class QPushButton;
-class QTabWidget;
 class QToolButton;
 class QLineEdit;
-class QMimeData;
 
 namespace library {
 class FontFace;
-class FontFolder;
 class FontLocations;
 } // namespace library
 
 namespace framework {
 class AnchoredLayout;
 class Canvas;
-class ListBox;
 class PopupMenu;
 class Rectangle;
 class ScrollBar;
@@ -51,9 +44,9 @@ class ScrollBar;
 // a part of their own (Commands), which the window makes and serves.
 //   shell/main_window.cpp            frame, controls, opening, status line
 //   display/font_display.cpp         the font area (panels, views, selection)
-//   locations/location_lists.cpp     folder and collection lists and entries
 //
-// The background font tasks are a part of their own, Tasks().
+// The background font tasks are a part of their own, Tasks(); so is the
+// location panel, Locations(), which decides what the font area shows.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -78,9 +71,6 @@ public:
     static MainWindow *Instance();
 
     // ---- Properties -------------------------------------------------------
-    // The location whose fonts the font area shows.
-    const library::ShownLocation &Shown() const { return mShown; }
-    void SetShown(library::ShownLocation shown) { mShown = std::move(shown); }
     bool FilteredFontsDisplayed() const { return mFilteredFontsDisplayed; }
     void SetFilteredFontsDisplayed(bool displayed) { mFilteredFontsDisplayed = displayed; }
     // The library object; nil until the opening made it.
@@ -90,8 +80,6 @@ public:
     void SetFontPreviewBoxSize(qint64 size) { mFontPreviewBoxSize = size; }
     qint64 FontPreviewTextSize() const { return mFontPreviewTextSize; }
     void SetFontPreviewTextSize(qint64 size) { mFontPreviewTextSize = size; }
-    QString LastCollectionUsed() const { return mLastCollectionUsed; }
-    void SetLastCollectionUsed(const QString &name) { mLastCollectionUsed = name; }
     QString PreviewText() const { return mPreviewText; }
     void SetPreviewText(const QString &text) { mPreviewText = text; }
     // 0 the default, 1 left, 2 centre, 3 right.
@@ -125,15 +113,12 @@ public:
     QCheckBox *BoldCheckBox() const { return mBoldCheckBox; }
     QCheckBox *ItalicCheckBox() const { return mItalicCheckBox; }
     QCheckBox *UnderlineCheckBox() const { return mUnderlineCheckBox; }
-    imSplitter *LocationSplitter() const { return mLocationSplitter; }
     ViewToolbarItem *MainToolbar() const { return mMainToolbar; }
     QGroupBox *StatusBox() const { return mStatusBox; }
     QLabel *StatusLabel() const { return mStatusLabel; }
-    QGroupBox *LocationBox() const { return mLocationBox; }
-    QTabWidget *LocationTabPanel() const { return mLocationTabPanel; }
-    framework::ListBox *CollectionListBox() const { return mCollectionListBox; }
-    QPushButton *WindowsFontsButton() const { return mWindowsFontsButton; }
-    framework::ListBox *FontFolderListBox() const { return mFontFolderListBox; }
+    // The location panel: the folder and collection lists, what is shown,
+    // and the changes to the lists.
+    LocationPanel *Locations() const { return mLocations; }
     // Loading, activating and deactivating fonts, one task at a time.
     FontTasks *Tasks() const { return mTasks; }
 
@@ -159,21 +144,6 @@ public:
     void BoldCheckBox_ValueChanged();
     void ItalicCheckBox_ValueChanged();
     void UnderlineCheckBox_ValueChanged();
-    void LocationSplitter_Open();
-    void LocationSplitter_Docked(bool before);
-    void LocationSplitter_Undocked(bool before);
-    void LocationSplitter_MouseUp(int x, int y);
-    void CollectionListBox_SelectionChanged();
-    bool CollectionListBox_DragReorderRows(int newPosition, int parentRow);
-    bool CollectionListBox_PaintCellBackground(QPainter &g, int row, int column);
-    void CollectionListBox_Opening();
-    void CollectionListBox_DropObjectOnRow(int x, int y, const QMimeData *item, Qt::DropAction action,
-                                           int row, int parentRow);
-    void WindowsFontsButton_Pressed();
-    void FontFolderListBox_SelectionChanged();
-    bool FontFolderListBox_DragReorderRows(int newPosition, int parentRow);
-    bool FontFolderListBox_PaintCellBackground(QPainter &g, int row, int column);
-    void FontFolderListBox_Opening();
 
     // ---- Commands ------------------------------------------------------------
     // The menu and toolbar commands, and which of them are on.
@@ -188,35 +158,15 @@ public:
     void Event_Resized();
 
     // ---- Methods --------------------------------------------------------------
-    void AddFontByIndexToCollection(qint64 index);
-    void AddSelectedFontsToCollection();
     void ClearFontDisplay();
-    // Copies the files of the collection shown to a folder the user chooses.
-    void CopyCollectionToFolder();
     void CreateFontPanels(qint64 count);
-    void DeleteFontCollection();
-    void DeleteFontFolder();
-    void EditFontCollection();
-    void EditFontFolder();
     void FontPanelClicked(FontPanelContainer *panel);
     void FontPanelDoubleClicked(FontPanelContainer *panel);
     void FontPanelRightClicked(FontPanelContainer *panel);
     QList<std::shared_ptr<library::FontFace>> GetCurrentFonts();
     QString GetFontStatusMessage();
     void InitialFontDisplay();
-    void LoadFontCollections();
-    void LoadFontFolders();
-    void NewFontCollection();
-    void NewFontFolder();
-    void RemoveSelectedFontsFromCollection();
     void ResetFontDisplay();
-    // Returns whether the collection was added: not for an empty name, nor
-    // while the collection list cannot be saved (the user is told why).
-    bool SaveNewFontCollection(const QString &name);
-    // Whether a new collection of that name could be listed and take fonts
-    // now; when not, the user is told why and the result is false. Asks
-    // nothing: the add-to-collection dialog calls it before its question.
-    bool NewCollectionCanTakeFonts(const QString &name);
     void UpdateFontAlignment();
     void UpdateFontBoxDisplay();
     void UpdateFontColumnDisplay();
@@ -251,13 +201,11 @@ private:
     std::optional<FontPage> BeginFontPage(PREVIEW view);
 
     // Properties
-    library::ShownLocation mShown;
     bool mFilteredFontsDisplayed = false;
     std::shared_ptr<library::FontLocations> mFontLocations;
     QList<FontPanelContainer *> mFontPanels;
     qint64 mFontPreviewBoxSize = 200;
     qint64 mFontPreviewTextSize = 28;
-    QString mLastCollectionUsed;
     QString mPreviewText;
     int mPreviewTextAlignment = 0;
     PREVIEW mPreviewType = PREVIEW::BOX;
@@ -280,53 +228,13 @@ private:
     QCheckBox *mBoldCheckBox = nullptr;
     QCheckBox *mItalicCheckBox = nullptr;
     QCheckBox *mUnderlineCheckBox = nullptr;
-    imSplitter *mLocationSplitter = nullptr;
     ViewToolbarItem *mMainToolbar = nullptr;
     ::Commands *mCommands = nullptr;
     QGroupBox *mStatusBox = nullptr;
     QLabel *mStatusLabel = nullptr;
-    QGroupBox *mLocationBox = nullptr;
-    QTabWidget *mLocationTabPanel = nullptr;
-    framework::ListBox *mCollectionListBox = nullptr;
-    QPushButton *mWindowsFontsButton = nullptr;
-    framework::ListBox *mFontFolderListBox = nullptr;
+    LocationPanel *mLocations = nullptr;
     FontTasks *mTasks = nullptr;
 
     QWidget *mContentArea = nullptr;
     bool mOpened = false;
-
-    // ---- Font locations ---------------------------------------------------------
-    // What a location list does when it is left without a selected row:
-    // the font area is emptied, the prompt shown, the commands recomputed.
-    void LocationListLeft(const QString &prompt);
-    // Shows a caution message once the event being handled is done.
-    void TellLater(const QString &message);
-    // Adds the fonts that the collection lacks (by name, letter case aside)
-    // and tells on the status line how many were added and how many were
-    // there already; a list that cannot be changed is told and left alone.
-    void AddFontsToCollection(const QString &name, const QList<std::shared_ptr<library::FontFace>> &fonts);
-    // Whether the list may change: true when its file was read. Otherwise the
-    // file is read again (the rows rebuilt from it, the font area left
-    // alone), and when it still cannot be read the user is told why and the
-    // result is false.
-    bool FolderListCanChange();
-    bool CollectionListCanChange();
-    // Rebuilds a list's rows from the library's list when they differ from
-    // it, keeping the row of `chosen` (the collection row by its name and
-    // the rows of that name before it) chosen and the font area as it is.
-    void FollowFolderList(const std::shared_ptr<library::FontFolder> &chosen);
-    void FollowCollectionList(const QString &chosen, qsizetype occurrence);
-    // Loads the location of the chosen row when a click on it finds the
-    // font area showing something else (a row mended after it was chosen).
-    void ChosenFolderRowClicked(int row);
-    void ChosenCollectionRowClicked(int row);
-    // Shows, once the event being handled is done, why a list file could not
-    // be read; nothing when both were read.
-    void ReportUnreadLists();
-    // The entry that a row of a list stands for, through the row's tag: nil,
-    // or -1, when the tag leads to no entry.
-    std::shared_ptr<library::FontFolder> FolderOfRow(int row) const;
-    qsizetype CollectionIndexOfRow(int row) const;
-    // The striped row backgrounds of both location lists.
-    bool PaintLocationRowBackground(QPainter &g, int row) const;
 };

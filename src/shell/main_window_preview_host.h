@@ -1,5 +1,6 @@
 #pragma once
 
+#include "locations/location_panel.h"
 #include "preview/preview_controller.h"
 #include "shell/main_window.h"
 
@@ -15,7 +16,7 @@ public:
     QString SampleText() const override { return mWindow.PreviewText(); }
     void SetSampleText(const QString &text) override { mWindow.SetPreviewText(text); }
     void ShowSampleText() override { mWindow.UpdateFontText(); }
-    void AddFontToCollection(qint64 index) override { mWindow.AddFontByIndexToCollection(index); }
+    void AddFontToCollection(qint64 index) override { mWindow.Locations()->AddFontToCollection(index); }
 
 private:
     MainWindow &mWindow;

@@ -3,6 +3,7 @@
 
 #include "display_test_support.h"
 #include "framework/message_box.h"
+#include "locations/location_panel.h"
 #include "locations/splitter.h"
 
 #include <QGroupBox>
@@ -380,7 +381,7 @@ private slots:
         QCOMPARE(window->FontCanvas()->width(), 798);
         QCOMPARE(ShownPanels(*window).size(), 8);
         // The splitter's own release is the splitter's test; here its event.
-        emit window->LocationSplitter()->MouseUp(7, 263);
+        emit window->Locations()->Splitter()->MouseUp(7, 263);
         QCOMPARE(ShownPanels(*window).size(), 6);
         QCOMPARE(window->FontScrollbar()->PageStep(), 6);
     }

@@ -9,6 +9,7 @@
 #include "framework/message_box.h"
 #include "framework/task.h"
 #include "library/font_locations.h"
+#include "locations/location_panel.h"
 #include "locations/splitter.h"
 #include "preview/preview_controller.h"
 #include "shell/main_window.h"
@@ -106,7 +107,7 @@ private slots:
     void stateBeforeTheOpening()
     {
         MainWindow window;
-        QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::None);
+        QCOMPARE(window.Locations()->Shown().kind, library::ShownLocation::Kind::None);
         QCOMPARE(window.PreviewType(), MainWindow::PREVIEW::BOX);
         QCOMPARE(window.FontPreviewBoxSize(), 200);
         QCOMPARE(window.FontPreviewTextSize(), 28);
@@ -114,7 +115,7 @@ private slots:
         QVERIFY(window.FontPanels().isEmpty());
         QVERIFY(window.SelectedFonts().isEmpty());
         QVERIFY(!window.FontLocations());
-        QVERIFY(!window.Shown().folder);
+        QVERIFY(!window.Locations()->Shown().folder);
         QVERIFY(!window.Tasks()->LoadingWindow());
         QVERIFY(!window.Preview()->Window());
         QVERIFY(window.PreviewText().isEmpty());
@@ -128,18 +129,18 @@ private slots:
         QCOMPARE(window.FontScrollbar()->Maximum(), 100);
         QCOMPARE(window.FontScrollbar()->PageStep(), 20);
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral("Ready"));
-        QCOMPARE(window.LocationTabPanel()->currentIndex(), 0);
-        QCOMPARE(window.LocationTabPanel()->tabText(0), QStringLiteral("Font Folders"));
-        QCOMPARE(window.LocationTabPanel()->tabText(1), QStringLiteral("Font Collections"));
-        QCOMPARE(window.FontFolderListBox()->RowCount(), 0);
-        QCOMPARE(window.CollectionListBox()->RowCount(), 0);
+        QCOMPARE(window.Locations()->TabPanel()->currentIndex(), 0);
+        QCOMPARE(window.Locations()->TabPanel()->tabText(0), QStringLiteral("Font Folders"));
+        QCOMPARE(window.Locations()->TabPanel()->tabText(1), QStringLiteral("Font Collections"));
+        QCOMPARE(window.Locations()->FolderList()->RowCount(), 0);
+        QCOMPARE(window.Locations()->CollectionList()->RowCount(), 0);
         QVERIFY(!window.LeftButton()->isChecked());
         QVERIFY(!window.CenterButton()->isChecked());
         QVERIFY(!window.RightButton()->isChecked());
         QCOMPARE(window.FontBox()->title(), QStringLiteral("Fonts"));
-        QCOMPARE(window.LocationBox()->title(), QStringLiteral("Locations"));
-        QCOMPARE(window.WindowsFontsButton()->text(), QStringLiteral("Installed Fonts"));
-        QCOMPARE(window.WindowsFontsButton()->toolTip(),
+        QCOMPARE(window.Locations()->title(), QStringLiteral("Locations"));
+        QCOMPARE(window.Locations()->InstalledFontsButton()->text(), QStringLiteral("Installed Fonts"));
+        QCOMPARE(window.Locations()->InstalledFontsButton()->toolTip(),
                  QStringLiteral("Show the fonts installed on this computer"));
         QCOMPARE(window.FontSearchBox()->placeholderText(), QStringLiteral("Filter font name"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Typorama"));
@@ -223,17 +224,17 @@ private slots:
             QCOMPARE(actual, Expected(row.design, row.anchors, parentDw, parentDh, parentShift));
         }
         // The lists and the button sit on the tab pages, anchored to the tab panel.
-        QWidget *tabs = window.LocationTabPanel();
+        QWidget *tabs = window.Locations()->TabPanel();
         const QPoint tabsAt = tabs->mapTo(content, QPoint(0, 0));
         const int tabDh = tabs->height() - 526;
         const auto onPage = [&](QWidget *control) {
             return QRect(control->mapTo(content, QPoint(0, 0)) - tabsAt + QPoint(22, 23), control->size());
         };
-        window.LocationTabPanel()->setCurrentIndex(1);
-        QCOMPARE(onPage(window.CollectionListBox()), QRect(42, 61, 168, 468 + tabDh));
-        window.LocationTabPanel()->setCurrentIndex(0);
-        QCOMPARE(onPage(window.FontFolderListBox()), QRect(42, 61, 168, 434 + tabDh));
-        QCOMPARE(onPage(window.WindowsFontsButton()), QRect(42, 507 + tabDh, 95, 22));
+        window.Locations()->TabPanel()->setCurrentIndex(1);
+        QCOMPARE(onPage(window.Locations()->CollectionList()), QRect(42, 61, 168, 468 + tabDh));
+        window.Locations()->TabPanel()->setCurrentIndex(0);
+        QCOMPARE(onPage(window.Locations()->FolderList()), QRect(42, 61, 168, 434 + tabDh));
+        QCOMPARE(onPage(window.Locations()->InstalledFontsButton()), QRect(42, 507 + tabDh, 95, 22));
     }
 
     // The splitter is a vertical bar: it decides so from its drawn shape when
@@ -243,7 +244,7 @@ private slots:
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        imSplitter *splitter = window.LocationSplitter();
+        imSplitter *splitter = window.Locations()->Splitter();
         QTest::mouseClick(splitter, Qt::LeftButton, {}, QPoint(8, 264));
         QCOMPARE(splitter->geometry(), QRect(240, 20, 16, 528));
         QCOMPARE(window.FontBox()->geometry(), QRect(258, 0, 931, 561));
@@ -251,7 +252,7 @@ private slots:
         QTest::mouseMove(splitter, QPoint(58, 264));
         QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(58, 264));
         QCOMPARE(splitter->geometry(), QRect(290, 20, 16, 528));
-        QCOMPARE(window.LocationBox()->geometry(), QRect(11, 0, 278, 561));
+        QCOMPARE(window.Locations()->geometry(), QRect(11, 0, 278, 561));
         QCOMPARE(window.FontBox()->geometry(), QRect(308, 0, 881, 561));
     }
 
@@ -265,12 +266,12 @@ private slots:
         QWidget *button = window.MainToolbar()->widgetForAction(window.MainToolbar()->LocationsToolItem());
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(window.LocationSplitter()->IsDocked());
-        QCOMPARE(window.LocationSplitter()->x(), 30);
+        QVERIFY(window.Locations()->Splitter()->IsDocked());
+        QCOMPARE(window.Locations()->Splitter()->x(), 30);
         QCOMPARE(window.FontBox()->x(), 48);
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(!window.LocationSplitter()->IsDocked());
-        QCOMPARE(window.LocationSplitter()->x(), 240);
+        QVERIFY(!window.Locations()->Splitter()->IsDocked());
+        QCOMPARE(window.Locations()->Splitter()->x(), 240);
         QCOMPARE(window.FontBox()->geometry(), QRect(258, 0, 931, 561));
     }
 
@@ -290,7 +291,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.activateWindow();
         QStringList chain;
-        QWidget *start = window.LocationBox();
+        QWidget *start = window.Locations();
         start->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), start);
         for (int i = 0; i < 20; ++i) {
@@ -340,13 +341,13 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.FontLocations());
-        QCOMPARE(window.FontFolderListBox()->RowCount(), 2);
-        QCOMPARE(window.FontFolderListBox()->RowTextAt(1), QStringLiteral("Spare"));
-        QCOMPARE(window.FontFolderListBox()->RowTagAt(1).toLongLong(), 1);
-        QCOMPARE(window.CollectionListBox()->RowCount(), 2);
-        QCOMPARE(window.CollectionListBox()->RowTextAt(0), QStringLiteral("Favourites"));
-        QCOMPARE(window.FontFolderListBox()->SelectedRowIndex(), -1);
-        QCOMPARE(window.CollectionListBox()->SelectedRowIndex(), -1);
+        QCOMPARE(window.Locations()->FolderList()->RowCount(), 2);
+        QCOMPARE(window.Locations()->FolderList()->RowTextAt(1), QStringLiteral("Spare"));
+        QCOMPARE(window.Locations()->FolderList()->RowTagAt(1).toLongLong(), 1);
+        QCOMPARE(window.Locations()->CollectionList()->RowCount(), 2);
+        QCOMPARE(window.Locations()->CollectionList()->RowTextAt(0), QStringLiteral("Favourites"));
+        QCOMPARE(window.Locations()->FolderList()->SelectedRowIndex(), -1);
+        QCOMPARE(window.Locations()->CollectionList()->SelectedRowIndex(), -1);
         QCOMPARE(window.PreviewText(),
                  QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789"));
         QCOMPARE(window.PreviewText().size(), 57);
@@ -365,12 +366,12 @@ private slots:
             QCOMPARE(panel->BoxSize(), 200);
             QCOMPARE(panel->TextSize(), 28);
         }
-        QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::None);
-        QCOMPARE(window.FontFolderListBox()->font().pointSize(), 16);
-        QCOMPARE(window.CollectionListBox()->font().pointSize(), 16);
+        QCOMPARE(window.Locations()->Shown().kind, library::ShownLocation::Kind::None);
+        QCOMPARE(window.Locations()->FolderList()->font().pointSize(), 16);
+        QCOMPARE(window.Locations()->CollectionList()->font().pointSize(), 16);
         QVERIFY(QApplication::quitOnLastWindowClosed());
         window.activateWindow();
-        QTRY_COMPARE(QApplication::focusWidget(), window.FontFolderListBox());
+        QTRY_COMPARE(QApplication::focusWidget(), window.Locations()->FolderList());
         // With a folder, the first activation leaves the design text.
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral("Ready"));
     }
@@ -416,7 +417,7 @@ private slots:
         const QString prompt = QStringLiteral(" Please add a new Font Location to start");
         QCOMPARE(window.StatusLabel()->text(), prompt);
 
-        QTest::mouseClick(window.WindowsFontsButton(), Qt::LeftButton);
+        QTest::mouseClick(window.Locations()->InstalledFontsButton(), Qt::LeftButton);
         QTRY_VERIFY(window.Tasks()->LoadingWindow() && window.Tasks()->LoadingWindow()->isVisible());
         const QString loading = window.StatusLabel()->text();
         QVERIFY(loading != prompt);
