@@ -287,8 +287,8 @@ LocationPanel::LocationPanel(std::unique_ptr<LocationPanelHost> host, QWidget *p
         DropOnCollectionRow(row, data);
     };
 
-    // The object name is older than the button's caption; tests and style
-    // sheets find the button by it.
+    // The object name is the one the window's Tab order test knows the
+    // button by.
     mInstalledFontsButton = new QPushButton(QStringLiteral("Installed Fonts"));
     mInstalledFontsButton->setObjectName(QStringLiteral("WindowsFontsButton"));
     mInstalledFontsButton->setToolTip(QStringLiteral("Show the fonts installed on this computer"));

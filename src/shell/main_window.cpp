@@ -6,7 +6,6 @@
 #include "framework/anchored_layout.h"
 #include "framework/controls.h"
 #include "framework/exceptions.h"
-#include "framework/list_box.h"
 #include "library/font_locations.h"
 #include "locations/location_panel.h"
 #include "locations/splitter.h"
