@@ -19,7 +19,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
-class QPainter;
 class QToolButton;
 class QLineEdit;
 
