@@ -50,11 +50,10 @@ public:
     virtual QList<qint64> SelectedFonts() const = 0;
     // Sets the caption of the font area, which names the location shown.
     virtual void SetFontAreaCaption(const QString &caption) = 0;
-    // Empties the font area (its panels hidden, its scroll bar back at the
-    // top); the status line is left alone.
+    // Hides the font area's panels; the fonts loaded and the selection stay.
     virtual void ClearFontArea() = 0;
-    // Empties the font area and its lists and says on the status line that
-    // nothing is found.
+    // Empties the font area: the fonts loaded, the selection, the filters and
+    // the caption go, and the preview window closes.
     virtual void ResetFontArea() = 0;
     // The font area's box, which the splitter moves with the panel.
     virtual QWidget *FontAreaWidget() const = 0;
