@@ -35,6 +35,7 @@
 #include "framework/task_thread.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
+#include "locations/location_panel.h"
 #include "platform/private_fonts.h"
 #include "shell/main_window.h"
 #include "tasks/font_tasks.h"
@@ -343,7 +344,7 @@ int RunLoad(const QString &source, int count)
     window.resize(1200, 600);
     window.show();
     QCoreApplication::processEvents();
-    framework::ListBox *folders = window.FontFolderListBox();
+    framework::ListBox *folders = window.Locations()->FolderList();
     if (folders->count() < 1)
         return 1;
     const QPoint row = folders->visualItemRect(folders->item(0)).center();

@@ -13,6 +13,7 @@
 #include "framework/list_box.h"
 #include "framework/message_box.h"
 #include "library/font_locations.h"
+#include "locations/location_panel.h"
 #include "shell/main_window.h"
 #include "tasks/font_tasks.h"
 
@@ -75,7 +76,7 @@ int main(int argc, char *argv[])
     const framework::ScopedMessageBoxSink boxScope(boxes);
     MainWindow window;
     window.show();
-    window.CollectionListBox()->SetSelectedRowIndex(0);
+    window.Locations()->CollectionList()->SetSelectedRowIndex(0);
     WaitForTask(window);
     const qsizetype loaded = window.FontLocations()->AllFonts.size();
 
@@ -84,13 +85,13 @@ int main(int argc, char *argv[])
     window.FontArea()->SelectedFonts() = all;
     QElapsedTimer timer;
     timer.start();
-    window.CollectionListBox_DropObjectOnRow(0, 0, nullptr, Qt::CopyAction, 1, -1);
+    window.Locations()->DropOnCollectionRow(1, nullptr);
     const qint64 addMs = timer.elapsed();
 
     window.FontArea()->SelectedFonts() = all;
     boxes->answers = {0};
     timer.restart();
-    window.RemoveSelectedFontsFromCollection();
+    window.Locations()->RemoveSelectedFontsFromCollection();
     const qint64 removeMs = timer.elapsed();
     WaitForTask(window);
 

@@ -4,7 +4,7 @@
 #include "framework/modal_dialog.h"
 #include "library/collection_name.h"
 #include "locations/entry_names.h"
-#include "shell/main_window.h"
+#include "locations/location_panel.h"
 #include "shell/utilities.h"
 
 #include <QComboBox>
@@ -79,10 +79,10 @@ AddToCollectionWindow::AddToCollectionWindow(QWidget *parent) : QDialog(parent)
 AddToCollectionWindow::~AddToCollectionWindow() = default;
 
 QString AddToCollectionWindow::ShowDialog(const QStringList &names, const QString &current,
-                                          MainWindow *callback)
+                                          LocationPanel *callback)
 {
-    framework::CheckNotNil(callback, "the window that adds the fonts");
-    framework::DialogHandle<AddToCollectionWindow> window(new AddToCollectionWindow(callback));
+    framework::CheckNotNil(callback, "the panel that adds the fonts");
+    framework::DialogHandle<AddToCollectionWindow> window(new AddToCollectionWindow(callback->window()));
     {
         const QSignalBlocker quiet(window->CollectionComboBox());
         window->CollectionComboBox()->addItems(names);

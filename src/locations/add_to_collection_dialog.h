@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class MainWindow;
+class LocationPanel;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -12,7 +12,7 @@ class QPushButton;
 // The modal dialog in which the user chooses the collection that fonts are to
 // be added to: one of the collections, picked from the combo box's rows, or a
 // new name, typed. It adds no fonts and writes no file of its own; a new name
-// that the user confirms becomes a collection through the main window.
+// that the user confirms becomes a collection through the location panel.
 class AddToCollectionWindow : public QDialog
 {
     Q_OBJECT
@@ -28,12 +28,12 @@ public:
     // that is not among them is made a collection through `callback` once the
     // user has agreed to it; one that cannot name a collection, or that the
     // lists could not take now, is refused with a message before any question
-    // and nothing is made. Runs modally over `callback`.
-    static QString ShowDialog(const QStringList &names, const QString &current, MainWindow *callback);
+    // and nothing is made. Runs modally over `callback`'s window.
+    static QString ShowDialog(const QStringList &names, const QString &current, LocationPanel *callback);
 
     // ---- Properties -------------------------------------------------------
-    MainWindow *Callback() const { return mCallback; }
-    void SetCallback(MainWindow *callback) { mCallback = callback; }
+    LocationPanel *Callback() const { return mCallback; }
+    void SetCallback(LocationPanel *callback) { mCallback = callback; }
     // The name that OK confirms; it follows the combo box.
     QString Name() const { return mName; }
     bool OKPressed() const { return mOKPressed; }
@@ -58,7 +58,7 @@ private:
     // also when the row was current already.
     void SelectRow(int row);
 
-    MainWindow *mCallback = nullptr;
+    LocationPanel *mCallback = nullptr;
     QString mName;
     bool mOKPressed = false;
 

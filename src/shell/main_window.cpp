@@ -6,13 +6,14 @@
 #include "display/font_area.h"
 #include "framework/anchored_layout.h"
 #include "framework/exceptions.h"
-#include "framework/list_box.h"
 #include "library/font_locations.h"
+#include "locations/location_panel.h"
 #include "locations/splitter.h"
 #include "preview/preview_controller.h"
 #include "shell/application.h"
 #include "shell/main_window_command_host.h"
 #include "shell/main_window_font_area_host.h"
+#include "shell/main_window_location_host.h"
 #include "shell/main_window_preview_host.h"
 #include "shell/utilities.h"
 #include "tasks/font_tasks.h"
@@ -20,8 +21,6 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
-#include <QTabWidget>
 
 using framework::AnchoredLayout;
 
@@ -33,10 +32,17 @@ constexpr int kRight = AnchoredLayout::Right;
 constexpr int kBottom = AnchoredLayout::Bottom;
 constexpr int kAllEdges = kLeft | kTop | kRight | kBottom;
 
+// The design size of the window's content area.
+constexpr int kDesignWidth = 1200;
+constexpr int kDesignHeight = 600;
+
 const QRect kFontBoxRect(258, 0, 931, 561);
-const QRect kLocationBoxRect(11, 0, 228, 561);
-const QRect kLocationTabPanelRect(22, 23, 208, 526);
 const QRect kStatusBoxRect(11, 560, 1178, 33);
+
+void PlaceControl(AnchoredLayout *layout, QWidget *control, const QRect &design, int anchors)
+{
+    layout->AddWidget(control, design, AnchoredLayout::Anchors(anchors));
+}
 
 // How the font tasks see the window: its library, the location its font area
 // shows, and the display and the commands they bring up to date at a task's
@@ -48,10 +54,10 @@ public:
 
     std::shared_ptr<library::FontLocations> FontLibrary() const override { return mWindow.FontLocations(); }
 
-    library::ShownLocation ShownLocation() const override { return mWindow.Shown(); }
+    library::ShownLocation ShownLocation() const override { return mWindow.Locations()->Shown(); }
 
     void ShowLoadedFonts() override { mWindow.FontArea()->ShowLoadedFonts(); }
-    void UpdateCommands() override { mWindow.EnableToolbarButtons(); }
+    void UpdateCommands() override { mWindow.Commands()->UpdateEnabling(); }
     QWidget *LoadingWindowOwner() const override { return &mWindow; }
 
 private:
@@ -63,8 +69,11 @@ private:
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
-    Layout();
-    CreateControls();
+    SetUpFrame();
+    CreateParts();
+    // The window's content area is 1200 x 600 at creation; the menu bar and
+    // the toolbar come on top of it.
+    resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height() + mMainToolbar->sizeHint().height());
     // The commands bind the menu bar's items and the toolbar's buttons.
     mCommands = new ::Commands(this, mMainToolbar, std::make_unique<MainWindowCommandHost>(*this));
     mPreview = new PreviewController(std::make_unique<MainWindowPreviewHost>(*this), this);
@@ -82,13 +91,8 @@ MainWindow::~MainWindow()
     // deletes the children; hiding moves the focus, and the children raise
     // their events on the way out. By then this object is no MainWindow any
     // more, so none of those events may reach its handlers.
-    for (framework::ListBox *list : {mCollectionListBox, mFontFolderListBox}) {
-        if (list) {
-            list->DragReorderRows = nullptr;
-            list->PaintCellBackground = nullptr;
-            list->DropObjectOnRow = nullptr;
-        }
-    }
+    if (mLocations)
+        mLocations->Detach();
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
 }
@@ -109,7 +113,7 @@ MainWindow *MainWindow::Instance()
 
 // ---- Frame -----------------------------------------------------------------
 
-void MainWindow::Layout()
+void MainWindow::SetUpFrame()
 {
     setMenuBar(MainMenuBar::Instance());
     setWindowTitle(QStringLiteral("Typorama"));
@@ -124,20 +128,7 @@ void MainWindow::Layout()
     new AnchoredLayout(mContentArea, QRect(0, 0, kDesignWidth, kDesignHeight));
 }
 
-void MainWindow::CreateControls()
-{
-    _CreateControls0();
-    // The window's content area is 1200 x 600 at creation; the menu bar and
-    // the toolbar come on top of it.
-    resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height() + mMainToolbar->sizeHint().height());
-}
-
-void MainWindow::PlaceControl(AnchoredLayout *layout, QWidget *control, const QRect &design, int anchors)
-{
-    layout->AddWidget(control, design, AnchoredLayout::Anchors(anchors));
-}
-
-void MainWindow::_CreateControls0()
+void MainWindow::CreateParts()
 {
     auto *windowLayout = qobject_cast<AnchoredLayout *>(mContentArea->layout());
 
@@ -145,23 +136,14 @@ void MainWindow::_CreateControls0()
     mFontArea = new ::FontArea(std::make_unique<MainWindowFontAreaHost>(*this));
     PlaceControl(windowLayout, mFontArea, kFontBoxRect, kAllEdges);
 
-    // 16. LocationSplitter
-    mLocationSplitter = new DockingSplitter;
-    mLocationSplitter->setObjectName(QStringLiteral("LocationSplitter"));
-    mLocationSplitter->setFocusPolicy(Qt::NoFocus);
-    mLocationSplitter->DockBeforeSize = 200;
-    mLocationSplitter->DockAfterSize = 0;
-    mLocationSplitter->MinBeforeArea = 30;
-    mLocationSplitter->MinAfterArea = 20;
-    mLocationSplitter->DoubleClickAction = 1;
-    mLocationSplitter->DrawHandles = true;
-    mLocationSplitter->HandlesColor = QColor(0, 0, 0);
-    mLocationSplitter->HasBackColor = false;
-    PlaceControl(windowLayout, mLocationSplitter, QRect(240, 20, 16, 528), kLeft | kTop | kBottom);
-    connect(mLocationSplitter, &DockingSplitter::Open, this, &MainWindow::LocationSplitter_Open);
-    connect(mLocationSplitter, &DockingSplitter::Docked, this, &MainWindow::LocationSplitter_Docked);
-    connect(mLocationSplitter, &DockingSplitter::Undocked, this, &MainWindow::LocationSplitter_Undocked);
-    connect(mLocationSplitter, &DockingSplitter::MouseUp, mFontArea, &FontArea::UpdateFontDisplay);
+    // 16. The location panel and its splitter; the splitter is placed here,
+    // the panel after the status line.
+    mLocations = new LocationPanel(std::make_unique<MainWindowLocationHost>(*this));
+    PlaceControl(windowLayout, mLocations->Splitter(), LocationPanel::kSplitterDesignRect,
+                 kLeft | kTop | kBottom);
+    connect(mLocations, &LocationPanel::StatusMessage, this, &MainWindow::UpdateStatus);
+    connect(mLocations, &LocationPanel::ChoiceChanged, this, &MainWindow::UpdateCommands);
+    connect(mLocations, &LocationPanel::FontAreaResized, mFontArea, &FontArea::UpdateFontDisplay);
 
     // 17. MainToolbar
     mMainToolbar = new ViewToolbarItem(this);
@@ -186,77 +168,8 @@ void MainWindow::_CreateControls0()
     mStatusLabel->setText(QStringLiteral("Ready"));
     PlaceControl(statusLayout, mStatusLabel, QRect(18, 570, 1151, 20), kLeft | kRight | kBottom);
 
-    // 20-21. LocationBox and its tab panel.
-    mLocationBox = new QGroupBox;
-    mLocationBox->setObjectName(QStringLiteral("LocationBox"));
-    mLocationBox->setTitle(QStringLiteral("Locations"));
-    mLocationBox->setFocusPolicy(Qt::TabFocus);
-    PlaceControl(windowLayout, mLocationBox, kLocationBoxRect, kLeft | kTop | kBottom);
-    auto *locationLayout = new AnchoredLayout(mLocationBox, kLocationBoxRect);
-    mLocationTabPanel = new QTabWidget;
-    mLocationTabPanel->setObjectName(QStringLiteral("LocationTabPanel"));
-    // A panel narrower than its design shortens the tabs' captions; both
-    // tabs stay in sight instead of one hiding behind scroll arrows.
-    mLocationTabPanel->setElideMode(Qt::ElideRight);
-    mLocationTabPanel->setUsesScrollButtons(false);
-    auto *folderPage = new QWidget;
-    folderPage->setObjectName(QStringLiteral("FontFoldersPage"));
-    auto *collectionPage = new QWidget;
-    collectionPage->setObjectName(QStringLiteral("FontCollectionsPage"));
-    mLocationTabPanel->addTab(folderPage, QStringLiteral("Font Folders"));
-    mLocationTabPanel->addTab(collectionPage, QStringLiteral("Font Collections"));
-    mLocationTabPanel->setCurrentIndex(0);
-    PlaceControl(locationLayout, mLocationTabPanel, kLocationTabPanelRect, kAllEdges);
-    auto *folderPageLayout = new AnchoredLayout(folderPage, kLocationTabPanelRect, mLocationTabPanel);
-    auto *collectionPageLayout = new AnchoredLayout(collectionPage, kLocationTabPanelRect, mLocationTabPanel);
-
-    const auto makeLocationList = [&](const char *name) {
-        auto *list = new framework::ListBox;
-        list->setObjectName(QString::fromLatin1(name));
-        list->SetRowHeight(35);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        list->SetRowReordering(true);
-        return list;
-    };
-
-    // 22. CollectionListBox (second page)
-    mCollectionListBox = makeLocationList("CollectionListBox");
-    mCollectionListBox->SetTextSize(16);
-    PlaceControl(collectionPageLayout, mCollectionListBox, QRect(42, 61, 168, 468), kAllEdges);
-    connect(mCollectionListBox, &framework::ListBox::SelectionChanged, this,
-            &MainWindow::CollectionListBox_SelectionChanged);
-    mCollectionListBox->DragReorderRows = [this](int newPosition, int parentRow) {
-        return CollectionListBox_DragReorderRows(newPosition, parentRow);
-    };
-    mCollectionListBox->PaintCellBackground = [this](QPainter &g, int row, int column) {
-        return CollectionListBox_PaintCellBackground(g, row, column);
-    };
-    mCollectionListBox->DropObjectOnRow = [this](int x, int y, const QMimeData *item, Qt::DropAction action,
-                                                 int row, int parentRow) {
-        CollectionListBox_DropObjectOnRow(x, y, item, action, row, parentRow);
-    };
-
-    // 23. WindowsFontsButton (first page)
-    mWindowsFontsButton = new QPushButton(QStringLiteral("Installed Fonts"));
-    mWindowsFontsButton->setObjectName(QStringLiteral("WindowsFontsButton"));
-    mWindowsFontsButton->setToolTip(QStringLiteral("Show the fonts installed on this computer"));
-    mWindowsFontsButton->setAutoDefault(false);
-    mWindowsFontsButton->setDefault(false);
-    PlaceControl(folderPageLayout, mWindowsFontsButton, QRect(42, 507, 95, 22), kLeft | kBottom);
-    connect(mWindowsFontsButton, &QPushButton::clicked, this, &MainWindow::WindowsFontsButton_Pressed);
-
-    // 24. FontFolderListBox (first page)
-    mFontFolderListBox = makeLocationList("FontFolderListBox");
-    PlaceControl(folderPageLayout, mFontFolderListBox, QRect(42, 61, 168, 434), kAllEdges);
-    connect(mFontFolderListBox, &framework::ListBox::SelectionChanged, this,
-            &MainWindow::FontFolderListBox_SelectionChanged);
-    mFontFolderListBox->DragReorderRows = [this](int newPosition, int parentRow) {
-        return FontFolderListBox_DragReorderRows(newPosition, parentRow);
-    };
-    mFontFolderListBox->PaintCellBackground = [this](QPainter &g, int row, int column) {
-        return FontFolderListBox_PaintCellBackground(g, row, column);
-    };
+    // 20-24. The location panel.
+    PlaceControl(windowLayout, mLocations, LocationPanel::kDesignRect, kLeft | kTop | kBottom);
 
     // 25. The font tasks, idle until a location or a command starts one.
     mTasks = new FontTasks(std::make_unique<WindowTasksHost>(*this), this);
@@ -264,33 +177,23 @@ void MainWindow::_CreateControls0()
 
     // The Tab order: the locations panel, the font area, the status box; in
     // each, the controls by their order among their siblings.
-    QList<QWidget *> tabChain = {mLocationBox, mLocationTabPanel, mFontFolderListBox, mWindowsFontsButton,
-                                 mCollectionListBox};
+    QList<QWidget *> tabChain = mLocations->TabChain();
     tabChain += mFontArea->TabOrder();
     tabChain.append(mStatusBox);
     for (int i = 1; i < tabChain.size(); ++i)
         QWidget::setTabOrder(tabChain.at(i - 1), tabChain.at(i));
 
     // The controls' own opening events come once every control exists.
-    mLocationSplitter->RaiseOpen();
-    CollectionListBox_Opening();
-    FontFolderListBox_Opening();
-}
-
-QRect MainWindow::DesignRect(const QWidget *control) const
-{
-    if (!control || !control->parentWidget())
-        return {};
-    if (auto *layout = qobject_cast<AnchoredLayout *>(control->parentWidget()->layout()))
-        return layout->DesignRect(control);
-    return {};
+    mLocations->FinishLayout();
 }
 
 // ---- Commands --------------------------------------------------------------
 
-void MainWindow::EnableToolbarButtons()
+void MainWindow::UpdateCommands()
 {
-    framework::CheckNotNil(mCommands, "the commands")->UpdateEnabling();
+    // The parts are made before the commands; nothing is on until then.
+    if (mCommands)
+        mCommands->UpdateEnabling();
 }
 
 // ---- Window events -----------------------------------------------------------
@@ -299,7 +202,7 @@ bool MainWindow::event(QEvent *event)
 {
     const bool result = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate)
-        Event_Activated();
+        OnActivated();
     return result;
 }
 
@@ -309,7 +212,7 @@ void MainWindow::showEvent(QShowEvent *event)
         mOpened = true;
         // Placed centred on the main screen when first shown.
         Utilities::CenterOnMainScreen(*this);
-        Event_Opening();
+        OnFirstShown();
     }
     QMainWindow::showEvent(event);
 }
@@ -321,26 +224,24 @@ void MainWindow::resizeEvent(QResizeEvent *event)
         mFontArea->UpdateFontDisplayLater();
 }
 
-void MainWindow::Event_Opening()
+void MainWindow::OnFirstShown()
 {
-    mFontFolderListBox->SetTextSize(16);
     mFontLocations = std::make_shared<library::FontLocations>();
     mFontLocations->RemoveInterruptedSaves();
-    LoadFontFolders();
-    LoadFontCollections();
+    mLocations->LoadLists();
     if (Typorama *application = App())
         application->SetAllowAutoQuit(true);
     else
         QApplication::setQuitOnLastWindowClosed(true);
     // The first pool of panels, the default sample text and the box view.
     mFontArea->Open();
-    mFontFolderListBox->setFocus(Qt::OtherFocusReason);
-    EnableToolbarButtons();
+    mLocations->FocusFolderList();
+    UpdateCommands();
     // Each list loaded on its own; one that could not be read is told once.
-    ReportUnreadLists();
+    mLocations->ReportUnreadLists();
 }
 
-void MainWindow::Event_Activated()
+void MainWindow::OnActivated()
 {
     framework::CheckNotNil(mFontLocations, "the font library");
     // The status line describes what is shown: the start prompt only while

@@ -2,25 +2,19 @@
 
 #include "display/font_area.h"
 #include "framework/exceptions.h"
-#include "framework/list_box.h"
 #include "library/font_locations.h"
-#include "locations/splitter.h"
+#include "locations/location_panel.h"
 #include "preview/preview_controller.h"
 #include "shell/main_window.h"
 #include "tasks/font_tasks.h"
-
-#include <QTabWidget>
 
 Commands::Facts MainWindowCommandHost::CurrentFacts() const
 {
     Commands::Facts facts;
     facts.fontsSelected = !mWindow.FontArea()->SelectedFonts().isEmpty();
-    facts.collectionShown = mWindow.Shown().kind == library::ShownLocation::Kind::Collection;
-    // The collection list is asked first; a row counts in either list.
-    facts.locationChosen =
-        framework::CheckNotNil(mWindow.CollectionListBox(), "the collection list")->SelectedRowIndex() !=
-            -1 ||
-        framework::CheckNotNil(mWindow.FontFolderListBox(), "the folder list")->SelectedRowIndex() != -1;
+    const LocationPanel &locations = *framework::CheckNotNil(mWindow.Locations(), "the location panel");
+    facts.collectionShown = locations.Shown().kind == library::ShownLocation::Kind::Collection;
+    facts.locationChosen = locations.LocationChosen();
     facts.locationHasFonts =
         !framework::CheckNotNil(mWindow.FontLocations(), "the font library")->AllFonts.isEmpty();
     facts.taskRunning = mWindow.Tasks()->IsRunning();
@@ -29,8 +23,7 @@ Commands::Facts MainWindowCommandHost::CurrentFacts() const
 
 Commands::LocationKind MainWindowCommandHost::ShownLocationKind() const
 {
-    // The folders are the first page, the collections the second.
-    return framework::CheckNotNil(mWindow.LocationTabPanel())->currentIndex() == 0
+    return framework::CheckNotNil(mWindow.Locations())->FolderPageShown()
                ? Commands::LocationKind::Folder
                : Commands::LocationKind::Collection;
 }
@@ -38,40 +31,40 @@ Commands::LocationKind MainWindowCommandHost::ShownLocationKind() const
 void MainWindowCommandHost::NewLocation(Commands::LocationKind kind)
 {
     if (kind == Commands::LocationKind::Folder)
-        mWindow.NewFontFolder();
+        mWindow.Locations()->NewFontFolder();
     else
-        mWindow.NewFontCollection();
+        mWindow.Locations()->NewFontCollection();
 }
 
 void MainWindowCommandHost::EditLocation(Commands::LocationKind kind)
 {
     if (kind == Commands::LocationKind::Folder)
-        mWindow.EditFontFolder();
+        mWindow.Locations()->EditFontFolder();
     else
-        mWindow.EditFontCollection();
+        mWindow.Locations()->EditFontCollection();
 }
 
 void MainWindowCommandHost::DeleteLocation(Commands::LocationKind kind)
 {
     if (kind == Commands::LocationKind::Folder)
-        mWindow.DeleteFontFolder();
+        mWindow.Locations()->DeleteFontFolder();
     else
-        mWindow.DeleteFontCollection();
+        mWindow.Locations()->DeleteFontCollection();
 }
 
 void MainWindowCommandHost::AddSelectedFontsToCollection()
 {
-    mWindow.AddSelectedFontsToCollection();
+    mWindow.Locations()->AddSelectedFontsToCollection();
 }
 
 void MainWindowCommandHost::RemoveSelectedFontsFromCollection()
 {
-    mWindow.RemoveSelectedFontsFromCollection();
+    mWindow.Locations()->RemoveSelectedFontsFromCollection();
 }
 
 void MainWindowCommandHost::CopyCollectionToFolder()
 {
-    mWindow.CopyCollectionToFolder();
+    mWindow.Locations()->CopyCollectionToFolder();
 }
 
 void MainWindowCommandHost::ActivateFonts()
@@ -87,13 +80,7 @@ void MainWindowCommandHost::DeactivateFonts()
 
 void MainWindowCommandHost::ToggleFontLocations()
 {
-    // Hidden is the splitter docked on the panel's side; each choice reverses
-    // whatever state it finds, however the splitter got there.
-    DockingSplitter *splitter = framework::CheckNotNil(mWindow.LocationSplitter(), "the location splitter");
-    if (splitter->IsDocked())
-        splitter->Undock();
-    else
-        splitter->Dock(true);
+    mWindow.Locations()->ToggleHidden();
 }
 
 void MainWindowCommandHost::ShowView(FontArea::View view)

@@ -2,6 +2,7 @@
 
 #include "framework/exceptions.h"
 #include "framework/list_box.h"
+#include "locations/location_panel.h"
 #include "preview/preview_controller.h"
 #include "shell/main_window.h"
 
@@ -12,25 +13,25 @@ std::shared_ptr<library::FontLocations> MainWindowFontAreaHost::FontLibrary() co
 
 library::ShownLocation MainWindowFontAreaHost::ShownLocation() const
 {
-    return mWindow.Shown();
+    return mWindow.Locations()->Shown();
 }
 
 QString MainWindowFontAreaHost::ChosenCollectionName() const
 {
     const framework::ListBox *list =
-        framework::CheckNotNil(mWindow.CollectionListBox(), "the collection list");
+        framework::CheckNotNil(mWindow.Locations()->CollectionList(), "the collection list");
     const int row = list->SelectedRowIndex();
     return row >= 0 ? list->RowTextAt(row) : QString();
 }
 
 void MainWindowFontAreaHost::AddSelectedFontsToCollection()
 {
-    mWindow.AddSelectedFontsToCollection();
+    mWindow.Locations()->AddSelectedFontsToCollection();
 }
 
 void MainWindowFontAreaHost::RemoveSelectedFontsFromCollection()
 {
-    mWindow.RemoveSelectedFontsFromCollection();
+    mWindow.Locations()->RemoveSelectedFontsFromCollection();
 }
 
 void MainWindowFontAreaHost::ShowFontInPreview(qint64 index)

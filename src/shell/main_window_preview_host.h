@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/font_area.h"
+#include "locations/location_panel.h"
 #include "preview/preview_controller.h"
 #include "shell/main_window.h"
 
@@ -19,7 +20,7 @@ public:
     QString SampleText() const override { return mWindow.FontArea()->SampleText(); }
     void SetSampleText(const QString &text) override { mWindow.FontArea()->SetSampleText(text); }
     void ShowSampleText() override { mWindow.FontArea()->ShowSampleText(); }
-    void AddFontToCollection(qint64 index) override { mWindow.AddFontByIndexToCollection(index); }
+    void AddFontToCollection(qint64 index) override { mWindow.Locations()->AddFontToCollection(index); }
 
 private:
     MainWindow &mWindow;

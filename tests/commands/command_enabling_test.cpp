@@ -9,6 +9,7 @@
 #include "framework/list_box.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
+#include "locations/location_panel.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
 #include "tasks/font_tasks.h"
@@ -119,12 +120,12 @@ private:
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
     }
 
-    framework::ListBox *Folders() const { return mWindow->FontFolderListBox(); }
-    framework::ListBox *Collections() const { return mWindow->CollectionListBox(); }
+    framework::ListBox *Folders() const { return mWindow->Locations()->FolderList(); }
+    framework::ListBox *Collections() const { return mWindow->Locations()->CollectionList(); }
 
     void ClickRow(framework::ListBox *list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        mWindow->LocationTabPanel()->setCurrentIndex(list == Folders() ? 0 : 1);
+        mWindow->Locations()->TabPanel()->setCurrentIndex(list == Folders() ? 0 : 1);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
                           list->visualItemRect(list->item(row)).center());
     }
@@ -148,7 +149,8 @@ private:
     void SetFacts(bool selected, bool collection, const QString &row, bool fonts)
     {
         mWindow->FontArea()->SelectedFonts() = selected ? QList<qint64>{0} : QList<qint64>{};
-        mWindow->SetShown({collection ? ShownKind::Collection : ShownKind::Folder, nullptr, QString()});
+        mWindow->Locations()->SetShown(
+            {collection ? ShownKind::Collection : ShownKind::Folder, nullptr, QString()});
         {
             const QSignalBlocker folders(Folders());
             const QSignalBlocker collections(Collections());
@@ -157,7 +159,7 @@ private:
         }
         const bool onFolders = row.startsWith(QLatin1String("folder"));
         const bool hidden = row.endsWith(QLatin1String("hidden"));
-        mWindow->LocationTabPanel()->setCurrentIndex(onFolders != hidden ? 0 : 1);
+        mWindow->Locations()->TabPanel()->setCurrentIndex(onFolders != hidden ? 0 : 1);
         display_test::FillLibrary(*mWindow, fonts ? display_test::NumberedFonts(3)
                                                   : QList<display_test::FontPointer>{});
     }
@@ -308,7 +310,7 @@ private slots:
         // The end of a collection's load, then a panel.
         ClickRow(Collections(), 0);
         QVERIFY(WaitForTaskEnd());
-        QCOMPARE(mWindow->Shown().kind, ShownKind::Collection);
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Collection);
         QCOMPARE(mWindow->FontLocations()->AllFonts.size(), 2);
         QCOMPARE(EnabledCommands(*mWindow), CommandList("copy edit activate preview"));
         ClickFirstPanel();

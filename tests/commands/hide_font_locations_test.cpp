@@ -2,6 +2,7 @@
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "display/font_area.h"
+#include "locations/location_panel.h"
 #include "locations/splitter.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
@@ -34,7 +35,7 @@ public:
 private:
     std::unique_ptr<MainWindow> mWindow;
 
-    DockingSplitter *Splitter() const { return mWindow->LocationSplitter(); }
+    DockingSplitter *Splitter() const { return mWindow->Locations()->Splitter(); }
 
     // Chooses the item from the View menu with the mouse.
     void ChooseFromTheMenu()
@@ -51,10 +52,10 @@ private:
     void CheckLayout(int splitterLeft, const QRect &locationBox, const QRect &fontBox)
     {
         QCOMPARE(Splitter()->geometry().left(), splitterLeft);
-        QCOMPARE(mWindow->LocationBox()->geometry(), locationBox);
+        QCOMPARE(mWindow->Locations()->geometry(), locationBox);
         QCOMPARE(mWindow->FontArea()->geometry(), fontBox);
         // The panel's caption is shown whole or not at all.
-        QGroupBox *box = mWindow->LocationBox();
+        QGroupBox *box = mWindow->Locations();
         const QString title = box->title();
         QVERIFY2(title.isEmpty() || box->fontMetrics().horizontalAdvance(title) < box->width(),
                  qPrintable(QStringLiteral("\"%1\" cut at %2 pixels").arg(title).arg(box->width())));
@@ -150,8 +151,8 @@ private slots:
     {
         QFETCH(int, left);
         Splitter()->PlaceSplitter(left, 0);
-        QTabBar *tabs = mWindow->LocationTabPanel()->tabBar();
-        QTRY_COMPARE(mWindow->LocationBox()->width(), left - 12);
+        QTabBar *tabs = mWindow->Locations()->TabPanel()->tabBar();
+        QTRY_COMPARE(mWindow->Locations()->width(), left - 12);
         for (int tab = 0; tab < tabs->count(); ++tab) {
             const QRect shown = tabs->tabRect(tab);
             QVERIFY2(shown.left() >= 0 && shown.right() < tabs->width(),

@@ -7,6 +7,7 @@
 #include "framework/list_box.h"
 #include "framework/message_box.h"
 #include "library/font_folder.h"
+#include "locations/location_panel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -190,7 +191,7 @@ private slots:
     void theClearButtonEndsTheSearch()
     {
         FillLibrary(*mWindow, SearchFonts());
-        mWindow->SetShown(
+        mWindow->Locations()->SetShown(
             {ShownKind::Folder,
              std::make_shared<library::FontFolder>(QStringLiteral("Fonts"), QStringLiteral("/fonts")),
              QString()});
@@ -343,12 +344,13 @@ private slots:
             shown.folder = std::make_shared<library::FontFolder>(QStringLiteral("Name"), place);
         if (showing == ShownKind::Collection) {
             // The rows are the collection list's; selecting one here loads nothing.
-            const QSignalBlocker quiet(mWindow->CollectionListBox());
-            mWindow->CollectionListBox()->AddRow(QStringLiteral("Other"));
-            mWindow->CollectionListBox()->AddRow(place.isEmpty() ? QStringLiteral("Unselected") : place);
-            mWindow->CollectionListBox()->SetSelectedRowIndex(place.isEmpty() ? -1 : 1);
+            const QSignalBlocker quiet(mWindow->Locations()->CollectionList());
+            mWindow->Locations()->CollectionList()->AddRow(QStringLiteral("Other"));
+            mWindow->Locations()->CollectionList()->AddRow(place.isEmpty() ? QStringLiteral("Unselected")
+                                                                           : place);
+            mWindow->Locations()->CollectionList()->SetSelectedRowIndex(place.isEmpty() ? -1 : 1);
         }
-        mWindow->SetShown(shown);
+        mWindow->Locations()->SetShown(shown);
         FillLibrary(*mWindow, MixedFonts(otf, ttf));
         mWindow->FontArea()->ShowLoadedFonts();
         if (!type.isEmpty())
@@ -386,11 +388,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, shown);
         {
-            const QSignalBlocker quiet(mWindow->CollectionListBox());
-            mWindow->CollectionListBox()->AddRow(name);
-            mWindow->CollectionListBox()->SetSelectedRowIndex(0);
+            const QSignalBlocker quiet(mWindow->Locations()->CollectionList());
+            mWindow->Locations()->CollectionList()->AddRow(name);
+            mWindow->Locations()->CollectionList()->SetSelectedRowIndex(0);
         }
-        mWindow->SetShown({ShownKind::Collection, nullptr, QString()});
+        mWindow->Locations()->SetShown({ShownKind::Collection, nullptr, QString()});
         FillLibrary(*mWindow, MixedFonts(3, 5));
         mWindow->FontArea()->ShowLoadedFonts();
         mWindow->FontArea()->UpdateStatusText();
@@ -422,7 +424,7 @@ private slots:
 
     void anEmptyLocationIsCountedWhenTheStatusIsWritten()
     {
-        mWindow->SetShown(
+        mWindow->Locations()->SetShown(
             {ShownKind::Folder, std::make_shared<library::FontFolder>("Empty", "D:\\Empty"), QString()});
         FillLibrary(*mWindow, {});
         mWindow->FontArea()->ShowLoadedFonts();
@@ -436,7 +438,7 @@ private slots:
     // still empty: no suffix at all.
     void aTypeWithoutFontsAddsNoSuffix()
     {
-        mWindow->SetShown(
+        mWindow->Locations()->SetShown(
             {ShownKind::Folder, std::make_shared<library::FontFolder>("Work", "/work"), QString()});
         FillLibrary(*mWindow, MixedFonts(2, 2));
         mWindow->FontArea()->ShowLoadedFonts();
@@ -451,7 +453,7 @@ private slots:
     // text is counted with the search suffix at the next type change.
     void theFlagChoosesTheSuffix()
     {
-        mWindow->SetShown(
+        mWindow->Locations()->SetShown(
             {ShownKind::Folder, std::make_shared<library::FontFolder>("Work", "/work"), QString()});
         FillLibrary(*mWindow, MixedFonts(5, 25));
         mWindow->FontArea()->ShowLoadedFonts();

@@ -7,6 +7,7 @@
 #include "framework/drag.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
+#include "locations/location_panel.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -231,9 +232,9 @@ private:
 
     bool DropOnRow(const QMimeData &data, int row)
     {
-        mWindow->LocationTabPanel()->setCurrentIndex(1);
+        mWindow->Locations()->TabPanel()->setCurrentIndex(1);
         QCoreApplication::processEvents();
-        framework::ListBox *list = mWindow->CollectionListBox();
+        framework::ListBox *list = mWindow->Locations()->CollectionList();
         return Drop(list, data, list->visualItemRect(list->item(row)).center());
     }
 

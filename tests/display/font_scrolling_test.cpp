@@ -5,6 +5,7 @@
 #include "display/font_canvas.h"
 #include "display_test_support.h"
 #include "framework/message_box.h"
+#include "locations/location_panel.h"
 #include "locations/splitter.h"
 
 #include <QApplication>
@@ -384,7 +385,7 @@ private slots:
         QCOMPARE(window->FontArea()->Canvas()->width(), 798);
         QCOMPARE(ShownPanels(*window).size(), 8);
         // The splitter's own release is the splitter's test; here its event.
-        emit window->LocationSplitter()->MouseUp(7, 263);
+        emit window->Locations()->Splitter()->MouseUp(7, 263);
         QCOMPARE(ShownPanels(*window).size(), 6);
         QCOMPARE(window->FontArea()->ScrollBar()->PageStep(), 6);
     }

@@ -8,6 +8,7 @@
 #include "framework/message_box.h"
 #include "framework/modal_dialog.h"
 #include "library/font_folder.h"
+#include "locations/location_panel.h"
 #include "platform/desktop.h"
 #include "preview/preview_controller.h"
 
@@ -195,7 +196,7 @@ private slots:
         QFETCH(library::ShownLocation::Kind, showing);
         QFETCH(QStringList, items);
         FillLibrary(*mWindow, NumberedFonts(5));
-        mWindow->SetShown(
+        mWindow->Locations()->SetShown(
             {showing, std::make_shared<library::FontFolder>(QStringLiteral("Work"), QStringLiteral("/work")),
              QString()});
         mWindow->FontArea()->ShowLoadedFonts();

@@ -9,6 +9,7 @@
 #include "framework/list_box.h"
 #include "framework/message_box.h"
 #include "library/font_folder.h"
+#include "locations/location_panel.h"
 #include "platform/desktop.h"
 #include "preview/preview_controller.h"
 #include "tasks/font_tasks.h"
@@ -528,10 +529,10 @@ private slots:
 
         auto window = OpenWindow();
         QVERIFY(window);
-        QCOMPARE(window->FontFolderListBox()->RowCount(), 1);
-        QListWidgetItem *row = window->FontFolderListBox()->item(0);
-        Click(window->FontFolderListBox()->viewport(), Qt::LeftButton, {},
-              window->FontFolderListBox()->visualItemRect(row).center());
+        QCOMPARE(window->Locations()->FolderList()->RowCount(), 1);
+        QListWidgetItem *row = window->Locations()->FolderList()->item(0);
+        Click(window->Locations()->FolderList()->viewport(), Qt::LeftButton, {},
+              window->Locations()->FolderList()->visualItemRect(row).center());
         QTRY_VERIFY(!window->Tasks()->IsRunning());
         QTRY_COMPARE(ShownPanels(*window).size(), 3);
 
@@ -569,10 +570,10 @@ private slots:
 
         auto window = OpenWindow();
         QVERIFY(window);
-        QListWidgetItem *row = window->FontFolderListBox()->item(0);
+        QListWidgetItem *row = window->Locations()->FolderList()->item(0);
         QVERIFY(row);
-        Click(window->FontFolderListBox()->viewport(), Qt::LeftButton, {},
-              window->FontFolderListBox()->visualItemRect(row).center());
+        Click(window->Locations()->FolderList()->viewport(), Qt::LeftButton, {},
+              window->Locations()->FolderList()->visualItemRect(row).center());
         QTRY_VERIFY(!window->Tasks()->IsRunning());
         QTRY_COMPARE(ShownPanels(*window).size(), 1);
         QCOMPARE(window->StatusLabel()->text(),
@@ -618,10 +619,10 @@ private slots:
         fonts.append(NamedFont(QStringLiteral("odd \u05e9\u05dc\u05d5\u05dd right-to-left name")));
         fonts.append(NamedFont(QStringLiteral("odd ") + QString(120, QLatin1Char('W'))));
         FillLibrary(*window, fonts);
-        window->SetShown({library::ShownLocation::Kind::Folder,
-                          std::make_shared<library::FontFolder>(QStringLiteral("Samples"),
-                                                                QStringLiteral("/usr/share/fonts")),
-                          QString()});
+        window->Locations()->SetShown({library::ShownLocation::Kind::Folder,
+                                       std::make_shared<library::FontFolder>(
+                                           QStringLiteral("Samples"), QStringLiteral("/usr/share/fonts")),
+                                       QString()});
         ChooseView(*window, view);
         window->FontArea()->BoxSizePopup()->SetSelectedRowIndex(sizeRow);
         if (styled) {

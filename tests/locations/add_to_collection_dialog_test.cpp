@@ -6,6 +6,7 @@
 #include "library/font_locations.h"
 #include "location_test_support.h"
 #include "locations/add_to_collection_dialog.h"
+#include "locations/location_panel.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
 #include "typing.h"
@@ -92,7 +93,7 @@ private:
     QString Show(const QStringList &names, const QString &current, const Script &script)
     {
         framework::ScopedModalDialogRunner runner(Runner(script));
-        return AddToCollectionWindow::ShowDialog(names, current, mWindow.get());
+        return AddToCollectionWindow::ShowDialog(names, current, mWindow->Locations());
     }
 
     // Every box the dialog shows asks a question.
@@ -291,8 +292,8 @@ private slots:
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Question);
         QCOMPARE(mBoxes->shown.first().buttons, QStringList({"Yes", "No"}));
         QCOMPARE(mData.ReadList(kCollections), QByteArray("Serif\nSans\nBook faces\n"));
-        QCOMPARE(mWindow->CollectionListBox()->RowCount(), 3);
-        QCOMPARE(mWindow->CollectionListBox()->RowTextAt(2), QStringLiteral("Book faces"));
+        QCOMPARE(mWindow->Locations()->CollectionList()->RowCount(), 3);
+        QCOMPARE(mWindow->Locations()->CollectionList()->RowTextAt(2), QStringLiteral("Book faces"));
         // No list of fonts yet: the fonts added make it.
         QVERIFY(!QFile::exists(mData.ListPath("Book faces-FontCollection.cfg")));
     }
@@ -309,7 +310,7 @@ private slots:
         QCOMPARE(result, QString());
         QCOMPARE(Questions(), QStringList{kQuestion + "\u2068Book\u2069"});
         QCOMPARE(mData.ReadList(kCollections), QByteArray("Serif\nSans\n"));
-        QCOMPARE(mWindow->CollectionListBox()->RowCount(), 2);
+        QCOMPARE(mWindow->Locations()->CollectionList()->RowCount(), 2);
     }
 
     void anEmptyNameMakesNothing_data()
@@ -356,7 +357,7 @@ private slots:
         QVERIFY(!mBoxes->shown.first().message.isEmpty());
         QVERIFY(!mBoxes->shown.first().message.startsWith(kQuestion));
         QCOMPARE(mData.ReadList(kCollections), QByteArray("Serif\nSans\n"));
-        QCOMPARE(mWindow->CollectionListBox()->RowCount(), 2);
+        QCOMPARE(mWindow->Locations()->CollectionList()->RowCount(), 2);
         QCOMPARE(QDir(mData.ListPath()).entryList(QDir::Files), QStringList{kCollections});
     }
 

@@ -15,6 +15,7 @@
 #include "library/font_locations.h"
 #include "location_test_support.h"
 #include "locations/add_to_collection_dialog.h"
+#include "locations/location_panel.h"
 #include "preview/preview_controller.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
@@ -122,7 +123,7 @@ private:
     }
     void LoadWorkFolder()
     {
-        Load(mWindow->FontFolderListBox(), 0);
+        Load(mWindow->Locations()->FolderList(), 0);
         QCOMPARE(Library().AllFonts.size(), kWorkFiles.size());
     }
 
@@ -256,13 +257,13 @@ private slots:
                  stored + Lines({Entry("DejaVuSerif.ttf"), Entry("Cantarell-Regular.otf"),
                                  Entry("DejaVuSansMono.ttf")}));
         QVERIFY(!QFile::exists(mData.ListPath(ListOf("Book"))));
-        QCOMPARE(mWindow->LastCollectionUsed(), QStringLiteral("Display"));
+        QCOMPARE(mWindow->Locations()->LastCollectionUsed(), QStringLiteral("Display"));
         QVERIFY(mBoxes->shown.isEmpty());
         QCOMPARE(mWindow->StatusLabel()->text(),
                  QStringLiteral(
                      " 3 fonts added to the Font Collection \"\u2068Display\u2069\"; 0 there already."));
         // Nothing else changes: the folder stays shown with its selection.
-        QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Folder);
         QCOMPARE(mWindow->FontArea()->SelectedFonts(), QList<qint64>({3, 0, 2}));
         QCOMPARE(Read(kCollections), QByteArray("Book\nDisplay\n"));
 
@@ -330,12 +331,12 @@ private slots:
             QCOMPARE(Collections()->RowCount(), 2);
             QCOMPARE(Collections()->RowTextAt(1), QStringLiteral("Mono faces"));
             QCOMPARE(Read(ListOf("Mono faces")), Lines({Entry("DejaVuSansMono.ttf")}));
-            QCOMPARE(mWindow->LastCollectionUsed(), QStringLiteral("Mono faces"));
+            QCOMPARE(mWindow->Locations()->LastCollectionUsed(), QStringLiteral("Mono faces"));
         } else {
             QCOMPARE(Read(kCollections), QByteArray("Book\n"));
             QCOMPARE(Collections()->RowCount(), 1);
             QVERIFY(!QFile::exists(mData.ListPath(ListOf("Mono faces"))));
-            QVERIFY(mWindow->LastCollectionUsed().isEmpty());
+            QVERIFY(mWindow->Locations()->LastCollectionUsed().isEmpty());
         }
     }
 
@@ -359,7 +360,7 @@ private slots:
         QCOMPARE(Collections()->RowCount(), 1);
         QCOMPARE(Library().FontCollections, QStringList{"Book"});
         QVERIFY(!QFile::exists(mData.ListPath(ListOf("Mono faces"))));
-        QVERIFY(mWindow->LastCollectionUsed().isEmpty());
+        QVERIFY(mWindow->Locations()->LastCollectionUsed().isEmpty());
     }
 
     void aNewCollectionBesideAnUnreadableListTakesNoFonts()
@@ -381,7 +382,7 @@ private slots:
         QCOMPARE(mBoxes->shown.last().icon, framework::MessageBoxIcon::Stop);
         QCOMPARE(Read(kCollections), unreadable);
         QVERIFY(!QFile::exists(mData.ListPath(ListOf("Mono faces"))));
-        QVERIFY(mWindow->LastCollectionUsed().isEmpty());
+        QVERIFY(mWindow->Locations()->LastCollectionUsed().isEmpty());
     }
 
     void aNameTypedInOtherCaseAddsToTheStoredCollection()
@@ -396,7 +397,7 @@ private slots:
         QCOMPARE(Read(kCollections), QByteArray("Serif\n"));
         QCOMPARE(Read(ListOf("Serif")), Lines({Entry("DejaVuSerif.ttf")}));
         QCOMPARE(QDir(mData.ListPath()).entryList({"*-FontCollection.cfg"}), QStringList{ListOf("Serif")});
-        QCOMPARE(mWindow->LastCollectionUsed(), QStringLiteral("Serif"));
+        QCOMPARE(mWindow->Locations()->LastCollectionUsed(), QStringLiteral("Serif"));
     }
 
     // The toolbar's Add and the menu's item are off without a selection (and a
@@ -428,7 +429,7 @@ private slots:
         Toolbar("AddToCollectionToolItem");
         QCOMPARE(mDialogs, 1);
         QVERIFY(!QFile::exists(mData.ListPath(ListOf("Book"))));
-        QVERIFY(mWindow->LastCollectionUsed().isEmpty());
+        QVERIFY(mWindow->Locations()->LastCollectionUsed().isEmpty());
         QVERIFY(mBoxes->shown.isEmpty());
     }
 
@@ -442,10 +443,10 @@ private slots:
         // The selection plays no part.
         Select({0});
         framework::ScopedModalDialogRunner runner(AddDialog());
-        mWindow->AddFontByIndexToCollection(4);
+        mWindow->Locations()->AddFontToCollection(4);
         QCOMPARE(mDialogs, 1);
         QCOMPARE(Read(ListOf("Book")), Lines({Entry("Twin.otf")}));
-        QCOMPARE(mWindow->LastCollectionUsed(), QStringLiteral("Book"));
+        QCOMPARE(mWindow->Locations()->LastCollectionUsed(), QStringLiteral("Book"));
     }
 
     void thePreviewWindowsAddButtonAddsTheFontItShows()
@@ -483,7 +484,7 @@ private slots:
         if (loaded)
             LoadWorkFolder();
         framework::ScopedModalDialogRunner runner(AddDialog());
-        mWindow->AddFontByIndexToCollection(index);
+        mWindow->Locations()->AddFontToCollection(index);
         QCOMPARE(mDialogs, 0);
         QVERIFY(mBoxes->shown.isEmpty());
         QVERIFY(!QFile::exists(mData.ListPath(ListOf("Book"))));
@@ -498,7 +499,7 @@ private slots:
         QVERIFY(Write(ListOf("Display"), stored));
         Open();
         LoadWorkFolder();
-        mWindow->SetLastCollectionUsed(QStringLiteral("Book"));
+        mWindow->Locations()->SetLastCollectionUsed(QStringLiteral("Book"));
 
         // The user presses on a font's panel (which selects it) and drags.
         auto drags = std::make_shared<framework::RecordingDragRunner>();
@@ -513,7 +514,7 @@ private slots:
 
         QMimeData dragged;
         dragged.setText(drags->drags.first().text);
-        mWindow->LocationTabPanel()->setCurrentIndex(1);
+        mWindow->Locations()->TabPanel()->setCurrentIndex(1);
         QCoreApplication::processEvents();
         const QRect display = Collections()->visualItemRect(Collections()->item(1));
         QVERIFY(Drop(Collections(), dragged, display.center()));
@@ -524,14 +525,14 @@ private slots:
         // No dialog, no question, and the dialog's memory is left alone.
         QCOMPARE(mDialogs, 0);
         QVERIFY(mBoxes->shown.isEmpty());
-        QCOMPARE(mWindow->LastCollectionUsed(), QStringLiteral("Book"));
+        QCOMPARE(mWindow->Locations()->LastCollectionUsed(), QStringLiteral("Book"));
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
 
         // Below the last row there is no collection: nothing is written.
         const QRect last = Collections()->visualItemRect(Collections()->item(2));
         QVERIFY(!Drop(Collections(), dragged, QPoint(10, last.bottom() + 8)));
-        mWindow->CollectionListBox_DropObjectOnRow(10, last.bottom() + 8, &dragged, Qt::CopyAction, 3, -1);
-        mWindow->CollectionListBox_DropObjectOnRow(10, last.bottom() + 8, &dragged, Qt::CopyAction, -1, -1);
+        mWindow->Locations()->DropOnCollectionRow(3, &dragged);
+        mWindow->Locations()->DropOnCollectionRow(-1, &dragged);
         QCOMPARE(Read(ListOf("Display")), stored + Lines({Entry("DejaVuSansMono.ttf")}));
         QCOMPARE(QDir(mData.ListPath()).entryList({"*-FontCollection.cfg"}), QStringList{ListOf("Display")});
     }
@@ -546,7 +547,7 @@ private slots:
         QVERIFY(mWindow->FontArea()->SelectedFonts().isEmpty());
         QMimeData text;
         text.setText(QStringLiteral("text from elsewhere"));
-        mWindow->LocationTabPanel()->setCurrentIndex(1);
+        mWindow->Locations()->TabPanel()->setCurrentIndex(1);
         QCoreApplication::processEvents();
         QVERIFY(Drop(Collections(), text, Collections()->visualItemRect(Collections()->item(0)).center()));
         QCOMPARE(Read(ListOf("Book")), QByteArray("Old\n/fonts/Old.ttf\nNew\n/fonts/New.otf\n"));
@@ -599,7 +600,7 @@ private slots:
             } else {
                 QMimeData text;
                 text.setText(QStringLiteral("fonts"));
-                mWindow->LocationTabPanel()->setCurrentIndex(1);
+                mWindow->Locations()->TabPanel()->setCurrentIndex(1);
                 QCoreApplication::processEvents();
                 QVERIFY(Drop(Collections(), text,
                              Collections()->visualItemRect(Collections()->item(0)).center()));
@@ -722,7 +723,7 @@ private slots:
         QList<qint64> all(kFonts);
         std::iota(all.begin(), all.end(), 0);
         mWindow->FontArea()->SelectedFonts() = all;
-        mWindow->EnableToolbarButtons();
+        mWindow->Commands()->UpdateEnabling();
         framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral("Half")));
         Toolbar("AddToCollectionToolItem");
         QCOMPARE(Read(ListOf("Half")), merged);
@@ -736,7 +737,7 @@ private slots:
         for (qint64 i = 0; i < kFonts; i += 2)
             even.append(i);
         mWindow->FontArea()->SelectedFonts() = even;
-        mWindow->EnableToolbarButtons();
+        mWindow->Commands()->UpdateEnabling();
         mBoxes->answers = {kYes};
         Toolbar("RemoveFromCollectionToolItem");
         QCOMPARE(Read(ListOf("Big")), odd);
@@ -779,7 +780,7 @@ private slots:
         QCOMPARE(Library().AllFonts.at(0)->Name, QStringLiteral("DejaVuSerif"));
         QVERIFY(mWindow->FontArea()->SelectedFonts().isEmpty());
         QCOMPARE(Collections()->SelectedRowIndex(), 0);
-        QCOMPARE(mWindow->Shown().kind, ShownKind::Collection);
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Collection);
         // The font files stay.
         for (const auto &[name, source] : kWorkFiles)
             QVERIFY(QFile::exists(Work(name)));
@@ -815,12 +816,12 @@ private slots:
         if (state == QLatin1String("no row")) {
             LoadWorkFolder();
         } else if (state == QLatin1String("folder shown")) {
-            ClickRow(mWindow->FontFolderListBox(), 0);
+            ClickRow(mWindow->Locations()->FolderList(), 0);
             // A collection row chosen while the folder loads is not loaded.
             Collections()->SetSelectedRowIndex(0);
             QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
             QCOMPARE(Collections()->SelectedRowIndex(), 0);
-            QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
+            QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Folder);
         } else {
             Load(Collections(), 0);
         }
@@ -876,10 +877,10 @@ private slots:
         QVERIFY(mWindow->Tasks()->Start(FontTasks::Kind::Load));
         framework::ScopedModalDialogRunner runner(AddDialog());
         mBoxes->answers = {kYes};
-        mWindow->RemoveSelectedFontsFromCollection();
-        mWindow->AddSelectedFontsToCollection();
-        mWindow->AddFontByIndexToCollection(0);
-        mWindow->CollectionListBox_DropObjectOnRow(0, 0, nullptr, Qt::CopyAction, 0, -1);
+        mWindow->Locations()->RemoveSelectedFontsFromCollection();
+        mWindow->Locations()->AddSelectedFontsToCollection();
+        mWindow->Locations()->AddFontToCollection(0);
+        mWindow->Locations()->DropOnCollectionRow(0, nullptr);
         QCOMPARE(mDialogs, 0);
         QVERIFY(mBoxes->shown.isEmpty());
         QCOMPARE(Read(ListOf("Book")), Lines({Entry("DejaVuSans.ttf"), Entry("DejaVuSerif.ttf")}));

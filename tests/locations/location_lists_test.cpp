@@ -13,6 +13,7 @@
 #include "location_test_support.h"
 #include "locations/font_collection_dialog.h"
 #include "locations/font_folder_dialog.h"
+#include "locations/location_panel.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
 #include "tasks/font_tasks.h"
@@ -81,7 +82,8 @@ private:
 
     framework::Task Load(framework::CooperativeThread &thread)
     {
-        mLoads.append({mWindow->Shown().kind, mWindow->Shown().collectionName, mWindow->Shown().folder});
+        mLoads.append({mWindow->Locations()->Shown().kind, mWindow->Locations()->Shown().collectionName,
+                       mWindow->Locations()->Shown().folder});
         while (mHoldLoad)
             co_await thread.Yield();
         // The end lets the window take the next task.
@@ -187,7 +189,7 @@ private slots:
         QCOMPARE(Tags(Collections()), QList<int>({0, 1}));
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
-        QCOMPARE(mWindow->Shown().kind, ShownKind::None);
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::None);
         QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
         QVERIFY(Folders()->AcceptsDroppedText());
         QVERIFY(Collections()->AcceptsDroppedText());
@@ -243,9 +245,9 @@ private slots:
         ClickRow(Folders(), 1);
         QVERIFY(mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
-        QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Folder);
         // The library's own entry, not a copy.
-        QCOMPARE(mWindow->Shown().folder, mWindow->FontLocations()->FontFolders.at(1));
+        QCOMPARE(mWindow->Locations()->Shown().folder, mWindow->FontLocations()->FontFolders.at(1));
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Sans"));
         QVERIFY(mWindow->Tasks()->LoadingWindow());
         QTRY_COMPARE(mLoads.size(), 2);
@@ -266,8 +268,8 @@ private slots:
         ClickRow(Collections(), 1);
         QVERIFY(mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
-        QCOMPARE(mWindow->Shown().kind, ShownKind::Collection);
-        QCOMPARE(mWindow->Shown().collectionName, QStringLiteral(" Display "));
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Collection);
+        QCOMPARE(mWindow->Locations()->Shown().collectionName, QStringLiteral(" Display "));
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Collection:  Display "));
         QVERIFY(mWindow->Tasks()->LoadingWindow() && mWindow->Tasks()->LoadingWindow() != firstWindow);
         QTRY_COMPARE(mLoads.size(), 2);
@@ -281,15 +283,15 @@ private slots:
         Open();
         ClickRow(Folders(), 0);
         WaitForTheLoadToEnd();
-        const std::shared_ptr<FontFolder> folder = mWindow->Shown().folder;
+        const std::shared_ptr<FontFolder> folder = mWindow->Locations()->Shown().folder;
 
-        QTest::mouseClick(mWindow->WindowsFontsButton(), Qt::LeftButton);
+        QTest::mouseClick(mWindow->Locations()->InstalledFontsButton(), Qt::LeftButton);
         QVERIFY(mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
-        QCOMPARE(mWindow->Shown().kind, ShownKind::Installed);
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Installed);
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Installed Fonts"));
-        QCOMPARE(mWindow->Shown().folder, folder);
+        QCOMPARE(mWindow->Locations()->Shown().folder, folder);
         QTRY_COMPARE(mLoads.size(), 2);
         QCOMPARE(mLoads.last().showing, ShownKind::Installed);
     }
@@ -318,13 +320,13 @@ private slots:
         else if (choice == QLatin1String("collection"))
             ClickRow(Collections(), 0);
         else
-            QTest::mouseClick(mWindow->WindowsFontsButton(), Qt::LeftButton);
+            QTest::mouseClick(mWindow->Locations()->InstalledFontsButton(), Qt::LeftButton);
         QTest::qWait(20);
 
         QCOMPARE(mLoads.size(), 1);
-        QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Folder);
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Serif"));
-        QCOMPARE(mWindow->Shown().folder->Name, QStringLiteral("Serif"));
+        QCOMPARE(mWindow->Locations()->Shown().folder->Name, QStringLiteral("Serif"));
         QCOMPARE(mWindow->Tasks()->LoadingWindow(), loading);
         QCOMPARE(Folders()->SelectedRowIndex(), choice == QLatin1String("folder") ? 1 : 0);
     }
@@ -339,7 +341,7 @@ private slots:
         ClickRow(Folders(), 0, Qt::ControlModifier);
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->StatusLabel()->text(), QStringLiteral(" Please select a Font Folder"));
-        QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Folder);
         QCOMPARE(mLoads.size(), 1);
     }
 
@@ -355,7 +357,7 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(mLoads.size(), 1);
         QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
-        QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Folder);
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QVERIFY(mBoxes->shown.isEmpty());
     }
@@ -393,7 +395,7 @@ private slots:
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Caution);
         QVERIFY(mLoads.isEmpty());
         QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
-        QCOMPARE(mWindow->Shown().kind, ShownKind::None);
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::None);
     }
 
     // A collection that cannot be shown keeps its row chosen, for Edit to
@@ -411,7 +413,7 @@ private slots:
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         QVERIFY(mBoxes->shown.first().message.contains(QStringLiteral("separator")));
         QCOMPARE(mLoads.size(), 1);
-        QCOMPARE(mWindow->Shown().kind, ShownKind::None);
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::None);
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Fonts"));
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(Collections()->SelectedRowIndex(), 0);
@@ -426,7 +428,7 @@ private slots:
         QCOMPARE(Collections()->SelectedRowIndex(), 0);
         ClickRow(Collections(), 0);
         QTRY_COMPARE(mLoads.size(), 2);
-        QCOMPARE(mWindow->Shown().kind, ShownKind::Collection);
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Collection);
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Collection: Book"));
     }
 
@@ -522,7 +524,7 @@ private slots:
         // A folder in the list file's place makes every write of it fail.
         QVERIFY(QFile::remove(DataPath(kFolders)));
         QVERIFY(QDir().mkpath(DataPath(kFolders)));
-        QVERIFY(mWindow->FontFolderListBox_DragReorderRows(2, -1));
+        QVERIFY(mWindow->Locations()->MoveChosenFolderRow(2));
         // Told why, once the drop is done; nothing moved.
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
@@ -691,7 +693,7 @@ private slots:
         Open();
         ClickRow(Folders(), 1);
         WaitForTheLoadToEnd();
-        const std::shared_ptr<FontFolder> shown = mWindow->Shown().folder;
+        const std::shared_ptr<FontFolder> shown = mWindow->Locations()->Shown().folder;
         framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Mono faces"), Folder("Mono")));
         Toolbar("EditToolItem");
 
@@ -801,7 +803,7 @@ private slots:
         else if (chosen == QLatin1String("folder"))
             ClickRow(Folders(), 0);
         else if (chosen == QLatin1String("windows"))
-            QTest::mouseClick(mWindow->WindowsFontsButton(), Qt::LeftButton);
+            QTest::mouseClick(mWindow->Locations()->InstalledFontsButton(), Qt::LeftButton);
         WaitForTheLoadToEnd();
         ShowPage(page);
         framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("X"), Folder("Sans")));
@@ -824,7 +826,7 @@ private slots:
         QCOMPARE(mDialogs, 0);
         QCOMPARE(Read(kFolders), FolderLines({"Serif"}));
         QCOMPARE(Read(kCollections), QByteArray("Book\n"));
-        QCOMPARE(mWindow->LocationTabPanel()->currentIndex(), page);
+        QCOMPARE(mWindow->Locations()->TabPanel()->currentIndex(), page);
     }
 
     void theNewCommandsFollowTheirItemOrThePage()
@@ -848,7 +850,7 @@ private slots:
             framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Display")));
             mWindow->Commands()->NewFontCollection();
         }
-        QCOMPARE(mWindow->LocationTabPanel()->currentIndex(), 0);
+        QCOMPARE(mWindow->Locations()->TabPanel()->currentIndex(), 0);
         QCOMPARE(Read(kFolders), FolderLines({"Serif"}));
         QCOMPARE(Read(kCollections), QByteArray("Book\nDisplay\n"));
         QCOMPARE(Texts(Collections()), QStringList({"Book", "Display"}));
@@ -877,9 +879,10 @@ private slots:
     void saveNewFontCollectionIgnoresAnEmptyNameAndRefusesAnUnsafeOne()
     {
         Open();
-        mWindow->SaveNewFontCollection(QString());
+        mWindow->Locations()->SaveNewFontCollection(QString());
         QVERIFY(!QFile::exists(DataPath(kCollections)));
-        QVERIFY_THROWS_EXCEPTION(framework::Exception, mWindow->SaveNewFontCollection(QStringLiteral("a/b")));
+        QVERIFY_THROWS_EXCEPTION(framework::Exception,
+                                 mWindow->Locations()->SaveNewFontCollection(QStringLiteral("a/b")));
         QCOMPARE(Collections()->RowCount(), 0);
         QVERIFY(mWindow->FontLocations()->FontCollections.isEmpty());
         QVERIFY(!QFile::exists(DataPath(kCollections)));
@@ -905,7 +908,7 @@ private slots:
         QVERIFY(!QFile::exists(DataPath(QStringLiteral("Book-FontCollection.cfg"))));
         QCOMPARE(Read(QStringLiteral("Display-FontCollection.cfg")), QByteArray("B\n/b.ttf\n"));
         // The collection shown now goes by its new name.
-        QCOMPARE(mWindow->Shown().collectionName, QStringLiteral("Book faces"));
+        QCOMPARE(mWindow->Locations()->Shown().collectionName, QStringLiteral("Book faces"));
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Collection: Book faces"));
         QCOMPARE(mLoads.size(), 1);
     }
@@ -945,7 +948,7 @@ private slots:
         QCOMPARE(Read(kCollections), QByteArray("Book\n"));
         QCOMPARE(Read(QStringLiteral("Book-FontCollection.cfg")), QByteArray("A\n/a.ttf\n"));
         QCOMPARE(Read(QStringLiteral("Taken-FontCollection.cfg")), QByteArray("Z\n/z.ttf\n"));
-        QCOMPARE(mWindow->Shown().collectionName, QStringLiteral("Book"));
+        QCOMPARE(mWindow->Locations()->Shown().collectionName, QStringLiteral("Book"));
     }
 
     void deleteTakesTheFontListAlong()

@@ -10,6 +10,7 @@
 #include "framework/folder_chooser.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
+#include "locations/location_panel.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
 #include "tasks/font_tasks.h"
@@ -109,12 +110,12 @@ protected:
         mBoxScope.reset();
     }
 
-    framework::ListBox *Folders() const { return mWindow->FontFolderListBox(); }
-    framework::ListBox *Collections() const { return mWindow->CollectionListBox(); }
+    framework::ListBox *Folders() const { return mWindow->Locations()->FolderList(); }
+    framework::ListBox *Collections() const { return mWindow->Locations()->CollectionList(); }
 
     void ShowPage(int page)
     {
-        mWindow->LocationTabPanel()->setCurrentIndex(page);
+        mWindow->Locations()->TabPanel()->setCurrentIndex(page);
         QCoreApplication::processEvents();
     }
 

@@ -15,6 +15,7 @@
 #include "location_test_support.h"
 #include "locations/font_collection_dialog.h"
 #include "locations/font_folder_dialog.h"
+#include "locations/location_panel.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
 #include "tasks/font_tasks.h"
@@ -129,7 +130,7 @@ private:
 
     framework::Task Load(framework::CooperativeThread &thread)
     {
-        mLoads.append(mWindow->Shown().kind);
+        mLoads.append(mWindow->Locations()->Shown().kind);
         co_await thread.Yield();
         // The end lets the window take the next task.
         thread.AddUserInterfaceUpdate(QStringLiteral("end"));
@@ -356,7 +357,7 @@ private slots:
         // Delete: the rows keep the list as it was read last.
         QVERIFY(QFile::remove(DataPath(kFolders)));
         QCOMPARE(::mkfifo(QFile::encodeName(DataPath(kFolders)).constData(), 0600), 0);
-        mWindow->LoadFontFolders();
+        mWindow->Locations()->LoadFontFolders();
         QCOMPARE(Texts(Folders()), QStringList({"Serif", "Sans"}));
 
         // A reorder, an Edit and a Delete are refused, and nothing is written.
@@ -537,7 +538,7 @@ private slots:
             Collections()->SetSelectedRowIndex(-1);
             ClickRow(Collections(), 0);
             QCOMPARE(mLoads.size(), 1);
-            QCOMPARE(mWindow->Shown().collectionName, QStringLiteral("Rescued"));
+            QCOMPARE(mWindow->Locations()->Shown().collectionName, QStringLiteral("Rescued"));
         } else {
             mBoxes->answers = {0};
             Toolbar("DeleteToolItem");
@@ -577,7 +578,7 @@ private slots:
         else if (shown == QLatin1String("collection"))
             ClickRow(Collections(), 0);
         else if (shown == QLatin1String("installed"))
-            QTest::mouseClick(mWindow->WindowsFontsButton(), Qt::LeftButton);
+            QTest::mouseClick(mWindow->Locations()->InstalledFontsButton(), Qt::LeftButton);
         QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
         const qsizetype loads = mLoads.size();
 
@@ -592,8 +593,8 @@ private slots:
         // no command acts on a location whose row is not chosen.
         QCOMPARE(Folders()->SelectedRowIndex(), 1);
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
-        QCOMPARE(mWindow->Shown().kind, ShownKind::None);
-        QCOMPARE(mWindow->Shown().folder, nullptr);
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::None);
+        QCOMPARE(mWindow->Locations()->Shown().folder, nullptr);
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Fonts"));
         mBoxes->shown.clear();
         {
@@ -691,7 +692,7 @@ private slots:
         QVERIFY(Write(kFolders, FolderLines({"Serif", "Sans"})));
         Open();
         ClickRow(Folders(), 1);
-        const auto shown = mWindow->Shown().folder;
+        const auto shown = mWindow->Locations()->Shown().folder;
         const qsizetype loads = mLoads.size();
         QVERIFY(QFile::remove(DataPath(kFolders)));
         Block(kFolders, QStringLiteral("folder"));
@@ -712,9 +713,9 @@ private slots:
         QCOMPARE(Folders()->SelectedRowIndex(), 2);
         QCOMPARE(Read(kFolders), FolderLines({"Display", "Serif", "Mono"}));
         // The font area still shows the folder, which is the entry edited.
-        QCOMPARE(mWindow->Shown().folder, shown);
+        QCOMPARE(mWindow->Locations()->Shown().folder, shown);
         QCOMPARE(shown->Name, QStringLiteral("Mono"));
-        QCOMPARE(mWindow->Shown().kind, ShownKind::Folder);
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Folder);
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Sans"));
         QCOMPARE(mLoads.size(), loads);
     }

@@ -172,7 +172,7 @@ private slots:
         FillLibrary(*mWindow, NumberedFonts(3));
         mWindow->FontArea()->ShowLoadedFonts();
         // As a load's end does: the Preview button follows the fonts shown.
-        mWindow->EnableToolbarButtons();
+        mWindow->Commands()->UpdateEnabling();
         QAction *command =
             toolbar ? mWindow->MainToolbar()->PreviewToolItem() : mWindow->Commands()->ViewFontPreview();
         QVERIFY(command->isEnabled());

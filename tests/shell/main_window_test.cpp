@@ -11,6 +11,7 @@
 #include "framework/message_box.h"
 #include "framework/task.h"
 #include "library/font_locations.h"
+#include "locations/location_panel.h"
 #include "locations/splitter.h"
 #include "preview/preview_controller.h"
 #include "shell/main_window.h"
@@ -108,7 +109,7 @@ private slots:
     void stateBeforeTheOpening()
     {
         MainWindow window;
-        QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::None);
+        QCOMPARE(window.Locations()->Shown().kind, library::ShownLocation::Kind::None);
         QCOMPARE(window.FontArea()->CurrentView(), FontArea::View::Box);
         QCOMPARE(window.FontArea()->BoxSize(), 200);
         QCOMPARE(window.FontArea()->TextSize(), 28);
@@ -116,7 +117,7 @@ private slots:
         QVERIFY(window.FontArea()->Panels().isEmpty());
         QVERIFY(window.FontArea()->SelectedFonts().isEmpty());
         QVERIFY(!window.FontLocations());
-        QVERIFY(!window.Shown().folder);
+        QVERIFY(!window.Locations()->Shown().folder);
         QVERIFY(!window.Tasks()->LoadingWindow());
         QVERIFY(!window.Preview()->Window());
         QVERIFY(window.FontArea()->SampleText().isEmpty());
@@ -130,18 +131,18 @@ private slots:
         QCOMPARE(window.FontArea()->ScrollBar()->Maximum(), 100);
         QCOMPARE(window.FontArea()->ScrollBar()->PageStep(), 20);
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral("Ready"));
-        QCOMPARE(window.LocationTabPanel()->currentIndex(), 0);
-        QCOMPARE(window.LocationTabPanel()->tabText(0), QStringLiteral("Font Folders"));
-        QCOMPARE(window.LocationTabPanel()->tabText(1), QStringLiteral("Font Collections"));
-        QCOMPARE(window.FontFolderListBox()->RowCount(), 0);
-        QCOMPARE(window.CollectionListBox()->RowCount(), 0);
+        QCOMPARE(window.Locations()->TabPanel()->currentIndex(), 0);
+        QCOMPARE(window.Locations()->TabPanel()->tabText(0), QStringLiteral("Font Folders"));
+        QCOMPARE(window.Locations()->TabPanel()->tabText(1), QStringLiteral("Font Collections"));
+        QCOMPARE(window.Locations()->FolderList()->RowCount(), 0);
+        QCOMPARE(window.Locations()->CollectionList()->RowCount(), 0);
         QVERIFY(!window.FontArea()->LeftButton()->isChecked());
         QVERIFY(!window.FontArea()->CenterButton()->isChecked());
         QVERIFY(!window.FontArea()->RightButton()->isChecked());
         QCOMPARE(window.FontArea()->title(), QStringLiteral("Fonts"));
-        QCOMPARE(window.LocationBox()->title(), QStringLiteral("Locations"));
-        QCOMPARE(window.WindowsFontsButton()->text(), QStringLiteral("Installed Fonts"));
-        QCOMPARE(window.WindowsFontsButton()->toolTip(),
+        QCOMPARE(window.Locations()->title(), QStringLiteral("Locations"));
+        QCOMPARE(window.Locations()->InstalledFontsButton()->text(), QStringLiteral("Installed Fonts"));
+        QCOMPARE(window.Locations()->InstalledFontsButton()->toolTip(),
                  QStringLiteral("Show the fonts installed on this computer"));
         QCOMPARE(window.FontArea()->SearchBox()->placeholderText(), QStringLiteral("Filter font name"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Typorama"));
@@ -225,17 +226,17 @@ private slots:
             QCOMPARE(actual, Expected(row.design, row.anchors, parentDw, parentDh, parentShift));
         }
         // The lists and the button sit on the tab pages, anchored to the tab panel.
-        QWidget *tabs = window.LocationTabPanel();
+        QWidget *tabs = window.Locations()->TabPanel();
         const QPoint tabsAt = tabs->mapTo(content, QPoint(0, 0));
         const int tabDh = tabs->height() - 526;
         const auto onPage = [&](QWidget *control) {
             return QRect(control->mapTo(content, QPoint(0, 0)) - tabsAt + QPoint(22, 23), control->size());
         };
-        window.LocationTabPanel()->setCurrentIndex(1);
-        QCOMPARE(onPage(window.CollectionListBox()), QRect(42, 61, 168, 468 + tabDh));
-        window.LocationTabPanel()->setCurrentIndex(0);
-        QCOMPARE(onPage(window.FontFolderListBox()), QRect(42, 61, 168, 434 + tabDh));
-        QCOMPARE(onPage(window.WindowsFontsButton()), QRect(42, 507 + tabDh, 95, 22));
+        window.Locations()->TabPanel()->setCurrentIndex(1);
+        QCOMPARE(onPage(window.Locations()->CollectionList()), QRect(42, 61, 168, 468 + tabDh));
+        window.Locations()->TabPanel()->setCurrentIndex(0);
+        QCOMPARE(onPage(window.Locations()->FolderList()), QRect(42, 61, 168, 434 + tabDh));
+        QCOMPARE(onPage(window.Locations()->InstalledFontsButton()), QRect(42, 507 + tabDh, 95, 22));
     }
 
     // The splitter is a vertical bar: it decides so from its drawn shape when
@@ -245,7 +246,7 @@ private slots:
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        DockingSplitter *splitter = window.LocationSplitter();
+        DockingSplitter *splitter = window.Locations()->Splitter();
         QTest::mouseClick(splitter, Qt::LeftButton, {}, QPoint(8, 264));
         QCOMPARE(splitter->geometry(), QRect(240, 20, 16, 528));
         QCOMPARE(window.FontArea()->geometry(), QRect(258, 0, 931, 561));
@@ -253,7 +254,7 @@ private slots:
         QTest::mouseMove(splitter, QPoint(58, 264));
         QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(58, 264));
         QCOMPARE(splitter->geometry(), QRect(290, 20, 16, 528));
-        QCOMPARE(window.LocationBox()->geometry(), QRect(11, 0, 278, 561));
+        QCOMPARE(window.Locations()->geometry(), QRect(11, 0, 278, 561));
         QCOMPARE(window.FontArea()->geometry(), QRect(308, 0, 881, 561));
     }
 
@@ -267,12 +268,12 @@ private slots:
         QWidget *button = window.MainToolbar()->widgetForAction(window.MainToolbar()->LocationsToolItem());
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(window.LocationSplitter()->IsDocked());
-        QCOMPARE(window.LocationSplitter()->x(), 30);
+        QVERIFY(window.Locations()->Splitter()->IsDocked());
+        QCOMPARE(window.Locations()->Splitter()->x(), 30);
         QCOMPARE(window.FontArea()->x(), 48);
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(!window.LocationSplitter()->IsDocked());
-        QCOMPARE(window.LocationSplitter()->x(), 240);
+        QVERIFY(!window.Locations()->Splitter()->IsDocked());
+        QCOMPARE(window.Locations()->Splitter()->x(), 240);
         QCOMPARE(window.FontArea()->geometry(), QRect(258, 0, 931, 561));
     }
 
@@ -292,7 +293,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.activateWindow();
         QStringList chain;
-        QWidget *start = window.LocationBox();
+        QWidget *start = window.Locations();
         start->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), start);
         for (int i = 0; i < 20; ++i) {
@@ -342,13 +343,13 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.FontLocations());
-        QCOMPARE(window.FontFolderListBox()->RowCount(), 2);
-        QCOMPARE(window.FontFolderListBox()->RowTextAt(1), QStringLiteral("Spare"));
-        QCOMPARE(window.FontFolderListBox()->RowTagAt(1).toLongLong(), 1);
-        QCOMPARE(window.CollectionListBox()->RowCount(), 2);
-        QCOMPARE(window.CollectionListBox()->RowTextAt(0), QStringLiteral("Favourites"));
-        QCOMPARE(window.FontFolderListBox()->SelectedRowIndex(), -1);
-        QCOMPARE(window.CollectionListBox()->SelectedRowIndex(), -1);
+        QCOMPARE(window.Locations()->FolderList()->RowCount(), 2);
+        QCOMPARE(window.Locations()->FolderList()->RowTextAt(1), QStringLiteral("Spare"));
+        QCOMPARE(window.Locations()->FolderList()->RowTagAt(1).toLongLong(), 1);
+        QCOMPARE(window.Locations()->CollectionList()->RowCount(), 2);
+        QCOMPARE(window.Locations()->CollectionList()->RowTextAt(0), QStringLiteral("Favourites"));
+        QCOMPARE(window.Locations()->FolderList()->SelectedRowIndex(), -1);
+        QCOMPARE(window.Locations()->CollectionList()->SelectedRowIndex(), -1);
         QCOMPARE(window.FontArea()->SampleText(),
                  QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789"));
         QCOMPARE(window.FontArea()->SampleText().size(), 57);
@@ -367,12 +368,12 @@ private slots:
             QCOMPARE(panel->BoxSize(), 200);
             QCOMPARE(panel->TextSize(), 28);
         }
-        QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::None);
-        QCOMPARE(window.FontFolderListBox()->font().pointSize(), 16);
-        QCOMPARE(window.CollectionListBox()->font().pointSize(), 16);
+        QCOMPARE(window.Locations()->Shown().kind, library::ShownLocation::Kind::None);
+        QCOMPARE(window.Locations()->FolderList()->font().pointSize(), 16);
+        QCOMPARE(window.Locations()->CollectionList()->font().pointSize(), 16);
         QVERIFY(QApplication::quitOnLastWindowClosed());
         window.activateWindow();
-        QTRY_COMPARE(QApplication::focusWidget(), window.FontFolderListBox());
+        QTRY_COMPARE(QApplication::focusWidget(), window.Locations()->FolderList());
         // With a folder, the first activation leaves the design text.
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral("Ready"));
     }
@@ -387,7 +388,8 @@ private slots:
         QTRY_COMPARE(window.StatusLabel()->text(),
                      QStringLiteral(" Please add a new Font Location to start"));
         window.UpdateStatus(QStringLiteral("Something else"));
-        window.Event_Activated();
+        QEvent activated(QEvent::WindowActivate);
+        QApplication::sendEvent(&window, &activated);
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Please add a new Font Location to start"));
     }
 
@@ -418,7 +420,7 @@ private slots:
         const QString prompt = QStringLiteral(" Please add a new Font Location to start");
         QCOMPARE(window.StatusLabel()->text(), prompt);
 
-        QTest::mouseClick(window.WindowsFontsButton(), Qt::LeftButton);
+        QTest::mouseClick(window.Locations()->InstalledFontsButton(), Qt::LeftButton);
         QTRY_VERIFY(window.Tasks()->LoadingWindow() && window.Tasks()->LoadingWindow()->isVisible());
         const QString loading = window.StatusLabel()->text();
         QVERIFY(loading != prompt);

@@ -10,6 +10,7 @@
 #include "framework/list_box.h"
 #include "framework/message_box.h"
 #include "library/font_locations.h"
+#include "locations/location_panel.h"
 #include "platform/desktop.h"
 #include "platform/font_registration.h"
 #include "shell/main_window.h"
@@ -49,8 +50,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         // The installed fonts.
-        QTest::mouseClick(window.WindowsFontsButton(), Qt::LeftButton);
-        QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::Installed);
+        QTest::mouseClick(window.Locations()->InstalledFontsButton(), Qt::LeftButton);
+        QCOMPARE(window.Locations()->Shown().kind, library::ShownLocation::Kind::Installed);
         QCOMPARE(window.FontArea()->title(), QStringLiteral("Installed Fonts"));
         QVERIFY(WaitForTheLoad(window));
         const auto &library = *window.FontLocations();
@@ -67,9 +68,9 @@ private slots:
         Snapshot(window, "session-installed.png");
 
         // A collection: its two fonts, drawn.
-        window.LocationTabPanel()->setCurrentIndex(1);
-        ClickRow(window.CollectionListBox(), 0);
-        QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::Collection);
+        window.Locations()->TabPanel()->setCurrentIndex(1);
+        ClickRow(window.Locations()->CollectionList(), 0);
+        QCOMPARE(window.Locations()->Shown().kind, library::ShownLocation::Kind::Collection);
         QVERIFY(WaitForTheLoad(window));
         QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
         QCOMPARE(window.StatusLabel()->text().left(47),
@@ -78,9 +79,9 @@ private slots:
         Snapshot(window, "session-collection.png");
 
         // A folder, then only its TrueType fonts, then a search.
-        window.LocationTabPanel()->setCurrentIndex(0);
-        ClickRow(window.FontFolderListBox(), 0);
-        QCOMPARE(window.Shown().kind, library::ShownLocation::Kind::Folder);
+        window.Locations()->TabPanel()->setCurrentIndex(0);
+        ClickRow(window.Locations()->FolderList(), 0);
+        QCOMPARE(window.Locations()->Shown().kind, library::ShownLocation::Kind::Folder);
         QCOMPARE(window.FontArea()->title(), QStringLiteral("Font Folder: DejaVu"));
         QVERIFY(WaitForTheLoad(window));
         const qsizetype dejaVuCount = window.FontLocations()->AllFonts.size();

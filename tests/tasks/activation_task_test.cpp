@@ -9,6 +9,7 @@
 #include "framework/modal_dialog.h"
 #include "locations/font_collection_dialog.h"
 #include "locations/font_folder_dialog.h"
+#include "locations/location_panel.h"
 #include "platform/font_registration.h"
 #include "platform/system_folders.h"
 #include "task_test_support.h"
@@ -287,12 +288,12 @@ private slots:
 
         MainWindow window;
         QVERIFY(OpenWindow(window));
-        framework::ListBox *list = window.CollectionListBox();
+        framework::ListBox *list = window.Locations()->CollectionList();
         QCOMPARE(list->RowCount(), int(rows.count('\n')));
         // The collection's fonts, shown by a click on its last row.
         QVERIFY(LoadCollection(window, "Old", {regular, bold}));
         const int row = list->RowCount() - 1;
-        ClickRow(window, window.CollectionListBox(), row);
+        ClickRow(window, window.Locations()->CollectionList(), row);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
         window.Commands()->ActivateFonts();
@@ -311,7 +312,7 @@ private slots:
             window.Commands()->FileEdit()->trigger();
         }
         QCOMPARE(list->RowTextAt(row), QStringLiteral("New"));
-        QCOMPARE(window.Shown().collectionName, QStringLiteral("New"));
+        QCOMPARE(window.Locations()->Shown().collectionName, QStringLiteral("New"));
         QCOMPARE(ListedFilesOf(kFamily), QStringList({LinkOf(bold), LinkOf(regular)}));
 
         window.Commands()->DeactivateFonts();
@@ -319,9 +320,9 @@ private slots:
         if (oldRowStays) {
             QCOMPARE(window.StatusLabel()->text(), DeactivatedText(0, 2));
             QCOMPARE(ActivationEntries().size(), 2);
-            ClickRow(window, window.CollectionListBox(), 0);
+            ClickRow(window, window.Locations()->CollectionList(), 0);
             QVERIFY(WaitForTaskEnd(window));
-            QCOMPARE(window.Shown().collectionName, QStringLiteral("Old"));
+            QCOMPARE(window.Locations()->Shown().collectionName, QStringLiteral("Old"));
             window.Commands()->DeactivateFonts();
             QVERIFY(WaitForTaskEnd(window));
         }
@@ -362,7 +363,7 @@ private slots:
 
         MainWindow window;
         QVERIFY(OpenWindow(window));
-        ClickRow(window, window.FontFolderListBox(), 0);
+        ClickRow(window, window.Locations()->FolderList(), 0);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
         window.Commands()->ActivateFonts();
@@ -380,7 +381,7 @@ private slots:
             QVERIFY(window.Commands()->FileEdit()->isEnabled());
             window.Commands()->FileEdit()->trigger();
         }
-        QCOMPARE(window.Shown().folder->Folder, newFolder);
+        QCOMPARE(window.Locations()->Shown().folder->Folder, newFolder);
 
         if (reloaded) {
             QVERIFY(LoadFolder(window, newFolder));
@@ -594,7 +595,7 @@ private:
     // Clicks the row of the list as the user does, on the page that shows it.
     static void ClickRow(MainWindow &window, framework::ListBox *list, int row)
     {
-        window.LocationTabPanel()->setCurrentIndex(list == window.FontFolderListBox() ? 0 : 1);
+        window.Locations()->TabPanel()->setCurrentIndex(list == window.Locations()->FolderList() ? 0 : 1);
         QCoreApplication::processEvents();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->visualItemRect(list->item(row)).center());

@@ -12,6 +12,7 @@
 #include "display/font_panel.h"
 #include "framework/controls.h"
 #include "framework/exceptions.h"
+#include "locations/location_panel.h"
 #include "platform/font_registration.h"
 #include "platform/recording_font_registration.h"
 #include "task_test_support.h"
@@ -165,7 +166,7 @@ private slots:
         QVERIFY(OpenWindow(window));
         TaskRecorder recorder(window);
         mBoxes->window = &window;
-        window.SetShown(
+        window.Locations()->SetShown(
             {ShownKind::Folder, std::make_shared<library::FontFolder>("Folder", folder), QString()});
 
         QVERIFY(window.Tasks()->Start(Kind::Load));
@@ -241,7 +242,7 @@ private slots:
         QVERIFY(OpenWindowSlicingEveryPass(window));
         TaskRecorder recorder(window);
         const QString folder = location == QLatin1String("empty") ? NewFolder() : mFolders.filePath(location);
-        window.SetShown(
+        window.Locations()->SetShown(
             {ShownKind(display), std::make_shared<library::FontFolder>("Folder", folder), location});
 
         QVERIFY(window.Tasks()->Start(Kind::Load));
@@ -282,7 +283,7 @@ private slots:
             if (batch == pressAfterBatch)
                 PressCancel(window.Tasks()->LoadingWindow(), how);
         };
-        window.SetShown(
+        window.Locations()->SetShown(
             {ShownKind::Folder, std::make_shared<library::FontFolder>("Folder", folder), QString()});
         QVERIFY(window.Tasks()->Start(Kind::Load));
         if (pressAfterBatch < 0)
@@ -311,7 +312,7 @@ private slots:
         TaskRecorder recorder(window);
         mBoxes->window = &window;
         // A folder shown without a folder record: the loader fails at once.
-        window.SetShown({ShownKind::Folder, nullptr, QString()});
+        window.Locations()->SetShown({ShownKind::Folder, nullptr, QString()});
 
         QVERIFY(window.Tasks()->Start(Kind::Load));
         QVERIFY(WaitForTaskEnd(window));
@@ -602,7 +603,8 @@ private slots:
         // The lists hold fonts, so a result would have something to count.
         QVERIFY(LoadFolder(window, FolderOfFonts(2)));
         mRegistration->calls.clear();
-        window.SetShown({ShownKind(display), window.Shown().folder, window.Shown().collectionName});
+        window.Locations()->SetShown({ShownKind(display), window.Locations()->Shown().folder,
+                                      window.Locations()->Shown().collectionName});
         window.Tasks()->SetCancel(true);
         TaskRecorder recorder(window);
 

@@ -6,6 +6,7 @@
 #include "library/font_face.h"
 #include "library/font_folder.h"
 #include "library/font_locations.h"
+#include "locations/location_panel.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
 #include "tasks/font_tasks.h"
@@ -153,8 +154,9 @@ using test_support::Fixture;
 // Loads the folder through the loading thread and waits for its end.
 inline bool LoadFolder(MainWindow &window, const QString &path)
 {
-    window.SetShown({library::ShownLocation::Kind::Folder,
-                     std::make_shared<library::FontFolder>(QStringLiteral("Test folder"), path), QString()});
+    window.Locations()->SetShown({library::ShownLocation::Kind::Folder,
+                                  std::make_shared<library::FontFolder>(QStringLiteral("Test folder"), path),
+                                  QString()});
     return window.Tasks()->Start(FontTasks::Kind::Load) && WaitForTaskEnd(window);
 }
 
@@ -165,6 +167,6 @@ inline bool LoadCollection(MainWindow &window, const QString &name, const QStrin
     for (const QString &file : files)
         fonts.append(std::make_shared<library::FontFace>(QFileInfo(file).completeBaseName(), file));
     window.FontLocations()->SaveCollectionfonts(name, fonts);
-    window.SetShown({library::ShownLocation::Kind::Collection, nullptr, name});
+    window.Locations()->SetShown({library::ShownLocation::Kind::Collection, nullptr, name});
     return window.Tasks()->Start(FontTasks::Kind::Load) && WaitForTaskEnd(window);
 }

@@ -1,8 +1,7 @@
-// The main window's location lists: the font folders and collections, the
-// installed-fonts button, and the entries' commands.
+#include "locations/location_panel.h"
 
-#include "display/font_area.h"
 #include "display/font_panel.h"
+#include "framework/anchored_layout.h"
 #include "framework/app_data_folder.h"
 #include "framework/exceptions.h"
 #include "framework/folder_chooser.h"
@@ -16,9 +15,7 @@
 #include "locations/font_folder_dialog.h"
 #include "locations/splitter.h"
 #include "shell/application.h"
-#include "shell/main_window.h"
 #include "shell/utilities.h"
-#include "tasks/font_tasks.h"
 
 #include <QDir>
 #include <QEvent>
@@ -27,9 +24,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <cerrno>
@@ -39,8 +38,12 @@
 #include <unistd.h>
 
 using Shown = library::ShownLocation::Kind;
+using framework::AnchoredLayout;
 
 namespace {
+
+// The tab panel's design rectangle, in the window's content coordinates.
+constexpr QRect kTabPanelRect(22, 23, 208, 526);
 
 const QString kSelectFontFolder = QStringLiteral("Please select a Font Folder");
 const QString kSelectFontCollection = QStringLiteral("Please select a Font Collection");
@@ -231,52 +234,208 @@ void AddCollectionRows(framework::ListBox &list, const QStringList &collections)
 
 } // namespace
 
+LocationPanel::LocationPanel(std::unique_ptr<LocationPanelHost> host, QWidget *parent)
+    : QGroupBox(parent), mHost(std::move(host))
+{
+    framework::CheckNotNil(mHost, "the window that holds the location panel");
+    setObjectName(QStringLiteral("LocationBox"));
+    setTitle(QStringLiteral("Locations"));
+    setFocusPolicy(Qt::TabFocus);
+    auto *layout = new AnchoredLayout(this, kDesignRect);
+    constexpr AnchoredLayout::Anchors kAllEdges =
+        AnchoredLayout::Left | AnchoredLayout::Top | AnchoredLayout::Right | AnchoredLayout::Bottom;
+
+    mTabPanel = new QTabWidget;
+    mTabPanel->setObjectName(QStringLiteral("LocationTabPanel"));
+    // A panel narrower than its design shortens the tabs' captions; both
+    // tabs stay in sight instead of one hiding behind scroll arrows.
+    mTabPanel->setElideMode(Qt::ElideRight);
+    mTabPanel->setUsesScrollButtons(false);
+    auto *folderPage = new QWidget;
+    folderPage->setObjectName(QStringLiteral("FontFoldersPage"));
+    auto *collectionPage = new QWidget;
+    collectionPage->setObjectName(QStringLiteral("FontCollectionsPage"));
+    mTabPanel->addTab(folderPage, QStringLiteral("Font Folders"));
+    mTabPanel->addTab(collectionPage, QStringLiteral("Font Collections"));
+    mTabPanel->setCurrentIndex(0);
+    layout->AddWidget(mTabPanel, kTabPanelRect, kAllEdges);
+    auto *folderPageLayout = new AnchoredLayout(folderPage, kTabPanelRect, mTabPanel);
+    auto *collectionPageLayout = new AnchoredLayout(collectionPage, kTabPanelRect, mTabPanel);
+
+    const auto makeList = [](const char *name) {
+        auto *list = new framework::ListBox;
+        list->setObjectName(QString::fromLatin1(name));
+        list->SetRowHeight(35);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        list->SetRowReordering(true);
+        return list;
+    };
+
+    mCollectionList = makeList("CollectionListBox");
+    mCollectionList->SetTextSize(16);
+    collectionPageLayout->AddWidget(mCollectionList, QRect(42, 61, 168, 468), kAllEdges);
+    connect(mCollectionList, &framework::ListBox::SelectionChanged, this,
+            &LocationPanel::OnCollectionSelectionChanged);
+    mCollectionList->DragReorderRows = [this](int newPosition, int) {
+        return OnCollectionRowsReordered(newPosition);
+    };
+    mCollectionList->PaintCellBackground = [this](QPainter &g, int row, int) {
+        return PaintRowBackground(g, row);
+    };
+    mCollectionList->DropObjectOnRow = [this](int, int, const QMimeData *data, Qt::DropAction, int row, int) {
+        DropOnCollectionRow(row, data);
+    };
+
+    // The object name is the one the window's Tab order test knows the
+    // button by.
+    mInstalledFontsButton = new QPushButton(QStringLiteral("Installed Fonts"));
+    mInstalledFontsButton->setObjectName(QStringLiteral("WindowsFontsButton"));
+    mInstalledFontsButton->setToolTip(QStringLiteral("Show the fonts installed on this computer"));
+    mInstalledFontsButton->setAutoDefault(false);
+    mInstalledFontsButton->setDefault(false);
+    folderPageLayout->AddWidget(mInstalledFontsButton, QRect(42, 507, 95, 22),
+                                AnchoredLayout::Left | AnchoredLayout::Bottom);
+    connect(mInstalledFontsButton, &QPushButton::clicked, this, &LocationPanel::OnInstalledFontsClicked);
+
+    mFolderList = makeList("FontFolderListBox");
+    folderPageLayout->AddWidget(mFolderList, QRect(42, 61, 168, 434), kAllEdges);
+    connect(mFolderList, &framework::ListBox::SelectionChanged, this,
+            &LocationPanel::OnFolderSelectionChanged);
+    mFolderList->DragReorderRows = [this](int newPosition, int) {
+        return MoveChosenFolderRow(newPosition);
+    };
+    mFolderList->PaintCellBackground = [this](QPainter &g, int row, int) {
+        return PaintRowBackground(g, row);
+    };
+
+    // The splitter stands beside the panel, on the window, which places it;
+    // until then it is the panel's.
+    mSplitter = new DockingSplitter(this);
+    mSplitter->setObjectName(QStringLiteral("LocationSplitter"));
+    mSplitter->setFocusPolicy(Qt::NoFocus);
+    mSplitter->DockBeforeSize = 200;
+    mSplitter->DockAfterSize = 0;
+    mSplitter->MinBeforeArea = 30;
+    mSplitter->MinAfterArea = 20;
+    mSplitter->DoubleClickAction = 1;
+    mSplitter->DrawHandles = true;
+    mSplitter->HandlesColor = QColor(0, 0, 0);
+    mSplitter->HasBackColor = false;
+    connect(mSplitter, &DockingSplitter::Open, this, &LocationPanel::OnSplitterOpen);
+    connect(mSplitter, &DockingSplitter::Docked, this, &LocationPanel::OnSplitterDocked);
+    connect(mSplitter, &DockingSplitter::Undocked, this, &LocationPanel::OnSplitterDocked);
+    connect(mSplitter, &DockingSplitter::MouseUp, this, &LocationPanel::FontAreaResized);
+}
+
+LocationPanel::~LocationPanel()
+{
+    Detach();
+}
+
+void LocationPanel::Detach()
+{
+    // The lists' callbacks and the controls' signals: the splitter is the
+    // window's child once placed, the rest are the panel's.
+    for (framework::ListBox *list : {mCollectionList, mFolderList}) {
+        list->DragReorderRows = nullptr;
+        list->PaintCellBackground = nullptr;
+        list->DropObjectOnRow = nullptr;
+    }
+    if (mSplitter)
+        disconnect(mSplitter, nullptr, this, nullptr);
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
+DockingSplitter *LocationPanel::Splitter() const
+{
+    return mSplitter;
+}
+
+QList<QWidget *> LocationPanel::TabChain()
+{
+    return {this, mTabPanel, mFolderList, mInstalledFontsButton, mCollectionList};
+}
+
+library::FontLocations &LocationPanel::Library() const
+{
+    return *framework::CheckNotNil(mHost->FontLibrary(), "the font library");
+}
+
+bool LocationPanel::LocationChosen() const
+{
+    // The collection list is asked first; a row counts in either list.
+    return mCollectionList->SelectedRowIndex() != -1 || mFolderList->SelectedRowIndex() != -1;
+}
+
+bool LocationPanel::FolderPageShown() const
+{
+    // The folders are the first page, the collections the second.
+    return mTabPanel->currentIndex() == 0;
+}
+
+void LocationPanel::LoadLists()
+{
+    mFolderList->SetTextSize(16);
+    LoadFontFolders();
+    LoadFontCollections();
+}
+
+void LocationPanel::FocusFolderList()
+{
+    mFolderList->setFocus(Qt::OtherFocusReason);
+}
+
 // ---- Rebuilding the lists -----------------------------------------------------
 
-void MainWindow::LoadFontFolders()
+void LocationPanel::LoadFontFolders()
 {
-    mFontFolderListBox->RemoveAllRows();
+    mFolderList->RemoveAllRows();
+    library::FontLocations &library = Library();
     try {
-        framework::CheckNotNil(mFontLocations, "the font library")->LoadFontFolders();
+        library.LoadFontFolders();
     } catch (const framework::Exception &) {
         // The library keeps the list as it was and the reason, which the
         // caller reports; the rows show that list.
     }
-    if (mFontLocations->FontFolders.isEmpty())
+    if (library.FontFolders.isEmpty())
         return;
-    AddFolderRows(*mFontFolderListBox, mFontLocations->FontFolders);
-    mFontArea->ClearFontDisplay();
+    AddFolderRows(*mFolderList, library.FontFolders);
+    mHost->ClearFontArea();
 }
 
-void MainWindow::LoadFontCollections()
+void LocationPanel::LoadFontCollections()
 {
-    mCollectionListBox->RemoveAllRows();
+    mCollectionList->RemoveAllRows();
+    library::FontLocations &library = Library();
     try {
-        framework::CheckNotNil(mFontLocations, "the font library")->LoadFontCollections();
+        library.LoadFontCollections();
     } catch (const framework::Exception &) {
         // As for the folders: kept in the library, reported by the caller.
     }
-    if (mFontLocations->FontCollections.isEmpty())
+    if (library.FontCollections.isEmpty())
         return;
-    AddCollectionRows(*mCollectionListBox, mFontLocations->FontCollections);
-    mFontArea->ClearFontDisplay();
+    AddCollectionRows(*mCollectionList, library.FontCollections);
+    mHost->ClearFontArea();
 }
 
-std::shared_ptr<library::FontFolder> MainWindow::FolderOfRow(int row) const
+std::shared_ptr<library::FontFolder> LocationPanel::FolderOfRow(int row) const
 {
-    if (row < 0 || !mFontLocations)
+    const std::shared_ptr<library::FontLocations> library = mHost->FontLibrary();
+    if (row < 0 || !library)
         return nullptr;
     bool ok = false;
-    const qint64 index = mFontFolderListBox->RowTagAt(row).toLongLong(&ok);
-    if (!ok || index < 0 || index >= mFontLocations->FontFolders.size())
+    const qint64 index = mFolderList->RowTagAt(row).toLongLong(&ok);
+    if (!ok || index < 0 || index >= library->FontFolders.size())
         return nullptr;
-    return mFontLocations->FontFolders.at(index);
+    return library->FontFolders.at(index);
 }
 
-bool MainWindow::FolderListCanChange()
+bool LocationPanel::FolderListCanChange()
 {
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
-    const std::shared_ptr<library::FontFolder> chosen = FolderOfRow(mFontFolderListBox->SelectedRowIndex());
+    auto &library = Library();
+    const std::shared_ptr<library::FontFolder> chosen = FolderOfRow(mFolderList->SelectedRowIndex());
     // Read again before every change: the rows follow what the file holds
     // now, and a damaged file still takes changes.
     try {
@@ -291,10 +450,10 @@ bool MainWindow::FolderListCanChange()
     return false;
 }
 
-bool MainWindow::CollectionListCanChange()
+bool LocationPanel::CollectionListCanChange()
 {
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
-    const qsizetype index = CollectionIndexOfRow(mCollectionListBox->SelectedRowIndex());
+    auto &library = Library();
+    const qsizetype index = CollectionIndexOfRow(mCollectionList->SelectedRowIndex());
     const QString chosen = index < 0 ? QString() : library.FontCollections.at(index);
     const qsizetype occurrence = index < 0 ? 0 : library.FontCollections.first(index).count(chosen);
     try {
@@ -308,43 +467,42 @@ bool MainWindow::CollectionListCanChange()
     return false;
 }
 
-void MainWindow::FollowFolderList(const std::shared_ptr<library::FontFolder> &chosen)
+void LocationPanel::FollowFolderList(const std::shared_ptr<library::FontFolder> &chosen)
 {
-    const auto &folders = framework::CheckNotNil(mFontLocations, "the font library")->FontFolders;
-    bool same = mFontFolderListBox->RowCount() == folders.size();
+    const auto &folders = Library().FontFolders;
+    bool same = mFolderList->RowCount() == folders.size();
     for (int row = 0; same && row < folders.size(); ++row) {
-        same = folders.at(row) && mFontFolderListBox->RowTextAt(row) == folders.at(row)->Name &&
-               mFontFolderListBox->RowTagAt(row).toLongLong() == row;
+        same = folders.at(row) && mFolderList->RowTextAt(row) == folders.at(row)->Name &&
+               mFolderList->RowTagAt(row).toLongLong() == row;
     }
     if (same)
         return;
     {
         // The rebuild is no choice of the user's: the font area keeps what
         // it shows.
-        const QSignalBlocker quiet(mFontFolderListBox);
-        mFontFolderListBox->RemoveAllRows();
-        AddFolderRows(*mFontFolderListBox, folders);
+        const QSignalBlocker quiet(mFolderList);
+        mFolderList->RemoveAllRows();
+        AddFolderRows(*mFolderList, folders);
         if (const qsizetype index = chosen ? folders.indexOf(chosen) : -1; index >= 0)
-            mFontFolderListBox->SetSelectedRowIndex(int(index));
+            mFolderList->SetSelectedRowIndex(int(index));
     }
-    EnableToolbarButtons();
+    emit ChoiceChanged();
 }
 
-void MainWindow::FollowCollectionList(const QString &chosen, qsizetype occurrence)
+void LocationPanel::FollowCollectionList(const QString &chosen, qsizetype occurrence)
 {
-    const QStringList &collections =
-        framework::CheckNotNil(mFontLocations, "the font library")->FontCollections;
-    bool same = mCollectionListBox->RowCount() == collections.size();
+    const QStringList &collections = Library().FontCollections;
+    bool same = mCollectionList->RowCount() == collections.size();
     for (int row = 0; same && row < collections.size(); ++row) {
-        same = mCollectionListBox->RowTextAt(row) == collections.at(row) &&
-               mCollectionListBox->RowTagAt(row).toLongLong() == row;
+        same = mCollectionList->RowTextAt(row) == collections.at(row) &&
+               mCollectionList->RowTagAt(row).toLongLong() == row;
     }
     if (same)
         return;
     {
-        const QSignalBlocker quiet(mCollectionListBox);
-        mCollectionListBox->RemoveAllRows();
-        AddCollectionRows(*mCollectionListBox, collections);
+        const QSignalBlocker quiet(mCollectionList);
+        mCollectionList->RemoveAllRows();
+        AddCollectionRows(*mCollectionList, collections);
         qsizetype index = -1;
         for (qsizetype i = 0, seen = 0; !chosen.isEmpty() && i < collections.size(); ++i) {
             if (collections.at(i) != chosen)
@@ -354,14 +512,14 @@ void MainWindow::FollowCollectionList(const QString &chosen, qsizetype occurrenc
                 break;
         }
         if (index >= 0)
-            mCollectionListBox->SetSelectedRowIndex(int(index));
+            mCollectionList->SetSelectedRowIndex(int(index));
     }
-    EnableToolbarButtons();
+    emit ChoiceChanged();
 }
 
-void MainWindow::ReportUnreadLists()
+void LocationPanel::ReportUnreadLists()
 {
-    const auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    const auto &library = Library();
     QStringList messages;
     for (const QString &message : {FolderProblemText(library), CollectionProblemText(library)}) {
         // A data folder that cannot be made fails both lists alike.
@@ -381,60 +539,66 @@ void MainWindow::ReportUnreadLists()
     QTimer::singleShot(0, this, [message] { Utilities::ShowCautionMessage(message); });
 }
 
-qsizetype MainWindow::CollectionIndexOfRow(int row) const
+qsizetype LocationPanel::CollectionIndexOfRow(int row) const
 {
-    if (row < 0 || !mFontLocations)
+    const std::shared_ptr<library::FontLocations> library = mHost->FontLibrary();
+    if (row < 0 || !library)
         return -1;
     bool ok = false;
-    const qint64 index = mCollectionListBox->RowTagAt(row).toLongLong(&ok);
-    if (!ok || index < 0 || index >= mFontLocations->FontCollections.size())
+    const qint64 index = mCollectionList->RowTagAt(row).toLongLong(&ok);
+    if (!ok || index < 0 || index >= library->FontCollections.size())
         return -1;
     return index;
 }
 
 // ---- The splitter ----------------------------------------------------------------
 
-void MainWindow::LocationSplitter_Open()
+void LocationPanel::OnSplitterOpen()
 {
-    mLocationSplitter->AddControl(mLocationBox, true);
-    mLocationSplitter->AddControl(mFontArea, false);
-    new WholeCaption(mLocationBox);
+    mSplitter->AddControl(this, true);
+    mSplitter->AddControl(framework::CheckNotNil(mHost->FontAreaWidget(), "the font area"), false);
+    new WholeCaption(this);
 }
 
-void MainWindow::LocationSplitter_Docked(bool)
+void LocationPanel::OnSplitterDocked()
 {
-    mFontArea->UpdateFontDisplay();
-    repaint();
+    emit FontAreaResized();
+    window()->repaint();
 }
 
-void MainWindow::LocationSplitter_Undocked(bool before)
+void LocationPanel::ToggleHidden()
 {
-    LocationSplitter_Docked(before);
+    // Hidden is the splitter docked on the panel's side; each choice reverses
+    // whatever state it finds, however the splitter got there.
+    if (mSplitter->IsDocked())
+        mSplitter->Undock();
+    else
+        mSplitter->Dock(true);
 }
 
 // ---- Choosing a location -------------------------------------------------------
 
-void MainWindow::LocationListLeft(const QString &prompt)
+void LocationPanel::LocationListLeft(const QString &prompt)
 {
-    mFontArea->ResetFontDisplay();
+    mHost->ResetFontArea();
     // After the reset, whose own status text ("No fonts found") says less.
-    UpdateStatus(prompt);
-    EnableToolbarButtons();
+    emit StatusMessage(prompt);
+    emit ChoiceChanged();
 }
 
-void MainWindow::TellLater(const QString &message)
+void LocationPanel::TellLater(const QString &message)
 {
     // A selection event may come in the middle of a mouse press on the list;
     // the box waits until that press is handled.
     QTimer::singleShot(0, this, [message] { Utilities::ShowCautionMessage(message); });
 }
 
-void MainWindow::FontFolderListBox_SelectionChanged()
+void LocationPanel::OnFolderSelectionChanged()
 {
     // One task at a time: a choice made while one runs is ignored.
-    if (Tasks()->IsRunning())
+    if (mHost->TaskRunning())
         return;
-    const int row = mFontFolderListBox->SelectedRowIndex();
+    const int row = mFolderList->SelectedRowIndex();
     if (row < 0) {
         LocationListLeft(kSelectFontFolder);
         return;
@@ -450,8 +614,8 @@ void MainWindow::FontFolderListBox_SelectionChanged()
                                      "Choose its folder again with Edit.")
                           .arg(folder->Name, folder->Folder));
             {
-                const QSignalBlocker quiet(mCollectionListBox);
-                mCollectionListBox->SetSelectedRowIndex(-1);
+                const QSignalBlocker quiet(mCollectionList);
+                mCollectionList->SetSelectedRowIndex(-1);
             }
             mShown.kind = Shown::None;
             mShown.folder = nullptr;
@@ -460,13 +624,13 @@ void MainWindow::FontFolderListBox_SelectionChanged()
             return;
         }
     }
-    mCollectionListBox->SetSelectedRowIndex(-1);
+    mCollectionList->SetSelectedRowIndex(-1);
     mShown.folder = folder;
     if (!mShown.folder || mShown.folder->Folder.isEmpty())
         return;
     mShown.kind = Shown::Folder;
-    mFontArea->setTitle(QStringLiteral("Font Folder: ") + mFontFolderListBox->RowTextAt(row));
-    Tasks()->Start(FontTasks::Kind::Load);
+    mHost->SetFontAreaCaption(QStringLiteral("Font Folder: ") + mFolderList->RowTextAt(row));
+    mHost->LoadShownLocation();
 }
 
 namespace {
@@ -491,16 +655,16 @@ QString DamagedCollectionText(library::FontLocations &library, const QString &na
 
 } // namespace
 
-void MainWindow::CollectionListBox_SelectionChanged()
+void LocationPanel::OnCollectionSelectionChanged()
 {
-    if (Tasks()->IsRunning())
+    if (mHost->TaskRunning())
         return;
-    const int row = mCollectionListBox->SelectedRowIndex();
+    const int row = mCollectionList->SelectedRowIndex();
     if (row < 0) {
         LocationListLeft(kSelectFontCollection);
         return;
     }
-    const QString name = mCollectionListBox->RowTextAt(row);
+    const QString name = mCollectionList->RowTextAt(row);
     // A name from an edited list file may not be usable as a file name; its
     // row stays chosen, for Edit to rename it or Delete to remove it. The
     // location shown stays as it was: nothing is reset before the name is
@@ -509,51 +673,51 @@ void MainWindow::CollectionListBox_SelectionChanged()
         !name.trimmed().isEmpty() && !problem.isEmpty()) {
         TellLater(problem + QStringLiteral("\n\nRename the Font Collection with Edit to use it."));
         {
-            const QSignalBlocker quiet(mFontFolderListBox);
-            mFontFolderListBox->SetSelectedRowIndex(-1);
+            const QSignalBlocker quiet(mFolderList);
+            mFolderList->SetSelectedRowIndex(-1);
         }
         mShown.kind = Shown::None;
         mShown.folder = nullptr;
         LocationListLeft(QStringLiteral("The Font Collection \"%1\" cannot be used").arg(name));
         return;
     }
-    mFontFolderListBox->SetSelectedRowIndex(-1);
+    mFolderList->SetSelectedRowIndex(-1);
     if (name.trimmed().isEmpty())
         return;
     mShown.kind = Shown::Collection;
     mShown.collectionName = name;
-    mFontArea->setTitle(QStringLiteral("Font Collection: ") + name);
-    if (const QString damage = DamagedCollectionText(*mFontLocations, name); !damage.isEmpty())
+    mHost->SetFontAreaCaption(QStringLiteral("Font Collection: ") + name);
+    if (const QString damage = DamagedCollectionText(Library(), name); !damage.isEmpty())
         TellLater(damage);
-    Tasks()->Start(FontTasks::Kind::Load);
+    mHost->LoadShownLocation();
 }
 
-void MainWindow::WindowsFontsButton_Pressed()
+void LocationPanel::OnInstalledFontsClicked()
 {
-    if (Tasks()->IsRunning())
+    if (mHost->TaskRunning())
         return;
-    mFontFolderListBox->SetSelectedRowIndex(-1);
-    mCollectionListBox->SetSelectedRowIndex(-1);
+    mFolderList->SetSelectedRowIndex(-1);
+    mCollectionList->SetSelectedRowIndex(-1);
     mShown.kind = Shown::Installed;
-    mFontArea->setTitle(QStringLiteral("Installed Fonts"));
-    Tasks()->Start(FontTasks::Kind::Load);
+    mHost->SetFontAreaCaption(QStringLiteral("Installed Fonts"));
+    mHost->LoadShownLocation();
 }
 
 // ---- Reordering, painting and drops ------------------------------------------
 
-bool MainWindow::FontFolderListBox_DragReorderRows(int newPosition, int)
+bool LocationPanel::MoveChosenFolderRow(int newPosition)
 {
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
-    const int old = mFontFolderListBox->SelectedRowIndex();
+    auto &library = Library();
+    const int old = mFolderList->SelectedRowIndex();
     const std::shared_ptr<library::FontFolder> entry = FolderOfRow(old);
-    if (!entry || newPosition < 0 || newPosition >= mFontFolderListBox->RowCount())
+    if (!entry || newPosition < 0 || newPosition >= mFolderList->RowCount())
         return true;
     const ChangeOutcome outcome =
         RunListChange([&] { return library.MoveFontFolderEntry(entry, newPosition); },
                       [&] { return FolderProblemText(library); });
     if (outcome.done) {
-        mFontFolderListBox->MoveRow(old, newPosition);
-        NumberRowTags(*mFontFolderListBox);
+        mFolderList->MoveRow(old, newPosition);
+        NumberRowTags(*mFolderList);
     }
     // Rebuilding the rows now would pull them from under the drop: they
     // follow the list, and the user is told, once it is done.
@@ -564,12 +728,12 @@ bool MainWindow::FontFolderListBox_DragReorderRows(int newPosition, int)
     return true;
 }
 
-bool MainWindow::CollectionListBox_DragReorderRows(int newPosition, int)
+bool LocationPanel::OnCollectionRowsReordered(int newPosition)
 {
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
-    const int old = mCollectionListBox->SelectedRowIndex();
+    auto &library = Library();
+    const int old = mCollectionList->SelectedRowIndex();
     const qsizetype index = CollectionIndexOfRow(old);
-    if (index < 0 || newPosition < 0 || newPosition >= mCollectionListBox->RowCount())
+    if (index < 0 || newPosition < 0 || newPosition >= mCollectionList->RowCount())
         return true;
     const QString name = library.FontCollections.at(index);
     const qsizetype occurrence = library.FontCollections.first(index).count(name);
@@ -577,8 +741,8 @@ bool MainWindow::CollectionListBox_DragReorderRows(int newPosition, int)
         RunListChange([&] { return library.MoveCollectionEntry(index, newPosition); },
                       [&] { return CollectionProblemText(library); });
     if (outcome.done) {
-        mCollectionListBox->MoveRow(old, newPosition);
-        NumberRowTags(*mCollectionListBox);
+        mCollectionList->MoveRow(old, newPosition);
+        NumberRowTags(*mCollectionList);
     }
     const qsizetype newOccurrence =
         outcome.done ? library.FontCollections.first(newPosition).count(name) : occurrence;
@@ -589,7 +753,7 @@ bool MainWindow::CollectionListBox_DragReorderRows(int newPosition, int)
     return true;
 }
 
-bool MainWindow::PaintLocationRowBackground(QPainter &g, int row) const
+bool LocationPanel::PaintRowBackground(QPainter &g, int row) const
 {
     const QRect cell = g.window();
     const bool even = row % 2 == 0;
@@ -601,84 +765,71 @@ bool MainWindow::PaintLocationRowBackground(QPainter &g, int row) const
     return false;
 }
 
-bool MainWindow::FontFolderListBox_PaintCellBackground(QPainter &g, int row, int)
+void LocationPanel::ChosenFolderRowClicked(int row)
 {
-    return PaintLocationRowBackground(g, row);
-}
-
-bool MainWindow::CollectionListBox_PaintCellBackground(QPainter &g, int row, int)
-{
-    return PaintLocationRowBackground(g, row);
-}
-
-void MainWindow::ChosenFolderRowClicked(int row)
-{
-    if (Tasks()->IsRunning() || row != mFontFolderListBox->SelectedRowIndex())
+    if (mHost->TaskRunning() || row != mFolderList->SelectedRowIndex())
         return;
     if (mShown.kind == Shown::Folder && mShown.folder && mShown.folder == FolderOfRow(row))
         return;
-    FontFolderListBox_SelectionChanged();
+    OnFolderSelectionChanged();
 }
 
-void MainWindow::ChosenCollectionRowClicked(int row)
+void LocationPanel::ChosenCollectionRowClicked(int row)
 {
-    if (Tasks()->IsRunning() || row != mCollectionListBox->SelectedRowIndex())
+    if (mHost->TaskRunning() || row != mCollectionList->SelectedRowIndex())
         return;
-    if (mShown.kind == Shown::Collection && mShown.collectionName == mCollectionListBox->RowTextAt(row))
+    if (mShown.kind == Shown::Collection && mShown.collectionName == mCollectionList->RowTextAt(row))
         return;
-    CollectionListBox_SelectionChanged();
+    OnCollectionSelectionChanged();
 }
 
-void MainWindow::FontFolderListBox_Opening()
+void LocationPanel::FinishLayout()
 {
+    mSplitter->RaiseOpen();
+    new ChosenRowClicks(mCollectionList, [this](int row) { ChosenCollectionRowClicked(row); });
+    mCollectionList->SetAcceptsDroppedText(true);
     // A row mended while chosen loads at the next click on it.
-    new ChosenRowClicks(mFontFolderListBox, [this](int row) { ChosenFolderRowClicked(row); });
+    new ChosenRowClicks(mFolderList, [this](int row) { ChosenFolderRowClicked(row); });
     // Fonts dragged from the font area carry text; only the collection list
     // does something with them.
-    mFontFolderListBox->SetAcceptsDroppedText(true);
-}
-
-void MainWindow::CollectionListBox_Opening()
-{
-    new ChosenRowClicks(mCollectionListBox, [this](int row) { ChosenCollectionRowClicked(row); });
-    mCollectionListBox->SetAcceptsDroppedText(true);
+    mFolderList->SetAcceptsDroppedText(true);
 }
 
 // ---- Folder entries ------------------------------------------------------------
 // Each change goes to the list as its file holds it now; the rows then follow
 // the list, the chosen row staying chosen.
 
-void MainWindow::NewFontFolder()
+void LocationPanel::NewFontFolder()
 {
     if (!FolderListCanChange())
         return;
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    auto &library = Library();
     const std::shared_ptr<library::FontFolder> folder =
-        FontFolderWindow::ShowFontFolderDialog(library.FontFolders, this);
+        FontFolderWindow::ShowFontFolderDialog(library.FontFolders, window());
     if (!folder)
         return;
-    const std::shared_ptr<library::FontFolder> chosen = FolderOfRow(mFontFolderListBox->SelectedRowIndex());
+    const std::shared_ptr<library::FontFolder> chosen = FolderOfRow(mFolderList->SelectedRowIndex());
     const ChangeOutcome outcome = RunListChange([&] { return library.AddFontFolderEntry(folder); },
                                                 [&] { return FolderProblemText(library); });
     FollowFolderList(chosen);
     outcome.Tell();
 }
 
-void MainWindow::EditFontFolder()
+void LocationPanel::EditFontFolder()
 {
     if (!FolderListCanChange())
         return;
-    const int row = mFontFolderListBox->SelectedRowIndex();
+    const int row = mFolderList->SelectedRowIndex();
     if (row < 0) {
         Utilities::ShowMessage(QStringLiteral("Please select a Font Folder."));
         return;
     }
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    auto &library = Library();
     const std::shared_ptr<library::FontFolder> entry = FolderOfRow(row);
     if (!entry)
         return;
     const std::shared_ptr<library::FontFolder> edited =
-        FontFolderWindow::ShowFontFolderDialog(library.FontFolders, entry, this);
+        FontFolderWindow::ShowFontFolderDialog(library.FontFolders, entry, window());
     if (!edited)
         return;
     // The entry stays the same object: the folder shown may be this very one.
@@ -689,19 +840,19 @@ void MainWindow::EditFontFolder()
     outcome.Tell();
 }
 
-void MainWindow::DeleteFontFolder()
+void LocationPanel::DeleteFontFolder()
 {
     if (!FolderListCanChange())
         return;
-    const int row = mFontFolderListBox->SelectedRowIndex();
+    const int row = mFolderList->SelectedRowIndex();
     if (row < 0) {
         Utilities::ShowMessage(QStringLiteral("Please select a Font Folder."));
         return;
     }
     if (!Utilities::AskYesNo(QStringLiteral("Do you want to delete Font Folder: ") +
-                             Utilities::Isolated(mFontFolderListBox->RowTextAt(row))))
+                             Utilities::Isolated(mFolderList->RowTextAt(row))))
         return;
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    auto &library = Library();
     const std::shared_ptr<library::FontFolder> entry = FolderOfRow(row);
     if (!entry)
         return;
@@ -720,16 +871,15 @@ void MainWindow::DeleteFontFolder()
 
 // ---- Collection entries --------------------------------------------------------
 
-void MainWindow::NewFontCollection()
+void LocationPanel::NewFontCollection()
 {
     if (!CollectionListCanChange())
         return;
-    const QString name = FontCollectionWindow::ShowFontCollectionDialog(
-        framework::CheckNotNil(mFontLocations, "the font library")->FontCollections, this);
+    const QString name = FontCollectionWindow::ShowFontCollectionDialog(Library().FontCollections, window());
     SaveNewFontCollection(name);
 }
 
-bool MainWindow::SaveNewFontCollection(const QString &name)
+bool LocationPanel::SaveNewFontCollection(const QString &name)
 {
     if (name.isEmpty())
         return false;
@@ -739,8 +889,8 @@ bool MainWindow::SaveNewFontCollection(const QString &name)
         throw library::InvalidCollectionNameException(name, problem);
     if (!CollectionListCanChange())
         return false;
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
-    const qsizetype index = CollectionIndexOfRow(mCollectionListBox->SelectedRowIndex());
+    auto &library = Library();
+    const qsizetype index = CollectionIndexOfRow(mCollectionList->SelectedRowIndex());
     const QString chosen = index < 0 ? QString() : library.FontCollections.at(index);
     const qsizetype occurrence = index < 0 ? 0 : library.FontCollections.first(index).count(chosen);
     const ChangeOutcome outcome = RunListChange([&] { return library.AddCollectionEntry(name); },
@@ -750,23 +900,23 @@ bool MainWindow::SaveNewFontCollection(const QString &name)
     return outcome.done;
 }
 
-void MainWindow::EditFontCollection()
+void LocationPanel::EditFontCollection()
 {
     if (!CollectionListCanChange())
         return;
-    const int row = mCollectionListBox->SelectedRowIndex();
+    const int row = mCollectionList->SelectedRowIndex();
     if (row < 0) {
         Utilities::ShowMessage(QStringLiteral("Please select a Font Collection."));
         return;
     }
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    auto &library = Library();
     const qsizetype index = CollectionIndexOfRow(row);
     if (index < 0)
         return;
     const QString oldName = library.FontCollections.at(index);
     const qsizetype occurrence = library.FontCollections.first(index).count(oldName);
     const QString newName =
-        FontCollectionWindow::ShowFontCollectionDialog(library.FontCollections, oldName, this);
+        FontCollectionWindow::ShowFontCollectionDialog(library.FontCollections, oldName, window());
     if (newName.isEmpty())
         return;
 
@@ -782,26 +932,26 @@ void MainWindow::EditFontCollection()
     outcome.Tell();
     // The collection shown keeps its fonts, which now go by the new name.
     if (outcome.done && mShown.kind == Shown::Collection && mShown.collectionName == oldName &&
-        mCollectionListBox->SelectedRowIndex() >= 0 &&
-        mCollectionListBox->RowTextAt(mCollectionListBox->SelectedRowIndex()) == newName) {
+        mCollectionList->SelectedRowIndex() >= 0 &&
+        mCollectionList->RowTextAt(mCollectionList->SelectedRowIndex()) == newName) {
         mShown.collectionName = newName;
-        mFontArea->setTitle(QStringLiteral("Font Collection: ") + newName);
+        mHost->SetFontAreaCaption(QStringLiteral("Font Collection: ") + newName);
     }
 }
 
-void MainWindow::DeleteFontCollection()
+void LocationPanel::DeleteFontCollection()
 {
     if (!CollectionListCanChange())
         return;
-    const int row = mCollectionListBox->SelectedRowIndex();
+    const int row = mCollectionList->SelectedRowIndex();
     if (row < 0) {
         Utilities::ShowMessage(QStringLiteral("Please select a Font Collection."));
         return;
     }
     if (!Utilities::AskYesNo(QStringLiteral("Do you want to delete Font Collection: ") +
-                             Utilities::Isolated(mCollectionListBox->RowTextAt(row))))
+                             Utilities::Isolated(mCollectionList->RowTextAt(row))))
         return;
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    auto &library = Library();
     const qsizetype index = CollectionIndexOfRow(row);
     if (index < 0)
         return;
@@ -960,35 +1110,30 @@ QString MergeIntoCollection(library::FontLocations &library, const QString &name
         .arg(FontCount(added), Utilities::Isolated(name), QString::number(candidates.size() - added));
 }
 
-// Asks in the add-to-collection dialog which of the window's collections the
-// fonts go to, and remembers the choice for the next time; empty when
-// nothing is to be added.
-QString ChooseCollectionToAddTo(MainWindow &window)
+} // namespace
+
+QString LocationPanel::ChooseCollectionToAddTo()
 {
-    const framework::ListBox &list =
-        *framework::CheckNotNil(window.CollectionListBox(), "the collection list");
     QStringList names;
-    for (int row = 0; row < list.RowCount(); ++row)
-        names.append(list.RowTextAt(row));
+    for (int row = 0; row < mCollectionList->RowCount(); ++row)
+        names.append(mCollectionList->RowTextAt(row));
     QString name;
     try {
-        name = AddToCollectionWindow::ShowDialog(names, window.LastCollectionUsed(), &window);
+        name = AddToCollectionWindow::ShowDialog(names, mLastCollectionUsed, this);
     } catch (const framework::Exception &error) {
         // The new collection could not be made.
         Utilities::ShowStopMessage(error.Message());
         return QString();
     }
     if (!name.isEmpty())
-        window.SetLastCollectionUsed(name);
+        mLastCollectionUsed = name;
     return name;
 }
 
-} // namespace
-
-void MainWindow::AddFontsToCollection(const QString &name,
-                                      const QList<std::shared_ptr<library::FontFace>> &fonts)
+void LocationPanel::AddFontsToCollection(const QString &name,
+                                         const QList<std::shared_ptr<library::FontFace>> &fonts)
 {
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    auto &library = Library();
     QString result;
     QString failure;
     {
@@ -1000,20 +1145,20 @@ void MainWindow::AddFontsToCollection(const QString &name,
         }
     }
     if (!failure.isEmpty()) {
-        UpdateStatus(QStringLiteral("No font was added to the Font Collection \"%1\".").arg(name));
+        emit StatusMessage(QStringLiteral("No font was added to the Font Collection \"%1\".").arg(name));
         Utilities::ShowStopMessage(failure);
         return;
     }
-    UpdateStatus(result);
+    emit StatusMessage(result);
 }
 
-bool MainWindow::NewCollectionCanTakeFonts(const QString &name)
+bool LocationPanel::NewCollectionCanTakeFonts(const QString &name)
 {
     // The collection list must take the name, and its new list of fonts the
     // fonts: either refusal would make the question pointless.
     if (!CollectionListCanChange())
         return false;
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    auto &library = Library();
     try {
         const QString listPath = DataFilePath(kCollectionsFile);
         if (const QString problem = WriteProblem(listPath); !problem.isEmpty()) {
@@ -1031,62 +1176,60 @@ bool MainWindow::NewCollectionCanTakeFonts(const QString &name)
     return true;
 }
 
-void MainWindow::AddSelectedFontsToCollection()
+void LocationPanel::AddSelectedFontsToCollection()
 {
     // A load under way is changing the fonts that the selection points at.
-    if (Tasks()->IsRunning())
+    if (mHost->TaskRunning())
         return;
-    if (mFontArea->SelectedFonts().isEmpty()) {
+    if (mHost->SelectedFonts().isEmpty()) {
         Utilities::ShowMessage(QStringLiteral("There are no fonts selected."));
         return;
     }
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
-    const FontList candidates = FontsAt(library.AllFonts, mFontArea->SelectedFonts());
-    const QString name = ChooseCollectionToAddTo(*this);
+    auto &library = Library();
+    const FontList candidates = FontsAt(library.AllFonts, mHost->SelectedFonts());
+    const QString name = ChooseCollectionToAddTo();
     if (name.isEmpty())
         return;
     AddFontsToCollection(name, candidates);
 }
 
-void MainWindow::AddFontByIndexToCollection(qint64 index)
+void LocationPanel::AddFontToCollection(qint64 index)
 {
-    if (Tasks()->IsRunning())
+    if (mHost->TaskRunning())
         return;
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    auto &library = Library();
     if (index < 0 || index >= library.AllFonts.size() || !library.AllFonts.at(index))
         return;
     const FontList candidates{library.AllFonts.at(index)};
-    const QString name = ChooseCollectionToAddTo(*this);
+    const QString name = ChooseCollectionToAddTo();
     if (name.isEmpty())
         return;
     AddFontsToCollection(name, candidates);
 }
 
-void MainWindow::CollectionListBox_DropObjectOnRow(int, int, const QMimeData *item, Qt::DropAction, int row,
-                                                   int)
+void LocationPanel::DropOnCollectionRow(int row, const QMimeData *item)
 {
-    if (Tasks()->IsRunning())
+    if (mHost->TaskRunning())
         return;
     // A drop below the last row, or on an empty list, names no collection.
     const qsizetype index = CollectionIndexOfRow(row);
     if (index < 0)
         return;
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    auto &library = Library();
     // A drag from the font area carries its fonts (the whole selection when
     // a selected panel was dragged); any other drop adds the fonts selected
     // now.
     const FontList dragged = FontPanelContainer::DraggedFonts(item);
     AddFontsToCollection(library.FontCollections.at(index),
-                         !dragged.isEmpty() ? dragged
-                                            : FontsAt(library.AllFonts, mFontArea->SelectedFonts()));
+                         !dragged.isEmpty() ? dragged : FontsAt(library.AllFonts, mHost->SelectedFonts()));
 }
 
-void MainWindow::RemoveSelectedFontsFromCollection()
+void LocationPanel::RemoveSelectedFontsFromCollection()
 {
-    if (mFontArea->SelectedFonts().isEmpty() || Tasks()->IsRunning())
+    if (mHost->SelectedFonts().isEmpty() || mHost->TaskRunning())
         return;
-    const int row = mCollectionListBox->SelectedRowIndex();
-    const QString name = row < 0 ? QString() : mCollectionListBox->RowTextAt(row);
+    const int row = mCollectionList->SelectedRowIndex();
+    const QString name = row < 0 ? QString() : mCollectionList->RowTextAt(row);
     if (name.isEmpty()) {
         Utilities::ShowMessage(QStringLiteral("No Font Collection selected"));
         return;
@@ -1099,7 +1242,7 @@ void MainWindow::RemoveSelectedFontsFromCollection()
         return QStringLiteral("No font was removed from the Font Collection \"%1\".\n\n%2")
             .arg(Utilities::Isolated(name), error.Message());
     };
-    auto &library = *framework::CheckNotNil(mFontLocations, "the font library");
+    auto &library = Library();
     // A list that could not be changed is told before the question.
     try {
         ReadForChange(library, name, true);
@@ -1111,7 +1254,7 @@ void MainWindow::RemoveSelectedFontsFromCollection()
             QStringLiteral("Do you want to delete the selected fonts from Font Collection: ") + name))
         return;
 
-    const FontList removed = FontsAt(library.AllFonts, mFontArea->SelectedFonts());
+    const FontList removed = FontsAt(library.AllFonts, mHost->SelectedFonts());
     QString failure;
     {
         const WaitCursor wait;
@@ -1135,15 +1278,15 @@ void MainWindow::RemoveSelectedFontsFromCollection()
         return;
     }
     // Choosing the row again loads the collection as its file now stands.
-    mCollectionListBox->SetSelectedRowIndex(row);
+    mCollectionList->SetSelectedRowIndex(row);
 }
 
 // ---- Copying a collection to a folder -----------------------------------------------
 
-void MainWindow::CopyCollectionToFolder()
+void LocationPanel::CopyCollectionToFolder()
 {
     framework::FolderChooserRequest request;
-    request.parent = this;
+    request.parent = window();
     request.title = QStringLiteral("Destination Folder");
     request.actionCaption = QStringLiteral("Select");
     request.prompt = QStringLiteral("Select a folder to copy the Font Collection to.");
@@ -1159,8 +1302,7 @@ void MainWindow::CopyCollectionToFolder()
 
     // The files as they are now: the copy lets the event loop turn.
     QList<framework::FolderItem> files;
-    for (const std::shared_ptr<library::FontFace> &font :
-         framework::CheckNotNil(mFontLocations, "the font library")->AllFonts)
+    for (const std::shared_ptr<library::FontFace> &font : Library().AllFonts)
         files.append(font ? font->Path : framework::FolderItem());
 
     font_file_copy::Summary summary;
@@ -1168,7 +1310,7 @@ void MainWindow::CopyCollectionToFolder()
         const WaitCursor wait;
         // Shown only when the copy takes a while.
         QProgressDialog progress(QStringLiteral("Copying font files..."), QString(), 0, int(files.size()),
-                                 this);
+                                 window());
         progress.setObjectName(QStringLiteral("CopyProgress"));
         progress.setWindowTitle(QStringLiteral("Copy collection to folder"));
         progress.setCancelButton(nullptr);
@@ -1176,7 +1318,7 @@ void MainWindow::CopyCollectionToFolder()
         summary = font_file_copy::CopyFontFiles(
             files, folder, [&progress](qsizetype done) { progress.setValue(int(done)); });
     }
-    UpdateStatus(font_file_copy::StatusText(summary, folder));
+    emit StatusMessage(font_file_copy::StatusText(summary, folder));
     const QString text = font_file_copy::SummaryText(summary, folder);
     if (summary.failures.isEmpty())
         Utilities::ShowMessage(text);
