@@ -61,7 +61,7 @@ void MainMenuBar::FileMenu()
         {"FileNewFontCollection", "New Font &Collection", Entry::Item, true},
         {"FileEdit", "&Edit", Entry::Item, false},
         {"FileDelete", "&Delete", Entry::Item, false},
-        {"UntitledSeparator", "-", Entry::Separator, true},
+        {"FileQuitSeparator", "-", Entry::Separator, true},
         {"FileQuit", "E&xit", Entry::QuitItem, true},
     };
     BuildMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"), entries);
@@ -74,7 +74,7 @@ void MainMenuBar::FontMenu()
         {"FontAddToCollection", "A&dd to collection", Entry::Item, false},
         {"FontRemoveFromCollection", "&Remove from collection", Entry::Item, false},
         {"CopyFromCollection", "&Copy collection to folder", Entry::Item, false},
-        {"UntitledSeparator3", "-", Entry::Separator, true},
+        {"FontActivationSeparator", "-", Entry::Separator, true},
         {"FontActivate", "&Activate", Entry::Item, false},
         {"FontDeactivate", "&Deactivate", Entry::Item, false},
     };
@@ -86,11 +86,11 @@ void MainMenuBar::ViewMenu()
     static constexpr Entry entries[] = {
         // The one item with an index; its command does not read it.
         {"ViewHideFontLocations", "&Hide Font Locations", Entry::Item, true, 1},
-        {"UntitledSeparator0", "-", Entry::Separator, true},
+        {"ViewLocationsSeparator", "-", Entry::Separator, true},
         {"ViewBoxView", "&Box View", Entry::Item, true},
         {"ViewLineView", "&Line View", Entry::Item, true},
         {"ViewColumnView", "&Column View", Entry::Item, true},
-        {"UntitledSeparator1", "-", Entry::Separator, true},
+        {"ViewPreviewSeparator", "-", Entry::Separator, true},
         {"ViewFontPreview", "&Font Preview", Entry::Item, true},
     };
     BuildMenu(QStringLiteral("ViewMenu"), QStringLiteral("&View"), entries);
@@ -100,7 +100,7 @@ void MainMenuBar::HelpMenu()
 {
     static constexpr Entry entries[] = {
         {"HelpHelp", "&Help", Entry::Item, true},
-        {"UntitledSeparator2", "-", Entry::Separator, true},
+        {"HelpAboutSeparator", "-", Entry::Separator, true},
         {"HelpAboutTyporama", "&About Typorama", Entry::Item, true},
     };
     BuildMenu(QStringLiteral("HelpMenu"), QStringLiteral("&Help"), entries);

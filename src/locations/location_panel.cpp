@@ -290,7 +290,7 @@ LocationPanel::LocationPanel(std::unique_ptr<LocationPanelHost> host, QWidget *p
     // The object name is the one the window's Tab order test knows the
     // button by.
     mInstalledFontsButton = new QPushButton(QStringLiteral("Installed Fonts"));
-    mInstalledFontsButton->setObjectName(QStringLiteral("WindowsFontsButton"));
+    mInstalledFontsButton->setObjectName(QStringLiteral("InstalledFontsButton"));
     mInstalledFontsButton->setToolTip(QStringLiteral("Show the fonts installed on this computer"));
     mInstalledFontsButton->setAutoDefault(false);
     mInstalledFontsButton->setDefault(false);

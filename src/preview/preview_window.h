@@ -14,7 +14,7 @@ class PopupMenu;
 
 namespace preview {
 class BevelButton;
-class Label;
+class ElidingLabel;
 class TextArea;
 } // namespace preview
 
@@ -68,8 +68,8 @@ public:
     framework::PopupMenu *PlayDelayPopup() const { return mPlayDelayPopup; }
     preview::BevelButton *NextButton() const { return mNextButton; }
     preview::BevelButton *PrevButton() const { return mPrevButton; }
-    preview::Label *FontInformationLabel() const { return mFontInformationLabel; }
-    preview::Label *FontFileLabel() const { return mFontFileLabel; }
+    preview::ElidingLabel *FontInformationLabel() const { return mFontInformationLabel; }
+    preview::ElidingLabel *FontFileLabel() const { return mFontFileLabel; }
     QCheckBox *BoldCheckBox() const { return mBoldCheckBox; }
     QCheckBox *ItalicCheckBox() const { return mItalicCheckBox; }
     QCheckBox *UnderlineCheckBox() const { return mUnderlineCheckBox; }
@@ -151,8 +151,8 @@ private:
     framework::PopupMenu *mPlayDelayPopup = nullptr;
     preview::BevelButton *mNextButton = nullptr;
     preview::BevelButton *mPrevButton = nullptr;
-    preview::Label *mFontInformationLabel = nullptr;
-    preview::Label *mFontFileLabel = nullptr;
+    preview::ElidingLabel *mFontInformationLabel = nullptr;
+    preview::ElidingLabel *mFontFileLabel = nullptr;
     QCheckBox *mBoldCheckBox = nullptr;
     QCheckBox *mItalicCheckBox = nullptr;
     QCheckBox *mUnderlineCheckBox = nullptr;

@@ -225,18 +225,18 @@ void BevelButton::paintEvent(QPaintEvent *event)
 
 // ---- Label ---------------------------------------------------------------------------
 
-Label::Label(QWidget *parent) : QLabel(parent)
+ElidingLabel::ElidingLabel(QWidget *parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
 }
 
-QSize Label::minimumSizeHint() const
+QSize ElidingLabel::minimumSizeHint() const
 {
     return {0, 0};
 }
 
-void Label::paintEvent(QPaintEvent *)
+void ElidingLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setFont(font());
@@ -298,10 +298,10 @@ QCheckBox *MakeStyleCheckBox(QWidget *window, const char *name, const QString &c
 
 // The two labels under the text area. Their sizes are pixel sizes, so that
 // each line fits the label's design height at any screen density.
-preview::Label *MakeLabel(QWidget *window, const char *name, const QString &text, const QColor &color,
-                          int pixelSize, bool bold, const QRect &design)
+preview::ElidingLabel *MakeLabel(QWidget *window, const char *name, const QString &text, const QColor &color,
+                                 int pixelSize, bool bold, const QRect &design)
 {
-    auto *label = new preview::Label;
+    auto *label = new preview::ElidingLabel;
     label->setObjectName(QString::fromLatin1(name));
     QPalette colors = label->palette();
     colors.setColor(QPalette::WindowText, color);

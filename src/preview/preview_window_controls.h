@@ -112,12 +112,12 @@ private:
 
 // A one-line label whose text, when wider than the label, is drawn cut with
 // "…" at its end; text() keeps the whole text.
-class Label : public QLabel
+class ElidingLabel : public QLabel
 {
     Q_OBJECT
 
 public:
-    explicit Label(QWidget *parent = nullptr);
+    explicit ElidingLabel(QWidget *parent = nullptr);
 
     QSize minimumSizeHint() const override;
 

@@ -73,26 +73,26 @@ private slots:
             {"FileMenu", 2, "FileNewFontCollection", "New Font &Collection", "item", true, 0},
             {"FileMenu", 3, "FileEdit", "&Edit", "item", false, 0},
             {"FileMenu", 4, "FileDelete", "&Delete", "item", false, 0},
-            {"FileMenu", 5, "UntitledSeparator", "-", "separator", true, 0},
+            {"FileMenu", 5, "FileQuitSeparator", "-", "separator", true, 0},
             {"FileMenu", 6, "FileQuit", "E&xit", "quit", true, 0},
             {"FontMenu", 2, "FontMenu", "F&ont", "menu", true, 0},
             {"FontMenu", 1, "FontAddToCollection", "A&dd to collection", "item", false, 0},
             {"FontMenu", 2, "FontRemoveFromCollection", "&Remove from collection", "item", false, 0},
             {"FontMenu", 3, "CopyFromCollection", "&Copy collection to folder", "item", false, 0},
-            {"FontMenu", 4, "UntitledSeparator3", "-", "separator", true, 0},
+            {"FontMenu", 4, "FontActivationSeparator", "-", "separator", true, 0},
             {"FontMenu", 5, "FontActivate", "&Activate", "item", false, 0},
             {"FontMenu", 6, "FontDeactivate", "&Deactivate", "item", false, 0},
             {"ViewMenu", 3, "ViewMenu", "&View", "menu", true, 0},
             {"ViewMenu", 1, "ViewHideFontLocations", "&Hide Font Locations", "item", true, 1},
-            {"ViewMenu", 2, "UntitledSeparator0", "-", "separator", true, 0},
+            {"ViewMenu", 2, "ViewLocationsSeparator", "-", "separator", true, 0},
             {"ViewMenu", 3, "ViewBoxView", "&Box View", "item", true, 0},
             {"ViewMenu", 4, "ViewLineView", "&Line View", "item", true, 0},
             {"ViewMenu", 5, "ViewColumnView", "&Column View", "item", true, 0},
-            {"ViewMenu", 6, "UntitledSeparator1", "-", "separator", true, 0},
+            {"ViewMenu", 6, "ViewPreviewSeparator", "-", "separator", true, 0},
             {"ViewMenu", 7, "ViewFontPreview", "&Font Preview", "item", true, 0},
             {"HelpMenu", 4, "HelpMenu", "&Help", "menu", true, 0},
             {"HelpMenu", 1, "HelpHelp", "&Help", "item", true, 0},
-            {"HelpMenu", 2, "UntitledSeparator2", "-", "separator", true, 0},
+            {"HelpMenu", 2, "HelpAboutSeparator", "-", "separator", true, 0},
             {"HelpMenu", 3, "HelpAboutTyporama", "&About Typorama", "item", true, 0},
         };
         for (const Row &row : rows) {
@@ -188,7 +188,7 @@ private slots:
         QVERIFY(!bar.Menu(QStringLiteral("filemenu")));
         // An item is no menu.
         QVERIFY(!bar.Menu(QStringLiteral("FileEdit")));
-        QVERIFY(!bar.Menu(QStringLiteral("UntitledSeparator")));
+        QVERIFY(!bar.Menu(QStringLiteral("FileQuitSeparator")));
     }
 
     void instanceIsMadeOnceAndKeptUntilItsWindowGoes()

@@ -301,7 +301,7 @@ private slots:
         QTest::addColumn<QString>("choice");
         QTest::newRow("folder row") << "folder";
         QTest::newRow("collection row") << "collection";
-        QTest::newRow("Windows Fonts") << "windows";
+        QTest::newRow("Installed Fonts") << "installed";
     }
 
     void aChoiceWhileALoadRunsIsIgnored()
@@ -785,7 +785,7 @@ private slots:
                                                          << "Please select a Font Folder." << true;
         QTest::newRow("collections page, folder chosen") << 1 << "folder"
                                                          << "Please select a Font Collection." << true;
-        QTest::newRow("collections page, after Windows Fonts") << 1 << "windows"
+        QTest::newRow("collections page, after Installed Fonts") << 1 << "installed"
                                                                << "Please select a Font Collection." << false;
     }
 
@@ -802,7 +802,7 @@ private slots:
             ClickRow(Collections(), 0);
         else if (chosen == QLatin1String("folder"))
             ClickRow(Folders(), 0);
-        else if (chosen == QLatin1String("windows"))
+        else if (chosen == QLatin1String("installed"))
             QTest::mouseClick(mWindow->Locations()->InstalledFontsButton(), Qt::LeftButton);
         WaitForTheLoadToEnd();
         ShowPage(page);

@@ -305,7 +305,7 @@ private slots:
         const QStringList expected = {"LocationBox",
                                       "qt_tabwidget_tabbar",
                                       "FontFolderListBox",
-                                      "WindowsFontsButton",
+                                      "InstalledFontsButton",
                                       "FontBox",
                                       "FontCanvas",
                                       "PreviewBoxSizePopupMenu",
@@ -477,7 +477,7 @@ private slots:
         const QList<QAction *> fontEntries = window.Commands()->FontMenu()->actions();
         QCOMPARE(fontEntries.size(), 6);
         QVERIFY(fontEntries.at(3)->isSeparator());
-        QCOMPARE(fontEntries.at(3)->objectName(), QStringLiteral("UntitledSeparator3"));
+        QCOMPARE(fontEntries.at(3)->objectName(), QStringLiteral("FontActivationSeparator"));
     }
 
     // Pictures of the window at three sizes, for a look by eye: set
