@@ -86,14 +86,19 @@ FT_Library TheLibrary()
 // The largest file taken for a font: the largest fonts shipped (complete CJK
 // collections) are a few tens of megabytes.
 constexpr qint64 kLargestFontFile = qint64(256) * 1024 * 1024;
+// The largest file read whole into memory when its face is opened; a larger
+// one is read a table and a glyph at a time. Most font files are smaller
+// than 1 MB.
+constexpr qint64 kLargestFileReadWhole = qint64(2) * 1024 * 1024;
 // The smallest font file holds a table directory and a few tables.
 constexpr qint64 kSmallestFontFile = 64;
 // What the cache may hold: FreeType's tables, HarfBuzz's tables and the
 // outlines together. A page's faces are held by its panels whatever the
 // budget; the rest keeps the last pages shown.
 constexpr qint64 kCacheBudget = qint64(16) * 1024 * 1024;
-// The most faces kept: each holds its file open, and the descriptors a
-// process may hold are commonly limited to 1,024.
+// The most faces kept: a face of a file too large to read whole holds the
+// file open, and the descriptors a process may hold are commonly limited to
+// 1,024.
 constexpr qsizetype kMostCachedFaces = 256;
 // HarfBuzz's own tables of a face, which its allocator does not report.
 constexpr qint64 kShaperBytes = 24 * 1024;
@@ -269,7 +274,10 @@ constexpr int kLargestBitmap = 1024;
 class SampleFace
 {
 public:
-    SampleFace(FT_Face face, std::unique_ptr<FileStream> file) : mFace(face), mFile(std::move(file))
+    // A face read from `file` as FreeType needs it, or from `bytes`, the
+    // whole file read into memory.
+    SampleFace(FT_Face face, std::unique_ptr<FileStream> file, QByteArray bytes)
+        : mFace(face), mFile(std::move(file)), mBytes(std::move(bytes))
     {
         unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
         ascender = face->ascender;
@@ -286,14 +294,27 @@ public:
         isItalic = face->style_flags & FT_STYLE_FLAG_ITALIC;
         faceCount = int(std::clamp<FT_Long>(face->num_faces, 1, kMostFaces + 1));
 
-        // HarfBuzz is handed the face's tables one at a time, read through
-        // FreeType's stream into memory of its own, so it holds no map of the
-        // file either. Its own font functions read advances and the cmap from
-        // those tables; a glyph's extents and contour points come from
-        // FreeType, for which HarfBuzz would otherwise read the glyph data.
-        hb_face_t *shaperFace = hb_face_create_for_tables(
-            [](hb_face_t *, hb_tag_t tag, void *user) { return static_cast<SampleFace *>(user)->Table(tag); },
-            this, nullptr);
+        // A file read whole is shared with HarfBuzz as it is: it takes the
+        // tables it needs from those bytes without copying them. Of a file
+        // too large to read whole, HarfBuzz is handed the tables one at a
+        // time, read through FreeType's stream into memory of its own, so it
+        // holds no map of the file either. Its own font functions read
+        // advances and the cmap from those tables; a glyph's extents and
+        // contour points come from FreeType, for which HarfBuzz would
+        // otherwise read the glyph data.
+        hb_face_t *shaperFace = nullptr;
+        if (!mBytes.isEmpty()) {
+            hb_blob_t *file = hb_blob_create(mBytes.constData(), unsigned(mBytes.size()),
+                                             HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+            shaperFace = hb_face_create(file, unsigned(face->face_index & 0xFFFF));
+            hb_blob_destroy(file);
+        } else {
+            shaperFace = hb_face_create_for_tables(
+                [](hb_face_t *, hb_tag_t tag, void *user) {
+                    return static_cast<SampleFace *>(user)->Table(tag);
+                },
+                this, nullptr);
+        }
         hb_face_set_upem(shaperFace, unsigned(unitsPerEm));
         hb_face_set_glyph_count(shaperFace, unsigned(face->num_glyphs));
         hb_font_t *tables = hb_font_create(shaperFace);
@@ -495,7 +516,10 @@ public:
 
     QString StyleName() const { return QString::fromUtf8(mFace->style_name ? mFace->style_name : ""); }
 
-    qint64 Bytes() const { return mFaceBytes + mTableBytes + kShaperBytes + mOutlineBytes + mMappedBytes; }
+    qint64 Bytes() const
+    {
+        return mFaceBytes + qint64(mBytes.size()) + mTableBytes + kShaperBytes + mOutlineBytes + mMappedBytes;
+    }
 
     // The characters the character map maps, in order, read once.
     const std::vector<char32_t> &Mapped()
@@ -624,6 +648,7 @@ private:
 
     FT_Face mFace;
     std::unique_ptr<FileStream> mFile; // read by mFace, closed by FT_Done_Face
+    QByteArray mBytes;                 // the whole file, when read whole
     hb_font_t *mFont = nullptr;
     std::map<hb_tag_t, hb_blob_t *> mTables;
     qint64 mTableBytes = 0;
@@ -688,29 +713,58 @@ void Trim(FaceCache &cache)
     }
 }
 
-SampleFacePointer Open(const QString &path, int index)
+// Opens the face `index` of the file at `path`; `identity` is set to what
+// the file was when opened (size -1 when it could not be).
+SampleFacePointer Open(const QString &path, int index, FileIdentity &identity)
 {
+    identity = {};
     FT_Library library = TheLibrary();
     if (!library)
         return nullptr;
     auto file = std::make_unique<FileStream>();
     file->descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     struct stat status;
-    if (file->descriptor < 0 || ::fstat(file->descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    if (file->descriptor < 0 || ::fstat(file->descriptor, &status) != 0) {
+        identity = IdentityOf(path);
         return nullptr;
+    }
+    identity = IdentityOf(status);
+    if (!S_ISREG(status.st_mode))
+        return nullptr;
+    const qint64 size = qint64(status.st_size);
+    // A file of a usual size is read whole, in one read, and closed: its
+    // face reads nothing more from the disk, and a file written over while
+    // shown cannot change what it draws. A larger one (a CJK font of tens of
+    // megabytes) is read as FreeType asks, a table or a glyph at a time.
+    QByteArray bytes;
     QByteArray head(4, '\0');
-    if (::pread(file->descriptor, head.data(), size_t(head.size()), 0) != head.size() ||
-        !IsFontFileStart(head, qint64(status.st_size)))
+    if (size >= kSmallestFontFile && size <= kLargestFileReadWhole) {
+        bytes.resize(size);
+        if (ReadAt(file->descriptor, bytes.data(), size, 0) != size)
+            return nullptr;
+        file->Close();
+        head = bytes.left(4);
+    } else if (::pread(file->descriptor, head.data(), size_t(head.size()), 0) != head.size()) {
         return nullptr;
-    // FreeType sees the file as long as it is now, whatever it becomes.
-    FT_Stream stream = &file->stream;
-    stream->size = (unsigned long)status.st_size;
-    stream->descriptor.pointer = file.get();
-    stream->read = FileStream::Read;
-    stream->close = FileStream::CloseStream;
+    }
+    if (!IsFontFileStart(head, size))
+        return nullptr;
     FT_Open_Args arguments{};
-    arguments.flags = FT_OPEN_STREAM;
-    arguments.stream = stream;
+    if (!bytes.isEmpty()) {
+        arguments.flags = FT_OPEN_MEMORY;
+        arguments.memory_base = reinterpret_cast<const FT_Byte *>(bytes.constData());
+        arguments.memory_size = FT_Long(bytes.size());
+        file.reset();
+    } else {
+        // FreeType sees the file as long as it is now, whatever it becomes.
+        FT_Stream stream = &file->stream;
+        stream->size = (unsigned long)status.st_size;
+        stream->descriptor.pointer = file.get();
+        stream->read = FileStream::Read;
+        stream->close = FileStream::CloseStream;
+        arguments.flags = FT_OPEN_STREAM;
+        arguments.stream = stream;
+    }
     const qint64 before = gFreeTypeBytes;
     FT_Face face = nullptr;
     // FreeType reads only the tables it needs, and a glyph when it is drawn.
@@ -723,10 +777,10 @@ SampleFacePointer Open(const QString &path, int index)
         FT_Done_Face(face);
         return nullptr;
     }
-    auto made = std::make_shared<SampleFace>(face, std::move(file));
+    auto made = std::make_shared<SampleFace>(face, std::move(file), std::move(bytes));
     made->mFaceBytes = gFreeTypeBytes - before;
     made->mPath = path;
-    made->mIdentity = IdentityOf(status);
+    made->mIdentity = identity;
     return made;
 }
 
@@ -797,8 +851,8 @@ SampleFacePointer OpenSampleFace(const QString &path, int index)
             return nullptr;
         cache.unreadable.erase(failed);
     }
-    const FileIdentity identity = IdentityOf(path);
-    SampleFacePointer face = Open(path, index);
+    FileIdentity identity;
+    SampleFacePointer face = Open(path, index, identity);
     if (!face) {
         cache.unreadable.insert(key, identity);
         return nullptr;

@@ -119,9 +119,14 @@ private slots:
     {
         // No time at all: every slice, the fill's included, draws one sample.
         display::PageSamples::SetFrameBudget(std::chrono::nanoseconds(0));
+        display::PageSamples::SetPanelsDrawnWhole(0);
     }
 
-    void cleanup() { display::PageSamples::SetFrameBudget(display::PageSamples::kFrameBudget); }
+    void cleanup()
+    {
+        display::PageSamples::SetFrameBudget(display::PageSamples::kFrameBudget);
+        display::PageSamples::SetPanelsDrawnWhole(display::PageSamples::kPanelsDrawnWhole);
+    }
 
     void theBudgetIsLessThanAFrame()
     {
