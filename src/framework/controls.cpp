@@ -173,7 +173,9 @@ void PopupMenu::paintEvent(QPaintEvent *event)
 Canvas::Canvas(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Its paint fills all of it: what lies behind (the frame round it) need
+    // not be painted again when it changes.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
 QString Canvas::KeyText(const QKeyEvent *event)
