@@ -26,8 +26,10 @@
 #include <fcntl.h>
 #include <hb.h>
 #include <map>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace display {
@@ -199,6 +201,47 @@ struct FileStream
     }
 };
 
+// A font file's bytes read whole, in pages of their own rather than from
+// the heap: a face's file comes and goes with the face, and pages given
+// back when it goes leave no holes in the heap behind them.
+class FileBytes
+{
+public:
+    FileBytes() = default;
+    explicit FileBytes(qint64 size)
+    {
+        void *pages =
+            ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages != MAP_FAILED) {
+            mData = static_cast<char *>(pages);
+            mSize = size;
+        }
+    }
+    FileBytes(FileBytes &&other) noexcept
+        : mData(std::exchange(other.mData, nullptr)), mSize(std::exchange(other.mSize, 0))
+    {}
+    FileBytes &operator=(FileBytes &&other) noexcept
+    {
+        std::swap(mData, other.mData);
+        std::swap(mSize, other.mSize);
+        return *this;
+    }
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+    ~FileBytes()
+    {
+        if (mData)
+            ::munmap(mData, size_t(mSize));
+    }
+    char *Data() const { return mData; }
+    qint64 Size() const { return mSize; }
+    bool IsEmpty() const { return mSize == 0; }
+
+private:
+    char *mData = nullptr;
+    qint64 mSize = 0;
+};
+
 // The tables HarfBuzz is never given: the glyph data, which can be most of
 // the file and which shaping does not need (the extents and contour points it
 // may ask for come from FreeType, a glyph at a time), and the whole file.
@@ -276,7 +319,7 @@ class SampleFace
 public:
     // A face read from `file` as FreeType needs it, or from `bytes`, the
     // whole file read into memory.
-    SampleFace(FT_Face face, std::unique_ptr<FileStream> file, QByteArray bytes)
+    SampleFace(FT_Face face, std::unique_ptr<FileStream> file, FileBytes bytes)
         : mFace(face), mFile(std::move(file)), mBytes(std::move(bytes))
     {
         unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
@@ -303,9 +346,9 @@ public:
         // contour points come from FreeType, for which HarfBuzz would
         // otherwise read the glyph data.
         hb_face_t *shaperFace = nullptr;
-        if (!mBytes.isEmpty()) {
-            hb_blob_t *file = hb_blob_create(mBytes.constData(), unsigned(mBytes.size()),
-                                             HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        if (!mBytes.IsEmpty()) {
+            hb_blob_t *file = hb_blob_create(mBytes.Data(), unsigned(mBytes.Size()), HB_MEMORY_MODE_READONLY,
+                                             nullptr, nullptr);
             shaperFace = hb_face_create(file, unsigned(face->face_index & 0xFFFF));
             hb_blob_destroy(file);
         } else {
@@ -518,7 +561,7 @@ public:
 
     qint64 Bytes() const
     {
-        return mFaceBytes + qint64(mBytes.size()) + mTableBytes + kShaperBytes + mOutlineBytes + mMappedBytes;
+        return mFaceBytes + mBytes.Size() + mTableBytes + kShaperBytes + mOutlineBytes + mMappedBytes;
     }
 
     // The characters the character map maps, in order, read once.
@@ -648,7 +691,7 @@ private:
 
     FT_Face mFace;
     std::unique_ptr<FileStream> mFile; // read by mFace, closed by FT_Done_Face
-    QByteArray mBytes;                 // the whole file, when read whole
+    FileBytes mBytes;                  // the whole file, when read whole
     hb_font_t *mFont = nullptr;
     std::map<hb_tag_t, hb_blob_t *> mTables;
     qint64 mTableBytes = 0;
@@ -736,24 +779,24 @@ SampleFacePointer Open(const QString &path, int index, FileIdentity &identity)
     // face reads nothing more from the disk, and a file written over while
     // shown cannot change what it draws. A larger one (a CJK font of tens of
     // megabytes) is read as FreeType asks, a table or a glyph at a time.
-    QByteArray bytes;
+    FileBytes bytes;
     QByteArray head(4, '\0');
     if (size >= kSmallestFontFile && size <= kLargestFileReadWhole) {
-        bytes.resize(size);
-        if (ReadAt(file->descriptor, bytes.data(), size, 0) != size)
+        bytes = FileBytes(size);
+        if (bytes.IsEmpty() || ReadAt(file->descriptor, bytes.Data(), size, 0) != size)
             return nullptr;
         file->Close();
-        head = bytes.left(4);
+        head = QByteArray(bytes.Data(), 4);
     } else if (::pread(file->descriptor, head.data(), size_t(head.size()), 0) != head.size()) {
         return nullptr;
     }
     if (!IsFontFileStart(head, size))
         return nullptr;
     FT_Open_Args arguments{};
-    if (!bytes.isEmpty()) {
+    if (!bytes.IsEmpty()) {
         arguments.flags = FT_OPEN_MEMORY;
-        arguments.memory_base = reinterpret_cast<const FT_Byte *>(bytes.constData());
-        arguments.memory_size = FT_Long(bytes.size());
+        arguments.memory_base = reinterpret_cast<const FT_Byte *>(bytes.Data());
+        arguments.memory_size = FT_Long(bytes.Size());
         file.reset();
     } else {
         // FreeType sees the file as long as it is now, whatever it becomes.
