@@ -210,8 +210,8 @@ public:
     FileBytes() = default;
     explicit FileBytes(qint64 size)
     {
-        void *pages =
-            ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void *pages = ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (pages != MAP_FAILED) {
             mData = static_cast<char *>(pages);
             mSize = size;
