@@ -177,11 +177,11 @@ QStringList SourceFonts(const QString &source)
 }
 
 // Makes `count` distinct font files in `folder` from the fonts under
-// `source`, named "<n>-<file name>" so that their names sort in the shuffled
-// order; a folder made before for as many files is taken as it is.
+// `source`, named "<n>-<file name>" so that their names sort in the order
+// made; a folder made before for as many files is taken as it is.
 bool MakeDistinctFonts(const QString &source, const QString &folder, int count)
 {
-    const QString marker = QDir(folder).filePath(QStringLiteral(".made-%1").arg(count));
+    const QString marker = QDir(folder).filePath(QStringLiteral(".made-mixed-%1").arg(count));
     if (QFileInfo::exists(marker))
         return true;
     const QStringList sources = SourceFonts(source);
@@ -189,8 +189,12 @@ bool MakeDistinctFonts(const QString &source, const QString &folder, int count)
         return false;
     QDir().mkpath(folder);
     QHash<QString, QByteArray> bytes;
+    // Each source once, then sources picked at random: any run of pages
+    // after the first holds the same mix of fonts as any other, so that
+    // early and late pages compare the program rather than the fonts.
+    std::mt19937 pick(34);
     for (int i = 0; i < count; ++i) {
-        const QString &from = sources.at(i % sources.size());
+        const QString &from = sources.at(i < sources.size() ? i : int(pick() % quint32(sources.size())));
         if (!bytes.contains(from)) {
             QFile file(from);
             if (!file.open(QIODevice::ReadOnly))
