@@ -201,6 +201,79 @@ struct FileStream
     }
 };
 
+// Blocks of pages that faces gone have given back, kept for the next files
+// read: taking one costs nothing, where new pages are cleared by the system
+// before the file is read into them. Bounded in bytes and in number. Main
+// thread only. Nothing in it needs destroying, so that a face released
+// while the program ends can still give its pages back.
+class SparePages
+{
+public:
+    static SparePages &Instance()
+    {
+        static SparePages spare;
+        return spare;
+    }
+
+    struct Block
+    {
+        char *data = nullptr;
+        qint64 capacity = 0;
+    };
+
+    // A block of at least `size` bytes: a spare one not much larger, or new
+    // pages; null data when the system has none.
+    Block Take(qint64 size)
+    {
+        const qint64 capacity = (size + kGrain - 1) / kGrain * kGrain;
+        int best = -1;
+        for (int i = 0; i < mCount; ++i) {
+            const qint64 spare = mBlocks[i].capacity;
+            if (spare >= capacity && spare <= 2 * capacity && (best < 0 || spare < mBlocks[best].capacity))
+                best = i;
+        }
+        if (best >= 0) {
+            const Block taken = mBlocks[best];
+            mBytes -= taken.capacity;
+            std::copy(mBlocks + best + 1, mBlocks + mCount, mBlocks + best);
+            --mCount;
+            return taken;
+        }
+        void *pages = ::mmap(nullptr, size_t(capacity), PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (pages == MAP_FAILED)
+            return {};
+        return {static_cast<char *>(pages), capacity};
+    }
+
+    // Keeps `block` for a file to come, giving back to the system the
+    // blocks kept longest when that would keep too much.
+    void Give(const Block &block)
+    {
+        if (block.capacity > kMostBytes) {
+            ::munmap(block.data, size_t(block.capacity));
+            return;
+        }
+        while (mCount > 0 && (mCount == kMostBlocks || mBytes + block.capacity > kMostBytes)) {
+            ::munmap(mBlocks[0].data, size_t(mBlocks[0].capacity));
+            mBytes -= mBlocks[0].capacity;
+            std::copy(mBlocks + 1, mBlocks + mCount, mBlocks);
+            --mCount;
+        }
+        mBlocks[mCount++] = block;
+        mBytes += block.capacity;
+    }
+
+private:
+    static constexpr qint64 kGrain = 64 * 1024;
+    // About a page's worth of usual font files.
+    static constexpr qint64 kMostBytes = qint64(2) * 1024 * 1024;
+    static constexpr int kMostBlocks = 32;
+    Block mBlocks[kMostBlocks];
+    int mCount = 0;
+    qint64 mBytes = 0;
+};
+
 // A font file's bytes read whole, in pages of their own rather than from
 // the heap: a face's file comes and goes with the face, and pages given
 // back when it goes leave no holes in the heap behind them.
@@ -208,21 +281,17 @@ class FileBytes
 {
 public:
     FileBytes() = default;
-    explicit FileBytes(qint64 size)
+    explicit FileBytes(qint64 size) : mBlock(SparePages::Instance().Take(size))
     {
-        void *pages = ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE,
-                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (pages != MAP_FAILED) {
-            mData = static_cast<char *>(pages);
+        if (mBlock.data)
             mSize = size;
-        }
     }
     FileBytes(FileBytes &&other) noexcept
-        : mData(std::exchange(other.mData, nullptr)), mSize(std::exchange(other.mSize, 0))
+        : mBlock(std::exchange(other.mBlock, {})), mSize(std::exchange(other.mSize, 0))
     {}
     FileBytes &operator=(FileBytes &&other) noexcept
     {
-        std::swap(mData, other.mData);
+        std::swap(mBlock, other.mBlock);
         std::swap(mSize, other.mSize);
         return *this;
     }
@@ -230,15 +299,17 @@ public:
     FileBytes &operator=(const FileBytes &) = delete;
     ~FileBytes()
     {
-        if (mData)
-            ::munmap(mData, size_t(mSize));
+        if (mBlock.data)
+            SparePages::Instance().Give(mBlock);
     }
-    char *Data() const { return mData; }
+    char *Data() const { return mBlock.data; }
     qint64 Size() const { return mSize; }
+    // The bytes its pages take, which may be more than the file's.
+    qint64 Capacity() const { return mBlock.capacity; }
     bool IsEmpty() const { return mSize == 0; }
 
 private:
-    char *mData = nullptr;
+    SparePages::Block mBlock;
     qint64 mSize = 0;
 };
 
@@ -561,7 +632,7 @@ public:
 
     qint64 Bytes() const
     {
-        return mFaceBytes + mBytes.Size() + mTableBytes + kShaperBytes + mOutlineBytes + mMappedBytes;
+        return mFaceBytes + mBytes.Capacity() + mTableBytes + kShaperBytes + mOutlineBytes + mMappedBytes;
     }
 
     // The characters the character map maps, in order, read once.
