@@ -17,7 +17,9 @@ constexpr int kNotch = 120;
 FontCanvas::FontCanvas(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Its paint fills all of it: what lies behind (the frame round it) need
+    // not be painted again when it changes.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
 void FontCanvas::keyPressEvent(QKeyEvent *event)

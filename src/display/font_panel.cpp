@@ -293,6 +293,7 @@ QRect FontPanelContainer::FontNumberLabelRect() const
 
 void FontPanelContainer::SampleChanged()
 {
+    mSampleKeyMade = false;
     update();
 }
 
@@ -339,8 +340,11 @@ void FontPanelContainer::LayOutSample()
                    TagsRect().translated(-area.topLeft()));
 }
 
-QString FontPanelContainer::SampleKey() const
+const QString &FontPanelContainer::SampleKey() const
 {
+    const qreal ratio = devicePixelRatioF();
+    if (mSampleKeyMade && mSampleKeySize == size() && mSampleKeyRatio == ratio)
+        return mSampleKey;
     const QRect sampleArea = FontPreviewLabelRect();
     const QRect tags = TagsRect();
     // The numbers first: QString::arg() would take a "%4" typed in the text
@@ -357,9 +361,13 @@ QString FontPanelContainer::SampleKey() const
                                  .arg(tags.y() - sampleArea.y())
                                  .arg(tags.width())
                                  .arg(tags.height())
-                                 .arg(devicePixelRatioF());
+                                 .arg(ratio);
     const QChar separator(0x1f);
-    return mSampleFontKey + separator + mSampleFileStamp + separator + measures + separator + mText;
+    mSampleKey = mSampleFontKey + separator + mSampleFileStamp + separator + measures + separator + mText;
+    mSampleKeyMade = true;
+    mSampleKeySize = size();
+    mSampleKeyRatio = ratio;
+    return mSampleKey;
 }
 
 bool FontPanelContainer::SampleIsPrepared() const
@@ -462,10 +470,30 @@ QStringList FontPanelContainer::SampleLineTexts() const
     return mSample.LineTexts();
 }
 
+int FontPanelContainer::TagTextWidth(const QString &text) const
+{
+    if (text.isEmpty())
+        return 0;
+    // Two texts are measured: the number and the type.
+    if (mNumberWidth >= 0 && text == mMeasuredNumber)
+        return mNumberWidth;
+    if (mTypeWidth >= 0 && text == mMeasuredType)
+        return mTypeWidth;
+    const int width = QFontMetrics(font()).horizontalAdvance(text);
+    if (text == mTypeText) {
+        mMeasuredType = text;
+        mTypeWidth = width;
+    } else {
+        mMeasuredNumber = text;
+        mNumberWidth = width;
+    }
+    return width;
+}
+
 QRect FontPanelContainer::TagPatch(const QRect &rect, const QString &text) const
 {
     // A number wider than its label grows to the left rather than being cut.
-    const int textWidth = text.isEmpty() ? 0 : QFontMetrics(font()).horizontalAdvance(text);
+    const int textWidth = TagTextWidth(text);
     const int width = qMax(rect.width(), textWidth);
     return QRect(rect.right() + 1 - width, rect.top(), width, rect.height());
 }
@@ -542,6 +570,18 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
     // The number and the type tag, in the corner that the sample leaves them.
     PaintTag(painter, FontTypeLabelRect(), mTypeText);
     PaintTag(painter, FontNumberLabelRect(), mNumberText);
+}
+
+void FontPanelContainer::changeEvent(QEvent *event)
+{
+    // The tags are measured in the panel's font, and the sample leaves
+    // them their corner.
+    if (event->type() == QEvent::FontChange) {
+        mNumberWidth = -1;
+        mTypeWidth = -1;
+        SampleChanged();
+    }
+    QWidget::changeEvent(event);
 }
 
 // ---- Mouse ------------------------------------------------------------------------

@@ -195,6 +195,7 @@ protected:
     void StartDrag();
 
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -207,14 +208,18 @@ private:
 
     void SampleChanged();
     void LayOutSample();
-    // Everything that decides how the sample's picture looks.
-    QString SampleKey() const;
+    // Everything that decides how the sample's picture looks: made again
+    // only after a change (SampleChanged(), a new size, font or pixel
+    // ratio), so that a paint compares two strings and measures nothing.
+    const QString &SampleKey() const;
     // Whether the paint under way goes to the window's backing store (the
     // screen) rather than into a grab() or render() target.
     bool PaintsOnScreen() const;
     // The patch a tag stands on, and the corner that the tags take together.
     QRect TagPatch(const QRect &rect, const QString &text) const;
     QRect TagsRect() const;
+    // The width of a tag's text in the panel's font, measured once per text.
+    int TagTextWidth(const QString &text) const;
     void PaintTag(QPainter &painter, const QRect &rect, const QString &text) const;
 
     // Stored fields
@@ -244,6 +249,16 @@ private:
     // looked at (SampleFileStamp()).
     QString mSampleFontKey;
     QString mSampleFileStamp;
+    // SampleKey() as last made, and the size and pixel ratio it was made at.
+    mutable QString mSampleKey;
+    mutable bool mSampleKeyMade = false;
+    mutable QSize mSampleKeySize;
+    mutable qreal mSampleKeyRatio = 0;
+    // The tags' texts as last measured, and their widths.
+    mutable QString mMeasuredNumber;
+    mutable int mNumberWidth = -1;
+    mutable QString mMeasuredType;
+    mutable int mTypeWidth = -1;
     // The sample drawn for the key it was drawn for, ready to paint.
     QString mPictureKey;
     QImage mPicture;

@@ -11,6 +11,7 @@ namespace display {
 namespace {
 
 std::chrono::nanoseconds gFrameBudget = PageSamples::kFrameBudget;
+qsizetype gPanelsDrawnWhole = PageSamples::kPanelsDrawnWhole;
 
 } // namespace
 
@@ -34,12 +35,22 @@ void PageSamples::SetFrameBudget(std::chrono::nanoseconds budget)
     gFrameBudget = budget;
 }
 
+qsizetype PageSamples::PanelsDrawnWhole()
+{
+    return gPanelsDrawnWhole;
+}
+
+void PageSamples::SetPanelsDrawnWhole(qsizetype count)
+{
+    gPanelsDrawnWhole = count;
+}
+
 void PageSamples::Prepare(const QList<FontPanelContainer *> &panels, std::chrono::nanoseconds spent)
 {
     Cancel();
     QElapsedTimer clock;
     clock.start();
-    bool drawn = false;
+    qsizetype drawn = 0;
     for (FontPanelContainer *panel : panels) {
         if (!panel || panel->isHidden())
             continue;
@@ -47,9 +58,10 @@ void PageSamples::Prepare(const QList<FontPanelContainer *> &panels, std::chrono
         panel->RecheckSampleFile();
         if (panel->SampleIsPrepared() || panel->PrepareKeptSample())
             continue;
-        if (!drawn || spent + std::chrono::nanoseconds(clock.nsecsElapsed()) < gFrameBudget) {
+        if (drawn == 0 || drawn < gPanelsDrawnWhole ||
+            spent + std::chrono::nanoseconds(clock.nsecsElapsed()) < gFrameBudget) {
             panel->PrepareSample();
-            drawn = true;
+            ++drawn;
         } else {
             panel->SetSampleDeferred(true);
             mPending.append(panel);

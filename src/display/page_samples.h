@@ -32,13 +32,21 @@ public:
     // the first frame of a page within the frame.
     static constexpr std::chrono::nanoseconds kFrameBudget = std::chrono::milliseconds(8);
 
+    // The panels of a page at the design size (a 1200 x 600 window's eight
+    // boxes) draw in a few milliseconds: that many are prepared in the
+    // display cycle whatever the time, so that such a page is whole in its
+    // first frame.
+    static constexpr qsizetype kPanelsDrawnWhole = 8;
+
     explicit PageSamples(QObject *parent = nullptr);
 
     // Prepares the samples of `panels` (the shown panels of a page, in the
     // order they are read) that need it, within what is left of the budget
     // once `spent` (the time the display cycle took to fill them) is taken
     // off; samples drawn a moment ago are taken whatever the time. At least
-    // one sample is drawn in every slice, so a page is always finished.
+    // one sample is drawn in every slice, so a page is always finished, and
+    // the first PanelsDrawnWhole() that need drawing are drawn whatever the
+    // time.
     // Each panel's font file is looked at again first
     // (FontPanelContainer::RecheckSampleFile()): a file written over since
     // is drawn again.
@@ -54,6 +62,10 @@ public:
     // smaller one to leave panels pending. Every window's.
     static std::chrono::nanoseconds FrameBudget();
     static void SetFrameBudget(std::chrono::nanoseconds budget);
+    // How many panels the display cycle draws whatever the time:
+    // kPanelsDrawnWhole unless a test sets fewer. Every window's.
+    static qsizetype PanelsDrawnWhole();
+    static void SetPanelsDrawnWhole(qsizetype count);
 
 private:
     void PrepareSlice();

@@ -26,8 +26,10 @@
 #include <fcntl.h>
 #include <hb.h>
 #include <map>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace display {
@@ -86,14 +88,19 @@ FT_Library TheLibrary()
 // The largest file taken for a font: the largest fonts shipped (complete CJK
 // collections) are a few tens of megabytes.
 constexpr qint64 kLargestFontFile = qint64(256) * 1024 * 1024;
+// The largest file read whole into memory when its face is opened; a larger
+// one is read a table and a glyph at a time. Most font files are smaller
+// than 1 MB.
+constexpr qint64 kLargestFileReadWhole = qint64(2) * 1024 * 1024;
 // The smallest font file holds a table directory and a few tables.
 constexpr qint64 kSmallestFontFile = 64;
 // What the cache may hold: FreeType's tables, HarfBuzz's tables and the
 // outlines together. A page's faces are held by its panels whatever the
 // budget; the rest keeps the last pages shown.
 constexpr qint64 kCacheBudget = qint64(16) * 1024 * 1024;
-// The most faces kept: each holds its file open, and the descriptors a
-// process may hold are commonly limited to 1,024.
+// The most faces kept: a face of a file too large to read whole holds the
+// file open, and the descriptors a process may hold are commonly limited to
+// 1,024.
 constexpr qsizetype kMostCachedFaces = 256;
 // HarfBuzz's own tables of a face, which its allocator does not report.
 constexpr qint64 kShaperBytes = 24 * 1024;
@@ -194,6 +201,118 @@ struct FileStream
     }
 };
 
+// Blocks of pages that faces gone have given back, kept for the next files
+// read: taking one costs nothing, where new pages are cleared by the system
+// before the file is read into them. Bounded in bytes and in number. Main
+// thread only. Nothing in it needs destroying, so that a face released
+// while the program ends can still give its pages back.
+class SparePages
+{
+public:
+    static SparePages &Instance()
+    {
+        static SparePages spare;
+        return spare;
+    }
+
+    struct Block
+    {
+        char *data = nullptr;
+        qint64 capacity = 0;
+    };
+
+    // A block of at least `size` bytes: a spare one not much larger, or new
+    // pages; null data when the system has none.
+    Block Take(qint64 size)
+    {
+        const qint64 capacity = (size + kGrain - 1) / kGrain * kGrain;
+        int best = -1;
+        for (int i = 0; i < mCount; ++i) {
+            const qint64 spare = mBlocks[i].capacity;
+            if (spare >= capacity && spare <= 2 * capacity && (best < 0 || spare < mBlocks[best].capacity))
+                best = i;
+        }
+        if (best >= 0) {
+            const Block taken = mBlocks[best];
+            mBytes -= taken.capacity;
+            std::copy(mBlocks + best + 1, mBlocks + mCount, mBlocks + best);
+            --mCount;
+            return taken;
+        }
+        void *pages = ::mmap(nullptr, size_t(capacity), PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (pages == MAP_FAILED)
+            return {};
+        return {static_cast<char *>(pages), capacity};
+    }
+
+    // Keeps `block` for a file to come, giving back to the system the
+    // blocks kept longest when that would keep too much.
+    void Give(const Block &block)
+    {
+        if (block.capacity > kMostBytes) {
+            ::munmap(block.data, size_t(block.capacity));
+            return;
+        }
+        while (mCount > 0 && (mCount == kMostBlocks || mBytes + block.capacity > kMostBytes)) {
+            ::munmap(mBlocks[0].data, size_t(mBlocks[0].capacity));
+            mBytes -= mBlocks[0].capacity;
+            std::copy(mBlocks + 1, mBlocks + mCount, mBlocks);
+            --mCount;
+        }
+        mBlocks[mCount++] = block;
+        mBytes += block.capacity;
+    }
+
+private:
+    static constexpr qint64 kGrain = 64 * 1024;
+    // About a page's worth of usual font files.
+    static constexpr qint64 kMostBytes = qint64(2) * 1024 * 1024;
+    static constexpr int kMostBlocks = 32;
+    Block mBlocks[kMostBlocks];
+    int mCount = 0;
+    qint64 mBytes = 0;
+};
+
+// A font file's bytes read whole, in pages of their own rather than from
+// the heap: a face's file comes and goes with the face, and pages given
+// back when it goes leave no holes in the heap behind them.
+class FileBytes
+{
+public:
+    FileBytes() = default;
+    explicit FileBytes(qint64 size) : mBlock(SparePages::Instance().Take(size))
+    {
+        if (mBlock.data)
+            mSize = size;
+    }
+    FileBytes(FileBytes &&other) noexcept
+        : mBlock(std::exchange(other.mBlock, {})), mSize(std::exchange(other.mSize, 0))
+    {}
+    FileBytes &operator=(FileBytes &&other) noexcept
+    {
+        std::swap(mBlock, other.mBlock);
+        std::swap(mSize, other.mSize);
+        return *this;
+    }
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+    ~FileBytes()
+    {
+        if (mBlock.data)
+            SparePages::Instance().Give(mBlock);
+    }
+    char *Data() const { return mBlock.data; }
+    qint64 Size() const { return mSize; }
+    // The bytes its pages take, which may be more than the file's.
+    qint64 Capacity() const { return mBlock.capacity; }
+    bool IsEmpty() const { return mSize == 0; }
+
+private:
+    SparePages::Block mBlock;
+    qint64 mSize = 0;
+};
+
 // The tables HarfBuzz is never given: the glyph data, which can be most of
 // the file and which shaping does not need (the extents and contour points it
 // may ask for come from FreeType, a glyph at a time), and the whole file.
@@ -269,7 +388,10 @@ constexpr int kLargestBitmap = 1024;
 class SampleFace
 {
 public:
-    SampleFace(FT_Face face, std::unique_ptr<FileStream> file) : mFace(face), mFile(std::move(file))
+    // A face read from `file` as FreeType needs it, or from `bytes`, the
+    // whole file read into memory.
+    SampleFace(FT_Face face, std::unique_ptr<FileStream> file, FileBytes bytes)
+        : mFace(face), mFile(std::move(file)), mBytes(std::move(bytes))
     {
         unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
         ascender = face->ascender;
@@ -286,14 +408,27 @@ public:
         isItalic = face->style_flags & FT_STYLE_FLAG_ITALIC;
         faceCount = int(std::clamp<FT_Long>(face->num_faces, 1, kMostFaces + 1));
 
-        // HarfBuzz is handed the face's tables one at a time, read through
-        // FreeType's stream into memory of its own, so it holds no map of the
-        // file either. Its own font functions read advances and the cmap from
-        // those tables; a glyph's extents and contour points come from
-        // FreeType, for which HarfBuzz would otherwise read the glyph data.
-        hb_face_t *shaperFace = hb_face_create_for_tables(
-            [](hb_face_t *, hb_tag_t tag, void *user) { return static_cast<SampleFace *>(user)->Table(tag); },
-            this, nullptr);
+        // A file read whole is shared with HarfBuzz as it is: it takes the
+        // tables it needs from those bytes without copying them. Of a file
+        // too large to read whole, HarfBuzz is handed the tables one at a
+        // time, read through FreeType's stream into memory of its own, so it
+        // holds no map of the file either. Its own font functions read
+        // advances and the cmap from those tables; a glyph's extents and
+        // contour points come from FreeType, for which HarfBuzz would
+        // otherwise read the glyph data.
+        hb_face_t *shaperFace = nullptr;
+        if (!mBytes.IsEmpty()) {
+            hb_blob_t *file = hb_blob_create(mBytes.Data(), unsigned(mBytes.Size()), HB_MEMORY_MODE_READONLY,
+                                             nullptr, nullptr);
+            shaperFace = hb_face_create(file, unsigned(face->face_index & 0xFFFF));
+            hb_blob_destroy(file);
+        } else {
+            shaperFace = hb_face_create_for_tables(
+                [](hb_face_t *, hb_tag_t tag, void *user) {
+                    return static_cast<SampleFace *>(user)->Table(tag);
+                },
+                this, nullptr);
+        }
         hb_face_set_upem(shaperFace, unsigned(unitsPerEm));
         hb_face_set_glyph_count(shaperFace, unsigned(face->num_glyphs));
         hb_font_t *tables = hb_font_create(shaperFace);
@@ -495,7 +630,10 @@ public:
 
     QString StyleName() const { return QString::fromUtf8(mFace->style_name ? mFace->style_name : ""); }
 
-    qint64 Bytes() const { return mFaceBytes + mTableBytes + kShaperBytes + mOutlineBytes + mMappedBytes; }
+    qint64 Bytes() const
+    {
+        return mFaceBytes + mBytes.Capacity() + mTableBytes + kShaperBytes + mOutlineBytes + mMappedBytes;
+    }
 
     // The characters the character map maps, in order, read once.
     const std::vector<char32_t> &Mapped()
@@ -624,6 +762,7 @@ private:
 
     FT_Face mFace;
     std::unique_ptr<FileStream> mFile; // read by mFace, closed by FT_Done_Face
+    FileBytes mBytes;                  // the whole file, when read whole
     hb_font_t *mFont = nullptr;
     std::map<hb_tag_t, hb_blob_t *> mTables;
     qint64 mTableBytes = 0;
@@ -688,29 +827,58 @@ void Trim(FaceCache &cache)
     }
 }
 
-SampleFacePointer Open(const QString &path, int index)
+// Opens the face `index` of the file at `path`; `identity` is set to what
+// the file was when opened (size -1 when it could not be).
+SampleFacePointer Open(const QString &path, int index, FileIdentity &identity)
 {
+    identity = {};
     FT_Library library = TheLibrary();
     if (!library)
         return nullptr;
     auto file = std::make_unique<FileStream>();
     file->descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     struct stat status;
-    if (file->descriptor < 0 || ::fstat(file->descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    if (file->descriptor < 0 || ::fstat(file->descriptor, &status) != 0) {
+        identity = IdentityOf(path);
         return nullptr;
+    }
+    identity = IdentityOf(status);
+    if (!S_ISREG(status.st_mode))
+        return nullptr;
+    const qint64 size = qint64(status.st_size);
+    // A file of a usual size is read whole, in one read, and closed: its
+    // face reads nothing more from the disk, and a file written over while
+    // shown cannot change what it draws. A larger one (a CJK font of tens of
+    // megabytes) is read as FreeType asks, a table or a glyph at a time.
+    FileBytes bytes;
     QByteArray head(4, '\0');
-    if (::pread(file->descriptor, head.data(), size_t(head.size()), 0) != head.size() ||
-        !IsFontFileStart(head, qint64(status.st_size)))
+    if (size >= kSmallestFontFile && size <= kLargestFileReadWhole) {
+        bytes = FileBytes(size);
+        if (bytes.IsEmpty() || ReadAt(file->descriptor, bytes.Data(), size, 0) != size)
+            return nullptr;
+        file->Close();
+        head = QByteArray(bytes.Data(), 4);
+    } else if (::pread(file->descriptor, head.data(), size_t(head.size()), 0) != head.size()) {
         return nullptr;
-    // FreeType sees the file as long as it is now, whatever it becomes.
-    FT_Stream stream = &file->stream;
-    stream->size = (unsigned long)status.st_size;
-    stream->descriptor.pointer = file.get();
-    stream->read = FileStream::Read;
-    stream->close = FileStream::CloseStream;
+    }
+    if (!IsFontFileStart(head, size))
+        return nullptr;
     FT_Open_Args arguments{};
-    arguments.flags = FT_OPEN_STREAM;
-    arguments.stream = stream;
+    if (!bytes.IsEmpty()) {
+        arguments.flags = FT_OPEN_MEMORY;
+        arguments.memory_base = reinterpret_cast<const FT_Byte *>(bytes.Data());
+        arguments.memory_size = FT_Long(bytes.Size());
+        file.reset();
+    } else {
+        // FreeType sees the file as long as it is now, whatever it becomes.
+        FT_Stream stream = &file->stream;
+        stream->size = (unsigned long)status.st_size;
+        stream->descriptor.pointer = file.get();
+        stream->read = FileStream::Read;
+        stream->close = FileStream::CloseStream;
+        arguments.flags = FT_OPEN_STREAM;
+        arguments.stream = stream;
+    }
     const qint64 before = gFreeTypeBytes;
     FT_Face face = nullptr;
     // FreeType reads only the tables it needs, and a glyph when it is drawn.
@@ -723,10 +891,10 @@ SampleFacePointer Open(const QString &path, int index)
         FT_Done_Face(face);
         return nullptr;
     }
-    auto made = std::make_shared<SampleFace>(face, std::move(file));
+    auto made = std::make_shared<SampleFace>(face, std::move(file), std::move(bytes));
     made->mFaceBytes = gFreeTypeBytes - before;
     made->mPath = path;
-    made->mIdentity = IdentityOf(status);
+    made->mIdentity = identity;
     return made;
 }
 
@@ -797,8 +965,8 @@ SampleFacePointer OpenSampleFace(const QString &path, int index)
             return nullptr;
         cache.unreadable.erase(failed);
     }
-    const FileIdentity identity = IdentityOf(path);
-    SampleFacePointer face = Open(path, index);
+    FileIdentity identity;
+    SampleFacePointer face = Open(path, index, identity);
     if (!face) {
         cache.unreadable.insert(key, identity);
         return nullptr;

@@ -324,6 +324,76 @@ private slots:
         QCOMPARE(drawn.italic(), italic || file.contains("Oblique"));
     }
 
+    // The sample's key is kept between changes: each change that decides
+    // how the sample looks makes it stale, and the paint after it shows the
+    // sample as a panel made with that setting from the start draws it.
+    void aChangeOfTextSizeOrStyleRedrawsTheSample_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change :
+             {"text", "size", "bold", "italic", "underline", "alignment", "box", "number", "font"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+
+    void aChangeOfTextSizeOrStyleRedrawsTheSample()
+    {
+        QFETCH(QString, change);
+        const auto apply = [&](FontPanelContainer &panel, const FontPointer &font) {
+            if (change == QLatin1String("text"))
+                panel.SetText(QStringLiteral("Changed text"));
+            else if (change == QLatin1String("size"))
+                panel.SetTextSize(20);
+            else if (change == QLatin1String("bold"))
+                panel.SetBold(true);
+            else if (change == QLatin1String("italic"))
+                panel.SetItalic(true);
+            else if (change == QLatin1String("underline"))
+                panel.SetUnderline(true);
+            else if (change == QLatin1String("alignment"))
+                panel.SetTextAlignment(2);
+            else if (change == QLatin1String("box"))
+                panel.SetBoxSize(150);
+            else if (change == QLatin1String("number")) {
+                // A number wide enough to take more of the first line.
+                font->Index = 123455;
+                panel.UpdateFromFont(font);
+            } else if (change == QLatin1String("font")) {
+                QFont wide = panel.font();
+                wide.setPointSizeF(wide.pointSizeF() * 2);
+                panel.setFont(wide);
+            }
+        };
+        const auto set_up = [&](FontPanelContainer &panel, const FontPointer &font) {
+            panel.SetText(kFourLines);
+            panel.SetTextSize(28);
+            font->Index = 0;
+            panel.UpdateFromFont(font);
+        };
+
+        PanelHost host;
+        const FontPointer font = FileFont(kDejaVu + "DejaVuSerif.ttf");
+        set_up(*host.panel, font);
+        host.panel->PrepareSample();
+        QVERIFY(host.panel->SampleIsPrepared());
+        const QImage before = host.panel->grab().toImage();
+        // Painting again changes nothing: the key is the same.
+        host.panel->repaint();
+        QVERIFY(host.panel->SampleIsPrepared());
+
+        apply(*host.panel, font);
+        QVERIFY(!host.panel->SampleIsPrepared());
+        const QImage after = host.panel->grab().toImage();
+        QVERIFY(host.panel->SampleIsPrepared());
+        QVERIFY(after != before);
+
+        // The same as a panel set so from the start.
+        PanelHost fresh;
+        const FontPointer same = FileFont(kDejaVu + "DejaVuSerif.ttf");
+        set_up(*fresh.panel, same);
+        apply(*fresh.panel, same);
+        QCOMPARE(fresh.panel->grab().toImage(), after);
+    }
+
     void aLeftPressRaisesFontClickedAndMayStartADrag()
     {
         PanelHost host;

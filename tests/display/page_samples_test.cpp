@@ -121,14 +121,67 @@ private slots:
     {
         // No time at all: every slice, the fill's included, draws one sample.
         display::PageSamples::SetFrameBudget(std::chrono::nanoseconds(0));
+        display::PageSamples::SetPanelsDrawnWhole(0);
     }
 
-    void cleanup() { display::PageSamples::SetFrameBudget(display::PageSamples::kFrameBudget); }
+    void cleanup()
+    {
+        display::PageSamples::SetFrameBudget(display::PageSamples::kFrameBudget);
+        display::PageSamples::SetPanelsDrawnWhole(display::PageSamples::kPanelsDrawnWhole);
+    }
 
     void theBudgetIsLessThanAFrame()
     {
         QVERIFY(display::PageSamples::kFrameBudget < std::chrono::microseconds(16667));
         QVERIFY(display::PageSamples::kFrameBudget > std::chrono::milliseconds(0));
+    }
+
+    // However long drawing takes (no time at all is given here), a page of
+    // the design size is whole in the display cycle that fills it: the
+    // first frame after it shows every sample. A larger page draws as many
+    // in that cycle and fills in the rest later.
+    void aPageOfTheDesignSizeIsWholeInItsFirstFrame_data()
+    {
+        QTest::addColumn<QSize>("windowSize");
+        QTest::addColumn<bool>("pageDown");
+        QTest::addColumn<int>("first");
+        QTest::newRow("first page") << QSize(1200, 600) << false << 0;
+        QTest::newRow("paged down") << QSize(1200, 600) << true << 16;
+        QTest::newRow("maximised, paged down") << QSize(1920, 1040) << true << 40;
+    }
+
+    void aPageOfTheDesignSizeIsWholeInItsFirstFrame()
+    {
+        QFETCH(QSize, windowSize);
+        QFETCH(bool, pageDown);
+        QFETCH(int, first);
+        display::PageSamples::SetPanelsDrawnWhole(display::PageSamples::kPanelsDrawnWhole);
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->resize(windowSize);
+        window->FontArea()->SetSampleText(QStringLiteral("Whole at once"));
+        FillLibrary(*window, DistinctFonts(first, 80));
+        window->FontArea()->ShowLoadedFonts();
+        if (pageDown) {
+            FramesUntilSettled(*window);
+            QTest::keyClick(window->FontArea()->Canvas(), Qt::Key_PageDown);
+        }
+        const QList<FontPanelContainer *> shown = ShownPanels(*window);
+        const int drawnWhole = int(display::PageSamples::kPanelsDrawnWhole);
+        QCOMPARE(PendingPanels(*window), qMax(0, int(shown.size()) - drawnWhole));
+        if (shown.size() > drawnWhole) {
+            FramesUntilSettled(*window);
+            return;
+        }
+        QCOMPARE(shown.size(), drawnWhole);
+        QCoreApplication::processEvents();
+        const QImage frame = OnScreen(*window);
+        const QList<QImage> settled = SettledSamples(*window);
+        for (int i = 0; i < shown.size(); ++i) {
+            QVERIFY(!shown.at(i)->SampleIsDeferred());
+            QVERIFY2(!IsBlank(settled.at(i)), qPrintable(shown.at(i)->FontNameLabelText()));
+            QCOMPARE(SampleArea(frame, shown.at(i), window.get()), settled.at(i));
+        }
     }
 
     void aPageLeftPendingIsFilledInWithEachPanelsOwnSample()
