@@ -535,83 +535,52 @@ std::optional<FontArea::FontPage> FontArea::BeginFontPage(View view)
     return page;
 }
 
-void FontArea::UpdateFontBoxDisplay()
+void FontArea::FillPage(View view, const QString &text,
+                        const std::function<void(FontPanelContainer &panel, qint64 position)> &place)
 {
-    const std::optional<FontPage> page = BeginFontPage(View::Box);
+    const std::optional<FontPage> page = BeginFontPage(view);
     if (!page)
         return;
-
-    const qint64 size = mBoxSize;
-    qint64 column = 0;
-    qint64 row = 0;
     qint64 k = page->first;
-    for (qint64 i = 1; i <= page->visibleCount && k < page->fonts.size(); ++i) {
+    for (qint64 i = 1; i <= page->visibleCount && k < page->fonts.size(); ++i, ++k) {
         FontPanelContainer *panel = mPanels.at(i);
         const std::shared_ptr<FontFace> &font = page->fonts.at(k);
         panel->UpdateFromFont(font);
-        if (mCanvas->width() < (column + 1) * size) {
-            column = 0;
-            ++row;
-        }
-        panel->move(int(column * size), int(row * size));
-        panel->SetText(mSampleText);
+        place(*panel, i - 1);
+        panel->SetText(text);
         panel->show();
         MarkPanel(panel, font->Index, mSelectedFonts);
-        ++column;
-        ++k;
     }
+}
+
+void FontArea::UpdateFontBoxDisplay()
+{
+    // As many whole boxes a row as the canvas is wide.
+    const qint64 size = mBoxSize;
+    const qint64 perRow = RowStep(View::Box, mCanvas->width(), size);
+    FillPage(View::Box, mSampleText, [&](FontPanelContainer &panel, qint64 position) {
+        panel.move(int(position % perRow * size), int(position / perRow * size));
+    });
 }
 
 void FontArea::UpdateFontLineDisplay()
 {
-    const std::optional<FontPage> page = BeginFontPage(View::Line);
-    if (!page)
-        return;
-
+    // One font a row, across the canvas.
     const qint64 size = mBoxSize;
-    const QString lineText = LineText(mSampleText);
-    qint64 row = 0;
-    qint64 k = page->first;
-    for (qint64 i = 1; i <= page->visibleCount && k < page->fonts.size(); ++i) {
-        FontPanelContainer *panel = mPanels.at(i);
-        const std::shared_ptr<FontFace> &font = page->fonts.at(k);
-        panel->UpdateFromFont(font);
-        panel->setGeometry(0, int(row * size), mCanvas->width(), panel->height());
-        panel->SetText(lineText);
-        panel->show();
-        MarkPanel(panel, font->Index, mSelectedFonts);
-        ++row;
-        ++k;
-    }
+    FillPage(View::Line, LineText(mSampleText), [&](FontPanelContainer &panel, qint64 position) {
+        panel.setGeometry(0, int(position * size), mCanvas->width(), panel.height());
+    });
 }
 
 void FontArea::UpdateFontColumnDisplay()
 {
-    const std::optional<FontPage> page = BeginFontPage(View::Column);
-    if (!page)
-        return;
-
+    // Two fonts a row, each half the canvas wide.
     const qint64 size = mBoxSize;
-    const QString lineText = LineText(mSampleText);
     const int halfWidth = mCanvas->width() / 2;
-    qint64 column = 0;
-    qint64 row = 0;
-    qint64 k = page->first;
-    for (qint64 i = 1; i <= page->visibleCount && k < page->fonts.size(); ++i) {
-        FontPanelContainer *panel = mPanels.at(i);
-        const std::shared_ptr<FontFace> &font = page->fonts.at(k);
-        panel->UpdateFromFont(font);
-        if (column == 2) {
-            column = 0;
-            ++row;
-        }
-        panel->setGeometry(int(halfWidth * column), int(row * size), halfWidth, panel->height());
-        panel->SetText(lineText);
-        panel->show();
-        MarkPanel(panel, font->Index, mSelectedFonts);
-        ++column;
-        ++k;
-    }
+    FillPage(View::Column, LineText(mSampleText), [&](FontPanelContainer &panel, qint64 position) {
+        panel.setGeometry(int(halfWidth * (position % 2)), int(position / 2 * size), halfWidth,
+                          panel.height());
+    });
 }
 
 // ---- Scrolling and keyboard -------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -202,6 +203,11 @@ private:
     // hidden (and grown when short of a page), the current list taken, the
     // scroll bar's page and range set. Nothing when the page shows no font.
     std::optional<FontPage> BeginFontPage(View view);
+    // Fills the page of `view` from the scroll position: each panel shows its
+    // font and `text`, and `place` puts it at its position on the page
+    // (0 for the first panel).
+    void FillPage(View view, const QString &text,
+                  const std::function<void(FontPanelContainer &panel, qint64 position)> &place);
     void UpdateFontBoxDisplay();
     void UpdateFontLineDisplay();
     void UpdateFontColumnDisplay();
