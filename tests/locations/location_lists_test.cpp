@@ -650,6 +650,18 @@ private slots:
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Sans"));
     }
 
+    void firstFolderAddedLoadsAtItsFirstClick()
+    {
+        Open();
+        framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Display"), Folder("Display")));
+        mWindow->Commands()->FileNewFontFolder()->trigger();
+        QCOMPARE(Texts(Folders()), QStringList({"Display"}));
+        ClickRow(Folders(), 0);
+        WaitForTheLoadToEnd();
+        QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Folder);
+        QCOMPARE(mLoads.size(), 1);
+    }
+
     void cancelledDialogsChangeNothing_data()
     {
         QTest::addColumn<QString>("command");
@@ -785,8 +797,9 @@ private slots:
                                                          << "Please select a Font Folder." << true;
         QTest::newRow("collections page, folder chosen") << 1 << "folder"
                                                          << "Please select a Font Collection." << true;
-        QTest::newRow("collections page, after Installed Fonts") << 1 << "installed"
-                                                               << "Please select a Font Collection." << false;
+        QTest::newRow("collections page, after Installed Fonts")
+            << 1 << "installed"
+            << "Please select a Font Collection." << false;
     }
 
     void editAndDeleteNeedARowOfThePageShown()
