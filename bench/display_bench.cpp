@@ -27,7 +27,8 @@
 // to its first page beside the load alone, the old way of drawing (each
 // font added to Qt's font database and drawn by Qt) and fc-scan over the
 // same files. Each part runs in a process of its own, so that none finds
-// another's fonts in its caches. Runs on the offscreen platform; prints
+// another's fonts in its caches. Runs on the offscreen platform unless
+// QT_QPA_PLATFORM names another (xcb, under X); prints
 // medians and extremes in ms, and last a summary line.
 
 #include "display/font_area.h"
@@ -679,7 +680,10 @@ int RunChild(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb times the
+    // pages on an X server, each paint flushed to it).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     // The window reads and may create its data folder: keep it away from the
     // user's.
