@@ -905,6 +905,9 @@ struct ShapedGlyph
     qreal advance;
     qreal xOffset;
     qreal yOffset;
+    // Whether the text broken where this glyph's cluster starts must be
+    // shaped again on both sides (HarfBuzz's word on it).
+    bool unsafeToBreak;
 };
 
 // Shapes the run `run` of `text` (one direction, one script), with the rest
@@ -934,8 +937,66 @@ void ShapeRun(SampleFace &face, const QString &text, const TextRun &run, qreal e
         return;
     for (unsigned g = 0; g < count; ++g) {
         out.push_back({infos[g].codepoint, infos[g].cluster, positions[g].x_advance + extraAdvance,
-                       qreal(positions[g].x_offset), qreal(positions[g].y_offset)});
+                       qreal(positions[g].x_offset), qreal(positions[g].y_offset),
+                       (hb_glyph_info_get_glyph_flags(&infos[g]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0});
     }
+}
+
+// A paragraph shaped run by run, in the order of its text.
+struct ShapedParagraph
+{
+    QList<TextRun> runs;
+    std::vector<ShapedGlyph> glyphs;
+    std::vector<size_t> runEnds; // the end of each run's glyphs in `glyphs`
+};
+
+// The glyphs of the line [start, end) of a paragraph cut from the
+// paragraph's own shaping, where HarfBuzz holds that shaping the line again
+// gives the same glyphs: the line is one left-to-right run of a script,
+// inside one run of the paragraph, and no glyph where the line starts or
+// ends is unsafe to break at. Otherwise false, and the line is shaped on its
+// own.
+bool CutFromParagraph(const ShapedParagraph &paragraph, const QList<TextRun> &lineRuns, qsizetype start,
+                      qsizetype end, std::vector<ShapedGlyph> &out)
+{
+    if (lineRuns.size() != 1)
+        return false;
+    const TextRun &line = lineRuns.first();
+    const auto script = hb_script_t(line.script);
+    if (line.rightToLeft || line.start != start || line.end != end || script == HB_SCRIPT_COMMON ||
+        script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN)
+        return false;
+    for (qsizetype r = 0; r < paragraph.runs.size(); ++r) {
+        const TextRun &run = paragraph.runs.at(r);
+        if (run.start > start || run.end < end)
+            continue;
+        if (run.rightToLeft || run.level != line.level || run.script != line.script)
+            return false;
+        const size_t first = r > 0 ? paragraph.runEnds[size_t(r - 1)] : 0;
+        const size_t last = paragraph.runEnds[size_t(r)];
+        // Each end of the line inside the run starts a cluster, and no glyph
+        // of that cluster is unsafe to break at.
+        bool startFound = start == run.start;
+        bool endFound = end == run.end;
+        for (size_t g = first; g < last; ++g) {
+            const ShapedGlyph &glyph = paragraph.glyphs[g];
+            const auto cluster = qsizetype(glyph.cluster);
+            if ((cluster == start && start != run.start) || (cluster == end && end != run.end)) {
+                if (glyph.unsafeToBreak)
+                    return false;
+                (cluster == start ? startFound : endFound) = true;
+            }
+        }
+        if (!startFound || !endFound)
+            return false;
+        for (size_t g = first; g < last; ++g) {
+            const auto cluster = qsizetype(paragraph.glyphs[g].cluster);
+            if (cluster >= start && cluster < end)
+                out.push_back(paragraph.glyphs[g]);
+        }
+        return true;
+    }
+    return false;
 }
 
 QStringList Paragraphs(const QString &text)
@@ -1308,16 +1369,20 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         return {top, qreal(width)};
     };
 
-    const auto addLine = [&](qreal top, qreal lineWidth, const BidiParagraph &bidi, qsizetype start,
-                             qsizetype end) {
+    const auto addLine = [&](qreal top, qreal lineWidth, const BidiParagraph &bidi,
+                             const ShapedParagraph &shaped, qsizetype start, qsizetype end) {
         const QString &paragraph = bidi.text;
         const bool rightToLeft = bidi.rightToLeft;
         Line line;
         line.text = paragraph.mid(start, end - start);
         line.baseline = top + ascent;
         std::vector<ShapedGlyph> glyphs;
-        for (const TextRun &run : LineRuns(bidi, start, end))
-            ShapeRun(sampleFace, paragraph, run, extraAdvance, glyphs);
+        const QList<TextRun> lineRuns = LineRuns(bidi, start, end);
+        if (!CutFromParagraph(shaped, lineRuns, start, end, glyphs)) {
+            glyphs.clear();
+            for (const TextRun &run : lineRuns)
+                ShapeRun(sampleFace, paragraph, run, extraAdvance, glyphs);
+        }
         qreal pen = 0;
         for (const ShapedGlyph &glyph : glyphs) {
             line.glyphs.append({glyph.id, QPointF((pen + glyph.xOffset) * mScale, -glyph.yOffset * mScale),
@@ -1349,11 +1414,14 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         std::vector<qreal> advances(paragraph.size() + 1, 0);
         // The glyphs of each unit's cluster, for the ink at a line's ends.
         std::vector<std::vector<ShapedGlyph>> clusters(paragraph.size() + 1);
+        ShapedParagraph shaped;
         {
-            std::vector<ShapedGlyph> glyphs;
-            for (const TextRun &run : LogicalRuns(bidi))
-                ShapeRun(sampleFace, paragraph, run, extraAdvance, glyphs);
-            for (const ShapedGlyph &glyph : glyphs) {
+            shaped.runs = LogicalRuns(bidi);
+            for (const TextRun &run : std::as_const(shaped.runs)) {
+                ShapeRun(sampleFace, paragraph, run, extraAdvance, shaped.glyphs);
+                shaped.runEnds.push_back(shaped.glyphs.size());
+            }
+            for (const ShapedGlyph &glyph : shaped.glyphs) {
                 const qsizetype unit = qMin<qsizetype>(glyph.cluster, paragraph.size());
                 advances[unit] += glyph.advance * mScale;
                 clusters[unit].push_back(glyph);
@@ -1367,7 +1435,7 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         };
         if (paragraph.isEmpty()) {
             const auto [top, lineWidth] = available(y);
-            addLine(top, lineWidth, bidi, 0, 0);
+            addLine(top, lineWidth, bidi, shaped, 0, 0);
             y = top + lineHeight;
             continue;
         }
@@ -1434,7 +1502,7 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
             qsizetype shown = end;
             while (shown > start && paragraph.at(shown - 1).isSpace())
                 --shown;
-            addLine(top, lineWidth, bidi, start, shown);
+            addLine(top, lineWidth, bidi, shaped, start, shown);
             y = top + lineHeight;
             start = end;
         }

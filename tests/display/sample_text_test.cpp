@@ -451,6 +451,55 @@ private slots:
             QVERIFY(line.right() <= panel.FontPreviewLabelRect().right() + 1);
     }
 
+    // A line of a paragraph broken over several has the glyphs, and the
+    // spacing between them, that its own text has shaped alone: kerning
+    // and ligatures at the line's ends come out as they would on a line
+    // of their own.
+    void eachLineHasTheGlyphsOfItsTextAlone_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        const QString liberation = QStringLiteral("/usr/share/fonts/truetype/liberation2/");
+        for (int width : {120, 200, 320}) {
+            QTest::addRow("kerning, %d", width)
+                << kDejaVu + "DejaVuSans.ttf" << QStringLiteral("AVAST Wave To Yoyo. LTA AV Tea, VAT AWAY")
+                << width;
+            QTest::addRow("ligatures, %d", width)
+                << liberation + "LiberationSerif-Regular.ttf"
+                << QStringLiteral("office affine efficient fluffy offload waffle") << width;
+            QTest::addRow("marks, %d", width)
+                << kDejaVu + "DejaVuSans.ttf"
+                << QStringLiteral("cafe\u0301 nai\u0308ve re\u0301sume\u0301 a\u0300 la") << width;
+        }
+    }
+
+    void eachLineHasTheGlyphsOfItsTextAlone()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        display::SampleStyle style;
+        style.pixelSize = kPixelSize;
+        display::SampleText layout;
+        layout.LayOut(display::OpenSampleFace(path), text, style, width, 1000);
+        const QStringList lines = layout.LineTexts();
+        QVERIFY(lines.size() > 1);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            display::SampleText alone;
+            alone.LayOut(display::OpenSampleFace(path), lines.at(i), style, 10000, 1000);
+            QCOMPARE(alone.LineTexts(), QStringList{lines.at(i)});
+            const QList<display::SampleText::PlacedGlyph> cut = layout.LineGlyphs(i);
+            const QList<display::SampleText::PlacedGlyph> shaped = alone.LineGlyphs(0);
+            QCOMPARE(cut.size(), shaped.size());
+            for (qsizetype g = 0; g < cut.size(); ++g) {
+                QCOMPARE(cut.at(g).id, shaped.at(g).id);
+                QCOMPARE(cut.at(g).cluster, shaped.at(g).cluster);
+                QVERIFY(qAbs((cut.at(g).x - cut.first().x) - (shaped.at(g).x - shaped.first().x)) < 0.001);
+            }
+        }
+    }
+
     // Bold and italic apply to every face: one without a bold or italic of
     // its own is emboldened or slanted; one with its own stays as it is.
     void boldAndItalicApplyToEveryFace_data()
