@@ -85,39 +85,14 @@ private:
     quint64 mClock = 0;
 };
 
-// Fills what lies in `outer` outside `inner` (within it), as up to four
-// strips.
-void FillFrame(QPainter &painter, const QRect &outer, const QRect &inner, const QBrush &brush)
-{
-    if (inner.isEmpty()) {
-        painter.fillRect(outer, brush);
-        return;
-    }
-    const int top = inner.top() - outer.top();
-    const int bottom = outer.bottom() - inner.bottom();
-    if (top > 0)
-        painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), top), brush);
-    if (bottom > 0)
-        painter.fillRect(QRect(outer.left(), inner.bottom() + 1, outer.width(), bottom), brush);
-    if (inner.left() > outer.left())
-        painter.fillRect(QRect(outer.left(), inner.top(), inner.left() - outer.left(), inner.height()),
-                         brush);
-    if (outer.right() > inner.right())
-        painter.fillRect(QRect(inner.right() + 1, inner.top(), outer.right() - inner.right(), inner.height()),
-                         brush);
-}
-
 } // namespace
 
 FontPanelContainer::FontPanelContainer(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FontPanelContainer"));
     resize(kDesignSize, kDesignSize);
-    // Its paint covers all of it (the margin round the card in the canvas's
-    // colour), so the canvas is not painted again beneath it when it
-    // changes.
+    // No background of its own: the margin round the card shows the canvas.
     setAttribute(Qt::WA_NoSystemBackground);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);
     mText = QStringLiteral("Preview");
@@ -541,14 +516,11 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
 
-    // The margin round the card, as the canvas behind it is painted.
+    // The card, with a one-pixel grey border.
     const QRect card = CardRect();
-    const QBrush canvas = parentWidget() ? parentWidget()->palette().base() : palette().base();
-    FillFrame(painter, rect(), card, canvas);
     if (card.isEmpty())
         return;
-    // The card, with a one-pixel grey border; each pixel filled once.
-    FillFrame(painter, card, card.adjusted(1, 1, -1, -1), kBorderColour);
+    painter.fillRect(card, kBorderColour);
     painter.fillRect(card.adjusted(1, 1, -1, -1), CardFillColor());
     painter.setClipRect(card.adjusted(1, 1, -1, -1));
 
