@@ -1550,9 +1550,9 @@ public:
 
     bool Usable() const { return mImage != nullptr; }
 
-    // Fills `outline` placed by `place` (into the coordinates the painter had
-    // when this was made) in
-    // `colour`; false when it cannot, and the painter must.
+    // Fills `outline`, placed by `place` into the coordinates the painter
+    // had when this was made, in `colour`; false when it cannot, and the
+    // painter must.
     bool Fill(const QPainterPath &outline, const QTransform &place, const QColor &colour)
     {
         if (!mImage || outline.elementCount() >= 30000)
