@@ -905,6 +905,9 @@ struct ShapedGlyph
     qreal advance;
     qreal xOffset;
     qreal yOffset;
+    // Whether the text broken where this glyph's cluster starts must be
+    // shaped again on both sides (HarfBuzz's word on it).
+    bool unsafeToBreak;
 };
 
 // Shapes the run `run` of `text` (one direction, one script), with the rest
@@ -934,8 +937,66 @@ void ShapeRun(SampleFace &face, const QString &text, const TextRun &run, qreal e
         return;
     for (unsigned g = 0; g < count; ++g) {
         out.push_back({infos[g].codepoint, infos[g].cluster, positions[g].x_advance + extraAdvance,
-                       qreal(positions[g].x_offset), qreal(positions[g].y_offset)});
+                       qreal(positions[g].x_offset), qreal(positions[g].y_offset),
+                       (hb_glyph_info_get_glyph_flags(&infos[g]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0});
     }
+}
+
+// A paragraph shaped run by run, in the order of its text.
+struct ShapedParagraph
+{
+    QList<TextRun> runs;
+    std::vector<ShapedGlyph> glyphs;
+    std::vector<size_t> runEnds; // the end of each run's glyphs in `glyphs`
+};
+
+// The glyphs of the line [start, end) of a paragraph cut from the
+// paragraph's own shaping, where HarfBuzz holds that shaping the line again
+// gives the same glyphs: the line is one left-to-right run of a script,
+// inside one run of the paragraph, and no glyph where the line starts or
+// ends is unsafe to break at. Otherwise false, and the line is shaped on its
+// own.
+bool CutFromParagraph(const ShapedParagraph &paragraph, const QList<TextRun> &lineRuns, qsizetype start,
+                      qsizetype end, std::vector<ShapedGlyph> &out)
+{
+    if (lineRuns.size() != 1)
+        return false;
+    const TextRun &line = lineRuns.first();
+    const auto script = hb_script_t(line.script);
+    if (line.rightToLeft || line.start != start || line.end != end || script == HB_SCRIPT_COMMON ||
+        script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN)
+        return false;
+    for (qsizetype r = 0; r < paragraph.runs.size(); ++r) {
+        const TextRun &run = paragraph.runs.at(r);
+        if (run.start > start || run.end < end)
+            continue;
+        if (run.rightToLeft || run.level != line.level || run.script != line.script)
+            return false;
+        const size_t first = r > 0 ? paragraph.runEnds[size_t(r - 1)] : 0;
+        const size_t last = paragraph.runEnds[size_t(r)];
+        // Each end of the line inside the run starts a cluster, and no glyph
+        // of that cluster is unsafe to break at.
+        bool startFound = start == run.start;
+        bool endFound = end == run.end;
+        for (size_t g = first; g < last; ++g) {
+            const ShapedGlyph &glyph = paragraph.glyphs[g];
+            const auto cluster = qsizetype(glyph.cluster);
+            if ((cluster == start && start != run.start) || (cluster == end && end != run.end)) {
+                if (glyph.unsafeToBreak)
+                    return false;
+                (cluster == start ? startFound : endFound) = true;
+            }
+        }
+        if (!startFound || !endFound)
+            return false;
+        for (size_t g = first; g < last; ++g) {
+            const auto cluster = qsizetype(paragraph.glyphs[g].cluster);
+            if (cluster >= start && cluster < end)
+                out.push_back(paragraph.glyphs[g]);
+        }
+        return true;
+    }
+    return false;
 }
 
 QStringList Paragraphs(const QString &text)
@@ -1308,16 +1369,20 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         return {top, qreal(width)};
     };
 
-    const auto addLine = [&](qreal top, qreal lineWidth, const BidiParagraph &bidi, qsizetype start,
-                             qsizetype end) {
+    const auto addLine = [&](qreal top, qreal lineWidth, const BidiParagraph &bidi,
+                             const ShapedParagraph &shaped, qsizetype start, qsizetype end) {
         const QString &paragraph = bidi.text;
         const bool rightToLeft = bidi.rightToLeft;
         Line line;
         line.text = paragraph.mid(start, end - start);
         line.baseline = top + ascent;
         std::vector<ShapedGlyph> glyphs;
-        for (const TextRun &run : LineRuns(bidi, start, end))
-            ShapeRun(sampleFace, paragraph, run, extraAdvance, glyphs);
+        const QList<TextRun> lineRuns = LineRuns(bidi, start, end);
+        if (!CutFromParagraph(shaped, lineRuns, start, end, glyphs)) {
+            glyphs.clear();
+            for (const TextRun &run : lineRuns)
+                ShapeRun(sampleFace, paragraph, run, extraAdvance, glyphs);
+        }
         qreal pen = 0;
         for (const ShapedGlyph &glyph : glyphs) {
             line.glyphs.append({glyph.id, QPointF((pen + glyph.xOffset) * mScale, -glyph.yOffset * mScale),
@@ -1349,11 +1414,14 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         std::vector<qreal> advances(paragraph.size() + 1, 0);
         // The glyphs of each unit's cluster, for the ink at a line's ends.
         std::vector<std::vector<ShapedGlyph>> clusters(paragraph.size() + 1);
+        ShapedParagraph shaped;
         {
-            std::vector<ShapedGlyph> glyphs;
-            for (const TextRun &run : LogicalRuns(bidi))
-                ShapeRun(sampleFace, paragraph, run, extraAdvance, glyphs);
-            for (const ShapedGlyph &glyph : glyphs) {
+            shaped.runs = LogicalRuns(bidi);
+            for (const TextRun &run : std::as_const(shaped.runs)) {
+                ShapeRun(sampleFace, paragraph, run, extraAdvance, shaped.glyphs);
+                shaped.runEnds.push_back(shaped.glyphs.size());
+            }
+            for (const ShapedGlyph &glyph : shaped.glyphs) {
                 const qsizetype unit = qMin<qsizetype>(glyph.cluster, paragraph.size());
                 advances[unit] += glyph.advance * mScale;
                 clusters[unit].push_back(glyph);
@@ -1367,7 +1435,7 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         };
         if (paragraph.isEmpty()) {
             const auto [top, lineWidth] = available(y);
-            addLine(top, lineWidth, bidi, 0, 0);
+            addLine(top, lineWidth, bidi, shaped, 0, 0);
             y = top + lineHeight;
             continue;
         }
@@ -1434,7 +1502,7 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
             qsizetype shown = end;
             while (shown > start && paragraph.at(shown - 1).isSpace())
                 --shown;
-            addLine(top, lineWidth, bidi, start, shown);
+            addLine(top, lineWidth, bidi, shaped, start, shown);
             y = top + lineHeight;
             start = end;
         }
@@ -1456,6 +1524,138 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         Trim(TheFaceCache());
 }
 
+namespace {
+
+// Fills outlines straight into a picture's pixels with FreeType's
+// anti-aliasing rasterizer, the colour laid over what is there as QPainter
+// would lay it, without the painter's path machinery (each path flattened,
+// mapped and clipped anew). Only for a painter on a premultiplied ARGB
+// picture, unclipped, painting over at full opacity; otherwise the painter
+// fills.
+class DirectFill
+{
+public:
+    explicit DirectFill(QPainter &painter)
+    {
+        QPaintDevice *device = painter.device();
+        if (!device || device->devType() != QInternal::Image || painter.hasClipping() ||
+            painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1 ||
+            !painter.testRenderHint(QPainter::Antialiasing))
+            return;
+        mImage = static_cast<QImage *>(device);
+        if (mImage->format() != QImage::Format_ARGB32_Premultiplied || mImage->isNull())
+            mImage = nullptr;
+        mDevice = painter.deviceTransform();
+    }
+
+    bool Usable() const { return mImage != nullptr; }
+
+    // Fills `outline`, placed by `place` into the coordinates the painter
+    // had when this was made, in `colour`; false when it cannot, and the
+    // painter must.
+    bool Fill(const QPainterPath &outline, const QTransform &place, const QColor &colour)
+    {
+        if (!mImage || outline.elementCount() >= 30000)
+            return false;
+        const QTransform map = place * mDevice;
+        mPoints.clear();
+        mTags.clear();
+        mContours.clear();
+        constexpr qreal kFar = 1 << 20; // pixels: no glyph of a real font reaches so far
+        const auto add = [&](const QPainterPath::Element &element, char tag) {
+            const QPointF point = map.map(QPointF(element.x, element.y));
+            if (!(qAbs(point.x()) < kFar && qAbs(point.y()) < kFar))
+                return false;
+            mPoints.push_back({FT_Pos(qRound(point.x() * 64)), FT_Pos(qRound(point.y() * 64))});
+            mTags.push_back(tag);
+            return true;
+        };
+        for (int i = 0; i < outline.elementCount(); ++i) {
+            const QPainterPath::Element &element = outline.elementAt(i);
+            switch (element.type) {
+            case QPainterPath::MoveToElement:
+                if (!mPoints.empty() && (mContours.empty() || mContours.back() != short(mPoints.size() - 1)))
+                    mContours.push_back(short(mPoints.size() - 1));
+                if (!add(element, FT_CURVE_TAG_ON))
+                    return false;
+                break;
+            case QPainterPath::LineToElement:
+                if (!add(element, FT_CURVE_TAG_ON))
+                    return false;
+                break;
+            case QPainterPath::CurveToElement:
+                if (i + 2 >= outline.elementCount() || !add(element, FT_CURVE_TAG_CUBIC) ||
+                    !add(outline.elementAt(i + 1), FT_CURVE_TAG_CUBIC) ||
+                    !add(outline.elementAt(i + 2), FT_CURVE_TAG_ON))
+                    return false;
+                i += 2;
+                break;
+            default:
+                return false;
+            }
+        }
+        if (mPoints.empty())
+            return true;
+        mContours.push_back(short(mPoints.size() - 1));
+
+        FT_Outline ft{};
+        ft.n_points = short(mPoints.size());
+        ft.n_contours = short(mContours.size());
+        ft.points = mPoints.data();
+        ft.tags = mTags.data();
+        ft.contours = mContours.data();
+        ft.flags = outline.fillRule() == Qt::OddEvenFill ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
+
+        const QRgb premultiplied = qPremultiply(colour.rgba());
+        mColour = premultiplied;
+        FT_Raster_Params params{};
+        params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+        params.gray_spans = &DirectFill::Spans;
+        params.user = this;
+        params.clip_box = {0, 0, mImage->width(), mImage->height()};
+        return FT_Outline_Render(TheLibrary(), &ft, &params) == 0;
+    }
+
+private:
+    static quint32 ByteMultiply(quint32 x, quint32 a)
+    {
+        // Each of the four bytes of x times a / 255, as Qt rounds it.
+        quint32 t = (x & 0xff00ff) * a;
+        t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+        t &= 0xff00ff;
+        x = ((x >> 8) & 0xff00ff) * a;
+        x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+        x &= 0xff00ff00;
+        return x | t;
+    }
+
+    static void Spans(int y, int count, const FT_Span *spans, void *user)
+    {
+        auto *self = static_cast<DirectFill *>(user);
+        QImage &image = *self->mImage;
+        if (y < 0 || y >= image.height())
+            return;
+        auto *row = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int s = 0; s < count; ++s) {
+            const FT_Span &span = spans[s];
+            const quint32 source = ByteMultiply(self->mColour, span.coverage);
+            const quint32 keep = 255 - qAlpha(source);
+            const int end = qMin(image.width(), span.x + int(span.len));
+            for (int x = qMax(0, int(span.x)); x < end; ++x)
+                row[x] = source + ByteMultiply(row[x], keep);
+        }
+    }
+
+    QImage *mImage = nullptr;
+    QTransform mDevice;
+    quint32 mColour = 0;
+    std::vector<FT_Vector> mPoints;
+    std::vector<char> mTags;
+    std::vector<short> mContours;
+};
+
+} // namespace
+
 void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &colour) const
 {
     if (!mFace || mLines.isEmpty() || !mFace->FileIntact())
@@ -1469,6 +1669,7 @@ void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &co
     painter.setPen(Qt::NoPen);
     const QBrush brush(colour);
     const QTransform base = painter.transform();
+    DirectFill direct(painter);
     // Only glyphs that reach the picture are filled: a damaged font's
     // positioning may throw them far away.
     QRectF visible;
@@ -1487,6 +1688,8 @@ void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &co
             const auto fill = [&](const QPainterPath &outline, const QBrush &filling) {
                 if (outline.isEmpty() ||
                     (cull && !place.mapRect(outline.controlPointRect()).intersects(visible)))
+                    return;
+                if (direct.Usable() && direct.Fill(outline, place, filling.color()))
                     return;
                 painter.setTransform(place * base);
                 painter.fillPath(outline, filling);

@@ -451,6 +451,122 @@ private slots:
             QVERIFY(line.right() <= panel.FontPreviewLabelRect().right() + 1);
     }
 
+    // A sample drawn into a picture of its own (filled there by FreeType's
+    // rasterizer) looks as it does painted anywhere else (filled by
+    // QPainter): in place, at every pixel ratio, slanted and emboldened.
+    void aPictureOfTheSampleLooksAsItsPaint_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("synthetic");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QColor>("colour");
+        const QString serif =
+            QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf");
+        for (const qreal ratio : {1.0, 2.0}) {
+            QTest::addRow("sans, x%g", ratio)
+                << kDejaVu + "DejaVuSans.ttf" << false << ratio << QColor(Qt::black);
+            QTest::addRow("serif, bold italic made, x%g", ratio)
+                << serif << true << ratio << QColor(0x20, 0x60, 0xa0);
+            QTest::addRow("sans, translucent, x%g", ratio)
+                << kDejaVu + "DejaVuSans.ttf" << false << ratio << QColor(0x80, 0x10, 0x10, 0x90);
+        }
+    }
+
+    void aPictureOfTheSampleLooksAsItsPaint()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, synthetic);
+        QFETCH(qreal, ratio);
+        QFETCH(QColor, colour);
+        display::SampleStyle style;
+        style.pixelSize = kPixelSize;
+        style.bold = synthetic;
+        style.italic = synthetic;
+        display::SampleText sample;
+        sample.LayOut(display::OpenSampleFace(path), QStringLiteral("Quirky glyphs, 0123 & ffi"), style, 300,
+                      200);
+        QVERIFY(sample.LineRects().size() > 1);
+        // The picture's own format is filled directly; any other by QPainter.
+        const auto drawn = [&](QImage::Format format) {
+            QImage picture(QSize(300, 200) * ratio, format);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            sample.Draw(painter, QPointF(3.25, 2.5), colour);
+            painter.end();
+            return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        const QImage direct = drawn(QImage::Format_ARGB32_Premultiplied);
+        const QImage painted = drawn(QImage::Format_ARGB32);
+        int largest = 0;
+        qint64 sum = 0;
+        qint64 inked = 0;
+        for (int y = 0; y < direct.height(); ++y) {
+            for (int x = 0; x < direct.width(); ++x) {
+                const QRgb a = direct.pixel(x, y);
+                const QRgb b = painted.pixel(x, y);
+                const int difference = qMax(qAbs(qAlpha(a) - qAlpha(b)), qAbs(qRed(a) - qRed(b)));
+                largest = qMax(largest, difference);
+                sum += difference;
+                inked += qAlpha(a) > 0 || qAlpha(b) > 0;
+            }
+        }
+        QVERIFY(inked > 1000);
+        // Curves are cut into lines a little differently: edges differ by a
+        // few levels, never a glyph's place or shape.
+        QVERIFY2(largest <= 80, qPrintable(QString::number(largest)));
+        QVERIFY2(double(sum) / inked < 4, qPrintable(QString::number(double(sum) / inked)));
+    }
+
+    // A line of a paragraph broken over several has the glyphs, and the
+    // spacing between them, that its own text has shaped alone: kerning
+    // and ligatures at the line's ends come out as they would on a line
+    // of their own.
+    void eachLineHasTheGlyphsOfItsTextAlone_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        const QString liberation = QStringLiteral("/usr/share/fonts/truetype/liberation2/");
+        for (int width : {120, 200, 320}) {
+            QTest::addRow("kerning, %d", width)
+                << kDejaVu + "DejaVuSans.ttf" << QStringLiteral("AVAST Wave To Yoyo. LTA AV Tea, VAT AWAY")
+                << width;
+            QTest::addRow("ligatures, %d", width)
+                << liberation + "LiberationSerif-Regular.ttf"
+                << QStringLiteral("office affine efficient fluffy offload waffle") << width;
+            QTest::addRow("marks, %d", width)
+                << kDejaVu + "DejaVuSans.ttf"
+                << QStringLiteral("cafe\u0301 nai\u0308ve re\u0301sume\u0301 a\u0300 la") << width;
+        }
+    }
+
+    void eachLineHasTheGlyphsOfItsTextAlone()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        display::SampleStyle style;
+        style.pixelSize = kPixelSize;
+        display::SampleText layout;
+        layout.LayOut(display::OpenSampleFace(path), text, style, width, 1000);
+        const QStringList lines = layout.LineTexts();
+        QVERIFY(lines.size() > 1);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            display::SampleText alone;
+            alone.LayOut(display::OpenSampleFace(path), lines.at(i), style, 10000, 1000);
+            QCOMPARE(alone.LineTexts(), QStringList{lines.at(i)});
+            const QList<display::SampleText::PlacedGlyph> cut = layout.LineGlyphs(i);
+            const QList<display::SampleText::PlacedGlyph> shaped = alone.LineGlyphs(0);
+            QCOMPARE(cut.size(), shaped.size());
+            for (qsizetype g = 0; g < cut.size(); ++g) {
+                QCOMPARE(cut.at(g).id, shaped.at(g).id);
+                QCOMPARE(cut.at(g).cluster, shaped.at(g).cluster);
+                QVERIFY(qAbs((cut.at(g).x - cut.first().x) - (shaped.at(g).x - shaped.first().x)) < 0.001);
+            }
+        }
+    }
+
     // Bold and italic apply to every face: one without a bold or italic of
     // its own is emboldened or slanted; one with its own stays as it is.
     void boldAndItalicApplyToEveryFace_data()
