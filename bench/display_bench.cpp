@@ -36,6 +36,7 @@
 #include "display/font_panel.h"
 #include "display/page_samples.h"
 #include "display/sample_text.h"
+#include "display/sample_workers.h"
 #include "framework/controls.h"
 #include "framework/cooperative_thread.h"
 #include "framework/list_box.h"
@@ -692,6 +693,10 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
 
     QStringList arguments = application.arguments().mid(1);
+    // SAMPLE_WORKERS=N draws the samples on N worker threads rather than as
+    // many as the machine gives (0: on the main thread only), to compare.
+    if (qEnvironmentVariableIsSet("SAMPLE_WORKERS"))
+        display::SampleWorkers::Instance().Restart(qEnvironmentVariableIntValue("SAMPLE_WORKERS"));
     if (arguments.value(0) == QLatin1String("--child"))
         return RunChild(arguments.mid(1));
 

@@ -38,12 +38,7 @@ constexpr int kLabelHeight = 20;
 // The samples drawn last, as pictures on a clear ground, by everything that
 // decides how they look: paging back and forth over fonts shown a moment
 // ago draws pictures rather than glyphs. Bounded in bytes.
-struct SamplePicture
-{
-    QImage image;
-    bool readable = true;
-    QString note; // shown in the program's font instead of a sample
-};
+using display::SamplePicture;
 
 class SamplePictures
 {
@@ -65,6 +60,8 @@ public:
 
     void Insert(const QString &key, const SamplePicture &picture)
     {
+        if (const auto kept = mPictures.constFind(key); kept != mPictures.constEnd())
+            mBytes -= kept->first.image.sizeInBytes();
         mBytes += picture.image.sizeInBytes();
         mPictures.insert(key, {picture, ++mClock});
         while (mBytes > kBudget && mPictures.size() > 1) {
@@ -314,30 +311,28 @@ void FontPanelContainer::LayOutSample()
     if (key == mSampleLayoutKey)
         return;
     mSampleLayoutKey = key;
+    display::LayOutRequestedSample(SampleRequest(), mSample, mSampleReadable, mSampleNote);
+}
+
+display::SampleRequest FontPanelContainer::SampleRequest() const
+{
+    display::SampleRequest request;
     const QRect area = FontPreviewLabelRect();
-    mSample.Clear();
-    mSampleReadable = true;
-    mSampleNote.clear();
-    if (!mInnerFont)
-        return;
-    const display::SampleFacePointer face = display::SampleFaceFor(*mInnerFont);
-    mSampleReadable = bool(face);
-    if (!face)
-        return;
-    display::SampleStyle style;
+    request.hasFont = bool(mInnerFont);
+    if (mInnerFont && !mInnerFont->Path.IsNil())
+        request.path = mInnerFont->Path.NativePath();
+    request.text = mText;
     // Points to pixels as Qt converts a font's point size on this screen.
-    style.pixelSize = qMax<qreal>(0, mTextSize) * logicalDpiY() / 72.0;
-    style.bold = mBold;
-    style.italic = mItalic;
-    style.underline = mUnderline;
-    style.alignment = mTextAlignment;
-    const display::ShownSample shown = display::SampleToShow(display::MappedCharacters(face), mText);
-    if (shown.noCharacters) {
-        mSampleNote = display::NoCharactersText();
-        return;
-    }
-    mSample.LayOut(face, shown.text, style, area.width(), area.height(),
-                   TagsRect().translated(-area.topLeft()));
+    request.style.pixelSize = qMax<qreal>(0, mTextSize) * logicalDpiY() / 72.0;
+    request.style.bold = mBold;
+    request.style.italic = mItalic;
+    request.style.underline = mUnderline;
+    request.style.alignment = mTextAlignment;
+    request.area = area.size();
+    request.keepOut = TagsRect().translated(-area.topLeft());
+    request.pixelRatio = devicePixelRatioF();
+    request.colour = kSampleColour;
+    return request;
 }
 
 const QString &FontPanelContainer::SampleKey() const
@@ -383,9 +378,7 @@ bool FontPanelContainer::PrepareKeptSample()
         if (!kept)
             return false;
         mPictureKey = key;
-        mPicture = kept->image;
-        mPictureReadable = kept->readable;
-        mPictureNote = kept->note;
+        mPicture = *kept;
     }
     SetSampleDeferred(false);
     return true;
@@ -393,30 +386,19 @@ bool FontPanelContainer::PrepareKeptSample()
 
 void FontPanelContainer::PrepareSample()
 {
-    if (!PrepareKeptSample()) {
-        const QString key = SampleKey();
-        LayOutSample();
-        SamplePicture picture;
-        picture.readable = mSampleReadable;
-        picture.note = mSampleNote;
-        const QRect sampleArea = FontPreviewLabelRect();
-        if (mSampleReadable && !mSample.IsEmpty() && !sampleArea.isEmpty()) {
-            const qreal scale = devicePixelRatioF();
-            picture.image =
-                QImage(QSize(sampleArea.width(), qMin(sampleArea.height(), mSample.ShownHeight())) * scale,
-                       QImage::Format_ARGB32_Premultiplied);
-            picture.image.setDevicePixelRatio(scale);
-            picture.image.fill(Qt::transparent);
-            QPainter sample(&picture.image);
-            mSample.Draw(sample, QPointF(0, 0), kSampleColour);
-        }
-        if (mInnerFont)
-            SamplePictures::Instance().Insert(key, picture);
-        mPictureKey = key;
-        mPicture = picture.image;
-        mPictureReadable = picture.readable;
-        mPictureNote = picture.note;
-    }
+    if (!PrepareKeptSample())
+        TakeSample(SampleKey(), display::DrawRequestedSample(SampleRequest()));
+    SetSampleDeferred(false);
+}
+
+void FontPanelContainer::TakeSample(const QString &key, const SamplePicture &picture)
+{
+    if (mInnerFont)
+        SamplePictures::Instance().Insert(key, picture);
+    if (key != SampleKey())
+        return;
+    mPictureKey = key;
+    mPicture = picture;
     SetSampleDeferred(false);
 }
 
@@ -532,9 +514,9 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
             PrepareSample();
         if (mPictureKey == key) {
             painter.save();
-            if (mPictureReadable && mPictureNote.isEmpty()) {
-                if (!mPicture.isNull())
-                    painter.drawImage(sampleArea.topLeft(), mPicture);
+            if (mPicture.readable && mPicture.note.isEmpty()) {
+                if (!mPicture.image.isNull())
+                    painter.drawImage(sampleArea.topLeft(), mPicture.image);
             } else if (mInnerFont) {
                 const QRect tags = TagsRect();
                 painter.setClipRect(sampleArea, Qt::IntersectClip);
@@ -542,7 +524,7 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
                 const QRect besideTags(sampleArea.left(), sampleArea.top(),
                                        tags.left() - 2 - sampleArea.left(), sampleArea.height());
                 painter.drawText(besideTags, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                 mPictureReadable ? mPictureNote : UnreadableTextFor(*mInnerFont));
+                                 mPicture.readable ? mPicture.note : UnreadableTextFor(*mInnerFont));
             }
             painter.restore();
         }

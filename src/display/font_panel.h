@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/sample_drawing.h"
 #include "display/sample_text.h"
 
 #include <QColor>
@@ -163,6 +164,13 @@ public:
     // Opens the face, lays the sample out and draws it (unless it is kept);
     // a deferred panel stops being deferred and its sample area is repainted.
     void PrepareSample();
+    // What the sample is drawn from now, and its key (see SampleKey()), for
+    // drawing it on another thread; TakeSample() hands the picture back.
+    display::SampleRequest SampleRequest() const;
+    QString SampleRequestKey() const { return SampleKey(); }
+    // Takes `picture`, drawn for `key`: kept for panels to come, and shown
+    // (as PrepareSample() would) when the sample still has that key.
+    void TakeSample(const QString &key, const display::SamplePicture &picture);
     // While the panel is deferred and its sample not prepared, a paint to the
     // screen leaves the sample area empty, to be filled in by PrepareSample()
     // within the next frames. Any other paint (grab(), render()) prepares the
@@ -261,9 +269,7 @@ private:
     mutable int mTypeWidth = -1;
     // The sample drawn for the key it was drawn for, ready to paint.
     QString mPictureKey;
-    QImage mPicture;
-    bool mPictureReadable = true;
-    QString mPictureNote;
+    display::SamplePicture mPicture;
     bool mSampleDeferred = false;
     // The name as shown (elided to the label's width), and for which width.
     QString mShownName;

@@ -1,7 +1,9 @@
 #include "display/page_samples.h"
 
 #include "display/font_panel.h"
+#include "display/sample_workers.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 #include <utility>
@@ -45,9 +47,26 @@ void PageSamples::SetPanelsDrawnWhole(qsizetype count)
     gPanelsDrawnWhole = count;
 }
 
+PageSamples::~PageSamples()
+{
+    Cancel();
+}
+
+qsizetype PageSamples::PendingCount() const
+{
+    qsizetype pending = mPending.size();
+    for (const QPointer<FontPanelContainer> &panel : mBatchPanels)
+        pending += panel ? 1 : 0;
+    return pending;
+}
+
 void PageSamples::Prepare(const QList<FontPanelContainer *> &panels, std::chrono::nanoseconds spent)
 {
     Cancel();
+    if (SampleWorkers::Instance().Count() > 0) {
+        PrepareOnWorkers(panels, spent);
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     qsizetype drawn = 0;
@@ -71,8 +90,66 @@ void PageSamples::Prepare(const QList<FontPanelContainer *> &panels, std::chrono
         mNextSlice.start();
 }
 
+void PageSamples::PrepareOnWorkers(const QList<FontPanelContainer *> &panels, std::chrono::nanoseconds spent)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QList<SampleRequest> requests;
+    for (FontPanelContainer *panel : panels) {
+        if (!panel || panel->isHidden())
+            continue;
+        // A font file written over since the panel was filled is drawn again.
+        panel->RecheckSampleFile();
+        if (panel->SampleIsPrepared() || panel->PrepareKeptSample())
+            continue;
+        mBatchPanels.append(panel);
+        mBatchKeys.append(panel->SampleRequestKey());
+        requests.append(panel->SampleRequest());
+    }
+    if (requests.isEmpty())
+        return;
+    SampleWorkers &workers = SampleWorkers::Instance();
+    mBatch = workers.Start(requests, this, [this] { TakeDrawnSamples(); });
+    const std::chrono::nanoseconds left =
+        gFrameBudget - spent - std::chrono::nanoseconds(clock.nsecsElapsed());
+    workers.Wait(mBatch, qBound<qsizetype>(1, gPanelsDrawnWhole, requests.size()),
+                 QDeadlineTimer(qMax(left, std::chrono::nanoseconds(0)), Qt::PreciseTimer));
+    TakeDrawnSamples();
+    for (const QPointer<FontPanelContainer> &panel : std::as_const(mBatchPanels)) {
+        if (panel)
+            panel->SetSampleDeferred(true);
+    }
+}
+
+void PageSamples::TakeDrawnSamples()
+{
+    if (!mBatch)
+        return;
+    for (const auto &[index, picture] : mBatch->TakeDrawn()) {
+        const QPointer<FontPanelContainer> panel = std::exchange(mBatchPanels[index], nullptr);
+        if (panel)
+            panel->TakeSample(mBatchKeys.at(index), picture);
+    }
+    if (mBatch->IsDone()) {
+        mBatch.reset();
+        mBatchPanels.clear();
+        mBatchKeys.clear();
+    }
+}
+
 void PageSamples::Cancel()
 {
+    if (mBatch) {
+        // What is drawn already is kept for when its fonts come back.
+        SampleWorkers::Instance().Drop(mBatch);
+        TakeDrawnSamples();
+        for (const QPointer<FontPanelContainer> &panel : std::exchange(mBatchPanels, {})) {
+            if (panel)
+                panel->SetSampleDeferred(false);
+        }
+        mBatch.reset();
+        mBatchKeys.clear();
+    }
     mNextSlice.stop();
     const QList<QPointer<FontPanelContainer>> pending = std::exchange(mPending, {});
     for (const QPointer<FontPanelContainer> &panel : pending) {

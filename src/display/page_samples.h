@@ -3,22 +3,30 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
 
 class FontPanelContainer;
 
 namespace display {
 
+class SampleBatch;
+
 // Prepares the samples of a page's panels together, once the display cycle
 // has filled them and before the window paints them, within a frame's time.
-// The panels whose turn comes after the budget has run out are left
-// deferred: the window paints them at once with their card, name and tags
-// and an empty sample area, and their samples are prepared in further
-// slices of the same budget, one slice per pass of the event loop, each
-// panel repainted as its sample is ready. A new page (or Cancel()) drops the
-// work left over from the last one.
+// The samples are drawn by the sample workers (SampleWorkers), all at once,
+// while the display cycle waits for the first PanelsDrawnWhole() and then
+// for the rest as long as the budget lasts. The panels whose samples are
+// not drawn by then are left deferred: the window paints them at once with
+// their card, name and tags and an empty sample area, and takes their
+// samples as the workers finish them, each panel repainted as its sample is
+// ready (every sample finished by then in one paint). Without workers (a
+// single core), the samples left over are drawn on the main thread in
+// further slices of the same budget, one slice per pass of the event loop.
+// A new page (or Cancel()) drops the work left over from the last one.
 //
 // Held by the main window as a child; only the font display uses it.
 class PageSamples : public QObject
@@ -56,7 +64,7 @@ public:
     // as they would without it.
     void Cancel();
     // How many panels still wait for their samples.
-    qsizetype PendingCount() const { return mPending.size(); }
+    qsizetype PendingCount() const;
 
     // How long a slice may draw samples: kFrameBudget unless a test sets a
     // smaller one to leave panels pending. Every window's.
@@ -67,11 +75,20 @@ public:
     static qsizetype PanelsDrawnWhole();
     static void SetPanelsDrawnWhole(qsizetype count);
 
+    ~PageSamples() override;
+
 private:
     void PrepareSlice();
+    void PrepareOnWorkers(const QList<FontPanelContainer *> &panels, std::chrono::nanoseconds spent);
+    void TakeDrawnSamples();
 
     QList<QPointer<FontPanelContainer>> mPending;
     QTimer mNextSlice;
+    // The samples being drawn by the workers, and for which panel and key
+    // each is.
+    std::shared_ptr<SampleBatch> mBatch;
+    QList<QPointer<FontPanelContainer>> mBatchPanels;
+    QStringList mBatchKeys;
 };
 
 } // namespace display

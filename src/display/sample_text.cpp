@@ -19,6 +19,7 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include <fcntl.h>
 #include <hb.h>
 #include <map>
+#include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,29 +39,28 @@ namespace display {
 namespace {
 
 // Live bytes that FreeType has allocated, counted through its allocator so
-// that the face cache is bounded by what the faces really hold.
-qint64 gFreeTypeBytes = 0;
-
-void *CountedAlloc(FT_Memory, long size)
+// that the face cache is bounded by what the faces really hold: one count
+// for each library (each thread's), kept in its memory's user data.
+void *CountedAlloc(FT_Memory memory, long size)
 {
     auto *block = static_cast<qint64 *>(std::malloc(size_t(size) + sizeof(qint64)));
     if (!block)
         return nullptr;
     *block = size;
-    gFreeTypeBytes += size;
+    *static_cast<qint64 *>(memory->user) += size;
     return block + 1;
 }
 
-void CountedFree(FT_Memory, void *block)
+void CountedFree(FT_Memory memory, void *block)
 {
     if (!block)
         return;
     qint64 *start = static_cast<qint64 *>(block) - 1;
-    gFreeTypeBytes -= *start;
+    *static_cast<qint64 *>(memory->user) -= *start;
     std::free(start);
 }
 
-void *CountedRealloc(FT_Memory, long, long newSize, void *block)
+void *CountedRealloc(FT_Memory memory, long, long newSize, void *block)
 {
     qint64 *start = block ? static_cast<qint64 *>(block) - 1 : nullptr;
     const qint64 oldSize = start ? *start : 0;
@@ -67,22 +68,8 @@ void *CountedRealloc(FT_Memory, long, long newSize, void *block)
     if (!moved)
         return nullptr;
     *moved = newSize;
-    gFreeTypeBytes += newSize - oldSize;
+    *static_cast<qint64 *>(memory->user) += newSize - oldSize;
     return moved + 1;
-}
-
-FT_Library TheLibrary()
-{
-    static FT_MemoryRec_ memory{nullptr, CountedAlloc, CountedFree, CountedRealloc};
-    static FT_Library library = [] {
-        FT_Library made = nullptr;
-        if (FT_New_Library(&memory, &made) != 0)
-            return FT_Library(nullptr);
-        FT_Add_Default_Modules(made);
-        FT_Set_Default_Properties(made);
-        return made;
-    }();
-    return library;
 }
 
 // The largest file taken for a font: the largest fonts shipped (complete CJK
@@ -203,9 +190,10 @@ struct FileStream
 
 // Blocks of pages that faces gone have given back, kept for the next files
 // read: taking one costs nothing, where new pages are cleared by the system
-// before the file is read into them. Bounded in bytes and in number. Main
-// thread only. Nothing in it needs destroying, so that a face released
-// while the program ends can still give its pages back.
+// before the file is read into them. Bounded in bytes and in number, and
+// shared by every thread that opens faces. Nothing in it needs destroying,
+// so that a face released while the program ends can still give its pages
+// back.
 class SparePages
 {
 public:
@@ -225,6 +213,7 @@ public:
     // pages; null data when the system has none.
     Block Take(qint64 size)
     {
+        const std::lock_guard lock(mMutex);
         const qint64 capacity = (size + kGrain - 1) / kGrain * kGrain;
         int best = -1;
         for (int i = 0; i < mCount; ++i) {
@@ -250,6 +239,7 @@ public:
     // blocks kept longest when that would keep too much.
     void Give(const Block &block)
     {
+        const std::lock_guard lock(mMutex);
         if (block.capacity > kMostBytes) {
             ::munmap(block.data, size_t(block.capacity));
             return;
@@ -269,6 +259,7 @@ private:
     // About a page's worth of usual font files.
     static constexpr qint64 kMostBytes = qint64(2) * 1024 * 1024;
     static constexpr int kMostBlocks = 32;
+    std::mutex mMutex;
     Block mBlocks[kMostBlocks];
     int mCount = 0;
     qint64 mBytes = 0;
@@ -375,6 +366,96 @@ FileIdentity IdentityOf(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
     return IdentityOf(status);
+}
+
+struct FaceCache
+{
+    QHash<QString, SampleFacePointer> faces;
+    // The files that held no readable face, as they were then: one that
+    // changed since is read again.
+    QHash<QString, FileIdentity> unreadable;
+    quint64 clock = 0;
+};
+
+// Asked of every thread's face cache by ClearSampleFaceCache(): a cache
+// that has not been cleared since drops its faces before it opens another.
+std::atomic<quint64> gCacheClearing{0};
+
+} // namespace
+
+// What the faces opened on one thread share: a face is opened, drawn and
+// released on one thread only, since FreeType's library and what it makes
+// are not to be used by two threads at once. The main thread's lives as
+// long as the program; each worker thread's as long as the worker.
+struct FaceContext
+{
+    explicit FaceContext(qint64 cacheBudget) : budget(cacheBudget)
+    {
+        memory.user = &freeTypeBytes;
+        memory.alloc = CountedAlloc;
+        memory.free = CountedFree;
+        memory.realloc = CountedRealloc;
+        if (FT_New_Library(&memory, &library) == 0) {
+            FT_Add_Default_Modules(library);
+            FT_Set_Default_Properties(library);
+        } else {
+            library = nullptr;
+        }
+        buffer = hb_buffer_create();
+    }
+    ~FaceContext()
+    {
+        // The faces first: they close their files through the library.
+        cache = FaceCache();
+        hb_buffer_destroy(buffer);
+        if (library)
+            FT_Done_Library(library);
+    }
+    FaceContext(const FaceContext &) = delete;
+    FaceContext &operator=(const FaceContext &) = delete;
+
+    qint64 freeTypeBytes = 0;
+    FT_MemoryRec_ memory{};
+    FT_Library library = nullptr;
+    FaceCache cache;
+    quint64 cacheCleared = gCacheClearing.load();
+    qint64 budget;
+    hb_buffer_t *buffer = nullptr; // for shaping, cleared before each use
+};
+
+namespace {
+
+// The context of the thread that holds ThreadFaces, none on the main thread.
+thread_local FaceContext *tThreadContext = nullptr;
+
+FaceContext &CurrentContext()
+{
+    if (tThreadContext)
+        return *tThreadContext;
+    // Never destroyed: a face released while the program ends still finds
+    // its library and gives its pages back.
+    static FaceContext *const mainContext = new FaceContext(kCacheBudget);
+    return *mainContext;
+}
+
+qint64 FreeTypeBytes()
+{
+    return CurrentContext().freeTypeBytes;
+}
+
+FT_Library TheLibrary()
+{
+    return CurrentContext().library;
+}
+
+FaceCache &TheFaceCache()
+{
+    FaceContext &context = CurrentContext();
+    if (context.cacheCleared != gCacheClearing.load()) {
+        context.cacheCleared = gCacheClearing.load();
+        context.cache = FaceCache();
+    }
+    return context.cache;
 }
 
 // The most layers a colour glyph is drawn with: real ones have a few dozen.
@@ -521,7 +602,7 @@ public:
     {
         if (mGlyphsFit >= 0)
             return mGlyphsFit;
-        const qint64 before = gFreeTypeBytes;
+        const qint64 before = FreeTypeBytes();
         mGlyphsFit = 1;
         for (FT_Long glyph = 0; glyph < mFace->num_glyphs && mGlyphsFit; ++glyph) {
             if (FT_Load_Glyph(mFace, FT_UInt(glyph),
@@ -531,7 +612,7 @@ public:
             if (!IsSaneOutline(mFace->glyph->outline, unitsPerEm))
                 mGlyphsFit = 0;
         }
-        mFaceBytes = qMax<qint64>(0, mFaceBytes + gFreeTypeBytes - before);
+        mFaceBytes = qMax<qint64>(0, mFaceBytes + FreeTypeBytes() - before);
         return mGlyphsFit;
     }
 
@@ -542,12 +623,12 @@ public:
     {
         if (const auto found = mGlyphFits.constFind(glyph); found != mGlyphFits.constEnd())
             return *found;
-        const qint64 before = gFreeTypeBytes;
+        const qint64 before = FreeTypeBytes();
         bool fits = true;
         if (FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
             mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
             fits = IsSaneOutline(mFace->glyph->outline, unitsPerEm);
-        mFaceBytes = qMax<qint64>(0, mFaceBytes + gFreeTypeBytes - before);
+        mFaceBytes = qMax<qint64>(0, mFaceBytes + FreeTypeBytes() - before);
         mOutlineBytes += 16;
         mGlyphFits.insert(glyph, fits);
         return fits;
@@ -599,7 +680,7 @@ public:
         if (const auto found = mBitmaps.constFind(glyph); found != mBitmaps.constEnd())
             return *found;
         Bitmap bitmap;
-        const qint64 before = gFreeTypeBytes;
+        const qint64 before = FreeTypeBytes();
         if (mStrike >= 0 && FT_Select_Size(mFace, mStrike) == 0 &&
             FT_Load_Glyph(mFace, glyph, FT_LOAD_COLOR) == 0 &&
             mFace->glyph->format == FT_GLYPH_FORMAT_BITMAP) {
@@ -619,7 +700,7 @@ public:
                 }
             }
         }
-        mFaceBytes = qMax<qint64>(0, mFaceBytes + gFreeTypeBytes - before);
+        mFaceBytes = qMax<qint64>(0, mFaceBytes + FreeTypeBytes() - before);
         mOutlineBytes += 64 + bitmap.image.sizeInBytes();
         return *mBitmaps.insert(glyph, bitmap);
     }
@@ -690,7 +771,7 @@ private:
         FT_ULong length = 0;
         if (!IsGlyphData(tag) && FT_Load_Sfnt_Table(mFace, tag, 0, nullptr, &length) == 0 && length > 0 &&
             length <= mFace->stream->size) {
-            const qint64 before = gFreeTypeBytes;
+            const qint64 before = FreeTypeBytes();
             auto *bytes = static_cast<char *>(std::malloc(length));
             if (bytes &&
                 FT_Load_Sfnt_Table(mFace, tag, 0, reinterpret_cast<FT_Byte *>(bytes), &length) == 0) {
@@ -699,7 +780,7 @@ private:
             } else {
                 std::free(bytes);
             }
-            mFaceBytes = qMax<qint64>(0, mFaceBytes + gFreeTypeBytes - before);
+            mFaceBytes = qMax<qint64>(0, mFaceBytes + FreeTypeBytes() - before);
         }
         mTables.emplace(tag, blob);
         return hb_blob_reference(blob);
@@ -711,12 +792,12 @@ private:
     {
         // What FreeType keeps of a glyph it loaded (its loader grows to the
         // largest outline) belongs to the face as much as its tables do.
-        const qint64 before = gFreeTypeBytes;
+        const qint64 before = FreeTypeBytes();
         const bool loaded =
             FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
             mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
             IsSaneOutline(mFace->glyph->outline, unitsPerEm);
-        mFaceBytes = qMax<qint64>(0, mFaceBytes + gFreeTypeBytes - before);
+        mFaceBytes = qMax<qint64>(0, mFaceBytes + FreeTypeBytes() - before);
         return loaded;
     }
 
@@ -782,21 +863,6 @@ private:
 
 namespace {
 
-struct FaceCache
-{
-    QHash<QString, SampleFacePointer> faces;
-    // The files that held no readable face, as they were then: one that
-    // changed since is read again.
-    QHash<QString, FileIdentity> unreadable;
-    quint64 clock = 0;
-};
-
-FaceCache &TheFaceCache()
-{
-    static FaceCache cache;
-    return cache;
-}
-
 // The cache's key of the face `index` of the file at `path`.
 QString FaceKey(const QString &path, int index)
 {
@@ -816,7 +882,11 @@ qint64 CachedBytes(const FaceCache &cache)
 void Trim(FaceCache &cache)
 {
     qint64 bytes = CachedBytes(cache);
-    while ((bytes > kCacheBudget || cache.faces.size() > kMostCachedFaces) && cache.faces.size() > 1) {
+    // The faces' share of the descriptors goes with their share of the
+    // bytes, when several threads' caches hold faces.
+    const qint64 budget = CurrentContext().budget;
+    const qsizetype mostFaces = qMax<qsizetype>(8, kMostCachedFaces * budget / kCacheBudget);
+    while ((bytes > budget || cache.faces.size() > mostFaces) && cache.faces.size() > 1) {
         auto oldest = cache.faces.begin();
         for (auto it = cache.faces.begin(); it != cache.faces.end(); ++it) {
             if ((*it)->lastUse < (*oldest)->lastUse)
@@ -879,7 +949,7 @@ SampleFacePointer Open(const QString &path, int index, FileIdentity &identity)
         arguments.flags = FT_OPEN_STREAM;
         arguments.stream = stream;
     }
-    const qint64 before = gFreeTypeBytes;
+    const qint64 before = FreeTypeBytes();
     FT_Face face = nullptr;
     // FreeType reads only the tables it needs, and a glyph when it is drawn.
     if (FT_Open_Face(library, &arguments, index, &face) != 0 || !face)
@@ -892,7 +962,7 @@ SampleFacePointer Open(const QString &path, int index, FileIdentity &identity)
         return nullptr;
     }
     auto made = std::make_shared<SampleFace>(face, std::move(file), std::move(bytes));
-    made->mFaceBytes = gFreeTypeBytes - before;
+    made->mFaceBytes = FreeTypeBytes() - before;
     made->mPath = path;
     made->mIdentity = identity;
     return made;
@@ -915,7 +985,7 @@ struct ShapedGlyph
 void ShapeRun(SampleFace &face, const QString &text, const TextRun &run, qreal extraAdvance,
               std::vector<ShapedGlyph> &out)
 {
-    static hb_buffer_t *buffer = hb_buffer_create();
+    hb_buffer_t *buffer = CurrentContext().buffer;
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()),
                         unsigned(run.start), int(run.end - run.start));
@@ -1045,12 +1115,37 @@ qint64 SampleFaceCacheBytes()
 
 qint64 SampleFaceCacheBudget()
 {
-    return kCacheBudget;
+    return CurrentContext().budget;
+}
+
+void SetSampleFaceCacheBudget(qint64 bytes)
+{
+    CurrentContext().budget = bytes;
+    Trim(TheFaceCache());
 }
 
 void ClearSampleFaceCache()
 {
-    TheFaceCache() = FaceCache();
+    ++gCacheClearing;
+    TheFaceCache();
+}
+
+ThreadFaces::ThreadFaces(qint64 cacheBudget) : mContext(std::make_unique<FaceContext>(cacheBudget))
+{
+    Q_ASSERT(!tThreadContext);
+    tThreadContext = mContext.get();
+}
+
+ThreadFaces::~ThreadFaces()
+{
+    // The faces go while their context is still the thread's.
+    mContext->cache = FaceCache();
+    tThreadContext = nullptr;
+}
+
+qint64 ThreadFaces::DefaultBudget()
+{
+    return kCacheBudget;
 }
 
 bool HasGlyphsOfSaneSize(const QString &path)
@@ -1277,7 +1372,7 @@ bool TextGlyphsOfSaneSize(const SampleFacePointer &face, const QString &text)
 {
     if (!face || !face->FileIntact())
         return false;
-    static hb_buffer_t *buffer = hb_buffer_create();
+    hb_buffer_t *buffer = CurrentContext().buffer;
     for (const QString &paragraph : Paragraphs(text)) {
         if (paragraph.isEmpty())
             continue;

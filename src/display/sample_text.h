@@ -19,9 +19,32 @@ namespace display {
 // (never mapped, so a file cut short or written over while open reads short
 // instead of faulting) and shaped by HarfBuzz from copies of the tables it
 // needs. Faces are shared through a cache bounded in bytes, so the memory
-// they hold stays the same however many fonts are drawn. Main thread only.
+// they hold stays the same however many fonts are drawn.
+//
+// A face is opened, drawn and released on one thread: the main thread, or a
+// thread that holds ThreadFaces. Each thread has a cache of its own.
 class SampleFace;
 using SampleFacePointer = std::shared_ptr<SampleFace>;
+struct FaceContext;
+
+// Lets the thread that holds it open and draw faces, in a face cache of its
+// own bounded by `cacheBudget` bytes; the faces it opened go with it, so
+// none may be kept past it (a sample laid out on the thread is drawn there,
+// and handed on as a picture). The main thread needs none.
+class ThreadFaces
+{
+public:
+    explicit ThreadFaces(qint64 cacheBudget);
+    ~ThreadFaces();
+    ThreadFaces(const ThreadFaces &) = delete;
+    ThreadFaces &operator=(const ThreadFaces &) = delete;
+
+    // The main thread's budget, which threads that draw besides it share.
+    static qint64 DefaultBudget();
+
+private:
+    std::unique_ptr<FaceContext> mContext;
+};
 
 // The face `index` of the file at `path`, or null when the file holds no
 // face that can be read: missing, empty, not a font by its first bytes
@@ -32,11 +55,15 @@ using SampleFacePointer = std::shared_ptr<SampleFace>;
 // remembered as failed until it changes.
 SampleFacePointer OpenSampleFace(const QString &path, int index = 0);
 
-// What the face cache holds, for the benchmarks, and what it may hold: it
-// goes over only while a single face is larger.
+// What the calling thread's face cache holds, for the benchmarks, and what
+// it may hold: it goes over only while a single face is larger.
 qint64 SampleFaceCacheBytes();
 qint64 SampleFaceCacheBudget();
-// Drops every face that nothing draws with any more.
+// Bounds the calling thread's face cache by `bytes` from now on: the main
+// thread's takes its share when worker threads draw beside it.
+void SetSampleFaceCacheBudget(qint64 bytes);
+// Drops every face that nothing draws with any more: the calling thread's
+// at once, every other thread's before it opens its next face.
 void ClearSampleFaceCache();
 
 // Whether the file at `path` holds a face, and every glyph of each of its

@@ -1,6 +1,7 @@
 #include "display/script_samples.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QStringList>
 
@@ -85,10 +86,17 @@ const std::vector<ScriptSample> &Samples()
 }
 
 // The runs of characters shown lately, known again as the program's own.
+// Samples are drawn on several threads at once: taken under ShownRunsLock().
 QSet<QString> &ShownRuns()
 {
     static QSet<QString> runs;
     return runs;
+}
+
+QMutex &ShownRunsLock()
+{
+    static QMutex lock;
+    return lock;
 }
 
 bool Maps(const std::vector<char32_t> &mapped, char32_t code)
@@ -240,6 +248,7 @@ bool IsProgramSample(const QString &text)
         if (text == LinesForm(sample.lines, false) || text == LinesForm(sample.lines, true))
             return true;
     }
+    const QMutexLocker locker(&ShownRunsLock());
     return ShownRuns().contains(text);
 }
 
@@ -284,6 +293,7 @@ ShownSample SampleToShow(const std::vector<char32_t> &mapped, const QString &tex
     if (!IsProgramSample(shown.text)) {
         // Kept for a while only: every font may have a run of its own.
         constexpr qsizetype kMostRunsKept = 4096;
+        const QMutexLocker locker(&ShownRunsLock());
         if (ShownRuns().size() >= kMostRunsKept)
             ShownRuns().clear();
         ShownRuns().insert(LinesForm(sample, false));

@@ -1,17 +1,21 @@
 // A page's samples prepared together after the fill, and those that do not
 // fit in a frame's time filled in over the next frames: what the screen shows
-// meanwhile, a scroll in the middle, and a grab that cannot wait.
+// meanwhile, a scroll in the middle, and a grab that cannot wait. Each case
+// runs with the samples drawn on the main thread alone and with workers
+// drawing beside it.
 
 #include "commands/toolbar.h"
 #include "display/font_area.h"
 #include "display/font_canvas.h"
 #include "display/page_samples.h"
+#include "display/sample_workers.h"
 #include "display_test_support.h"
 #include "framework/message_box.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -79,10 +83,22 @@ QList<FontPointer> DistinctFonts(int first, int count)
     return fonts;
 }
 
+// Keeps the sample workers from starting samples, so that what the display
+// cycle leaves pending stays pending until FramesUntilSettled() lets them go.
+void HoldWorkers()
+{
+    display::SampleWorkers::Instance().SetHeld(true);
+}
+
 // Runs the event loop until every shown panel's sample is prepared and
-// painted, keeping what the screen shows after each pass.
+// painted, keeping what the screen shows after each pass. Workers held stay
+// held afterwards.
 QList<QImage> FramesUntilSettled(MainWindow &window)
 {
+    display::SampleWorkers &workers = display::SampleWorkers::Instance();
+    const bool held = workers.IsHeld();
+    workers.SetHeld(false);
+    const auto holdAgain = qScopeGuard([&] { workers.SetHeld(held); });
     QList<QImage> frames;
     const QDeadlineTimer deadline(20000);
     while (PendingPanels(window) > 0 && !deadline.hasExpired()) {
@@ -110,6 +126,13 @@ class PageSamplesTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<int>("workers");
+        QTest::newRow("main thread") << 0;
+        QTest::newRow("workers") << 3;
+    }
+
     void initTestCase()
     {
         QVERIFY(mData.isValid());
@@ -119,13 +142,24 @@ private slots:
 
     void init()
     {
+        QFETCH_GLOBAL(int, workers);
+        display::SampleWorkers::Instance().Restart(workers);
+        // Samples drawn under the other row are kept as pictures: each row
+        // draws texts of its own.
+        mTextPrefix = workers > 0 ? QStringLiteral("Drawn aside: ") : QString();
         // No time at all: every slice, the fill's included, draws one sample.
         display::PageSamples::SetFrameBudget(std::chrono::nanoseconds(0));
         display::PageSamples::SetPanelsDrawnWhole(0);
     }
 
+    void cleanupTestCase()
+    {
+        display::SampleWorkers::Instance().Restart(display::SampleWorkers::DefaultCount());
+    }
+
     void cleanup()
     {
+        display::SampleWorkers::Instance().SetHeld(false);
         display::PageSamples::SetFrameBudget(display::PageSamples::kFrameBudget);
         display::PageSamples::SetPanelsDrawnWhole(display::PageSamples::kPanelsDrawnWhole);
     }
@@ -159,7 +193,7 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         window->resize(windowSize);
-        window->FontArea()->SetSampleText(QStringLiteral("Whole at once"));
+        window->FontArea()->SetSampleText(mTextPrefix + QStringLiteral("Whole at once"));
         FillLibrary(*window, DistinctFonts(first, 80));
         window->FontArea()->ShowLoadedFonts();
         if (pageDown) {
@@ -168,7 +202,12 @@ private slots:
         }
         const QList<FontPanelContainer *> shown = ShownPanels(*window);
         const int drawnWhole = int(display::PageSamples::kPanelsDrawnWhole);
-        QCOMPARE(PendingPanels(*window), qMax(0, int(shown.size()) - drawnWhole));
+        // Workers may have drawn more than the first ones by then.
+        QFETCH_GLOBAL(int, workers);
+        if (workers == 0)
+            QCOMPARE(PendingPanels(*window), qMax(0, int(shown.size()) - drawnWhole));
+        else
+            QVERIFY(PendingPanels(*window) <= qMax(0, int(shown.size()) - drawnWhole));
         if (shown.size() > drawnWhole) {
             FramesUntilSettled(*window);
             return;
@@ -188,7 +227,8 @@ private slots:
     {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->FontArea()->SetSampleText(QStringLiteral("Filled in\r\nframe by frame"));
+        window->FontArea()->SetSampleText(mTextPrefix + QStringLiteral("Filled in\r\nframe by frame"));
+        HoldWorkers();
         FillLibrary(*window, DistinctFonts(0, 12));
         window->FontArea()->ShowLoadedFonts();
 
@@ -200,7 +240,11 @@ private slots:
         for (FontPanelContainer *panel : shown)
             QCOMPARE(panel->SampleIsDeferred(), !panel->SampleIsPrepared());
 
-        const QList<QImage> frames = FramesUntilSettled(*window);
+        // The frame painted before the workers start shows the page partly
+        // drawn (on the main thread alone, a slice may have drawn more).
+        QCoreApplication::processEvents();
+        QList<QImage> frames{OnScreen(*window)};
+        frames += FramesUntilSettled(*window);
         QCOMPARE(PendingPanels(*window), 0);
         const QList<QImage> settled = SettledSamples(*window);
         for (int i = 0; i < shown.size(); ++i) {
@@ -239,8 +283,9 @@ private slots:
         QFETCH(bool, settleFirst);
         auto window = OpenWindow();
         QVERIFY(window);
-        window->FontArea()->SetSampleText(settleFirst ? QStringLiteral("Scrolled after")
-                                                      : QStringLiteral("Scrolled during"));
+        window->FontArea()->SetSampleText(mTextPrefix + (settleFirst ? QStringLiteral("Scrolled after")
+                                                                     : QStringLiteral("Scrolled during")));
+        HoldWorkers();
         FillLibrary(*window, DistinctFonts(settleFirst ? 20 : 40, 16));
         window->FontArea()->ShowLoadedFonts();
         const QList<FontPanelContainer *> shown = ShownPanels(*window);
@@ -284,7 +329,8 @@ private slots:
     {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->FontArea()->SetSampleText(QStringLiteral("Turned bold"));
+        window->FontArea()->SetSampleText(mTextPrefix + QStringLiteral("Turned bold"));
+        HoldWorkers();
         QList<FontPointer> fonts;
         for (const QString &file :
              FontFiles({"Cantarell-Regular", "Cantarell-Light", "DejaVuSans.ttf", "DejaVuSerif.ttf",
@@ -334,7 +380,8 @@ private slots:
         QFETCH(int, firstFont);
         auto window = OpenWindow();
         QVERIFY(window);
-        window->FontArea()->SetSampleText(QStringLiteral("Grabbed at once"));
+        window->FontArea()->SetSampleText(mTextPrefix + QStringLiteral("Grabbed at once"));
+        HoldWorkers();
         QAction *button = view == View::Box    ? window->MainToolbar()->BoxViewToolItem()
                           : view == View::Line ? window->MainToolbar()->LineViewToolItem()
                                                : window->MainToolbar()->ColumnViewToolItem();
@@ -387,7 +434,7 @@ private slots:
 
         auto window = OpenWindow();
         QVERIFY(window);
-        window->FontArea()->SetSampleText(QStringLiteral("Written over"));
+        window->FontArea()->SetSampleText(mTextPrefix + QStringLiteral("Written over"));
         QList<FontPointer> fonts{FileFont(changing), FileFont(reference)};
         fonts += DistinctFonts(100, 14);
         FillLibrary(*window, fonts);
@@ -429,6 +476,7 @@ private slots:
 
 private:
     test_support::TemporaryDataFolder mData;
+    QString mTextPrefix;
 };
 
 QTEST_MAIN(PageSamplesTest)

@@ -1,0 +1,47 @@
+#include "display/sample_drawing.h"
+
+#include "display/script_samples.h"
+
+#include <QPainter>
+
+namespace display {
+
+void LayOutRequestedSample(const SampleRequest &request, SampleText &sample, bool &readable, QString &note)
+{
+    sample.Clear();
+    readable = true;
+    note.clear();
+    if (!request.hasFont)
+        return;
+    const SampleFacePointer face = request.path.isEmpty() ? nullptr : OpenSampleFace(request.path);
+    readable = bool(face);
+    if (!face)
+        return;
+    const ShownSample shown = SampleToShow(MappedCharacters(face), request.text);
+    if (shown.noCharacters) {
+        note = NoCharactersText();
+        return;
+    }
+    sample.LayOut(face, shown.text, request.style, request.area.width(), request.area.height(),
+                  request.keepOut);
+}
+
+SamplePicture DrawRequestedSample(const SampleRequest &request)
+{
+    SamplePicture picture;
+    SampleText sample;
+    LayOutRequestedSample(request, sample, picture.readable, picture.note);
+    if (!picture.readable || sample.IsEmpty() || request.area.isEmpty())
+        return picture;
+    const qreal scale = request.pixelRatio;
+    picture.image =
+        QImage(QSize(request.area.width(), qMin(request.area.height(), sample.ShownHeight())) * scale,
+               QImage::Format_ARGB32_Premultiplied);
+    picture.image.setDevicePixelRatio(scale);
+    picture.image.fill(Qt::transparent);
+    QPainter painter(&picture.image);
+    sample.Draw(painter, QPointF(0, 0), request.colour);
+    return picture;
+}
+
+} // namespace display

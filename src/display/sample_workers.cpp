@@ -1,0 +1,221 @@
+#include "display/sample_workers.h"
+
+#include <QHash>
+#include <QMetaObject>
+#include <QThread>
+
+#include <algorithm>
+
+namespace display {
+
+SampleBatch::SampleBatch(qsizetype count) : mPictures(size_t(count)), mTaken(size_t(count), false) {}
+
+bool SampleBatch::FirstDrawnLocked(qsizetype first) const
+{
+    for (qsizetype i = 0; i < first && i < qsizetype(mPictures.size()); ++i) {
+        if (!mPictures[size_t(i)] && !mTaken[size_t(i)])
+            return false;
+    }
+    return true;
+}
+
+bool SampleBatch::FirstDrawn(qsizetype first) const
+{
+    std::lock_guard lock(mMutex);
+    return FirstDrawnLocked(first);
+}
+
+bool SampleBatch::AllDrawn() const
+{
+    std::lock_guard lock(mMutex);
+    return mDrawnCount == qsizetype(mPictures.size());
+}
+
+void SampleBatch::Wait(qsizetype first, QDeadlineTimer deadline)
+{
+    std::unique_lock lock(mMutex);
+    mDrawn.wait(lock, [&] { return FirstDrawnLocked(first); });
+    const auto allDrawn = [&] {
+        return mDrawnCount == qsizetype(mPictures.size());
+    };
+    mDrawn.wait_until(lock, deadline.deadline<std::chrono::steady_clock>(), allDrawn);
+}
+
+QList<std::pair<qsizetype, SamplePicture>> SampleBatch::TakeDrawn()
+{
+    QList<std::pair<qsizetype, SamplePicture>> drawn;
+    std::lock_guard lock(mMutex);
+    mReadyPosted = false;
+    for (size_t i = 0; i < mPictures.size(); ++i) {
+        if (mPictures[i]) {
+            drawn.append({qsizetype(i), std::move(*mPictures[i])});
+            mPictures[i].reset();
+            mTaken[i] = true;
+            ++mTakenCount;
+        }
+    }
+    return drawn;
+}
+
+bool SampleBatch::IsDone() const
+{
+    std::lock_guard lock(mMutex);
+    return mTakenCount == qsizetype(mTaken.size());
+}
+
+void SampleBatch::Finish(qsizetype index, SamplePicture picture)
+{
+    std::lock_guard lock(mMutex);
+    mPictures[size_t(index)] = std::move(picture);
+    ++mDrawnCount;
+    mDrawn.notify_all();
+    // The receiver is there as long as the batch is not dropped, which
+    // takes this lock.
+    if (mReceiver && !mReadyPosted) {
+        mReadyPosted = true;
+        QMetaObject::invokeMethod(mReceiver, mReady, Qt::QueuedConnection);
+    }
+}
+
+int SampleWorkers::DefaultCount()
+{
+    return std::clamp(QThread::idealThreadCount() - 1, 0, kMostWorkers);
+}
+
+SampleWorkers &SampleWorkers::Instance()
+{
+    static SampleWorkers workers(DefaultCount());
+    return workers;
+}
+
+void SampleWorkers::SetHeld(bool held)
+{
+    {
+        std::lock_guard lock(mMutex);
+        mHeld = held;
+    }
+    mWork.notify_all();
+}
+
+SampleWorkers::SampleWorkers(int count)
+{
+    StartThreads(count);
+}
+
+SampleWorkers::~SampleWorkers()
+{
+    StopThreads();
+}
+
+void SampleWorkers::Restart(int count)
+{
+    StopThreads();
+    StartThreads(count);
+}
+
+void SampleWorkers::StartThreads(int count)
+{
+    mStopping = false;
+    // The main thread draws too, and the faces of all of them together are
+    // held to what it alone would hold.
+    const qint64 share = ThreadFaces::DefaultBudget() / (count + 1);
+    SetSampleFaceCacheBudget(count > 0 ? share : ThreadFaces::DefaultBudget());
+    for (int worker = 0; worker < count; ++worker)
+        mThreads.emplace_back([this, worker, share] { Run(size_t(worker), share); });
+}
+
+void SampleWorkers::StopThreads()
+{
+    {
+        std::lock_guard lock(mMutex);
+        mStopping = true;
+        mJobs.clear();
+    }
+    mWork.notify_all();
+    for (std::thread &thread : mThreads)
+        thread.join();
+    mThreads.clear();
+}
+
+SampleBatchPointer SampleWorkers::Start(const QList<SampleRequest> &requests, QObject *receiver,
+                                        std::function<void()> ready)
+{
+    auto batch = std::make_shared<SampleBatch>(requests.size());
+    batch->mReceiver = receiver;
+    batch->mReady = std::move(ready);
+    if (mThreads.empty()) {
+        // No workers: drawn here, at once.
+        for (qsizetype i = 0; i < requests.size(); ++i)
+            batch->Finish(i, DrawRequestedSample(requests.at(i)));
+        return batch;
+    }
+    {
+        std::lock_guard lock(mMutex);
+        for (qsizetype i = 0; i < requests.size(); ++i) {
+            const size_t worker = size_t(qHash(requests.at(i).path)) % mThreads.size();
+            mJobs.push_back({batch, i, requests.at(i), worker});
+        }
+    }
+    mWork.notify_all();
+    return batch;
+}
+
+void SampleWorkers::Wait(const SampleBatchPointer &batch, qsizetype first, QDeadlineTimer deadline)
+{
+    while (!batch->FirstDrawn(first) || (!batch->AllDrawn() && !deadline.hasExpired())) {
+        std::optional<Job> job;
+        {
+            std::lock_guard lock(mMutex);
+            const auto found = std::find_if(mJobs.begin(), mJobs.end(),
+                                            [&](const Job &each) { return each.batch == batch; });
+            if (found != mJobs.end()) {
+                job = std::move(*found);
+                mJobs.erase(found);
+            }
+        }
+        if (!job)
+            break;
+        batch->Finish(job->index, DrawRequestedSample(job->request));
+    }
+    // What is left is being drawn by the workers.
+    batch->Wait(first, deadline);
+}
+
+void SampleWorkers::Drop(const SampleBatchPointer &batch)
+{
+    if (!batch)
+        return;
+    {
+        std::lock_guard lock(mMutex);
+        std::erase_if(mJobs, [&](const Job &job) { return job.batch == batch; });
+    }
+    std::lock_guard lock(batch->mMutex);
+    batch->mReceiver = nullptr;
+    batch->mReady = nullptr;
+}
+
+void SampleWorkers::Run(size_t worker, qint64 cacheBudget)
+{
+    ThreadFaces faces(cacheBudget);
+    std::unique_lock lock(mMutex);
+    for (;;) {
+        mWork.wait(lock, [&] { return mStopping || (!mHeld && !mJobs.empty()); });
+        if (mStopping)
+            return;
+        auto job =
+            std::find_if(mJobs.begin(), mJobs.end(), [&](const Job &each) { return each.worker == worker; });
+        if (job == mJobs.end())
+            job = mJobs.begin();
+        Job taken = std::move(*job);
+        mJobs.erase(job);
+        lock.unlock();
+        SamplePicture picture = DrawRequestedSample(taken.request);
+        taken.batch->Finish(taken.index, std::move(picture));
+        // The batch may be the last hold on the request's strings: let go
+        // of them here rather than under the lock.
+        taken = Job();
+        lock.lock();
+    }
+}
+
+} // namespace display

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "display/sample_drawing.h"
+
+#include <QDeadlineTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace display {
+
+// Samples asked of the workers together (a page's), drawn in the order
+// asked, and taken back on the main thread as they are ready.
+class SampleBatch
+{
+public:
+    explicit SampleBatch(qsizetype count);
+
+    // Whether the first `first` samples are drawn, and whether every one is.
+    bool FirstDrawn(qsizetype first) const;
+    bool AllDrawn() const;
+    // Waits until the first `first` samples are drawn, and then until every
+    // one is or `deadline` passes.
+    void Wait(qsizetype first, QDeadlineTimer deadline);
+    // The samples drawn since last asked, with their place in the batch.
+    QList<std::pair<qsizetype, SamplePicture>> TakeDrawn();
+    // Whether every sample has been drawn and taken.
+    bool IsDone() const;
+
+private:
+    friend class SampleWorkers;
+
+    void Finish(qsizetype index, SamplePicture picture);
+    bool FirstDrawnLocked(qsizetype first) const;
+
+    mutable std::mutex mMutex;
+    std::condition_variable mDrawn;
+    std::vector<std::optional<SamplePicture>> mPictures;
+    std::vector<bool> mTaken;
+    qsizetype mDrawnCount = 0;
+    qsizetype mTakenCount = 0;
+    // Told, on its own thread, when samples wait to be taken: once until
+    // they are. Cleared when the batch is dropped.
+    QObject *mReceiver = nullptr;
+    std::function<void()> mReady;
+    bool mReadyPosted = false;
+};
+
+using SampleBatchPointer = std::shared_ptr<SampleBatch>;
+
+// Threads that draw samples beside the main thread: faces are independent,
+// so a page's samples are drawn at once, by the workers and by the main
+// thread while it waits for them, each with FreeType and HarfBuzz of its
+// own and a face cache of its own (an equal share of the budget the main
+// thread has alone). Made and restarted on the main thread. A font's samples are drawn by the same worker
+// when it is free, so that its face stays open in one cache; a worker with nothing of its own to draw takes
+// what another has not started.
+class SampleWorkers
+{
+public:
+    // As many workers as the machine has cores but one, at most
+    // kMostWorkers; none on a single core, where the main thread draws.
+    static constexpr int kMostWorkers = 6;
+    static int DefaultCount();
+
+    // The program's workers, started when first asked for.
+    static SampleWorkers &Instance();
+
+    explicit SampleWorkers(int count);
+    ~SampleWorkers();
+    SampleWorkers(const SampleWorkers &) = delete;
+    SampleWorkers &operator=(const SampleWorkers &) = delete;
+
+    int Count() const { return int(mThreads.size()); }
+    // Stops the workers and starts `count` others: for tests and
+    // benchmarks that compare, none to draw on the main thread only.
+    void Restart(int count);
+
+    // While held, the workers start no sample, and what the main thread
+    // leaves to them waits: for tests that look at a page left pending.
+    void SetHeld(bool held);
+    bool IsHeld() const { return mHeld; }
+
+    // Draws `requests`, the first first. `ready` is called on `receiver`'s
+    // thread (by a queued call) when drawn samples wait to be taken, until
+    // the batch is dropped.
+    SampleBatchPointer Start(const QList<SampleRequest> &requests, QObject *receiver,
+                             std::function<void()> ready);
+    // Waits until the first `first` samples of `batch` are drawn, and then
+    // until every one is or `deadline` passes, drawing on the calling thread
+    // meanwhile those that no worker has started.
+    void Wait(const SampleBatchPointer &batch, qsizetype first, QDeadlineTimer deadline);
+    // Drops what is left of `batch`: the samples not started are never
+    // drawn, and `ready` is not called again. Main thread only.
+    void Drop(const SampleBatchPointer &batch);
+
+private:
+    struct Job
+    {
+        SampleBatchPointer batch;
+        qsizetype index = 0;
+        SampleRequest request;
+        size_t worker = 0; // the one that drew this font's samples before
+    };
+
+    void Run(size_t worker, qint64 cacheBudget);
+    void StartThreads(int count);
+    void StopThreads();
+
+    std::mutex mMutex;
+    std::condition_variable mWork;
+    std::deque<Job> mJobs;
+    bool mStopping = false;
+    bool mHeld = false;
+    std::vector<std::thread> mThreads;
+};
+
+} // namespace display
