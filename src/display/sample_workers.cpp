@@ -1,5 +1,6 @@
 #include "display/sample_workers.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMetaObject>
 #include <QThread>
@@ -85,6 +86,13 @@ int SampleWorkers::DefaultCount()
 SampleWorkers &SampleWorkers::Instance()
 {
     static SampleWorkers workers(DefaultCount());
+    // Stopped with the application, before what they draw with (the
+    // program's other statics) goes.
+    static const bool stopsWithTheApplication = [] {
+        qAddPostRoutine([] { Instance().Restart(0); });
+        return true;
+    }();
+    Q_UNUSED(stopsWithTheApplication);
     return workers;
 }
 
