@@ -6,6 +6,9 @@
 #include <QThread>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace display {
 
@@ -107,6 +110,16 @@ void SampleWorkers::SetHeld(bool held)
 
 SampleWorkers::SampleWorkers(int count)
 {
+#ifdef __GLIBC__
+    // Each thread that draws allocates from a heap of its own, and glibc
+    // keeps the memory freed at the top of a heap up to twice the largest
+    // block it has handed out by mapping pages (a sample's picture is one):
+    // over a heap a thread, that adds up to megabytes never used again.
+    // Handing back what is over 128 kB, as glibc does before it raises
+    // that bound, keeps the drawing threads together to what the main
+    // thread alone would hold.
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
     StartThreads(count);
 }
 
