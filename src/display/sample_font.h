@@ -42,7 +42,8 @@ QFont StyledSampleFont(QFont face, qreal pointSize, bool bold, bool italic, bool
 
 // The face a panel draws `font`'s sample in: the face of its own file, its
 // bold and italic made from it where it has none. Null when the file holds
-// no face that can be read. Main thread only.
+// no face that can be read. On the calling thread's face cache (see
+// ThreadFaces).
 SampleFacePointer SampleFaceFor(const library::FontFace &font);
 
 // Forgets every face opened (files that could not be read included) and

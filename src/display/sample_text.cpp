@@ -85,7 +85,8 @@ constexpr qint64 kSmallestFontFile = 64;
 // outlines together. A page's faces are held by its panels whatever the
 // budget; the rest keeps the last pages shown.
 constexpr qint64 kCacheBudget = qint64(16) * 1024 * 1024;
-// The most faces kept: a face of a file too large to read whole holds the
+// The most faces kept, by all the threads' caches together (each keeps its
+// share of the budget's): a face of a file too large to read whole holds the
 // file open, and the descriptors a process may hold are commonly limited to
 // 1,024.
 constexpr qsizetype kMostCachedFaces = 256;

@@ -62,9 +62,10 @@ using SampleBatchPointer = std::shared_ptr<SampleBatch>;
 // so a page's samples are drawn at once, by the workers and by the main
 // thread while it waits for them, each with FreeType and HarfBuzz of its
 // own and a face cache of its own (an equal share of the budget the main
-// thread has alone). Made and restarted on the main thread. A font's samples are drawn by the same worker
-// when it is free, so that its face stays open in one cache; a worker with nothing of its own to draw takes
-// what another has not started.
+// thread has alone). A font's samples are drawn by the same worker when it
+// is free, so that its face stays open in one cache; a worker with nothing
+// of its own to draw takes what another has not started. Made, restarted
+// and asked on the main thread.
 class SampleWorkers
 {
 public:
