@@ -13,15 +13,18 @@
 #include <QDrag>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -85,7 +88,138 @@ private:
     quint64 mClock = 0;
 };
 
+// A coordinate as Qt's text drawing keeps it, in 64ths of a pixel cut toward
+// zero, before it adds the glyphs' own places to it.
+qreal TextCoordinate(qreal coordinate)
+{
+    return qreal(int(coordinate * 64)) / 64;
+}
+
 } // namespace
+
+// ---- One line of a label ----------------------------------------------------------
+
+namespace display {
+
+void LabelText::Draw(QPainter &painter, const QRect &rect, int flags, const QString &text)
+{
+    // drawText() draws nothing of an empty text, nor in an empty rectangle
+    // that clips.
+    if (text.isEmpty() || (rect.isEmpty() && !(flags & Qt::TextDontClip)))
+        return;
+    const QFont &font = painter.font();
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    if (!mMade || flags != mFlags || rect != mRect || direction != mDirection || text != mText ||
+        font != mFont) {
+        mText = text;
+        mRect = rect;
+        mFlags = flags;
+        mFont = font;
+        mDirection = direction;
+        LayOut(font, direction);
+        mMade = true;
+    }
+    if (mPlain) {
+        painter.drawText(rect, flags, text);
+        return;
+    }
+    if (mClipped) {
+        painter.save();
+        painter.setClipRect(QRectF(rect), Qt::IntersectClip);
+    }
+    for (const QGlyphRun &run : std::as_const(mRuns))
+        painter.drawGlyphRun(mOrigin, run);
+    if (mClipped)
+        painter.restore();
+}
+
+void LabelText::LayOut(const QFont &font, Qt::LayoutDirection direction)
+{
+    // The text is laid out as drawText() lays out a single line: the same
+    // text engine, options, line and offsets, so that its glyphs land on
+    // the same 64ths of a pixel.
+    mRuns.clear();
+    mClipped = false;
+    mPlain = true;
+    constexpr int kOwnFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignAbsolute |
+                              Qt::AlignTop | Qt::AlignBottom | Qt::AlignVCenter | Qt::TextSingleLine |
+                              Qt::TextDontClip | Qt::TextIncludeTrailingSpaces;
+    if ((mFlags & ~kOwnFlags) || font.underline() || font.overline() || font.strikeOut())
+        return;
+    const bool singleLine = mFlags & Qt::TextSingleLine;
+    QString text = mText;
+    for (QChar &c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\t') || (singleLine && c == QLatin1Char('\n')))
+            c = QLatin1Char(' ');
+        else if (c == QLatin1Char('\n') || c == QChar(0x9c))
+            return;
+    }
+    // The alignment as drawText() turns it for the direction.
+    int alignment = mFlags;
+    if (!(alignment & Qt::AlignHorizontal_Mask))
+        alignment |= Qt::AlignLeft;
+    if (!(alignment & Qt::AlignAbsolute) && (alignment & (Qt::AlignLeft | Qt::AlignRight))) {
+        if (direction == Qt::RightToLeft)
+            alignment ^= Qt::AlignLeft | Qt::AlignRight;
+        alignment |= Qt::AlignAbsolute;
+    }
+    // Right-aligned text that ends in spaces moves by their width in a
+    // right-to-left line: left to drawText().
+    if ((alignment & Qt::AlignRight) && text.back().isSpace())
+        return;
+
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    line.setLineWidth(0x01000000);
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    height += leading;
+    height = std::ceil(height);
+    line.setPosition(QPointF(0., height));
+    height += line.ascent() + line.descent();
+    const qreal width = line.naturalTextWidth();
+    // A separator of lines or paragraphs in the text makes more lines.
+    const bool moreLines = layout.createLine().isValid();
+    layout.endLayout();
+    if (moreLines)
+        return;
+
+    const QRectF r(mRect);
+    qreal yOffset = 0;
+    qreal xOffset = 0;
+    if (alignment & Qt::AlignBottom)
+        yOffset = r.height() - height;
+    else if (alignment & Qt::AlignVCenter)
+        yOffset = (r.height() - height) / 2;
+    if (alignment & Qt::AlignRight)
+        xOffset = r.width() - width;
+    else if (alignment & Qt::AlignHCenter)
+        xOffset = (r.width() - width) / 2;
+    mClipped =
+        !(mFlags & Qt::TextDontClip) && !r.contains(QRectF(r.x() + xOffset, r.y() + yOffset, width, height));
+    // The line itself is placed by its advance.
+    const qreal advance = line.horizontalAdvance();
+    xOffset = 0;
+    if (alignment & Qt::AlignRight)
+        xOffset = r.width() - advance;
+    else if (alignment & Qt::AlignHCenter)
+        xOffset = (r.width() - advance) / 2;
+    mOrigin = QPointF(TextCoordinate(r.x() + xOffset), TextCoordinate(r.y() + yOffset));
+    mRuns = layout.glyphRuns();
+    mPlain = false;
+}
+
+} // namespace display
 
 FontPanelContainer::FontPanelContainer(QWidget *parent) : QWidget(parent)
 {
@@ -503,13 +637,14 @@ QRect FontPanelContainer::TagsRect() const
     return TagPatch(FontNumberLabelRect(), mNumberText).united(TagPatch(FontTypeLabelRect(), mTypeText));
 }
 
-void FontPanelContainer::PaintTag(QPainter &painter, const QRect &rect, const QString &text) const
+void FontPanelContainer::PaintTag(QPainter &painter, display::LabelText &label, const QRect &rect,
+                                  const QString &text) const
 {
     if (text.isEmpty())
         return;
     painter.setPen(kTagColour);
-    painter.drawText(TagPatch(rect, text),
-                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+    label.Draw(painter, TagPatch(rect, text),
+               Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
 void FontPanelContainer::paintEvent(QPaintEvent *)
@@ -564,12 +699,13 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
                 QFontMetrics(painter.font()).elidedText(name, Qt::ElideRight, nameArea.width()));
         }
         painter.setPen(kNameColour);
-        painter.drawText(nameArea, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, mShownName);
+        mNameLabel.Draw(painter, nameArea, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                        mShownName);
     }
 
     // The number and the type tag, in the corner that the sample leaves them.
-    PaintTag(painter, FontTypeLabelRect(), mTypeText);
-    PaintTag(painter, FontNumberLabelRect(), mNumberText);
+    PaintTag(painter, mTypeLabel, FontTypeLabelRect(), mTypeText);
+    PaintTag(painter, mNumberLabel, FontNumberLabelRect(), mNumberText);
 }
 
 void FontPanelContainer::changeEvent(QEvent *event)
@@ -579,6 +715,8 @@ void FontPanelContainer::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange) {
         mNumberWidth = -1;
         mTypeWidth = -1;
+        // The name is cut to the label's width in the new font.
+        mShownNameWidth = -1;
         SampleChanged();
     }
     QWidget::changeEvent(event);

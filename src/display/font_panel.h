@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -14,10 +16,47 @@
 #include <memory>
 
 class QMimeData;
+class QPainter;
 
 namespace library {
 class FontFace;
 }
+
+namespace display {
+
+// One line of a small label, drawn as QPainter::drawText(rect, flags, text)
+// draws it, pixel for pixel, but shaped and laid out only when the text, the
+// rectangle, the flags, the painter's font or its layout direction change:
+// a paint after that draws the glyphs kept from the last layout. Made for
+// single-line labels (Qt::TextSingleLine, no mnemonics, no tabs kept); what
+// it does not lay out itself (an underlined font, a text of length
+// variants) it leaves to drawText.
+class LabelText
+{
+public:
+    void Draw(QPainter &painter, const QRect &rect, int flags, const QString &text);
+    // Forgets the layout: the next Draw() lays the text out again.
+    void Clear() { mMade = false; }
+
+private:
+    void LayOut(const QFont &font, Qt::LayoutDirection direction);
+
+    // What the layout was made for.
+    bool mMade = false;
+    QString mText;
+    QRect mRect;
+    int mFlags = 0;
+    QFont mFont;
+    Qt::LayoutDirection mDirection = Qt::LeftToRight;
+    // What it gives: where the layout's origin lies, and whether the text
+    // is clipped to the rectangle (it leaves the rectangle and may not).
+    bool mPlain = false;
+    QPointF mOrigin;
+    bool mClipped = false;
+    QList<QGlyphRun> mRuns;
+};
+
+} // namespace display
 
 // One font's panel on the font canvas: a sample of the preview text drawn in
 // the font, the font's name, its number (its position among all fonts of the
@@ -220,7 +259,7 @@ private:
     QRect TagsRect() const;
     // The width of a tag's text in the panel's font, measured once per text.
     int TagTextWidth(const QString &text) const;
-    void PaintTag(QPainter &painter, const QRect &rect, const QString &text) const;
+    void PaintTag(QPainter &painter, display::LabelText &label, const QRect &rect, const QString &text) const;
 
     // Stored fields
     std::shared_ptr<library::FontFace> mInnerFont;
@@ -268,6 +307,10 @@ private:
     // The name as shown (elided to the label's width), and for which width.
     QString mShownName;
     int mShownNameWidth = -1;
+    // The name and the tags as last laid out, drawn again as they are.
+    display::LabelText mNameLabel;
+    display::LabelText mNumberLabel;
+    display::LabelText mTypeLabel;
 
     // The press that a drag may follow.
     bool mPressTaken = false;
