@@ -101,76 +101,108 @@ qreal TextCoordinate(qreal coordinate)
 
 namespace display {
 
-void LabelText::Draw(QPainter &painter, const QRect &rect, int flags, const QString &text)
+namespace {
+
+// Everything that decides a label's layout.
+struct LabelKey
 {
-    // drawText() draws nothing of an empty text, nor in an empty rectangle
-    // that clips.
-    if (text.isEmpty() || (rect.isEmpty() && !(flags & Qt::TextDontClip)))
-        return;
-    const QFont &font = painter.font();
-    const Qt::LayoutDirection direction = painter.layoutDirection();
-    if (!mMade || flags != mFlags || rect != mRect || direction != mDirection || text != mText ||
-        font != mFont) {
-        mText = text;
-        mRect = rect;
-        mFlags = flags;
-        mFont = font;
-        mDirection = direction;
-        LayOut(font, direction);
-        mMade = true;
+    QString text;
+    QSize size;
+    int flags = 0;
+    QFont font;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+
+    bool operator==(const LabelKey &other) const
+    {
+        return flags == other.flags && size == other.size && direction == other.direction &&
+               text == other.text && font == other.font;
     }
-    if (mPlain) {
-        painter.drawText(rect, flags, text);
-        return;
-    }
-    if (mClipped) {
-        painter.save();
-        painter.setClipRect(QRectF(rect), Qt::IntersectClip);
-    }
-    for (const QGlyphRun &run : std::as_const(mRuns))
-        painter.drawGlyphRun(mOrigin, run);
-    if (mClipped)
-        painter.restore();
+};
+
+size_t qHash(const LabelKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.size.width(), key.size.height(), key.flags, key.font,
+                      int(key.direction));
 }
 
-void LabelText::LayOut(const QFont &font, Qt::LayoutDirection direction)
+// The labels laid out last, in two generations: a layout found in the older
+// one moves to the newer, and the older is dropped when the newer is full.
+class LabelLayouts
 {
-    // The text is laid out as drawText() lays out a single line: the same
-    // text engine, options, line and offsets, so that its glyphs land on
-    // the same 64ths of a pixel.
-    mRuns.clear();
-    mClipped = false;
-    mPlain = true;
+public:
+    using LayoutPointer = std::shared_ptr<const LabelText::Layout>;
+
+    static LabelLayouts &Instance()
+    {
+        static LabelLayouts layouts;
+        return layouts;
+    }
+
+    LayoutPointer Find(const LabelKey &key)
+    {
+        if (const auto found = mNewer.constFind(key); found != mNewer.cend())
+            return found.value();
+        const auto found = mOlder.constFind(key);
+        if (found == mOlder.cend())
+            return nullptr;
+        LayoutPointer layout = found.value();
+        Insert(key, layout);
+        return layout;
+    }
+
+    void Insert(const LabelKey &key, const LayoutPointer &layout)
+    {
+        if (mNewer.size() >= kGeneration) {
+            mOlder = std::move(mNewer);
+            mNewer = {};
+        }
+        mNewer.insert(key, layout);
+    }
+
+private:
+    // A maximised window's page shows 32 panels of three labels each.
+    static constexpr qsizetype kGeneration = 1024;
+    QHash<LabelKey, LayoutPointer> mNewer;
+    QHash<LabelKey, LayoutPointer> mOlder;
+};
+
+// Lays the text out as drawText() lays out a single line: the same text
+// engine, options, line and offsets, so that its glyphs land on the same
+// 64ths of a pixel.
+LabelText::Layout LayOut(const LabelKey &key)
+{
+    LabelText::Layout laidOut;
     constexpr int kOwnFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignAbsolute |
                               Qt::AlignTop | Qt::AlignBottom | Qt::AlignVCenter | Qt::TextSingleLine |
                               Qt::TextDontClip | Qt::TextIncludeTrailingSpaces;
-    if ((mFlags & ~kOwnFlags) || font.underline() || font.overline() || font.strikeOut())
-        return;
-    const bool singleLine = mFlags & Qt::TextSingleLine;
-    QString text = mText;
+    const QFont &font = key.font;
+    if ((key.flags & ~kOwnFlags) || font.underline() || font.overline() || font.strikeOut())
+        return laidOut;
+    const bool singleLine = key.flags & Qt::TextSingleLine;
+    QString text = key.text;
     for (QChar &c : text) {
         if (c == QLatin1Char('\r') || c == QLatin1Char('\t') || (singleLine && c == QLatin1Char('\n')))
             c = QLatin1Char(' ');
         else if (c == QLatin1Char('\n') || c == QChar(0x9c))
-            return;
+            return laidOut;
     }
     // The alignment as drawText() turns it for the direction.
-    int alignment = mFlags;
+    int alignment = key.flags;
     if (!(alignment & Qt::AlignHorizontal_Mask))
         alignment |= Qt::AlignLeft;
     if (!(alignment & Qt::AlignAbsolute) && (alignment & (Qt::AlignLeft | Qt::AlignRight))) {
-        if (direction == Qt::RightToLeft)
+        if (key.direction == Qt::RightToLeft)
             alignment ^= Qt::AlignLeft | Qt::AlignRight;
         alignment |= Qt::AlignAbsolute;
     }
     // Right-aligned text that ends in spaces moves by their width in a
     // right-to-left line: left to drawText().
     if ((alignment & Qt::AlignRight) && text.back().isSpace())
-        return;
+        return laidOut;
 
     QTextLayout layout(text, font);
     QTextOption option;
-    option.setTextDirection(direction);
+    option.setTextDirection(key.direction);
     option.setAlignment(Qt::AlignLeft);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
@@ -178,7 +210,7 @@ void LabelText::LayOut(const QFont &font, Qt::LayoutDirection direction)
     QTextLine line = layout.createLine();
     if (!line.isValid()) {
         layout.endLayout();
-        return;
+        return laidOut;
     }
     line.setLineWidth(0x01000000);
     const qreal leading = QFontMetricsF(font).leading();
@@ -192,9 +224,9 @@ void LabelText::LayOut(const QFont &font, Qt::LayoutDirection direction)
     const bool moreLines = layout.createLine().isValid();
     layout.endLayout();
     if (moreLines)
-        return;
+        return laidOut;
 
-    const QRectF r(mRect);
+    const QRectF r(QPointF(0, 0), QSizeF(key.size));
     qreal yOffset = 0;
     qreal xOffset = 0;
     if (alignment & Qt::AlignBottom)
@@ -205,8 +237,7 @@ void LabelText::LayOut(const QFont &font, Qt::LayoutDirection direction)
         xOffset = r.width() - width;
     else if (alignment & Qt::AlignHCenter)
         xOffset = (r.width() - width) / 2;
-    mClipped =
-        !(mFlags & Qt::TextDontClip) && !r.contains(QRectF(r.x() + xOffset, r.y() + yOffset, width, height));
+    laidOut.clipped = !(key.flags & Qt::TextDontClip) && !r.contains(QRectF(xOffset, yOffset, width, height));
     // The line itself is placed by its advance.
     const qreal advance = line.horizontalAdvance();
     xOffset = 0;
@@ -214,9 +245,54 @@ void LabelText::LayOut(const QFont &font, Qt::LayoutDirection direction)
         xOffset = r.width() - advance;
     else if (alignment & Qt::AlignHCenter)
         xOffset = (r.width() - advance) / 2;
-    mOrigin = QPointF(TextCoordinate(r.x() + xOffset), TextCoordinate(r.y() + yOffset));
-    mRuns = layout.glyphRuns();
-    mPlain = false;
+    laidOut.offset = QPointF(xOffset, yOffset);
+    laidOut.runs = layout.glyphRuns();
+    laidOut.plain = false;
+    return laidOut;
+}
+
+} // namespace
+
+void LabelText::Draw(QPainter &painter, const QRect &rect, int flags, const QString &text)
+{
+    // drawText() draws nothing of an empty text, nor in an empty rectangle
+    // that clips.
+    if (text.isEmpty() || (rect.isEmpty() && !(flags & Qt::TextDontClip)))
+        return;
+    const QFont &font = painter.font();
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    if (!mLayout || flags != mFlags || rect.size() != mSize || direction != mDirection || text != mText ||
+        font != mFont) {
+        const LabelKey key{text, rect.size(), flags, font, direction};
+        LabelLayouts &layouts = LabelLayouts::Instance();
+        mLayout = layouts.Find(key);
+        if (!mLayout) {
+            mLayout = std::make_shared<const Layout>(LayOut(key));
+            layouts.Insert(key, mLayout);
+        }
+        mText = text;
+        mSize = rect.size();
+        mFlags = flags;
+        mFont = font;
+        mDirection = direction;
+    }
+    if (mLayout->plain) {
+        painter.drawText(rect, flags, text);
+        return;
+    }
+    // Placed as drawText() places the line: its origin kept in 64ths of a
+    // pixel.
+    const QRectF r(rect);
+    const QPointF origin(TextCoordinate(r.x() + mLayout->offset.x()),
+                         TextCoordinate(r.y() + mLayout->offset.y()));
+    if (mLayout->clipped) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+    }
+    for (const QGlyphRun &run : std::as_const(mLayout->runs))
+        painter.drawGlyphRun(origin, run);
+    if (mLayout->clipped)
+        painter.restore();
 }
 
 } // namespace display

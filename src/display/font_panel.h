@@ -26,34 +26,37 @@ namespace display {
 
 // One line of a small label, drawn as QPainter::drawText(rect, flags, text)
 // draws it, pixel for pixel, but shaped and laid out only when the text, the
-// rectangle, the flags, the painter's font or its layout direction change:
-// a paint after that draws the glyphs kept from the last layout. Made for
-// single-line labels (Qt::TextSingleLine, no mnemonics, no tabs kept); what
-// it does not lay out itself (an underlined font, a text of length
-// variants) it leaves to drawText.
+// rectangle's size, the flags, the painter's font or its layout direction
+// change: a paint after that draws the glyphs kept from the layout. The
+// layouts are shared by every label through a bounded cache, so that a
+// text shown a moment ago (a page paged back to) is not laid out again.
+// Made for single-line labels (Qt::TextSingleLine, no mnemonics, no tabs
+// kept); what it does not lay out itself (an underlined font, a text of
+// length variants or of several lines) it leaves to drawText.
 class LabelText
 {
 public:
     void Draw(QPainter &painter, const QRect &rect, int flags, const QString &text);
-    // Forgets the layout: the next Draw() lays the text out again.
-    void Clear() { mMade = false; }
+
+    // The text laid out for a rectangle's size: the glyphs and where their
+    // origin lies from the rectangle's top-left corner.
+    struct Layout
+    {
+        bool plain = true;
+        QPointF offset;
+        // The text leaves the rectangle and may not.
+        bool clipped = false;
+        QList<QGlyphRun> runs;
+    };
 
 private:
-    void LayOut(const QFont &font, Qt::LayoutDirection direction);
-
     // What the layout was made for.
-    bool mMade = false;
     QString mText;
-    QRect mRect;
+    QSize mSize;
     int mFlags = 0;
     QFont mFont;
     Qt::LayoutDirection mDirection = Qt::LeftToRight;
-    // What it gives: where the layout's origin lies, and whether the text
-    // is clipped to the rectangle (it leaves the rectangle and may not).
-    bool mPlain = false;
-    QPointF mOrigin;
-    bool mClipped = false;
-    QList<QGlyphRun> mRuns;
+    std::shared_ptr<const Layout> mLayout;
 };
 
 } // namespace display

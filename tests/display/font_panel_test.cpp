@@ -688,6 +688,14 @@ private slots:
         const QRect moved = rect.translated(3, 5).adjusted(0, 0, 7, 0);
         const QImage movedExpected = paint([&](QPainter &painter) { painter.drawText(moved, flags, text); });
         QCOMPARE(paint([&](QPainter &painter) { label.Draw(painter, moved, flags, text); }), movedExpected);
+        // Another label of the same text and size elsewhere takes the same
+        // layout, placed at its own rectangle.
+        const QRect elsewhere = rect.translated(-5, 11);
+        const QImage elsewhereExpected =
+            paint([&](QPainter &painter) { painter.drawText(elsewhere, flags, text); });
+        display::LabelText other;
+        QCOMPARE(paint([&](QPainter &painter) { other.Draw(painter, elsewhere, flags, text); }),
+                 elsewhereExpected);
     }
 
     // The name and the tags of a panel are drawn as drawText() draws them in
