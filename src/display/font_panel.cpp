@@ -13,7 +13,6 @@
 #include <QDrag>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QMimeData>
@@ -24,7 +23,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -179,10 +177,13 @@ LabelText::Layout LayOut(const LabelKey &key)
     if ((key.flags & ~kOwnFlags) || font.underline() || font.overline() || font.strikeOut())
         return laidOut;
     const bool singleLine = key.flags & Qt::TextSingleLine;
+    // drawText() shows returns and tabs (and line feeds on a single line) as
+    // spaces; the text is copied only when it holds one.
     QString text = key.text;
-    for (QChar &c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c == QLatin1Char('\r') || c == QLatin1Char('\t') || (singleLine && c == QLatin1Char('\n')))
-            c = QLatin1Char(' ');
+            text[i] = QLatin1Char(' ');
         else if (c == QLatin1Char('\n') || c == QChar(0x9c))
             return laidOut;
     }
@@ -213,12 +214,10 @@ LabelText::Layout LayOut(const LabelKey &key)
         return laidOut;
     }
     line.setLineWidth(0x01000000);
-    const qreal leading = QFontMetricsF(font).leading();
-    qreal height = -leading;
-    height += leading;
-    height = std::ceil(height);
-    line.setPosition(QPointF(0., height));
-    height += line.ascent() + line.descent();
+    // drawText() puts its first line at the leading less the leading,
+    // rounded up: at 0.
+    line.setPosition(QPointF(0., 0.));
+    const qreal height = line.ascent() + line.descent();
     const qreal width = line.naturalTextWidth();
     // A separator of lines or paragraphs in the text makes more lines.
     const bool moreLines = layout.createLine().isValid();
