@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -82,7 +83,215 @@ private:
     quint64 mClock = 0;
 };
 
+// A coordinate as Qt's text drawing keeps it, in 64ths of a pixel cut toward
+// zero, before it adds the glyphs' own places to it.
+qreal TextCoordinate(qreal coordinate)
+{
+    return qreal(int(coordinate * 64)) / 64;
+}
+
 } // namespace
+
+// ---- One line of a label ----------------------------------------------------------
+
+namespace display {
+
+namespace {
+
+// Everything that decides a label's layout.
+struct LabelKey
+{
+    QString text;
+    QSize size;
+    int flags = 0;
+    QFont font;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+
+    bool operator==(const LabelKey &other) const
+    {
+        return flags == other.flags && size == other.size && direction == other.direction &&
+               text == other.text && font == other.font;
+    }
+};
+
+size_t qHash(const LabelKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.size.width(), key.size.height(), key.flags, key.font,
+                      int(key.direction));
+}
+
+// The labels laid out last, in two generations: a layout found in the older
+// one moves to the newer, and the older is dropped when the newer is full.
+class LabelLayouts
+{
+public:
+    using LayoutPointer = std::shared_ptr<const LabelText::Layout>;
+
+    static LabelLayouts &Instance()
+    {
+        static LabelLayouts layouts;
+        return layouts;
+    }
+
+    LayoutPointer Find(const LabelKey &key)
+    {
+        if (const auto found = mNewer.constFind(key); found != mNewer.cend())
+            return found.value();
+        const auto found = mOlder.constFind(key);
+        if (found == mOlder.cend())
+            return nullptr;
+        LayoutPointer layout = found.value();
+        Insert(key, layout);
+        return layout;
+    }
+
+    void Insert(const LabelKey &key, const LayoutPointer &layout)
+    {
+        if (mNewer.size() >= kGeneration) {
+            mOlder = std::move(mNewer);
+            mNewer = {};
+        }
+        mNewer.insert(key, layout);
+    }
+
+private:
+    // A maximised window's page shows 32 panels of three labels each.
+    static constexpr qsizetype kGeneration = 1024;
+    QHash<LabelKey, LayoutPointer> mNewer;
+    QHash<LabelKey, LayoutPointer> mOlder;
+};
+
+// Lays the text out as drawText() lays out a single line: the same text
+// engine, options, line and offsets, so that its glyphs land on the same
+// 64ths of a pixel.
+LabelText::Layout LayOut(const LabelKey &key)
+{
+    LabelText::Layout laidOut;
+    constexpr int kOwnFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignAbsolute |
+                              Qt::AlignTop | Qt::AlignBottom | Qt::AlignVCenter | Qt::TextSingleLine |
+                              Qt::TextDontClip | Qt::TextIncludeTrailingSpaces;
+    const QFont &font = key.font;
+    if ((key.flags & ~kOwnFlags) || font.underline() || font.overline() || font.strikeOut())
+        return laidOut;
+    const bool singleLine = key.flags & Qt::TextSingleLine;
+    // drawText() shows returns and tabs (and line feeds on a single line) as
+    // spaces; the text is copied only when it holds one.
+    QString text = key.text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\t') || (singleLine && c == QLatin1Char('\n')))
+            text[i] = QLatin1Char(' ');
+        else if (c == QLatin1Char('\n') || c == QChar(0x9c))
+            return laidOut;
+    }
+    // The alignment as drawText() turns it for the direction.
+    int alignment = key.flags;
+    if (!(alignment & Qt::AlignHorizontal_Mask))
+        alignment |= Qt::AlignLeft;
+    if (!(alignment & Qt::AlignAbsolute) && (alignment & (Qt::AlignLeft | Qt::AlignRight))) {
+        if (key.direction == Qt::RightToLeft)
+            alignment ^= Qt::AlignLeft | Qt::AlignRight;
+        alignment |= Qt::AlignAbsolute;
+    }
+    // Right-aligned text that ends in spaces moves by their width in a
+    // right-to-left line: left to drawText().
+    if ((alignment & Qt::AlignRight) && text.back().isSpace())
+        return laidOut;
+
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(key.direction);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return laidOut;
+    }
+    line.setLineWidth(0x01000000);
+    // drawText() puts its first line at the leading less the leading,
+    // rounded up: at 0.
+    line.setPosition(QPointF(0., 0.));
+    const qreal height = line.ascent() + line.descent();
+    const qreal width = line.naturalTextWidth();
+    // A separator of lines or paragraphs in the text makes more lines.
+    const bool moreLines = layout.createLine().isValid();
+    layout.endLayout();
+    if (moreLines)
+        return laidOut;
+
+    const QRectF r(QPointF(0, 0), QSizeF(key.size));
+    qreal yOffset = 0;
+    qreal xOffset = 0;
+    if (alignment & Qt::AlignBottom)
+        yOffset = r.height() - height;
+    else if (alignment & Qt::AlignVCenter)
+        yOffset = (r.height() - height) / 2;
+    if (alignment & Qt::AlignRight)
+        xOffset = r.width() - width;
+    else if (alignment & Qt::AlignHCenter)
+        xOffset = (r.width() - width) / 2;
+    laidOut.clipped = !(key.flags & Qt::TextDontClip) && !r.contains(QRectF(xOffset, yOffset, width, height));
+    // The line itself is placed by its advance.
+    const qreal advance = line.horizontalAdvance();
+    xOffset = 0;
+    if (alignment & Qt::AlignRight)
+        xOffset = r.width() - advance;
+    else if (alignment & Qt::AlignHCenter)
+        xOffset = (r.width() - advance) / 2;
+    laidOut.offset = QPointF(xOffset, yOffset);
+    laidOut.runs = layout.glyphRuns();
+    laidOut.plain = false;
+    return laidOut;
+}
+
+} // namespace
+
+void LabelText::Draw(QPainter &painter, const QRect &rect, int flags, const QString &text)
+{
+    // drawText() draws nothing of an empty text, nor in an empty rectangle
+    // that clips.
+    if (text.isEmpty() || (rect.isEmpty() && !(flags & Qt::TextDontClip)))
+        return;
+    const QFont &font = painter.font();
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    if (!mLayout || flags != mFlags || rect.size() != mSize || direction != mDirection || text != mText ||
+        font != mFont) {
+        const LabelKey key{text, rect.size(), flags, font, direction};
+        LabelLayouts &layouts = LabelLayouts::Instance();
+        mLayout = layouts.Find(key);
+        if (!mLayout) {
+            mLayout = std::make_shared<const Layout>(LayOut(key));
+            layouts.Insert(key, mLayout);
+        }
+        mText = text;
+        mSize = rect.size();
+        mFlags = flags;
+        mFont = font;
+        mDirection = direction;
+    }
+    if (mLayout->plain) {
+        painter.drawText(rect, flags, text);
+        return;
+    }
+    // Placed as drawText() places the line: its origin kept in 64ths of a
+    // pixel.
+    const QRectF r(rect);
+    const QPointF origin(TextCoordinate(r.x() + mLayout->offset.x()),
+                         TextCoordinate(r.y() + mLayout->offset.y()));
+    if (mLayout->clipped) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+    }
+    for (const QGlyphRun &run : std::as_const(mLayout->runs))
+        painter.drawGlyphRun(origin, run);
+    if (mLayout->clipped)
+        painter.restore();
+}
+
+} // namespace display
 
 FontPanelContainer::FontPanelContainer(QWidget *parent) : QWidget(parent)
 {
@@ -485,13 +694,14 @@ QRect FontPanelContainer::TagsRect() const
     return TagPatch(FontNumberLabelRect(), mNumberText).united(TagPatch(FontTypeLabelRect(), mTypeText));
 }
 
-void FontPanelContainer::PaintTag(QPainter &painter, const QRect &rect, const QString &text) const
+void FontPanelContainer::PaintTag(QPainter &painter, display::LabelText &label, const QRect &rect,
+                                  const QString &text) const
 {
     if (text.isEmpty())
         return;
     painter.setPen(kTagColour);
-    painter.drawText(TagPatch(rect, text),
-                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+    label.Draw(painter, TagPatch(rect, text),
+               Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
 void FontPanelContainer::paintEvent(QPaintEvent *)
@@ -546,12 +756,13 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
                 QFontMetrics(painter.font()).elidedText(name, Qt::ElideRight, nameArea.width()));
         }
         painter.setPen(kNameColour);
-        painter.drawText(nameArea, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, mShownName);
+        mNameLabel.Draw(painter, nameArea, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                        mShownName);
     }
 
     // The number and the type tag, in the corner that the sample leaves them.
-    PaintTag(painter, FontTypeLabelRect(), mTypeText);
-    PaintTag(painter, FontNumberLabelRect(), mNumberText);
+    PaintTag(painter, mTypeLabel, FontTypeLabelRect(), mTypeText);
+    PaintTag(painter, mNumberLabel, FontNumberLabelRect(), mNumberText);
 }
 
 void FontPanelContainer::changeEvent(QEvent *event)
@@ -561,6 +772,8 @@ void FontPanelContainer::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange) {
         mNumberWidth = -1;
         mTypeWidth = -1;
+        // The name is cut to the label's width in the new font.
+        mShownNameWidth = -1;
         SampleChanged();
     }
     QWidget::changeEvent(event);

@@ -5,7 +5,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -15,10 +17,50 @@
 #include <memory>
 
 class QMimeData;
+class QPainter;
 
 namespace library {
 class FontFace;
 }
+
+namespace display {
+
+// One line of a small label, drawn as QPainter::drawText(rect, flags, text)
+// draws it, pixel for pixel, but shaped and laid out only when the text, the
+// rectangle's size, the flags, the painter's font or its layout direction
+// change: a paint after that draws the glyphs kept from the layout. The
+// layouts are shared by every label through a bounded cache, so that a
+// text shown a moment ago (a page paged back to) is not laid out again.
+// Made for single-line labels (Qt::TextSingleLine, no mnemonics, no tabs
+// kept); what it does not lay out itself (an underlined font, a text of
+// length variants or of several lines) it leaves to drawText.
+class LabelText
+{
+public:
+    void Draw(QPainter &painter, const QRect &rect, int flags, const QString &text);
+
+    // The text laid out for a rectangle's size: the glyphs and where their
+    // origin lies from the rectangle's top-left corner.
+    struct Layout
+    {
+        bool plain = true;
+        QPointF offset;
+        // The text leaves the rectangle and may not.
+        bool clipped = false;
+        QList<QGlyphRun> runs;
+    };
+
+private:
+    // What the layout was made for.
+    QString mText;
+    QSize mSize;
+    int mFlags = 0;
+    QFont mFont;
+    Qt::LayoutDirection mDirection = Qt::LeftToRight;
+    std::shared_ptr<const Layout> mLayout;
+};
+
+} // namespace display
 
 // One font's panel on the font canvas: a sample of the preview text drawn in
 // the font, the font's name, its number (its position among all fonts of the
@@ -228,7 +270,7 @@ private:
     QRect TagsRect() const;
     // The width of a tag's text in the panel's font, measured once per text.
     int TagTextWidth(const QString &text) const;
-    void PaintTag(QPainter &painter, const QRect &rect, const QString &text) const;
+    void PaintTag(QPainter &painter, display::LabelText &label, const QRect &rect, const QString &text) const;
 
     // Stored fields
     std::shared_ptr<library::FontFace> mInnerFont;
@@ -274,6 +316,10 @@ private:
     // The name as shown (elided to the label's width), and for which width.
     QString mShownName;
     int mShownNameWidth = -1;
+    // The name and the tags as last laid out, drawn again as they are.
+    display::LabelText mNameLabel;
+    display::LabelText mNumberLabel;
+    display::LabelText mTypeLabel;
 
     // The press that a drag may follow.
     bool mPressTaken = false;

@@ -8,10 +8,14 @@
 #include "framework/exceptions.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QMimeData>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace display_test;
 using library::FontFace;
@@ -29,6 +33,53 @@ QImage SamplePicture(FontPanelContainer &panel)
 {
     const QRect area = panel.FontPreviewLabelRect().adjusted(0, 0, -40, 0);
     return panel.grab(area).toImage();
+}
+
+// The family of a font file of the system's packages, added for the test.
+QString PackageFamily(const QString &path)
+{
+    const int id = QFontDatabase::addApplicationFont(path);
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
+}
+
+// A picture of `size` at `ratio` pixels a point, all of `fill`.
+QImage Ground(const QSize &size, qreal ratio, const QColor &fill)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(fill);
+    return image;
+}
+
+// Whether `image` shows anything but `ground` inside `rect` (in points).
+bool Inked(const QImage &image, const QRect &rect, const QColor &ground)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const QRect pixels(QPoint(int(rect.left() * ratio), int(rect.top() * ratio)), rect.size() * ratio);
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (image.pixelColor(x, y) != ground)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The layout direction of a painter that paints a widget of `direction` into
+// a picture, as the panel's own painter has it.
+Qt::LayoutDirection PainterDirection(Qt::LayoutDirection direction, qreal ratio)
+{
+    struct Probe : QWidget
+    {
+        Qt::LayoutDirection seen = Qt::LayoutDirectionAuto;
+        void paintEvent(QPaintEvent *) override { seen = QPainter(this).layoutDirection(); }
+    } probe;
+    probe.setLayoutDirection(direction);
+    probe.resize(10, 10);
+    QImage image = Ground(probe.size(), ratio, Qt::white);
+    probe.render(&image);
+    return probe.seen;
 }
 
 // A shown panel of the design size inside a plain parent.
@@ -547,6 +598,220 @@ private slots:
         QCOMPARE(shown.contains(QChar(0x2026)), cut);
         if (!cut)
             QCOMPARE(shown, QStringLiteral("\u2068<U+202E>fdp.ttf\u2069"));
+    }
+
+    // A label drawn from the glyphs of its last layout is the label that
+    // drawText() draws, pixel for pixel, at its first paint and after.
+    void aLabelIsDrawnAsDrawTextDrawsIt_data()
+    {
+        QTest::addColumn<QString>("fontFile");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<qreal>("ratio");
+        const QString sans = kDejaVu + QStringLiteral("DejaVuSans.ttf");
+        const QString serif = kDejaVu + QStringLiteral("DejaVuSerif.ttf");
+        const QString hebrew = QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf");
+        const int centred = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
+        const int tag = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+        const QRect name(18, 171, 167, 20);
+        const QRect number(167, 10, 22, 20);
+        const auto row = [&](const char *title, const QString &file, int size, const QString &text,
+                             const QRect &rect, int flags, Qt::LayoutDirection direction = Qt::LeftToRight,
+                             qreal ratio = 1) {
+            QTest::newRow(title) << file << size << text << rect << flags << direction << ratio;
+        };
+        const QString isolatedName = QStringLiteral("\u2068DejaVu Sans Condensed Bold Oblique\u2069");
+        row("name, interface font", QString(), 0, isolatedName, name, centred);
+        row("name, odd width", sans, 12, QStringLiteral("\u2068Liberation Serif\u2069"),
+            name.adjusted(0, 0, 1, 0), centred);
+        row("name, cut short", serif, 13, QStringLiteral("\u2068WWWWWWWWWWWWWWWWWWWW\u2026\u2069"), name,
+            centred);
+        row("name, right to left", hebrew, 12,
+            QStringLiteral("\u2068\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd\u2069"), name, centred);
+        row("name, mixed directions", sans, 12,
+            QStringLiteral("\u2068Noto \u05e2\u05d1\u05e8\u05d9\u05ea 123\u2069"), name, centred);
+        row("name, taller than its label", serif, 24, isolatedName, name, centred);
+        row("name, in a right-to-left widget", sans, 12, isolatedName, name, centred, Qt::RightToLeft);
+        row("name, twice the pixels", sans, 12, isolatedName, name, centred, Qt::LeftToRight, 2);
+        row("name, one and a half the pixels", serif, 12, isolatedName, name, centred, Qt::LeftToRight, 1.5);
+        row("number", QString(), 0, QStringLiteral("42"), number, tag);
+        row("number wider than its label", sans, 12, QStringLiteral("1234567"), number.adjusted(-40, 0, 0, 0),
+            tag);
+        row("type", serif, 11, QStringLiteral("OTF"), number, tag);
+        row("tag in a right-to-left widget", sans, 12, QStringLiteral("TTF"), number, tag, Qt::RightToLeft);
+        row("tag, twice the pixels", sans, 12, QStringLiteral("2000"), number, tag, Qt::LeftToRight, 2);
+        // More lines, and spaces at the end of the line.
+        row("more lines", sans, 12, QStringLiteral("one\u2028two"), name, centred);
+        row("no single line", sans, 12, QStringLiteral("one\ntwo"), name, Qt::AlignCenter);
+        row("right-aligned spaces", sans, 12, QStringLiteral("TTF  "), number, tag);
+        row("right-aligned spaces, right to left", sans, 12, QStringLiteral("TTF  "), number, tag,
+            Qt::RightToLeft);
+    }
+
+    void aLabelIsDrawnAsDrawTextDrawsIt()
+    {
+        QFETCH(QString, fontFile);
+        QFETCH(int, pixelSize);
+        QFETCH(QString, text);
+        QFETCH(QRect, rect);
+        QFETCH(int, flags);
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(qreal, ratio);
+        QFont font = QApplication::font();
+        if (!fontFile.isEmpty()) {
+            const QString family = PackageFamily(fontFile);
+            QVERIFY(!family.isEmpty());
+            font = QFont(family);
+            font.setPixelSize(pixelSize);
+        }
+        const QSize size(200, 200);
+        const auto paint = [&](const std::function<void(QPainter &)> &draw) {
+            QImage image = Ground(size, ratio, Qt::white);
+            QPainter painter(&image);
+            painter.setLayoutDirection(direction);
+            painter.setClipRect(QRect(6, 6, 188, 188));
+            painter.setFont(font);
+            painter.setPen(QColor(0, 0, 255));
+            draw(painter);
+            return image;
+        };
+        const QImage expected = paint([&](QPainter &painter) { painter.drawText(rect, flags, text); });
+        QVERIFY(Inked(expected, QRect(6, 6, 188, 188), Qt::white));
+        display::LabelText label;
+        QCOMPARE(paint([&](QPainter &painter) { label.Draw(painter, rect, flags, text); }), expected);
+        // The second paint draws the kept glyphs.
+        QCOMPARE(paint([&](QPainter &painter) { label.Draw(painter, rect, flags, text); }), expected);
+        // The label follows a change of its rectangle.
+        const QRect moved = rect.translated(3, 5).adjusted(0, 0, 7, 0);
+        const QImage movedExpected = paint([&](QPainter &painter) { painter.drawText(moved, flags, text); });
+        QCOMPARE(paint([&](QPainter &painter) { label.Draw(painter, moved, flags, text); }), movedExpected);
+        // Another label of the same text and size elsewhere takes the same
+        // layout, placed at its own rectangle.
+        const QRect elsewhere = rect.translated(-5, 11);
+        const QImage elsewhereExpected =
+            paint([&](QPainter &painter) { painter.drawText(elsewhere, flags, text); });
+        display::LabelText other;
+        QCOMPARE(paint([&](QPainter &painter) { other.Draw(painter, elsewhere, flags, text); }),
+                 elsewhereExpected);
+    }
+
+    // The name and the tags of a panel are drawn as drawText() draws them in
+    // the panel's font and rectangles, whatever the name, number, type,
+    // font, direction and pixel ratio.
+    void theLabelsAreDrawnAsDrawTextDrawsThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("index");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("fontFile");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("selected");
+        const QString sans = kDejaVu + QStringLiteral("DejaVuSans.ttf");
+        const QString serif = kDejaVu + QStringLiteral("DejaVuSerif.ttf");
+        const QString hebrew = QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd");
+        const QString arabic =
+            QStringLiteral("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645");
+        const QString longName = QStringLiteral("Liberation Sans Narrow Bold Italic Extra Long Family Name");
+        const auto row = [](const char *title, const QString &name, qint64 index, bool shown,
+                            const QString &file, Qt::LayoutDirection direction = Qt::LeftToRight,
+                            qreal ratio = 1, bool selected = false) {
+            QTest::newRow(title) << name << index << shown << file << direction << ratio << selected;
+        };
+        row("plain", QStringLiteral("DejaVu Sans"), 0, true, QString());
+        row("long name cut short", longName, 41, true, QString());
+        row("right-to-left name", hebrew, 7, true, QString());
+        row("Arabic name, cut short", arabic + QLatin1Char(' ') + arabic + QLatin1Char(' ') + arabic, 7, true,
+            QString());
+        row("number wider than its label", QStringLiteral("Wide"), 1234566, true, QString());
+        row("no type before a font", QString(), 0, false, QString());
+        row("selected", longName, 99, true, QString(), Qt::LeftToRight, 1, true);
+        row("panel font", longName, 123456, true, serif);
+        row("right-to-left widget", hebrew, 12345, true, sans, Qt::RightToLeft);
+        row("twice the pixels", longName, 123456, true, sans, Qt::LeftToRight, 2);
+        row("twice the pixels, right to left", arabic, 5, true, QString(), Qt::LeftToRight, 2, true);
+    }
+
+    void theLabelsAreDrawnAsDrawTextDrawsThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, index);
+        QFETCH(bool, shown);
+        QFETCH(QString, fontFile);
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(qreal, ratio);
+        QFETCH(bool, selected);
+        PanelHost host;
+        FontPanelContainer &panel = *host.panel;
+        if (!fontFile.isEmpty()) {
+            const QString family = PackageFamily(fontFile);
+            QVERIFY(!family.isEmpty());
+            QFont font(family);
+            font.setPointSize(11);
+            panel.setFont(font);
+        }
+        panel.setLayoutDirection(direction);
+        // A short sample, clear of the tags.
+        panel.SetText(QStringLiteral("Aa"));
+        panel.SetSelected(selected);
+        if (shown) {
+            auto font = NamedFont(name);
+            font->Index = index;
+            font->Type = FontFace::FontType::OpenType;
+            panel.UpdateFromFont(font);
+        }
+        const auto render = [&] {
+            QImage image = Ground(panel.size(), ratio, Qt::magenta);
+            panel.render(&image);
+            return image;
+        };
+        const QImage drawn = render();
+        const QColor fill = panel.CardFillColor();
+        QVERIFY(Inked(drawn, panel.FontNameLabelRect(), fill));
+        QVERIFY(Inked(drawn, panel.FontNumberLabelRect(), fill));
+        QCOMPARE(Inked(drawn, panel.FontTypeLabelRect(), fill), shown);
+
+        // The same picture with the labels drawn again, as drawText() draws
+        // them, over the card's fill.
+        QImage expected = drawn.copy();
+        {
+            QPainter painter(&expected);
+            painter.setLayoutDirection(PainterDirection(direction, ratio));
+            const QRect inside = panel.CardRect().adjusted(1, 1, -1, -1);
+            painter.setClipRect(inside);
+            painter.setFont(panel.font());
+            const auto patch = [&](const QRect &rect, const QString &text) {
+                const int width = qMax(rect.width(), QFontMetrics(panel.font()).horizontalAdvance(text));
+                return QRect(rect.right() + 1 - width, rect.top(), width, rect.height());
+            };
+            const QRect nameArea = panel.FontNameLabelRect();
+            painter.fillRect(QRect(inside.left(), nameArea.top() - 1, inside.width(), nameArea.height() + 2),
+                             panel.CardFillColor());
+            const QRect numberPatch = patch(panel.FontNumberLabelRect(), panel.FontNumberLabelText());
+            const QRect typePatch = patch(panel.FontTypeLabelRect(), panel.FontTypeLabelText());
+            const QRect tags = numberPatch.united(typePatch);
+            painter.fillRect(
+                QRect(tags.left() - 1, tags.top() - 2, inside.right() - tags.left() + 2, tags.height() + 4),
+                panel.CardFillColor());
+            painter.setPen(QColor(0, 0, 255));
+            painter.drawText(nameArea, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                             panel.FontNameShownText());
+            const int tagFlags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+            painter.setPen(QColor(0, 0x80, 0));
+            if (!panel.FontTypeLabelText().isEmpty())
+                painter.drawText(typePatch, tagFlags, panel.FontTypeLabelText());
+            painter.drawText(numberPatch, tagFlags, panel.FontNumberLabelText());
+        }
+        if (drawn != expected) {
+            drawn.save(QStringLiteral("/tmp/paint-drawn.png"));
+            expected.save(QStringLiteral("/tmp/paint-expected.png"));
+        }
+        QCOMPARE(drawn, expected);
+        // A paint from the kept layouts is the same picture.
+        QCOMPARE(render(), drawn);
     }
 
     void longNamesAreCutShortAndNothingCrashes()
