@@ -668,8 +668,9 @@ private slots:
             font.setPixelSize(pixelSize);
         }
         const QSize size(200, 200);
+        qreal pixelRatio = ratio;
         const auto paint = [&](const std::function<void(QPainter &)> &draw) {
-            QImage image = Ground(size, ratio, Qt::white);
+            QImage image = Ground(size, pixelRatio, Qt::white);
             QPainter painter(&image);
             painter.setLayoutDirection(direction);
             painter.setClipRect(QRect(6, 6, 188, 188));
@@ -696,6 +697,12 @@ private slots:
         display::LabelText other;
         QCOMPARE(paint([&](QPainter &painter) { other.Draw(painter, elsewhere, flags, text); }),
                  elsewhereExpected);
+        // The layout holds at another pixel ratio.
+        pixelRatio = ratio == 1 ? 2 : 1;
+        const QImage otherRatioExpected =
+            paint([&](QPainter &painter) { painter.drawText(rect, flags, text); });
+        QCOMPARE(paint([&](QPainter &painter) { label.Draw(painter, rect, flags, text); }),
+                 otherRatioExpected);
     }
 
     // The name and the tags of a panel are drawn as drawText() draws them in
