@@ -72,8 +72,8 @@ public:
     // As many workers as the machine has cores but one, at most
     // kMostWorkers; none on a single core, where the main thread draws. A
     // page of eight drawn by five threads takes no longer than by seven
-    // (the faces' reads and page faults contend), and each thread holds
-    // heap and stack of its own.
+    // (each sample takes longer the more are drawn at once), and each thread
+    // holds heap and stack of its own.
     static constexpr int kMostWorkers = 4;
     static int DefaultCount();
 
