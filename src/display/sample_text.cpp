@@ -189,10 +189,12 @@ struct FileStream
     }
 };
 
-// Blocks of pages that faces gone have given back, kept for the next files
-// read: taking one costs nothing, where new pages are cleared by the system
-// before the file is read into them. Bounded in bytes and in number, and
-// shared by every thread that opens faces. Nothing in it needs destroying,
+// Blocks of pages that faces and samples' pictures gone have given back,
+// kept for the next files read and pictures drawn: taking one costs
+// nothing, where new pages are cleared by the system first (and giving them
+// back to it costs every thread of the process a flush of its address
+// cache). Bounded in bytes and in number, and shared by every thread that
+// opens faces. Nothing in it needs destroying,
 // so that a face released while the program ends can still give its pages
 // back.
 class SparePages
@@ -257,9 +259,9 @@ public:
 
 private:
     static constexpr qint64 kGrain = 64 * 1024;
-    // About a page's worth of usual font files.
-    static constexpr qint64 kMostBytes = qint64(2) * 1024 * 1024;
-    static constexpr int kMostBlocks = 32;
+    // About a page's worth of usual font files and of samples' pictures.
+    static constexpr qint64 kMostBytes = qint64(3) * 1024 * 1024;
+    static constexpr int kMostBlocks = 48;
     std::mutex mMutex;
     Block mBlocks[kMostBlocks];
     int mCount = 0;
@@ -1397,6 +1399,32 @@ bool TextGlyphsOfSaneSize(const SampleFacePointer &face, const QString &text)
             return false;
     }
     return true;
+}
+
+QImage ClearSamplePicture(const QSize &size)
+{
+    // The block is kept in front of the pixels, for handing it back.
+    constexpr qint64 kHeader = 64;
+    static_assert(sizeof(SparePages::Block) <= kHeader);
+    const qint64 bytesPerLine = qint64(size.width()) * 4;
+    const qint64 length = kHeader + bytesPerLine * size.height();
+    if (size.isEmpty() || length > kLargestFontFile)
+        return QImage();
+    const SparePages::Block block = SparePages::Instance().Take(length);
+    if (!block.data)
+        return QImage();
+    std::memcpy(block.data, &block, sizeof(block));
+    QImage picture(
+        reinterpret_cast<uchar *>(block.data + kHeader), size.width(), size.height(), qsizetype(bytesPerLine),
+        QImage::Format_ARGB32_Premultiplied,
+        [](void *start) {
+            SparePages::Block given;
+            std::memcpy(&given, start, sizeof(given));
+            SparePages::Instance().Give(given);
+        },
+        block.data);
+    picture.fill(Qt::transparent);
+    return picture;
 }
 
 bool LooksLikeFontFile(const QString &path)

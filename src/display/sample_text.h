@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -101,6 +102,14 @@ QString SampleFileStamp(const QString &path, int index = 0);
 // (its style name kept) in place of its own names, so that no other family
 // of its name can stand in for it wherever it is looked up by name.
 QByteArray SampleFaceFileBytes(const QString &path, int index, const QString &family = QString());
+
+// A transparent picture of `size` pixels (premultiplied ARGB) for a sample,
+// its pixels in pages kept aside with the font files' (see OpenSampleFace()),
+// given back there when the last copy of the picture goes: pictures are kept
+// a while and drawn on every thread that draws samples, and among the
+// short-lived blocks of those threads' heaps they would leave them in
+// pieces. Null when the system has no pages to give.
+QImage ClearSamplePicture(const QSize &size);
 
 // Whether the first bytes of a file are those of a font file read here
 // (TrueType, OpenType, a collection; not WOFF), and its size one a font can
