@@ -28,8 +28,10 @@
 // font added to Qt's font database and drawn by Qt) and fc-scan over the
 // same files. Each part runs in a process of its own, so that none finds
 // another's fonts in its caches. Runs on the offscreen platform unless
-// QT_QPA_PLATFORM names another (xcb, under X); prints
-// medians and extremes in ms, and last a summary line.
+// QT_QPA_PLATFORM names another (xcb, under X), with the samples drawn on
+// as many workers as the program takes unless SAMPLE_WORKERS=N names a
+// number (0: on the main thread alone); prints medians and extremes in ms,
+// and last a summary line.
 
 #include "display/font_area.h"
 #include "display/font_canvas.h"
