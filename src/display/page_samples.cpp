@@ -15,6 +15,18 @@ namespace {
 std::chrono::nanoseconds gFrameBudget = PageSamples::kFrameBudget;
 qsizetype gPanelsDrawnWhole = PageSamples::kPanelsDrawnWhole;
 
+// Whether `panel` is shown and its sample is neither drawn nor among those
+// drawn a moment ago (then taken from there). Its font file is looked at
+// again first: a file written over since the panel was filled is drawn
+// again.
+bool NeedsDrawing(FontPanelContainer *panel)
+{
+    if (!panel || panel->isHidden())
+        return false;
+    panel->RecheckSampleFile();
+    return !panel->SampleIsPrepared() && !panel->PrepareKeptSample();
+}
+
 } // namespace
 
 PageSamples::PageSamples(QObject *parent) : QObject(parent)
@@ -71,11 +83,7 @@ void PageSamples::Prepare(const QList<FontPanelContainer *> &panels, std::chrono
     clock.start();
     qsizetype drawn = 0;
     for (FontPanelContainer *panel : panels) {
-        if (!panel || panel->isHidden())
-            continue;
-        // A font file written over since the panel was filled is drawn again.
-        panel->RecheckSampleFile();
-        if (panel->SampleIsPrepared() || panel->PrepareKeptSample())
+        if (!NeedsDrawing(panel))
             continue;
         if (drawn == 0 || drawn < gPanelsDrawnWhole ||
             spent + std::chrono::nanoseconds(clock.nsecsElapsed()) < gFrameBudget) {
@@ -96,11 +104,7 @@ void PageSamples::PrepareOnWorkers(const QList<FontPanelContainer *> &panels, st
     clock.start();
     QList<SampleRequest> requests;
     for (FontPanelContainer *panel : panels) {
-        if (!panel || panel->isHidden())
-            continue;
-        // A font file written over since the panel was filled is drawn again.
-        panel->RecheckSampleFile();
-        if (panel->SampleIsPrepared() || panel->PrepareKeptSample())
+        if (!NeedsDrawing(panel))
             continue;
         mBatchPanels.append(panel);
         mBatchKeys.append(panel->SampleRequestKey());
