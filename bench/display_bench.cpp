@@ -1,10 +1,11 @@
 // How long the font area takes to show a page of fonts never shown before,
-// over distinct font files: a Page Down step (UpdateFontDisplay and the
-// painting it causes, up to the last sample filled in after the first frame,
-// and the first frame alone) of the box view at the design size (panel size S,
-// text 28), in a 1200 x 600 window and in a maximised 1920 x 1040 one.
+// over distinct font files, against the least work that shows the same
+// fonts: a Page Down step (UpdateFontDisplay and the painting it causes, up
+// to the last sample filled in after the first frame, and the first frame
+// alone) of the box view at the design size (panel size S, text 28), in a
+// 1200 x 600 window and in a maximised 1920 x 1040 one.
 //
-//   display_bench [SOURCE [COUNT]] [--made DIR] [--long N] [--pages-only]
+//   display_bench [SOURCE [COUNT]] [--made DIR] [--runs R] [--long N] [--pages-only]
 //
 // The fonts are COUNT (default 2000) distinct files made from the .ttf and
 // .otf files under SOURCE (default /usr/share/fonts; files over 8 MB left
@@ -14,25 +15,56 @@
 // can take one for another. They are made in a temporary folder, or in DIR
 // (kept there and taken again by the next run that names it).
 //
-// Beside each page, in the same process: the floor, the same fonts in the
-// same order opened from their bytes in memory (read before the clock
-// starts), the text shaped by HarfBuzz and every glyph rendered by FreeType,
-// with nothing else around it.
+// The floor is display_floor (built beside this program), a process of its
+// own that links FreeType and HarfBuzz alone, so that nothing the program
+// does moves it: over the same files in the same order and pages as the
+// page shows them, each font's file opened and read whole inside the clock
+// (as the page reads it), the face opened by FreeType and HarfBuzz from
+// those bytes, the text the page draws shaped line by line and every glyph
+// rendered at the page's pixel size. It runs each page on one thread
+// (floor1) and split over as many threads as the page draws on (floorN: the
+// workers and the main thread), one page at a time. The text, the size and
+// the pages are asked of the program's own window first, in a process of
+// its own. The floor runs before and between the R (default 3) runs of the
+// window's pages, each run in a fresh process: floor, pages, floor, ...,
+// pages, floor.
 //
-// Then: a maximised window's pages, warm pages, the first panel of a large
-// CJK face (made from the largest OpenType collection installed, when there
-// is one: `apt-get install fonts-noto-cjk`), the first and the late pages of
-// a run through N (default 10,000; 0 leaves it out) distinct fonts with the
+// How each figure is measured:
+// - cold: wall time of each Page Down to never-seen fonts, from the key
+//   event to the last sample of the page painted (QElapsedTimer, in the
+//   page's process); medians over every page of every run.
+// - floor1, floorN: wall time of the floor's page on one and on N threads;
+//   medians over every page of every floor run. ratio1 and ratioN: cold
+//   over them.
+// - cpu: CPU time of the page's process, all its threads
+//   (CLOCK_PROCESS_CPUTIME_ID) over each Page Down, against the floor's
+//   process CPU over each of its pages (floor-cpu1, floor-cpuN).
+// - second-frame: pages whose samples were not all drawn in the first frame,
+//   of the design window's pages (all runs) and of 40 maximised pages.
+//
+// Then: warm pages, the first panel of a large CJK face (made from the
+// largest OpenType collection installed, when there is one: `apt-get install
+// fonts-noto-cjk`) with its floor, the first and the late pages of a run
+// through N (default 10,000; 0 leaves it out) distinct fonts with the
 // resident memory after it, and, unless --pages-only, the click on a folder
-// to its first page beside the load alone, the old way of drawing (each
-// font added to Qt's font database and drawn by Qt) and fc-scan over the
-// same files. Each part runs in a process of its own, so that none finds
+// to its first page beside the load alone, the old way of drawing (each font
+// added to Qt's font database and drawn by Qt) and fc-scan over the same
+// files. Each part runs in a process of its own, so that none finds
 // another's fonts in its caches. Runs on the offscreen platform unless
-// QT_QPA_PLATFORM names another (xcb, under X), with the samples drawn on
-// as many workers as the program takes unless SAMPLE_WORKERS=N names a
-// number (0: on the main thread alone); prints medians and extremes in ms,
-// and last a summary line.
+// QT_QPA_PLATFORM names another (xcb: the page's time then ends when the
+// paint is flushed to the X server, not when the server shows it; see
+// x_page_bench for that), with the samples drawn on as many workers as the
+// program takes unless SAMPLE_WORKERS=N names a number (0: on the main
+// thread alone). Prints medians and extremes in ms, a line for each run, and
+// last the summary:
+//
+//   summary: cold C floor1 F1 floorN FN threads N ratio1 C/F1 ratioN C/FN
+//            cpu P floor-cpu1 P1 floor-cpuN PN cpu-ratio1 P/P1 cpu-ratioN P/PN
+//            second-frame D/DP maximised-second-frame M/MP runs R
+//
+// (on one line).
 
+#include "bench_fonts.h"
 #include "display/font_area.h"
 #include "display/font_canvas.h"
 #include "display/font_panel.h"
@@ -64,51 +96,29 @@
 #include <QTest>
 #include <QTextLayout>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <ctime>
 #include <functional>
-#include <hb.h>
-#include <random>
 
 namespace {
 
+using bench::Figures;
+using bench::kLargestPageFont;
+using bench::MadeFonts;
+using bench::Print;
+
 constexpr int kWarmRepeats = 60;
-// The largest file copied for the pages: larger ones are the CJK
-// collections, measured on their own.
-constexpr qint64 kLargestPageFont = qint64(8) * 1024 * 1024;
+// The maximised window's pages, of which the second frames are counted.
+constexpr int kMaximisedPages = 40;
 const QString kSampleText = QStringLiteral("The quick brown fox jumps over the lazy dog");
 
-struct Figures
+// The CPU time of the whole process, all threads, in ms.
+double ProcessCpuMs()
 {
-    QList<double> samples;
-
-    double Median() const { return Percentile(0.5); }
-    double Percentile(double part) const
-    {
-        if (samples.isEmpty())
-            return 0;
-        QList<double> sorted = samples;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.at(qMin(sorted.size() - 1, qsizetype(sorted.size() * part)));
-    }
-    double Min() const { return samples.isEmpty() ? 0 : *std::min_element(samples.begin(), samples.end()); }
-    double Max() const { return samples.isEmpty() ? 0 : *std::max_element(samples.begin(), samples.end()); }
-    Figures Slice(qsizetype from, qsizetype to) const
-    {
-        Figures part;
-        part.samples = samples.mid(from, qMax<qsizetype>(0, qMin(to, samples.size()) - from));
-        return part;
-    }
-};
-
-void Print(const char *what, const Figures &figures)
-{
-    std::printf("  %-34s median %6.2f ms   p90 %6.2f   min %6.2f   max %6.2f   (%lld)\n", what,
-                figures.Median(), figures.Percentile(0.9), figures.Min(), figures.Max(),
-                static_cast<long long>(figures.samples.size()));
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // The process's resident memory, from /proc (0 where there is none).
@@ -122,181 +132,6 @@ double ResidentMegabytes(const QByteArray &key = "VmRSS:")
             return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024;
     }
     return 0;
-}
-
-quint32 BigEndian32(const char *bytes)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes);
-    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
-}
-
-// Sets the 'modified' time stamp of the first face's 'head' table to
-// `number`, making the bytes of the file its own; false when the file has no
-// such table where its directory says.
-bool StampHead(QByteArray &font, quint32 number)
-{
-    qint64 directory = 0;
-    if (font.startsWith("ttcf")) {
-        if (font.size() < 16)
-            return false;
-        directory = BigEndian32(font.constData() + 12);
-    }
-    if (directory + 12 > font.size())
-        return false;
-    const int tables = (quint8(font.at(directory + 4)) << 8) | quint8(font.at(directory + 5));
-    for (int t = 0; t < tables; ++t) {
-        const qint64 record = directory + 12 + 16 * qint64(t);
-        if (record + 16 > font.size())
-            return false;
-        if (std::memcmp(font.constData() + record, "head", 4) != 0)
-            continue;
-        const qint64 offset = BigEndian32(font.constData() + record + 8);
-        // 'modified' is the eight bytes at 28: its low four hold the number.
-        if (offset + 36 > font.size())
-            return false;
-        char *stamp = font.data() + offset + 32;
-        stamp[0] = char(number >> 24);
-        stamp[1] = char(number >> 16);
-        stamp[2] = char(number >> 8);
-        stamp[3] = char(number);
-        return true;
-    }
-    return false;
-}
-
-// The .ttf and .otf files under `source` up to kLargestPageFont, in an order
-// shuffled the same way at every run: sorted by path, the last pages would
-// hold other kinds of font (other scripts, larger files) than the first, and
-// a comparison of early and late pages would measure the fonts rather than
-// the program.
-QStringList SourceFonts(const QString &source)
-{
-    QStringList files;
-    QDirIterator it(source, {"*.ttf", "*.otf"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo file(it.next());
-        if (file.size() <= kLargestPageFont)
-            files.append(file.canonicalFilePath());
-    }
-    files.sort();
-    files.removeDuplicates();
-    std::shuffle(files.begin(), files.end(), std::mt19937(12));
-    return files;
-}
-
-// Makes `count` distinct font files in `folder` from the fonts under
-// `source`, named "<n>-<file name>" so that their names sort in the order
-// made; a folder made before for as many files is taken as it is.
-bool MakeDistinctFonts(const QString &source, const QString &folder, int count)
-{
-    const QString marker = QDir(folder).filePath(QStringLiteral(".made-mixed-%1").arg(count));
-    if (QFileInfo::exists(marker))
-        return true;
-    const QStringList sources = SourceFonts(source);
-    if (sources.isEmpty())
-        return false;
-    QDir().mkpath(folder);
-    QHash<QString, QByteArray> bytes;
-    // Each source once, then sources picked at random: any run of pages
-    // after the first holds the same mix of fonts as any other, so that
-    // early and late pages compare the program rather than the fonts.
-    std::mt19937 pick(34);
-    for (int i = 0; i < count; ++i) {
-        const QString &from = sources.at(i < sources.size() ? i : int(pick() % quint32(sources.size())));
-        if (!bytes.contains(from)) {
-            QFile file(from);
-            if (!file.open(QIODevice::ReadOnly))
-                return false;
-            bytes.insert(from, file.readAll());
-        }
-        QByteArray font = bytes.value(from);
-        if (!StampHead(font, quint32(i + 1))) {
-            // No 'head' where expected: a byte more at the end still makes
-            // the file its own.
-            font.append(QByteArray::number(i));
-        }
-        QFile out(QDir(folder).filePath(
-            QStringLiteral("%1-%2").arg(i, 5, 10, QLatin1Char('0')).arg(QFileInfo(from).fileName())));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(font) != font.size())
-            return false;
-    }
-    QFile made(marker);
-    return made.open(QIODevice::WriteOnly);
-}
-
-// The first `count` font files of a folder made by MakeDistinctFonts(), in
-// their order.
-QStringList MadeFonts(const QString &folder, int count)
-{
-    QStringList files =
-        QDir(folder).entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
-    for (QString &file : files)
-        file = QDir(folder).filePath(file);
-    return files.mid(0, count);
-}
-
-// The bare loop that the program's drawing of a page is measured against:
-// each font opened by FreeType and HarfBuzz from its bytes in memory, the
-// text shaped, every glyph rendered at the size, everything closed again.
-class Floor
-{
-public:
-    Floor()
-    {
-        FT_Init_FreeType(&mLibrary);
-        mBuffer = hb_buffer_create();
-    }
-    ~Floor()
-    {
-        hb_buffer_destroy(mBuffer);
-        FT_Done_FreeType(mLibrary);
-    }
-    Floor(const Floor &) = delete;
-    Floor &operator=(const Floor &) = delete;
-
-    // The time the loop takes over `fonts`, in ms.
-    double Page(const QList<QByteArray> &fonts, const QString &text, qreal pixelSize)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        for (const QByteArray &bytes : fonts) {
-            FT_Face face = nullptr;
-            if (FT_New_Memory_Face(mLibrary, reinterpret_cast<const FT_Byte *>(bytes.constData()),
-                                   FT_Long(bytes.size()), 0, &face) != 0)
-                continue;
-            FT_Set_Pixel_Sizes(face, 0, FT_UInt(qRound(pixelSize)));
-            hb_blob_t *blob = hb_blob_create(bytes.constData(), unsigned(bytes.size()),
-                                             HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-            hb_face_t *shaperFace = hb_face_create(blob, 0);
-            hb_font_t *font = hb_font_create(shaperFace);
-            hb_buffer_clear_contents(mBuffer);
-            hb_buffer_add_utf16(mBuffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()),
-                                0, int(text.size()));
-            hb_buffer_guess_segment_properties(mBuffer);
-            hb_shape(font, mBuffer, nullptr, 0);
-            unsigned count = 0;
-            const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(mBuffer, &count);
-            for (unsigned g = 0; g < count; ++g) {
-                if (FT_Load_Glyph(face, infos[g].codepoint, FT_LOAD_NO_HINTING | FT_LOAD_COLOR) == 0)
-                    FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
-            }
-            hb_font_destroy(font);
-            hb_face_destroy(shaperFace);
-            hb_blob_destroy(blob);
-            FT_Done_Face(face);
-        }
-        return timer.nsecsElapsed() / 1e6;
-    }
-
-private:
-    FT_Library mLibrary = nullptr;
-    hb_buffer_t *mBuffer = nullptr;
-};
-
-QByteArray ReadWhole(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The shown panels, in the order the page reads.
@@ -352,26 +187,17 @@ PageTimes Timed(MainWindow &window, const std::function<void()> &step)
     return times;
 }
 
-// Pages through `files` in a window of `size`, each page new (every page, or
-// the first 40), with the floor beside each page when asked; then back and
-// forth over the last two pages. Prints the figures, and the summary's
-// numbers as a line "figures: cold floor pending pages" for the parent.
-int RunPages(const QStringList &files, const QSize &size, bool all, bool withFloor)
+// Shows `files` in `window`, sized `size`, as the folder loader leaves them:
+// recorded for this program, not yet read, the first page drawn.
+void ShowFonts(MainWindow &window, const QStringList &files, const QSize &size)
 {
-    QList<std::shared_ptr<library::FontFace>> faces;
-    for (const QString &file : files) {
-        // As the folder loader does: recorded for this program, not yet read.
-        platform::PrivateFonts::Instance().Add(file);
-        faces.append(std::make_shared<library::FontFace>(framework::FolderItem(file)));
-    }
-
-    const QStringList familiesBefore = QFontDatabase::families();
-    MainWindow window;
     window.resize(size);
     window.show();
     QCoreApplication::processEvents();
     library::FontLocations &library = *window.FontLocations();
-    for (const auto &face : faces) {
+    for (const QString &file : files) {
+        platform::PrivateFonts::Instance().Add(file);
+        auto face = std::make_shared<library::FontFace>(framework::FolderItem(file));
         face->Type = face->GetFontType();
         face->Index = library.AllFonts.size();
         library.AllFonts.append(face);
@@ -380,38 +206,113 @@ int RunPages(const QStringList &files, const QSize &size, bool all, bool withFlo
     }
     window.FontArea()->ShowLoadedFonts();
     window.FontArea()->Canvas()->repaint();
+}
+
+// The threads that draw a page's samples: the workers, and the main thread
+// that draws beside them while it waits.
+int DrawingThreads()
+{
+    return display::SampleWorkers::Instance().Count() + 1;
+}
+
+// The pages that Page Down shows one after the other from the first,
+// as RunPages() pages through them: each a list of font files, a blank line
+// after each, written to `pagesPath`; the text the panels draw to
+// `textPath` (UTF-8). Prints "layout: PIXEL_SIZE THREADS PAGES", the size
+// in device pixels the text is drawn at and the threads that draw it.
+int RunLayout(const QStringList &files, const QSize &size, const QString &pagesPath, const QString &textPath)
+{
+    MainWindow window;
+    ShowFonts(window, files, size);
+    const QList<FontPanelContainer *> shown = ShownPanels(window);
+    if (shown.isEmpty())
+        return 1;
+    const FontPanelContainer *panel = shown.first();
+    // Points to pixels as the panel converts them for its sample.
+    const double pixelSize =
+        double(panel->TextSize()) * panel->logicalDpiY() / 72.0 * panel->devicePixelRatioF();
+    const qsizetype step = window.FontArea()->ScrollBar()->PageStep();
+    const qsizetype count = files.size();
+    const qsizetype pages = step > 0 ? (count + step - 1) / step - 1 : 0;
+    QByteArray list;
+    for (qsizetype page = 1; page <= pages; ++page) {
+        // The scroll bar stops where the last page is full.
+        const qsizetype first = qMax<qsizetype>(0, qMin(page * step, count - step));
+        for (qsizetype i = first; i < qMin(first + step, count); ++i)
+            list += QFile::encodeName(files.at(i)) + '\n';
+        list += '\n';
+    }
+    QFile pagesFile(pagesPath);
+    QFile textFile(textPath);
+    if (!pagesFile.open(QIODevice::WriteOnly) || pagesFile.write(list) != list.size() ||
+        !textFile.open(QIODevice::WriteOnly) || textFile.write(panel->Text().toUtf8()) < 0)
+        return 1;
+    std::printf("layout: %.4f %d %lld\n", pixelSize, DrawingThreads(), static_cast<long long>(pages));
+    std::fflush(stdout);
+    return 0;
+}
+
+// The pages of a file written by RunLayout().
+QList<QStringList> ReadPages(const QString &path)
+{
+    QList<QStringList> pages;
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return pages;
+    QStringList page;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.isEmpty()) {
+            page.append(QFile::decodeName(line));
+        } else if (!page.isEmpty()) {
+            pages.append(page);
+            page.clear();
+        }
+    }
+    return pages;
+}
+
+// Pages through `files` in a window of `size`, each page new (every page, or
+// the first kMaximisedPages), then back and forth over the last two pages.
+// With `expectedPages` (a file written by RunLayout()), checks that each
+// page showed the fonts the floor draws. Prints the figures, a line
+// "page: N MS CPU PENDING" for each cold page and a line "figures: COLD CPU
+// PENDING PAGES MISMATCHED" for the parent.
+int RunPages(const QStringList &files, const QSize &size, bool all, const QString &expectedPages)
+{
+    const QStringList familiesBefore = QFontDatabase::families();
+    MainWindow window;
+    ShowFonts(window, files, size);
     const double residentAtStart = ResidentMegabytes();
     const double anonymousAtStart = ResidentMegabytes("RssAnon:");
-    const qreal pixelSize = window.FontArea()->TextSize() * window.logicalDpiY() / 72.0;
+    const QList<QStringList> expected = ReadPages(expectedPages);
 
     framework::ScrollBar *scrollbar = window.FontArea()->ScrollBar();
     const int pageStep = scrollbar->PageStep();
-    const int pages = (int(faces.size()) + pageStep - 1) / pageStep;
+    const int pages = (int(files.size()) + pageStep - 1) / pageStep;
     const auto press = [&](int key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(window.FontArea()->Canvas(), &event);
-    };
-    const auto pageDown = [&] {
-        press(Qt::Key_PageDown);
     };
 
     // Cold: every Page Down shows fonts never drawn before.
     Figures cold;
     Figures coldFirstFrame;
-    Figures floor;
-    Floor bare;
+    Figures cpu;
     int pendingPages = 0;
-    const int coldPages = all ? pages - 1 : qMin(pages - 1, 40);
+    int mismatched = 0;
+    const int coldPages = all ? pages - 1 : qMin(pages - 1, kMaximisedPages);
     for (int page = 1; page <= coldPages; ++page) {
-        const PageTimes times = Timed(window, pageDown);
+        const double cpuBefore = ProcessCpuMs();
+        const PageTimes times = Timed(window, [&] { press(Qt::Key_PageDown); });
+        cpu.samples.append(ProcessCpuMs() - cpuBefore);
         cold.samples.append(times.complete);
         coldFirstFrame.samples.append(times.firstFrame);
         pendingPages += times.pending;
-        if (withFloor) {
-            QList<QByteArray> bytes;
+        if (!expected.isEmpty()) {
+            QStringList shown;
             for (FontPanelContainer *panel : ShownPanels(window))
-                bytes.append(ReadWhole(panel->InnerFont()->Path.NativePath()));
-            floor.samples.append(bare.Page(bytes, window.FontArea()->SampleText(), pixelSize));
+                shown.append(panel->InnerFont()->Path.NativePath());
+            mismatched += shown != expected.value(page - 1);
         }
     }
     const double residentAfter = ResidentMegabytes();
@@ -424,23 +325,19 @@ int RunPages(const QStringList &files, const QSize &size, bool all, bool withFlo
         warm.samples.append(Timed(window, [&] { press(up ? Qt::Key_PageUp : Qt::Key_PageDown); }).complete);
     }
 
-    std::printf("%lld distinct fonts, box view, window %d x %d (canvas %d x %d), %d panels a page\n",
-                static_cast<long long>(faces.size()), size.width(), size.height(),
-                window.FontArea()->Canvas()->width(), window.FontArea()->Canvas()->height(), pageStep);
+    std::printf("%lld distinct fonts, box view, window %d x %d (canvas %d x %d), %d panels a page, "
+                "%d drawing threads\n",
+                static_cast<long long>(files.size()), size.width(), size.height(),
+                window.FontArea()->Canvas()->width(), window.FontArea()->Canvas()->height(), pageStep,
+                DrawingThreads());
     Print("Page Down, cold, whole page", cold);
     Print("Page Down, cold, first frame", coldFirstFrame);
-    if (withFloor) {
-        Print("floor (bare FreeType + HarfBuzz)", floor);
-        QList<double> ratios;
-        Figures ratio;
-        for (qsizetype i = 0; i < cold.samples.size() && i < floor.samples.size(); ++i)
-            ratio.samples.append(cold.samples.at(i) / qMax(0.001, floor.samples.at(i)));
-        std::printf("  %-34s median %6.2f   p90 %6.2f\n", "page / its floor", ratio.Median(),
-                    ratio.Percentile(0.9));
-    }
+    Print("Page Down, cold, CPU (all threads)", cpu);
     std::printf("  %-34s %d of %d (frame budget %.0f ms)\n", "pages needing a second frame", pendingPages,
                 coldPages, display::PageSamples::FrameBudget().count() / 1e6);
-    if (all) {
+    if (!expected.isEmpty() && mismatched > 0)
+        std::printf("  %d pages showed other fonts than the floor draws\n", mismatched);
+    if (all && cold.samples.size() >= 250) {
         // The first 25 pages against 25 late ones: the 226th to 250th, or
         // the 1,226th to 1,250th where there are that many.
         const qsizetype late = cold.samples.size() >= 1249 ? 1225 : 225;
@@ -458,44 +355,32 @@ int RunPages(const QStringList &files, const QSize &size, bool all, bool withFlo
         "  resident memory: %+.1f MB after drawing %d pages (%lld fonts), %+.1f MB of it not file pages "
         "(face cache %.1f MB)\n",
         residentAfter - residentAtStart, coldPages,
-        static_cast<long long>(qMin<qsizetype>(faces.size(), qsizetype(coldPages + 1) * pageStep)),
+        static_cast<long long>(qMin<qsizetype>(files.size(), qsizetype(coldPages + 1) * pageStep)),
         anonymousAfter - anonymousAtStart, display::SampleFaceCacheBytes() / 1048576.0);
     std::printf("  Qt's font families: %lld before, %lld after\n",
                 static_cast<long long>(familiesBefore.size()),
                 static_cast<long long>(QFontDatabase::families().size()));
-    if (withFloor)
-        std::printf("figures: %.4f %.4f %d %d\n", cold.Median(), floor.Median(), pendingPages, coldPages);
+    for (qsizetype i = 0; i < cold.samples.size(); ++i)
+        std::printf("page: %lld %.4f %.4f\n", static_cast<long long>(i), cold.samples.at(i),
+                    cpu.samples.at(i));
+    std::printf("figures: %.4f %.4f %d %d %d\n", cold.Median(), cpu.Median(), pendingPages, coldPages,
+                mismatched);
     std::fflush(stdout);
     return 0;
 }
 
-// The first panel drawn of a large CJK face: `copies` distinct files, each
-// a copy of `font` with its own time stamp, each shown in a panel of the
-// design size that was never drawn before.
-int RunLargeFace(const QString &font, int copies)
+// The first panel drawn of a large CJK face: each of the distinct copies in
+// `files`, shown in a panel of the design size that was never drawn before.
+int RunLargeFace(const QStringList &files)
 {
-    QByteArray bytes = ReadWhole(font);
-    if (bytes.isEmpty())
+    if (files.isEmpty())
         return 1;
-    QTemporaryDir folder;
-    QStringList files;
-    for (int i = 0; i < copies; ++i) {
-        QByteArray copy = bytes;
-        StampHead(copy, quint32(i + 1));
-        const QString path = folder.filePath(QStringLiteral("%1-large.otf").arg(i));
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(copy) != copy.size())
-            return 1;
-        files.append(path);
-    }
     QWidget canvas;
     canvas.resize(400, 400);
     canvas.show();
     QCoreApplication::processEvents();
     Figures first;
-    Figures floorTimes;
-    Floor bare;
-    for (const QString &path : std::as_const(files)) {
+    for (const QString &path : files) {
         auto face = std::make_shared<library::FontFace>(framework::FolderItem(path));
         face->Type = face->GetFontType();
         auto *panel = new FontPanelContainer(&canvas);
@@ -508,14 +393,12 @@ int RunLargeFace(const QString &font, int copies)
         panel->PrepareSample();
         panel->repaint();
         first.samples.append(timer.nsecsElapsed() / 1e6);
-        const QByteArray inMemory = ReadWhole(path);
-        floorTimes.samples.append(bare.Page({inMemory}, kSampleText, 28 * panel->logicalDpiY() / 72.0));
         delete panel;
     }
-    std::printf("A large face: %s (%.1f MB), %d distinct copies\n", qPrintable(QFileInfo(font).fileName()),
-                bytes.size() / 1048576.0, copies);
+    std::printf("A large face: %s (%.1f MB), %lld distinct copies\n",
+                qPrintable(QFileInfo(files.first()).fileName()), QFileInfo(files.first()).size() / 1048576.0,
+                static_cast<long long>(files.size()));
     Print("first panel, opened and drawn", first);
-    Print("floor (bare FreeType + HarfBuzz)", floorTimes);
     std::fflush(stdout);
     return 0;
 }
@@ -666,17 +549,107 @@ int RunChild(const QStringList &arguments)
 {
     const QString mode = arguments.value(0);
     const QStringList files = MadeFonts(arguments.value(1), arguments.value(2).toInt());
+    const QSize size(arguments.value(3).toInt(), arguments.value(4).toInt());
+    if (mode == QLatin1String("layout"))
+        return RunLayout(files, size, arguments.value(5), arguments.value(6));
     if (mode == QLatin1String("pages"))
-        return RunPages(files, QSize(arguments.value(3).toInt(), arguments.value(4).toInt()),
-                        arguments.value(5) == QLatin1String("all"),
-                        arguments.value(6) == QLatin1String("floor"));
+        return RunPages(files, size, arguments.value(5) == QLatin1String("all"), arguments.value(6));
     if (mode == QLatin1String("load"))
         return RunLoad(files, arguments.value(3).toInt());
     if (mode == QLatin1String("old"))
         return RunOldWay(files, 8, 250);
     if (mode == QLatin1String("large"))
-        return RunLargeFace(arguments.value(1), arguments.value(2).toInt());
+        return RunLargeFace(files);
     return 2;
+}
+
+// A run of the floor's process: per page, wall time and CPU on one thread
+// and on `threads`, in ms.
+struct FloorRun
+{
+    Figures wall1;
+    Figures cpu1;
+    Figures wallN;
+    Figures cpuN;
+};
+
+// A run of the window's pages, in its own process.
+struct PagesRun
+{
+    Figures wall;
+    Figures cpu;
+    int pending = 0;
+    int pages = 0;
+    int mismatched = 0;
+};
+
+// Runs display_floor over the pages of `pagesPath`; false when it fails.
+bool RunFloor(const QString &textPath, const QString &pagesPath, double pixelSize, int threads, FloorRun &run)
+{
+    QProcess floor;
+    floor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    floor.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("display_floor")),
+                {textPath, pagesPath, QString::number(pixelSize, 'f', 4), QString::number(threads)});
+    if (!floor.waitForFinished(-1) || floor.exitStatus() != QProcess::NormalExit || floor.exitCode() != 0) {
+        std::fprintf(stderr, "display_floor could not be run (it is built beside display_bench)\n");
+        return false;
+    }
+    for (const QByteArray &line : floor.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("floor-page "))
+            continue;
+        const QList<QByteArray> values = line.split(' ');
+        run.wall1.samples.append(values.value(2).toDouble());
+        run.cpu1.samples.append(values.value(3).toDouble());
+        run.wallN.samples.append(values.value(4).toDouble());
+        run.cpuN.samples.append(values.value(5).toDouble());
+    }
+    return !run.wall1.samples.isEmpty();
+}
+
+PagesRun ParsePages(const QByteArray &output)
+{
+    PagesRun run;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> values = line.split(' ');
+        if (line.startsWith("page: ")) {
+            run.wall.samples.append(values.value(2).toDouble());
+            run.cpu.samples.append(values.value(3).toDouble());
+        } else if (line.startsWith("figures: ")) {
+            run.pending = values.value(3).toInt();
+            run.pages = values.value(4).toInt();
+            run.mismatched = values.value(5).toInt();
+        }
+    }
+    return run;
+}
+
+Figures Pooled(const QList<const Figures *> &parts)
+{
+    Figures pooled;
+    for (const Figures *part : parts)
+        pooled.samples += part->samples;
+    return pooled;
+}
+
+// Makes `copies` distinct copies of `font` in `folder`, each with its own
+// time stamp; their paths, or none when one cannot be written.
+QStringList MakeLargeCopies(const QString &font, const QString &folder, int copies)
+{
+    QFile file(font);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QStringList files;
+    for (int i = 0; i < copies; ++i) {
+        QByteArray copy = bytes;
+        bench::StampHead(copy, quint32(i + 1));
+        const QString path = QDir(folder).filePath(QStringLiteral("%1-large.otf").arg(i));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(copy) != copy.size())
+            return {};
+        files.append(path);
+    }
+    return files;
 }
 
 } // namespace
@@ -695,15 +668,18 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
 
     QStringList arguments = application.arguments().mid(1);
-    // SAMPLE_WORKERS=N draws the samples on N worker threads rather than as
-    // many as the machine gives (0: on the main thread only), to compare.
-    if (qEnvironmentVariableIsSet("SAMPLE_WORKERS"))
-        display::SampleWorkers::Instance().Restart(qEnvironmentVariableIntValue("SAMPLE_WORKERS"));
-    if (arguments.value(0) == QLatin1String("--child"))
+    if (arguments.value(0) == QLatin1String("--child")) {
+        // SAMPLE_WORKERS=N draws the samples on N worker threads rather
+        // than as many as the machine gives (0: on the main thread only),
+        // to compare.
+        if (qEnvironmentVariableIsSet("SAMPLE_WORKERS"))
+            display::SampleWorkers::Instance().Restart(qEnvironmentVariableIntValue("SAMPLE_WORKERS"));
         return RunChild(arguments.mid(1));
+    }
 
     QString madeFolder;
     int longCount = 10000;
+    int runs = 3;
     bool pagesOnly = false;
     QStringList positional;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -711,6 +687,8 @@ int main(int argc, char *argv[])
             madeFolder = arguments.at(++i);
         else if (arguments.at(i) == QLatin1String("--long") && i + 1 < arguments.size())
             longCount = arguments.at(++i).toInt();
+        else if (arguments.at(i) == QLatin1String("--runs") && i + 1 < arguments.size())
+            runs = arguments.at(++i).toInt();
         else if (arguments.at(i) == QLatin1String("--pages-only"))
             pagesOnly = true;
         else
@@ -718,9 +696,9 @@ int main(int argc, char *argv[])
     }
     const QString source = positional.value(0, QStringLiteral("/usr/share/fonts"));
     const int count = positional.size() > 1 ? positional.at(1).toInt() : 2000;
-    if (count < 1 || longCount < 0) {
-        std::fprintf(stderr,
-                     "usage: display_bench [SOURCE [COUNT]] [--made DIR] [--long N] [--pages-only]\n");
+    if (count < 1 || longCount < 0 || runs < 1) {
+        std::fprintf(stderr, "usage: display_bench [SOURCE [COUNT]] [--made DIR] [--runs R] [--long N] "
+                             "[--pages-only]\n");
         return 2;
     }
     QTemporaryDir temporary;
@@ -729,15 +707,17 @@ int main(int argc, char *argv[])
     const int made = qMax(count, longCount);
     QElapsedTimer making;
     making.start();
-    if (!MakeDistinctFonts(source, madeFolder, made)) {
+    if (!bench::MakeDistinctFonts(source, madeFolder, made)) {
         std::fprintf(stderr, "Cannot make the font files in %s\n", qPrintable(madeFolder));
         return 1;
     }
     std::printf("%d distinct font files made from the %lld under %s in %s (%.1f s)\n", made,
-                static_cast<long long>(SourceFonts(source).size()), qPrintable(source),
+                static_cast<long long>(bench::SourceFonts(source).size()), qPrintable(source),
                 qPrintable(madeFolder), making.nsecsElapsed() / 1e9);
     std::fflush(stdout);
 
+    // Runs a child; its output, when asked for, is kept and shown without
+    // the lines of figures meant for this process alone.
     const auto child = [&](const QStringList &childArguments, QByteArray *output = nullptr) {
         QProcess run;
         if (!output)
@@ -748,25 +728,84 @@ int main(int argc, char *argv[])
         const bool ran = run.waitForFinished(-1) && run.exitCode() == 0;
         if (output) {
             *output = run.readAllStandardOutput();
-            std::fputs(output->constData(), stdout);
+            for (const QByteArray &line : output->split('\n')) {
+                if (!line.isEmpty() && !line.startsWith("page: ") && !line.startsWith("layout: "))
+                    std::printf("%s\n", line.constData());
+            }
             std::fflush(stdout);
         }
         return ran;
     };
     const QString counted = QString::number(count);
-    QByteArray pagesOutput;
-    if (!child({"pages", madeFolder, counted, "1200", "600", "all", "floor"}, &pagesOutput) ||
-        !child({"pages", madeFolder, counted, "1920", "1040", "some", "nofloor"}))
+
+    // What the design window's pages show and draw, asked of the window.
+    QTemporaryDir layoutFolder;
+    const QString pagesPath = layoutFolder.filePath(QStringLiteral("pages"));
+    const QString textPath = layoutFolder.filePath(QStringLiteral("text"));
+    QByteArray layoutOutput;
+    if (!child({"layout", madeFolder, counted, "1200", "600", pagesPath, textPath}, &layoutOutput))
         return 1;
+    double pixelSize = 0;
+    int threads = 1;
+    for (const QByteArray &line : layoutOutput.split('\n')) {
+        if (line.startsWith("layout: ")) {
+            pixelSize = line.split(' ').value(1).toDouble();
+            threads = line.split(' ').value(2).toInt();
+        }
+    }
+    if (pixelSize <= 0)
+        return 1;
+
+    // Floor, pages, floor, ..., pages, floor.
+    QList<FloorRun> floors(runs + 1);
+    QList<PagesRun> pageRuns;
+    for (int run = 0; run <= runs; ++run) {
+        if (!RunFloor(textPath, pagesPath, pixelSize, threads, floors[run]))
+            return 1;
+        std::printf("Floor %d (own process, %.2f px, file read inside the clock)\n", run + 1, pixelSize);
+        Print("floor page, one thread", floors[run].wall1);
+        Print(qPrintable(QStringLiteral("floor page, %1 threads").arg(threads)), floors[run].wallN);
+        Print("floor CPU, one thread", floors[run].cpu1);
+        Print(qPrintable(QStringLiteral("floor CPU, %1 threads").arg(threads)), floors[run].cpuN);
+        if (run == runs)
+            break;
+        std::printf("Pages, run %d\n", run + 1);
+        QByteArray output;
+        if (!child({"pages", madeFolder, counted, "1200", "600", "all", pagesPath}, &output))
+            return 1;
+        pageRuns.append(ParsePages(output));
+    }
+    QByteArray maximisedOutput;
+    if (!child({"pages", madeFolder, counted, "1920", "1040", "some", ""}, &maximisedOutput))
+        return 1;
+    const PagesRun maximised = ParsePages(maximisedOutput);
+
     QTemporaryDir largeFolder;
     const QString large = MakeLargeFace(source, largeFolder.path());
     if (large.isEmpty()) {
         std::printf("No OpenType face over 8 MB is installed (apt-get install fonts-noto-cjk)\n");
-    } else if (!child({"large", large, "7"})) {
-        return 1;
+    } else {
+        QTemporaryDir copiesFolder;
+        const QStringList copies = MakeLargeCopies(large, copiesFolder.path(), 7);
+        if (copies.isEmpty() || !child({"large", copiesFolder.path(), QString::number(copies.size())}))
+            return 1;
+        // Each copy a page of its own for the floor, with the panel's text.
+        const QString largePages = copiesFolder.filePath(QStringLiteral("pages"));
+        const QString largeText = copiesFolder.filePath(QStringLiteral("text"));
+        QFile pagesFile(largePages);
+        QFile textFile(largeText);
+        FloorRun floor;
+        if (!pagesFile.open(QIODevice::WriteOnly) ||
+            pagesFile.write(QFile::encodeName(copies.join("\n\n"))) < 0 ||
+            !textFile.open(QIODevice::WriteOnly) || textFile.write(kSampleText.toUtf8()) < 0)
+            return 1;
+        pagesFile.close();
+        textFile.close();
+        if (!RunFloor(largeText, largePages, pixelSize, 1, floor))
+            return 1;
+        Print("floor (own process, read inside)", floor.wall1);
     }
-    if (longCount > 0 &&
-        !child({"pages", madeFolder, QString::number(longCount), "1200", "600", "all", "nofloor"}))
+    if (longCount > 0 && !child({"pages", madeFolder, QString::number(longCount), "1200", "600", "all", ""}))
         return 1;
 
     if (!pagesOnly) {
@@ -794,21 +833,52 @@ int main(int argc, char *argv[])
         }
     }
 
-    // The summary of the first window's pages, last.
-    double cold = 0;
-    double floor = 0;
+    // Each run against the floors before and after it, then the summary of
+    // all runs, last.
+    const auto ratio = [](double a, double b) {
+        return a / qMax(0.001, b);
+    };
+    const auto printFigures = [&](const char *start, const Figures &wall, const Figures &cpu,
+                                  const FloorRun &floor, int pending, int pages) {
+        std::printf("%s cold %.2f floor1 %.2f floorN %.2f threads %d ratio1 %.2f ratioN %.2f cpu %.2f "
+                    "floor-cpu1 %.2f floor-cpuN %.2f cpu-ratio1 %.2f cpu-ratioN %.2f second-frame %d/%d",
+                    start, wall.Median(), floor.wall1.Median(), floor.wallN.Median(), threads,
+                    ratio(wall.Median(), floor.wall1.Median()), ratio(wall.Median(), floor.wallN.Median()),
+                    cpu.Median(), floor.cpu1.Median(), floor.cpuN.Median(),
+                    ratio(cpu.Median(), floor.cpu1.Median()), ratio(cpu.Median(), floor.cpuN.Median()),
+                    pending, pages);
+    };
+    FloorRun allFloors;
+    for (const FloorRun &floor : std::as_const(floors)) {
+        allFloors.wall1.samples += floor.wall1.samples;
+        allFloors.cpu1.samples += floor.cpu1.samples;
+        allFloors.wallN.samples += floor.wallN.samples;
+        allFloors.cpuN.samples += floor.cpuN.samples;
+    }
     int pending = 0;
     int pages = 0;
-    for (const QByteArray &line : pagesOutput.split('\n')) {
-        if (line.startsWith("figures: ")) {
-            const QList<QByteArray> values = line.mid(9).split(' ');
-            cold = values.value(0).toDouble();
-            floor = values.value(1).toDouble();
-            pending = values.value(2).toInt();
-            pages = values.value(3).toInt();
-        }
+    for (qsizetype run = 0; run < pageRuns.size(); ++run) {
+        const PagesRun &each = pageRuns.at(run);
+        const FloorRun &before = floors.at(run);
+        const FloorRun &after = floors.at(run + 1);
+        const FloorRun around{Pooled({&before.wall1, &after.wall1}), Pooled({&before.cpu1, &after.cpu1}),
+                              Pooled({&before.wallN, &after.wallN}), Pooled({&before.cpuN, &after.cpuN})};
+        printFigures(qPrintable(QStringLiteral("run %1:").arg(run + 1)), each.wall, each.cpu, around,
+                     each.pending, each.pages);
+        std::printf("\n");
+        if (each.mismatched > 0)
+            std::printf("  (%d pages of run %lld showed other fonts than the floor drew)\n", each.mismatched,
+                        static_cast<long long>(run + 1));
+        pending += each.pending;
+        pages += each.pages;
     }
-    std::printf("summary: cold %.2f floor %.2f ratio %.2f second-frame %d/%d\n", cold, floor,
-                cold / qMax(0.001, floor), pending, pages);
+    QList<const Figures *> walls;
+    QList<const Figures *> cpus;
+    for (const PagesRun &each : std::as_const(pageRuns)) {
+        walls.append(&each.wall);
+        cpus.append(&each.cpu);
+    }
+    printFigures("summary:", Pooled(walls), Pooled(cpus), allFloors, pending, pages);
+    std::printf(" maximised-second-frame %d/%d runs %d\n", maximised.pending, maximised.pages, runs);
     return 0;
 }
