@@ -18,16 +18,18 @@
 // The floor is display_floor (built beside this program), a process of its
 // own that links FreeType and HarfBuzz alone, so that nothing the program
 // does moves it: over the same files in the same order and pages as the
-// page shows them, each font's file opened and read whole inside the clock
-// (as the page reads it), the face opened by FreeType and HarfBuzz from
-// those bytes, the text the page draws shaped line by line and every glyph
-// rendered at the page's pixel size. It runs each page on one thread
-// (floor1) and split over as many threads as the page draws on (floorN: the
-// workers and the main thread), one page at a time. The text, the size and
-// the pages are asked of the program's own window first, in a process of
-// its own. The floor runs before and between the R (default 3) runs of the
-// window's pages, each run in a fresh process: floor, pages, floor, ...,
-// pages, floor.
+// window shows them, each font's file opened and read whole inside the
+// clock (as the page reads it), the face opened by FreeType and HarfBuzz
+// from those bytes, the lines of text that the font's panel draws (the
+// sample, or the sample in the font's script, as wrapped and kept) shaped
+// and every glyph rendered at the page's pixel size. It runs each page on
+// one thread (floor1) and split over as many threads as the page draws on
+// (floorN: the workers and the main thread), one page at a time. The
+// pages, their lines and the size are taken from the program's own window
+// first, paged through in a process of its own. The floor runs before and
+// between the R (default 3) runs of the window's pages, each run in a fresh
+// process: floor, pages, floor, ..., pages, floor; a run's page that shows
+// other fonts than the floor drew is reported.
 //
 // How each figure is measured:
 // - cold: wall time of each Page Down to never-seen fonts, from the key
@@ -55,8 +57,9 @@
 // paint is flushed to the X server, not when the server shows it; see
 // x_page_bench for that), with the samples drawn on as many workers as the
 // program takes unless SAMPLE_WORKERS=N names a number (0: on the main
-// thread alone). Prints medians and extremes in ms, a line for each run, and
-// last the summary:
+// thread alone; the program's own workers are started and stopped first,
+// so whatever their start leaves in the process stays). Prints medians and extremes in ms, a line for each
+// run, and last the summary:
 //
 //   summary: cold C floor1 F1 floorN FN threads N ratio1 C/F1 ratioN C/FN
 //            cpu P floor-cpu1 P1 floor-cpuN PN cpu-ratio1 P/P1 cpu-ratioN P/PN
@@ -215,12 +218,27 @@ int DrawingThreads()
     return display::SampleWorkers::Instance().Count() + 1;
 }
 
-// The pages that Page Down shows one after the other from the first,
-// as RunPages() pages through them: each a list of font files, a blank line
-// after each, written to `pagesPath`; the text the panels draw to
-// `textPath` (UTF-8). Prints "layout: PIXEL_SIZE THREADS PAGES", the size
-// in device pixels the text is drawn at and the threads that draw it.
-int RunLayout(const QStringList &files, const QSize &size, const QString &pagesPath, const QString &textPath)
+// The fonts of `panels` as display_floor reads them: for each, a line of
+// its path and the lines of text its panel draws, each after a tab and
+// percent-encoded; a blank line after them.
+QByteArray FloorPage(const QList<FontPanelContainer *> &panels)
+{
+    QByteArray page;
+    for (const FontPanelContainer *panel : panels) {
+        page += QFile::encodeName(panel->InnerFont()->Path.NativePath());
+        for (const QString &line : panel->SampleLineTexts())
+            page += '\t' + line.toUtf8().toPercentEncoding();
+        page += '\n';
+    }
+    return page + '\n';
+}
+
+// The pages that Page Down shows one after the other from the first, as
+// RunPages() pages through them, with the lines each panel draws, written
+// to `pagesPath` for display_floor (see FloorPage()). Prints "layout:
+// PIXEL_SIZE THREADS PAGES", the size in device pixels the text is drawn
+// at and the threads that draw it.
+int RunLayout(const QStringList &files, const QSize &size, const QString &pagesPath)
 {
     MainWindow window;
     ShowFonts(window, files, size);
@@ -231,23 +249,20 @@ int RunLayout(const QStringList &files, const QSize &size, const QString &pagesP
     // Points to pixels as the panel converts them for its sample.
     const double pixelSize =
         double(panel->TextSize()) * panel->logicalDpiY() / 72.0 * panel->devicePixelRatioF();
-    const qsizetype step = window.FontArea()->ScrollBar()->PageStep();
-    const qsizetype count = files.size();
-    const qsizetype pages = step > 0 ? (count + step - 1) / step - 1 : 0;
+    const int step = window.FontArea()->ScrollBar()->PageStep();
+    const int pages = step > 0 ? (int(files.size()) + step - 1) / step - 1 : 0;
     QByteArray list;
-    for (qsizetype page = 1; page <= pages; ++page) {
-        // The scroll bar stops where the last page is full.
-        const qsizetype first = qMax<qsizetype>(0, qMin(page * step, count - step));
-        for (qsizetype i = first; i < qMin(first + step, count); ++i)
-            list += QFile::encodeName(files.at(i)) + '\n';
-        list += '\n';
+    for (int page = 1; page <= pages; ++page) {
+        Timed(window, [&] {
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QApplication::sendEvent(window.FontArea()->Canvas(), &event);
+        });
+        list += FloorPage(ShownPanels(window));
     }
     QFile pagesFile(pagesPath);
-    QFile textFile(textPath);
-    if (!pagesFile.open(QIODevice::WriteOnly) || pagesFile.write(list) != list.size() ||
-        !textFile.open(QIODevice::WriteOnly) || textFile.write(panel->Text().toUtf8()) < 0)
+    if (!pagesFile.open(QIODevice::WriteOnly) || pagesFile.write(list) != list.size())
         return 1;
-    std::printf("layout: %.4f %d %lld\n", pixelSize, DrawingThreads(), static_cast<long long>(pages));
+    std::printf("layout: %.4f %d %d\n", pixelSize, DrawingThreads(), pages);
     std::fflush(stdout);
     return 0;
 }
@@ -262,7 +277,7 @@ QList<QStringList> ReadPages(const QString &path)
     QStringList page;
     for (const QByteArray &line : file.readAll().split('\n')) {
         if (!line.isEmpty()) {
-            page.append(QFile::decodeName(line));
+            page.append(QFile::decodeName(line.split('\t').value(0)));
         } else if (!page.isEmpty()) {
             pages.append(page);
             page.clear();
@@ -371,8 +386,10 @@ int RunPages(const QStringList &files, const QSize &size, bool all, const QStrin
 
 // The first panel drawn of a large CJK face: each of the distinct copies in
 // `files`, shown in a panel of the design size that was never drawn before.
-int RunLargeFace(const QStringList &files)
+// Writes each to `pagesPath` as a page of its own for display_floor.
+int RunLargeFace(const QStringList &files, const QString &pagesPath)
 {
+    QByteArray list;
     if (files.isEmpty())
         return 1;
     QWidget canvas;
@@ -393,8 +410,12 @@ int RunLargeFace(const QStringList &files)
         panel->PrepareSample();
         panel->repaint();
         first.samples.append(timer.nsecsElapsed() / 1e6);
+        list += FloorPage({panel});
         delete panel;
     }
+    QFile pagesFile(pagesPath);
+    if (!pagesFile.open(QIODevice::WriteOnly) || pagesFile.write(list) != list.size())
+        return 1;
     std::printf("A large face: %s (%.1f MB), %lld distinct copies\n",
                 qPrintable(QFileInfo(files.first()).fileName()), QFileInfo(files.first()).size() / 1048576.0,
                 static_cast<long long>(files.size()));
@@ -551,7 +572,7 @@ int RunChild(const QStringList &arguments)
     const QStringList files = MadeFonts(arguments.value(1), arguments.value(2).toInt());
     const QSize size(arguments.value(3).toInt(), arguments.value(4).toInt());
     if (mode == QLatin1String("layout"))
-        return RunLayout(files, size, arguments.value(5), arguments.value(6));
+        return RunLayout(files, size, arguments.value(5));
     if (mode == QLatin1String("pages"))
         return RunPages(files, size, arguments.value(5) == QLatin1String("all"), arguments.value(6));
     if (mode == QLatin1String("load"))
@@ -559,7 +580,7 @@ int RunChild(const QStringList &arguments)
     if (mode == QLatin1String("old"))
         return RunOldWay(files, 8, 250);
     if (mode == QLatin1String("large"))
-        return RunLargeFace(files);
+        return RunLargeFace(files, arguments.value(3));
     return 2;
 }
 
@@ -584,12 +605,12 @@ struct PagesRun
 };
 
 // Runs display_floor over the pages of `pagesPath`; false when it fails.
-bool RunFloor(const QString &textPath, const QString &pagesPath, double pixelSize, int threads, FloorRun &run)
+bool RunFloor(const QString &pagesPath, double pixelSize, int threads, FloorRun &run)
 {
     QProcess floor;
     floor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     floor.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("display_floor")),
-                {textPath, pagesPath, QString::number(pixelSize, 'f', 4), QString::number(threads)});
+                {pagesPath, QString::number(pixelSize, 'f', 4), QString::number(threads)});
     if (!floor.waitForFinished(-1) || floor.exitStatus() != QProcess::NormalExit || floor.exitCode() != 0) {
         std::fprintf(stderr, "display_floor could not be run (it is built beside display_bench)\n");
         return false;
@@ -741,9 +762,8 @@ int main(int argc, char *argv[])
     // What the design window's pages show and draw, asked of the window.
     QTemporaryDir layoutFolder;
     const QString pagesPath = layoutFolder.filePath(QStringLiteral("pages"));
-    const QString textPath = layoutFolder.filePath(QStringLiteral("text"));
     QByteArray layoutOutput;
-    if (!child({"layout", madeFolder, counted, "1200", "600", pagesPath, textPath}, &layoutOutput))
+    if (!child({"layout", madeFolder, counted, "1200", "600", pagesPath}, &layoutOutput))
         return 1;
     double pixelSize = 0;
     int threads = 1;
@@ -760,7 +780,7 @@ int main(int argc, char *argv[])
     QList<FloorRun> floors(runs + 1);
     QList<PagesRun> pageRuns;
     for (int run = 0; run <= runs; ++run) {
-        if (!RunFloor(textPath, pagesPath, pixelSize, threads, floors[run]))
+        if (!RunFloor(pagesPath, pixelSize, threads, floors[run]))
             return 1;
         std::printf("Floor %d (own process, %.2f px, file read inside the clock)\n", run + 1, pixelSize);
         Print("floor page, one thread", floors[run].wall1);
@@ -787,21 +807,12 @@ int main(int argc, char *argv[])
     } else {
         QTemporaryDir copiesFolder;
         const QStringList copies = MakeLargeCopies(large, copiesFolder.path(), 7);
-        if (copies.isEmpty() || !child({"large", copiesFolder.path(), QString::number(copies.size())}))
-            return 1;
-        // Each copy a page of its own for the floor, with the panel's text.
+        // Each copy a page of its own for the floor, with its panel's lines.
         const QString largePages = copiesFolder.filePath(QStringLiteral("pages"));
-        const QString largeText = copiesFolder.filePath(QStringLiteral("text"));
-        QFile pagesFile(largePages);
-        QFile textFile(largeText);
         FloorRun floor;
-        if (!pagesFile.open(QIODevice::WriteOnly) ||
-            pagesFile.write(QFile::encodeName(copies.join("\n\n"))) < 0 ||
-            !textFile.open(QIODevice::WriteOnly) || textFile.write(kSampleText.toUtf8()) < 0)
-            return 1;
-        pagesFile.close();
-        textFile.close();
-        if (!RunFloor(largeText, largePages, pixelSize, 1, floor))
+        if (copies.isEmpty() ||
+            !child({"large", copiesFolder.path(), QString::number(copies.size()), largePages}) ||
+            !RunFloor(largePages, pixelSize, 1, floor))
             return 1;
         Print("floor (own process, read inside)", floor.wall1);
     }

@@ -4,15 +4,17 @@
 // program does (its threads, its heap, its caches, its malloc settings)
 // moves it. Links FreeType and HarfBuzz alone.
 //
-//   display_floor TEXT_FILE PAGES_FILE PIXEL_SIZE THREADS
+//   display_floor PAGES_FILE PIXEL_SIZE THREADS
 //
-// TEXT_FILE holds the sample text the page draws (UTF-8, line ends
-// included); PIXEL_SIZE is the size in device pixels the page draws it at.
-// PAGES_FILE names the font files, one a line, a blank line between pages,
-// in the order the page shows them. For each font, inside the clock: the
-// file opened and read whole, the face opened by FreeType and by HarfBuzz
-// from the same bytes, each line of the text shaped and every glyph
-// rendered at the size, everything closed and freed.
+// PAGES_FILE names the font files in the order the page shows them, a
+// blank line after each page, each font on a line of its own: its path,
+// then the lines of text its panel draws (the sample, or the sample in the
+// font's script, as wrapped and kept in the panel), each after a tab and
+// percent-encoded (UTF-8). PIXEL_SIZE is the size in device pixels the page
+// draws them at. For each font, inside the clock: the file opened and read
+// whole, the face opened by FreeType and by HarfBuzz from the same bytes,
+// each line shaped and every glyph rendered at the size, everything closed
+// and freed.
 //
 // The pages are run on one thread, then on THREADS threads (the calling one
 // and THREADS - 1 others, each with FreeType and HarfBuzz of its own), each
@@ -35,7 +37,6 @@
 #include <hb.h>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -44,7 +45,14 @@
 
 namespace {
 
-using Page = std::vector<std::string>;
+// A font of a page, and the lines its panel draws.
+struct Font
+{
+    std::string path;
+    std::vector<std::string> lines;
+};
+
+using Page = std::vector<Font>;
 
 struct PageTimes
 {
@@ -94,7 +102,7 @@ std::vector<unsigned char> ReadWhole(const std::string &path)
 class Drawer
 {
 public:
-    Drawer(const std::vector<std::string> &lines, double pixelSize) : mLines(lines), mPixelSize(pixelSize)
+    explicit Drawer(double pixelSize) : mPixelSize(pixelSize)
     {
         FT_Init_FreeType(&mLibrary);
         mBuffer = hb_buffer_create();
@@ -107,9 +115,9 @@ public:
     Drawer(const Drawer &) = delete;
     Drawer &operator=(const Drawer &) = delete;
 
-    void Draw(const std::string &path)
+    void Draw(const Font &sample)
     {
-        const std::vector<unsigned char> bytes = ReadWhole(path);
+        const std::vector<unsigned char> bytes = ReadWhole(sample.path);
         if (bytes.empty())
             return;
         FT_Face face = nullptr;
@@ -122,7 +130,7 @@ public:
                                          HB_MEMORY_MODE_READONLY, nullptr, nullptr);
         hb_face_t *shaperFace = hb_face_create(blob, 0);
         hb_font_t *font = hb_font_create(shaperFace);
-        for (const std::string &line : mLines) {
+        for (const std::string &line : sample.lines) {
             hb_buffer_clear_contents(mBuffer);
             hb_buffer_add_utf8(mBuffer, line.data(), int(line.size()), 0, int(line.size()));
             hb_buffer_guess_segment_properties(mBuffer);
@@ -141,7 +149,6 @@ public:
     }
 
 private:
-    const std::vector<std::string> &mLines;
     double mPixelSize = 0;
     FT_Library mLibrary = nullptr;
     hb_buffer_t *mBuffer = nullptr;
@@ -152,8 +159,7 @@ private:
 class Threads
 {
 public:
-    Threads(int count, const std::vector<std::string> &lines, double pixelSize)
-        : mLines(lines), mPixelSize(pixelSize)
+    Threads(int count, double pixelSize) : mPixelSize(pixelSize)
     {
         for (int i = 1; i < count; ++i)
             mThreads.emplace_back([this] { Run(); });
@@ -196,7 +202,7 @@ private:
 
     void Run()
     {
-        Drawer drawer(mLines, mPixelSize);
+        Drawer drawer(mPixelSize);
         unsigned seen = 0;
         std::unique_lock lock(mMutex);
         for (;;) {
@@ -213,7 +219,6 @@ private:
         }
     }
 
-    const std::vector<std::string> &mLines;
     double mPixelSize = 0;
     std::mutex mMutex;
     std::condition_variable mStart;
@@ -226,26 +231,49 @@ private:
     std::vector<std::thread> mThreads;
 };
 
-// The text's lines, split at its line ends (CR LF, LF or CR), as the page
-// lays them out.
-std::vector<std::string> Lines(const std::string &text)
+int HexDigit(char c)
 {
-    std::vector<std::string> lines;
-    std::string line;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::string PercentDecoded(const std::string &text)
+{
+    std::string decoded;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
+        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+            HexDigit(text[i + 2]) >= 0) {
+            decoded += char(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+            i += 2;
         } else {
-            line += c;
+            decoded += text[i];
         }
     }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
+    return decoded;
+}
+
+// A line of the pages file: the path, then the lines, tab-separated.
+Font ParseFont(const std::string &line)
+{
+    Font font;
+    size_t start = 0;
+    for (bool first = true;; first = false) {
+        const size_t tab = line.find('\t', start);
+        const std::string field =
+            line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+        if (first)
+            font.path = field;
+        else
+            font.lines.push_back(PercentDecoded(field));
+        if (tab == std::string::npos)
+            return font;
+        start = tab + 1;
+    }
 }
 
 std::vector<Page> ReadPages(const std::string &path)
@@ -260,7 +288,7 @@ std::vector<Page> ReadPages(const std::string &path)
                 pages.push_back(std::move(page));
             page.clear();
         } else {
-            page.push_back(line);
+            page.push_back(ParseFont(line));
         }
     }
     if (!page.empty())
@@ -280,37 +308,33 @@ double Median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: display_floor TEXT_FILE PAGES_FILE PIXEL_SIZE THREADS\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: display_floor PAGES_FILE PIXEL_SIZE THREADS\n");
         return 2;
     }
-    std::ifstream textFile(argv[1], std::ios::binary);
-    std::stringstream text;
-    text << textFile.rdbuf();
-    const std::vector<std::string> lines = Lines(text.str());
-    const std::vector<Page> pages = ReadPages(argv[2]);
-    const double pixelSize = std::atof(argv[3]);
-    const int threadCount = std::max(1, std::atoi(argv[4]));
-    if (!textFile || pages.empty() || pixelSize <= 0) {
-        std::fprintf(stderr, "display_floor: no text, no pages or no size\n");
+    const std::vector<Page> pages = ReadPages(argv[1]);
+    const double pixelSize = std::atof(argv[2]);
+    const int threadCount = std::max(1, std::atoi(argv[3]));
+    if (pages.empty() || pixelSize <= 0) {
+        std::fprintf(stderr, "display_floor: no pages or no size\n");
         return 1;
     }
 
     std::vector<PageTimes> one(pages.size());
     std::vector<PageTimes> many(pages.size());
     {
-        Drawer drawer(lines, pixelSize);
+        Drawer drawer(pixelSize);
         for (size_t p = 0; p < pages.size(); ++p) {
             const double cpu = ProcessCpuMs();
             const double wall = WallMs();
-            for (const std::string &font : pages[p])
+            for (const Font &font : pages[p])
                 drawer.Draw(font);
             one[p] = {WallMs() - wall, ProcessCpuMs() - cpu};
         }
     }
     {
-        Drawer drawer(lines, pixelSize);
-        Threads threads(threadCount, lines, pixelSize);
+        Drawer drawer(pixelSize);
+        Threads threads(threadCount, pixelSize);
         for (size_t p = 0; p < pages.size(); ++p) {
             const double cpu = ProcessCpuMs();
             const double wall = WallMs();
