@@ -740,6 +740,7 @@ int main(int argc, char *argv[])
     // Runs a child; its output, when asked for, is kept and shown without
     // the lines of figures meant for this process alone.
     const auto child = [&](const QStringList &childArguments, QByteArray *output = nullptr) {
+        std::fflush(stdout);
         QProcess run;
         if (!output)
             run.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -816,7 +817,9 @@ int main(int argc, char *argv[])
             return 1;
         Print("floor (own process, read inside)", floor.wall1);
     }
-    if (longCount > 0 && !child({"pages", madeFolder, QString::number(longCount), "1200", "600", "all", ""}))
+    QByteArray longOutput;
+    if (longCount > 0 &&
+        !child({"pages", madeFolder, QString::number(longCount), "1200", "600", "all", ""}, &longOutput))
         return 1;
 
     if (!pagesOnly) {
