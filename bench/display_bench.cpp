@@ -57,8 +57,7 @@
 // paint is flushed to the X server, not when the server shows it; see
 // x_page_bench for that), with the samples drawn on as many workers as the
 // program takes unless SAMPLE_WORKERS=N names a number (0: on the main
-// thread alone; the program's own workers are started and stopped first,
-// so whatever their start leaves in the process stays). Prints medians and extremes in ms, a line for each
+// thread alone; see bench::StartSampleWorkers()). Prints medians and extremes in ms, a line for each
 // run, and last the summary:
 //
 //   summary: cold C floor1 F1 floorN FN threads N ratio1 C/F1 ratioN C/FN
@@ -68,6 +67,7 @@
 // (on one line).
 
 #include "bench_fonts.h"
+#include "bench_workers.h"
 #include "display/font_area.h"
 #include "display/font_canvas.h"
 #include "display/font_panel.h"
@@ -693,8 +693,8 @@ int main(int argc, char *argv[])
         // SAMPLE_WORKERS=N draws the samples on N worker threads rather
         // than as many as the machine gives (0: on the main thread only),
         // to compare.
-        if (qEnvironmentVariableIsSet("SAMPLE_WORKERS"))
-            display::SampleWorkers::Instance().Restart(qEnvironmentVariableIntValue("SAMPLE_WORKERS"));
+        if (bench::StartSampleWorkers() > 0)
+            std::fprintf(stderr, "The workers were started before their count was set\n");
         return RunChild(arguments.mid(1));
     }
 

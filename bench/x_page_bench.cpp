@@ -32,9 +32,9 @@
 //   x-summary: WINDOW median M p90 P first-frame F more-than-one-frame K/N
 
 #include "bench_fonts.h"
+#include "bench_workers.h"
 #include "display/font_area.h"
 #include "display/font_canvas.h"
-#include "display/sample_workers.h"
 #include "framework/controls.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
@@ -77,8 +77,8 @@ double NowMs()
 // standard input.
 int RunWindow(const QStringList &files, const QString &size)
 {
-    if (qEnvironmentVariableIsSet("SAMPLE_WORKERS"))
-        display::SampleWorkers::Instance().Restart(qEnvironmentVariableIntValue("SAMPLE_WORKERS"));
+    if (bench::StartSampleWorkers() > 0)
+        std::fprintf(stderr, "The workers were started before their count was set\n");
     MainWindow window;
     if (size == QLatin1String("max")) {
         window.showMaximized();
