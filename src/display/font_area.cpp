@@ -22,8 +22,10 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <utility>
 
 using framework::AnchoredLayout;
 using library::FontFace;
@@ -465,6 +468,8 @@ void FontArea::UpdateFontDisplay()
         break;
     }
     PrepareShownSamples(*this, std::chrono::nanoseconds(cycle.nsecsElapsed()));
+    if (std::exchange(mSelectionNarrowed, false))
+        emit SelectionChanged();
 }
 
 void FontArea::ShowLoadedFonts()
@@ -482,6 +487,7 @@ void FontArea::ResetFontDisplay()
 {
     framework::CheckNotNil(mHost->FontLibrary(), "the font library")->ResetFonts();
     mSelectedFonts.clear();
+    mShownIndexes.clear();
     setTitle(QStringLiteral("Fonts"));
     mSearchBox->setText(QString());
     FillTypePopup();
@@ -518,6 +524,7 @@ std::optional<FontArea::FontPage> FontArea::BeginFontPage(View view)
     ClearFontDisplay();
     FontPage page;
     page.fonts = CurrentFonts();
+    KeepSelectionShown(page.fonts);
     const qint64 count = page.fonts.size();
     if (count == 0)
         return std::nullopt;
@@ -666,26 +673,7 @@ void FontArea::OnPanelClicked(FontPanelContainer *panel)
         else if (!mSelectedFonts.contains(i))
             mSelectedFonts.append(i);
     } else if (modifiers & Qt::ShiftModifier) {
-        // A range of positions in the list of all fonts, also those that the
-        // current list does not show.
-        if (mSelectedFonts.isEmpty()) {
-            for (qint64 j = 0; j <= i; ++j)
-                mSelectedFonts.append(j);
-        } else {
-            const auto [lowest, highest] =
-                std::minmax_element(mSelectedFonts.cbegin(), mSelectedFonts.cend());
-            const qint64 min = *lowest;
-            const qint64 max = *highest;
-            if (max < i) {
-                mSelectedFonts.clear();
-                for (qint64 j = max; j <= i; ++j)
-                    mSelectedFonts.append(j);
-            } else if (i < min) {
-                mSelectedFonts.clear();
-                for (qint64 j = i; j <= min; ++j)
-                    mSelectedFonts.append(j);
-            }
-        }
+        SelectRangeTo(i);
     } else {
         mSelectedFonts = {i};
     }
@@ -693,6 +681,63 @@ void FontArea::OnPanelClicked(FontPanelContainer *panel)
 
     MarkSelectedPanels();
     mCanvas->setFocus(Qt::MouseFocusReason);
+}
+
+void FontArea::SelectRangeTo(qint64 index)
+{
+    // The range runs over the fonts of the current list, in its order, and
+    // never takes in a font that the search or the type filter hides.
+    QHash<qint64, qsizetype> positions;
+    positions.reserve(mShownIndexes.size());
+    for (qsizetype position = 0; position < mShownIndexes.size(); ++position)
+        positions.insert(mShownIndexes.at(position), position);
+    const qsizetype clicked = positions.value(index, -1);
+    if (clicked < 0) {
+        mSelectedFonts = {index};
+        return;
+    }
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (const qint64 selected : std::as_const(mSelectedFonts)) {
+        const qsizetype position = positions.value(selected, -1);
+        if (position < 0)
+            continue;
+        first = first < 0 ? position : std::min(first, position);
+        last = std::max(last, position);
+    }
+    // From the first font of the list when nothing is selected; else from
+    // the end of the selection nearer the clicked font. A click within the
+    // selection's span leaves it as it is.
+    qsizetype from = 0;
+    qsizetype to = clicked;
+    if (last >= 0) {
+        if (last < clicked) {
+            from = last;
+        } else if (clicked < first) {
+            from = clicked;
+            to = first;
+        } else {
+            return;
+        }
+    }
+    mSelectedFonts = mShownIndexes.mid(from, to - from + 1);
+}
+
+void FontArea::KeepSelectionShown(const FontList &fonts)
+{
+    mShownIndexes.clear();
+    mShownIndexes.reserve(fonts.size());
+    for (const std::shared_ptr<FontFace> &font : fonts)
+        mShownIndexes.append(font ? font->Index : -1);
+    if (mSelectedFonts.isEmpty())
+        return;
+    // What the user no longer sees is no longer selected: a command on the
+    // selection acts on the marked fonts alone.
+    const QSet<qint64> shown(mShownIndexes.cbegin(), mShownIndexes.cend());
+    const qsizetype dropped =
+        mSelectedFonts.removeIf([&shown](qint64 selected) { return !shown.contains(selected); });
+    if (dropped > 0)
+        mSelectionNarrowed = true;
 }
 
 void FontArea::MarkSelectedPanels()

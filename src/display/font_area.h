@@ -114,7 +114,9 @@ public:
     // list of the library.
     bool FilteredFontsDisplayed() const { return mFilteredFontsDisplayed; }
     void SetFilteredFontsDisplayed(bool displayed) { mFilteredFontsDisplayed = displayed; }
-    // The selected fonts, by their Index in the library's AllFonts.
+    // The selected fonts, by their Index in the library's AllFonts. Only
+    // fonts of the current list are selected: a display pass drops those that
+    // a search or the type filter hides.
     QList<qint64> &SelectedFonts() { return mSelectedFonts; }
     // The pool; position 0 is never shown.
     const QList<FontPanelContainer *> &Panels() const { return mPanels; }
@@ -188,6 +190,12 @@ private:
 
     // Marks the panels whose fonts are selected.
     void MarkSelectedPanels();
+    // A Shift-click on the font with that Index: the range of the current
+    // list from the selection to it.
+    void SelectRangeTo(qint64 index);
+    // Takes note of the current list that a display pass shows, and drops
+    // from the selection every font that it does not hold.
+    void KeepSelectionShown(const QList<std::shared_ptr<library::FontFace>> &fonts);
     // Fills the type popup with the types the library holds.
     void FillTypePopup();
 
@@ -220,6 +228,12 @@ private:
     int mSampleTextAlignment = 0;
     bool mFilteredFontsDisplayed = false;
     QList<qint64> mSelectedFonts;
+    // The Index of each font of the current list, in its order, as the last
+    // display pass took it: what a Shift-click's range runs over.
+    QList<qint64> mShownIndexes;
+    // Set when a display pass dropped hidden fonts from the selection, which
+    // the pass then announces.
+    bool mSelectionNarrowed = false;
     QList<FontPanelContainer *> mPanels;
     QTimer *mResizeRedrawTimer = nullptr;
 

@@ -36,6 +36,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using Shown = library::ShownLocation::Kind;
 using framework::AnchoredLayout;
@@ -1031,6 +1032,13 @@ QString FontCount(qsizetype count)
     return QString::number(count) + (count == 1 ? QStringLiteral(" font") : QStringLiteral(" fonts"));
 }
 
+// "the 3 selected fonts", "the 1 selected font".
+QString SelectedCount(qsizetype count)
+{
+    return QStringLiteral("the ") + QString::number(count) +
+           (count == 1 ? QStringLiteral(" selected font") : QStringLiteral(" selected fonts"));
+}
+
 // Where a list file of the data folder lies.
 QString DataFilePath(const QString &fileName)
 {
@@ -1250,12 +1258,15 @@ void LocationPanel::RemoveSelectedFontsFromCollection()
         Utilities::ShowStopMessage(notRemoved(error));
         return;
     }
-    if (!Utilities::AskYesNo(
-            QStringLiteral("Do you want to delete the selected fonts from Font Collection: ") + name))
+    // The question counts the fonts that it acts on, which are the fonts
+    // marked in the font area.
+    const FontList removed = FontsAt(library.AllFonts, mHost->SelectedFonts());
+    if (!Utilities::AskYesNo(QStringLiteral("Do you want to delete ") + SelectedCount(removed.size()) +
+                             QStringLiteral(" from Font Collection: ") + name))
         return;
 
-    const FontList removed = FontsAt(library.AllFonts, mHost->SelectedFonts());
     QString failure;
+    qsizetype entriesRemoved = 0;
     {
         const WaitCursor wait;
         try {
@@ -1269,6 +1280,7 @@ void LocationPanel::RemoveSelectedFontsFromCollection()
                     remaining.append(font);
             }
             library.SaveCollectionfonts(name, remaining);
+            entriesRemoved = stored.size() - remaining.size();
         } catch (const framework::Exception &error) {
             failure = notRemoved(error);
         }
@@ -1277,8 +1289,22 @@ void LocationPanel::RemoveSelectedFontsFromCollection()
         Utilities::ShowStopMessage(failure);
         return;
     }
-    // Choosing the row again loads the collection as its file now stands.
+    // Choosing the row again loads the collection as its file now stands;
+    // what was removed is told once that load has said what it shows.
+    const QString result = QStringLiteral("Removed ") + FontCount(entriesRemoved) +
+                           QStringLiteral(" from Font Collection: ") + Utilities::Isolated(name);
+    mStatusAfterLoad = result;
     mCollectionList->SetSelectedRowIndex(row);
+    if (!mHost->TaskRunning()) {
+        mStatusAfterLoad.clear();
+        emit StatusMessage(result);
+    }
+}
+
+void LocationPanel::FontTaskEnded()
+{
+    if (!mStatusAfterLoad.isEmpty())
+        emit StatusMessage(std::exchange(mStatusAfterLoad, QString()));
 }
 
 // ---- Copying a collection to a folder -----------------------------------------------

@@ -159,8 +159,11 @@ public:
     // Adds what a drop on the collection list's `row` carries (fonts dragged
     // from the font area, else the fonts selected) to that row's collection.
     void DropOnCollectionRow(int row, const QMimeData *data);
-    // Removes the selected fonts from the collection shown, after asking.
+    // Removes the selected fonts from the collection shown, after asking;
+    // the status line says how many went once the collection is shown again.
     void RemoveSelectedFontsFromCollection();
+    // A font task ended: a text kept for the status line until then is shown.
+    void FontTaskEnded();
     // Copies the files of the collection shown to a folder the user chooses.
     void CopyCollectionToFolder();
 
@@ -220,6 +223,9 @@ private:
     std::unique_ptr<LocationPanelHost> mHost;
     library::ShownLocation mShown;
     QString mLastCollectionUsed;
+    // What the status line says once the load under way ends, over the load's
+    // own text; empty for nothing.
+    QString mStatusAfterLoad;
 
     // Controls, owned by their Qt parents.
     QTabWidget *mTabPanel = nullptr;

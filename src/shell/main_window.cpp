@@ -174,6 +174,7 @@ void MainWindow::CreateParts()
     // 25. The font tasks, idle until a location or a command starts one.
     mTasks = new FontTasks(std::make_unique<WindowTasksHost>(*this), this);
     connect(mTasks, &FontTasks::StatusChanged, this, &MainWindow::UpdateStatus);
+    connect(mTasks, &FontTasks::Finished, mLocations, &LocationPanel::FontTaskEnded);
 
     // The Tab order: the locations panel, the font area, the status box; in
     // each, the controls by their order among their siblings.

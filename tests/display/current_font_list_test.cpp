@@ -235,20 +235,23 @@ private slots:
 
     // A search or another type shows its list from the first font, wherever
     // the last list was scrolled to: a match above the view would look
-    // missing. The selection stays.
+    // missing. The selected fonts that the new list hides leave the
+    // selection, and a later list does not bring them back.
     void aNewListStartsAtItsFirstFont_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("search") << "search" << (QStringList{"Font 1"} + Names(10, 16));
-        QTest::newRow("type") << "type" << Names(10, 17);
-        QTest::newRow("search, then type") << "search, then type" << Names(10, 17);
+        QTest::addColumn<QList<qint64>>("selected");
+        QTest::newRow("search") << "search" << (QStringList{"Font 1"} + Names(10, 16)) << QList<qint64>{12};
+        QTest::newRow("type") << "type" << Names(10, 17) << QList<qint64>{12, 20};
+        QTest::newRow("search, then type") << "search, then type" << Names(10, 17) << QList<qint64>{12};
     }
 
     void aNewListStartsAtItsFirstFont()
     {
         QFETCH(QString, change);
         QFETCH(QStringList, shown);
+        QFETCH(QList<qint64>, selected);
         FillLibrary(*mWindow, MixedFonts(10, 50));
         mWindow->FontArea()->ShowLoadedFonts();
         QCOMPARE(ShownPanels(*mWindow).size(), 8);
@@ -257,7 +260,7 @@ private slots:
         for (int page = 1; page < 5; ++page)
             QTest::keyClick(mWindow->FontArea()->Canvas(), Qt::Key_PageDown);
         QCOMPARE(mWindow->FontArea()->ScrollBar()->Value(), 32);
-        mWindow->FontArea()->SelectedFonts() = {2, 20};
+        mWindow->FontArea()->SelectedFonts() = {2, 12, 20};
 
         if (change.startsWith(QLatin1String("search"))) {
             QTest::keyClicks(mWindow->FontArea()->SearchBox(), QStringLiteral("Font 1"));
@@ -273,7 +276,7 @@ private slots:
         }
         QCOMPARE(mWindow->FontArea()->ScrollBar()->Value(), 0);
         QCOMPARE(ShownNames(*mWindow), shown);
-        QCOMPARE(mWindow->FontArea()->SelectedFonts(), (QList<qint64>{2, 20}));
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), selected);
     }
 
     // The location text and the suffix of the type or search.

@@ -136,18 +136,97 @@ private slots:
         QCOMPARE(mWindow->FontArea()->ScrollBar()->Value(), 1);
     }
 
-    void aRangeTakesInFontsThatAreNotShown()
+    // A range runs over the fonts shown: the type filter and the search
+    // hide fonts that it never takes in.
+    void aRangeTakesInOnlyTheFontsShown_data()
     {
-        // Fonts 1, 3 and 5 are OpenType, and the list shows only them.
-        FillLibrary(*mWindow, NumberedFonts(8, {1, 3, 5}));
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QList<qint64>>("selected");
+        QTest::newRow("OpenType only") << "OTF"
+                                       << "" << QStringList{"1", "s5"} << QList<qint64>{1, 3, 5};
+        QTest::newRow("OpenType only, from nothing") << "OTF"
+                                                     << "" << QStringList{"s5"} << QList<qint64>{1, 3, 5};
+        QTest::newRow("a search") << "All"
+                                  << "font 1" << QStringList{"1", "s12"} << QList<qint64>{1, 10, 11, 12};
+        QTest::newRow("a search, upward")
+            << "All"
+            << "font 1" << QStringList{"12", "s1"} << QList<qint64>{1, 10, 11, 12};
+        QTest::newRow("a search, from nothing") << "All"
+                                                << "font 1" << QStringList{"s11"} << QList<qint64>{1, 10, 11};
+        QTest::newRow("a search and a type")
+            << "TTF"
+            << "font 1" << QStringList{"10", "s14"} << QList<qint64>{10, 12, 14};
+    }
+
+    void aRangeTakesInOnlyTheFontsShown()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, search);
+        QFETCH(QStringList, clicks);
+        QFETCH(QList<qint64>, selected);
+        // Fonts 1, 3, 5, 11 and 13 are OpenType.
+        FillLibrary(*mWindow, NumberedFonts(16, {1, 3, 5, 11, 13}));
         mWindow->FontArea()->ShowLoadedFonts();
-        mWindow->FontArea()->TypePopup()->SetSelectedRowIndex(1);
-        Click(PanelOf(1));
-        Click(PanelOf(5), Qt::LeftButton, Qt::ShiftModifier);
-        QCOMPARE(mWindow->FontArea()->SelectedFonts(), (QList<qint64>{1, 2, 3, 4, 5}));
-        QCOMPARE(ShownNames(*mWindow), (QStringList{"Font 1", "Font 3", "Font 5"}));
+        mWindow->FontArea()->TypePopup()->setCurrentText(type);
+        QCOMPARE(mWindow->FontArea()->TypePopup()->SelectedRowText(), type);
+        if (!search.isEmpty()) {
+            QTest::keyClicks(mWindow->FontArea()->SearchBox(), search);
+            QTest::keyClick(mWindow->FontArea()->SearchBox(), Qt::Key_Return);
+        }
+        for (const QString &click : clicks) {
+            const bool shift = click.startsWith('s');
+            FontPanelContainer *panel = PanelOf(click.mid(shift ? 1 : 0).toLongLong());
+            QVERIFY2(panel, qPrintable(click));
+            Click(panel, Qt::LeftButton, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), selected);
         for (FontPanelContainer *panel : ShownPanels(*mWindow))
-            QVERIFY(panel->Selected());
+            QCOMPARE(panel->Selected(), selected.contains(panel->FontIndex()));
+    }
+
+    // Shift-clicks across the pages of a searched list of real fonts: the
+    // range holds every match between the two fonts, in the list's order,
+    // and no font that the search hides.
+    void aRangeAcrossPagesOfASearch()
+    {
+        QList<FontPointer> fonts;
+        for (const QString &file : FontFiles({"DejaVu", "Liberation", "NotoSerif"}))
+            fonts.append(FileFont(file));
+        FillLibrary(*mWindow, fonts);
+        mWindow->FontArea()->ShowLoadedFonts();
+        QTest::keyClicks(mWindow->FontArea()->SearchBox(), QStringLiteral("-bold"));
+        QTest::keyClick(mWindow->FontArea()->SearchBox(), Qt::Key_Return);
+        QList<qint64> matches;
+        for (const FontPointer &font : mWindow->FontLocations()->AllFonts) {
+            if (font->Name.contains(QStringLiteral("-bold"), Qt::CaseInsensitive))
+                matches.append(font->Index);
+        }
+        // More than two pages of 15.
+        QVERIFY2(matches.size() > 30, qPrintable(QString::number(matches.size())));
+
+        // From nothing, a Shift-click on the second page selects from the
+        // first match.
+        QTest::keyClick(mWindow->FontArea()->Canvas(), Qt::Key_PageDown);
+        QCOMPARE(mWindow->FontArea()->ScrollBar()->Value(), 15);
+        Click(PanelOf(matches.at(17)), Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), matches.mid(0, 18));
+
+        // A click on the second page, a Shift-click on the last.
+        Click(PanelOf(matches.at(20)));
+        QTest::keyClick(mWindow->FontArea()->Canvas(), Qt::Key_PageDown);
+        // The last page, which holds the last 15 matches.
+        QCOMPARE(mWindow->FontArea()->ScrollBar()->Value(), matches.size() - 15);
+        Click(PanelOf(matches.at(31)), Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), matches.mid(20, 12));
+
+        // And back up to the first page.
+        QTest::keyClick(mWindow->FontArea()->Canvas(), Qt::Key_Home);
+        Click(PanelOf(matches.at(2)), Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(mWindow->FontArea()->SelectedFonts(), matches.mid(2, 19));
+        for (FontPanelContainer *panel : ShownPanels(*mWindow))
+            QCOMPARE(panel->Selected(), mWindow->FontArea()->SelectedFonts().contains(panel->FontIndex()));
     }
 
     void aDoubleClickOpensTheFileWithTheDesktop()

@@ -52,8 +52,9 @@ namespace {
 const QString kFolders = QStringLiteral("FontFolders.cfg");
 const QString kCollections = QStringLiteral("FontCollections.cfg");
 const QString kNoneSelected = QStringLiteral("There are no fonts selected.");
+// The question when one font is selected.
 const QString kRemoveQuestion =
-    QStringLiteral("Do you want to delete the selected fonts from Font Collection: ");
+    QStringLiteral("Do you want to delete the 1 selected font from Font Collection: ");
 constexpr int kYes = 0;
 constexpr int kNo = 1;
 
@@ -774,8 +775,11 @@ private slots:
         const QByteArray remaining =
             Lines({{"Notes", "/fonts/notes.txt"}, Entry("DejaVuSerif.ttf"), Entry("Twin.otf")});
         QCOMPARE(Read(ListOf("Book")), remaining);
-        // The collection is shown again as its file now stands.
+        // The collection is shown again as its file now stands, and the
+        // status line counts the entries that went.
         QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
+        QCOMPARE(mWindow->StatusLabel()->text(),
+                 QStringLiteral(" Removed 2 fonts from Font Collection: \u2068Book\u2069"));
         QCOMPARE(Library().AllFonts.size(), 2);
         QCOMPARE(Library().AllFonts.at(0)->Name, QStringLiteral("DejaVuSerif"));
         QVERIFY(mWindow->FontArea()->SelectedFonts().isEmpty());
@@ -788,7 +792,10 @@ private slots:
         // Removing the rest leaves only what the font area never shows.
         Select({0, 1});
         mBoxes->answers = {kYes};
+        mBoxes->shown.clear();
         Command(way, false);
+        QCOMPARE(Messages(),
+                 QStringList{"Do you want to delete the 2 selected fonts from Font Collection: Book"});
         QCOMPARE(Read(ListOf("Book")), Lines({{"Notes", "/fonts/notes.txt"}}));
         QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
         QVERIFY(Library().AllFonts.isEmpty());
