@@ -150,6 +150,7 @@ public:
             return;
         mBaseGlyphs = U32(14);
         mLayers = U32(18);
+        mClips = U32(22);
         if (mBaseGlyphs && Fits(mBaseGlyphs, 4) && Fits(mBaseGlyphs + 4, quint64(U32(mBaseGlyphs)) * 6))
             mBaseCount = U32(mBaseGlyphs);
         if (mLayers && Fits(mLayers, 4) && Fits(mLayers + 4, quint64(U32(mLayers)) * 4))
@@ -338,6 +339,32 @@ public:
         }
     }
 
+    // The box that bounds what the glyph draws, in font units (y upward),
+    // when the table gives one.
+    bool ClipBox(uint32_t glyph, QRectF *box) const
+    {
+        if (!mClips || !Fits(mClips, 5) || U8(mClips) != 1)
+            return false;
+        const quint64 count = U32(mClips + 1);
+        if (!Fits(mClips + 5, count * 7))
+            return false;
+        for (quint64 clip = 0; clip < count; ++clip) {
+            const quint64 at = mClips + 5 + clip * 7;
+            if (glyph < U16(at) || glyph > U16(at + 2))
+                continue;
+            const quint64 start = mClips + U24(at + 4);
+            if (!Fits(start, 9) || (U8(start) != 1 && U8(start) != 2))
+                return false;
+            const QPointF low(S16(start + 1), S16(start + 3));
+            const QPointF high(S16(start + 5), S16(start + 7));
+            if (high.x() <= low.x() || high.y() <= low.y())
+                return false;
+            *box = QRectF(low, high);
+            return true;
+        }
+        return false;
+    }
+
     bool Layer(FT_LayerIterator *layers, FT_OpaquePaint *paint) const
     {
         if (layers->layer >= layers->num_layers || !layers->p || layers->p < mData ||
@@ -414,6 +441,7 @@ private:
     quint64 mBaseCount = 0;
     quint64 mLayers = 0;
     quint64 mLayerCount = 0;
+    quint64 mClips = 0;
 };
 
 // Walks a glyph's graph of paints, once to find where it draws and once to
@@ -446,15 +474,20 @@ public:
         return mReach;
     }
 
-    // Draws the glyph into `picture`, which covers the device from `corner`.
-    void Draw(const FT_OpaquePaint &root, const QTransform &toDevice, QImage &picture, const QPoint &corner)
+    // Draws the glyph into `picture`, which covers the device from `corner`,
+    // within `clip` (in the device's pixels) unless it is empty.
+    void Draw(const FT_OpaquePaint &root, const QTransform &toDevice, QImage &picture, const QPoint &corner,
+              const QPainterPath &clip)
     {
         mMeasuring = false;
         Start();
         mLayer = &picture;
         mHeldPixels = qint64(picture.width()) * picture.height();
         State state;
-        state.transform = toDevice * QTransform::fromTranslate(-corner.x(), -corner.y());
+        const QTransform toPicture = QTransform::fromTranslate(-corner.x(), -corner.y());
+        state.transform = toDevice * toPicture;
+        state.clip = toPicture.map(clip);
+        state.clipped = !clip.isEmpty();
         Visit(root, state, 0);
     }
 
@@ -904,14 +937,29 @@ void DrawColourPaint(QPainter &painter, const PaintedGlyph &glyph, PaintBudget &
     if (painter.hasClipping())
         visible &= device.mapRect(painter.clipBoundingRect());
     GraphPainter graph(glyph, budget);
-    const QRect area = (graph.Reach(root, toDevice) & visible).toAlignedRect() & visible.toAlignedRect();
+    // The glyph's clip box where it has one, else where its outlines reach.
+    QRectF box;
+    QPainterPath clip;
+    QRectF reach;
+    if (PaintReader(*glyph.table).ClipBox(glyph.glyph, &box)) {
+        QPainterPath boxPath;
+        boxPath.addRect(box);
+        boxPath = toDevice.map(boxPath);
+        reach = boxPath.boundingRect();
+        // Upright, the box is the picture's own edge; slanted, it clips.
+        if (toDevice.type() > QTransform::TxScale)
+            clip = boxPath;
+    } else {
+        reach = graph.Reach(root, toDevice);
+    }
+    const QRect area = (reach & visible).toAlignedRect() & visible.toAlignedRect();
     if (area.isEmpty() || qint64(area.width()) * area.height() > kMostHeldPixels)
         return;
     QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return;
     picture.fill(Qt::transparent);
-    graph.Draw(root, toDevice, picture, area.topLeft());
+    graph.Draw(root, toDevice, picture, area.topLeft(), clip);
     // Pixel for pixel onto the device.
     painter.setWorldTransform(device.inverted());
     painter.drawImage(area.topLeft(), picture);

@@ -136,6 +136,10 @@ private slots:
             {"repeat, first end", "p", {470, 400}, kBlue},
             {"repeat, second start", "p", {530, 400}, kRed},
             {"repeat, second end", "p", {870, 400}, kBlue},
+            {"clip box, inside", "q", {500, 400}, kGreen},
+            {"clip box, outside", "q", {950, 400}, kClear},
+            {"clip box cuts, inside", "r", {300, 400}, kRed},
+            {"clip box cuts, outside", "r", {700, 400}, kClear},
         };
         for (const qreal ratio : {1.0, 2.0}) {
             for (const auto &c : cases)
