@@ -19,11 +19,13 @@ const QColor kText(0xc0, 0xa0, 0x00);
 constexpr int kPixelSize = 100;
 
 // `text` drawn by SampleText in the face of `path` on a clear picture.
-QImage Drawn(const QString &path, const QString &text, qreal ratio = 1, bool bold = false)
+QImage Drawn(const QString &path, const QString &text, qreal ratio = 1, bool bold = false,
+             bool italic = false)
 {
     display::SampleStyle style;
     style.pixelSize = kPixelSize;
     style.bold = bold;
+    style.italic = italic;
     display::SampleText sample;
     sample.LayOut(display::OpenSampleFace(path), text, style, 1200, 300);
     QImage picture(QSize(1200, 300) * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -171,6 +173,33 @@ private slots:
         const QRect bold = RedSquare(Drawn(kPaints, QStringLiteral("a"), 1, true));
         QVERIFY(bold.width() > plain.width());
         QVERIFY(bold.height() > plain.height());
+    }
+
+    // Synthetic italic slants the paints, their clip boxes with them: the
+    // square cut to its left half leans right, its top further right than
+    // its foot, and nothing of it is drawn past the slanted box.
+    void italicSlantsThePaintsAndTheirClipBoxes()
+    {
+        const QImage upright = Drawn(kPaints, QStringLiteral("r"));
+        const QImage slanted = Drawn(kPaints, QStringLiteral("r"), 1, false, true);
+        const QRect square = RedSquare(upright);
+        QVERIFY(square.width() > 30);
+        const auto redRun = [](const QImage &picture, int y) {
+            QRect run;
+            for (int x = 0; x < picture.width(); ++x) {
+                if (IsRed(picture.pixelColor(x, y)))
+                    run |= QRect(x, y, 1, 1);
+            }
+            return run;
+        };
+        const QRect top = redRun(slanted, square.top() + 2);
+        const QRect foot = redRun(slanted, square.bottom() - 2);
+        QVERIFY(!top.isEmpty() && !foot.isEmpty());
+        QVERIFY2(top.left() > foot.left() + 8,
+                 qPrintable(QStringLiteral("%1 %2").arg(top.left()).arg(foot.left())));
+        // As wide as the upright half at every height: cut by the box.
+        QVERIFY(qAbs(top.width() - square.width()) <= 2);
+        QVERIFY(qAbs(foot.width() - square.width()) <= 2);
     }
 
     // A font whose glyphs have empty outlines and colour from paints only
