@@ -1,5 +1,6 @@
 #include "display/sample_text.h"
 
+#include "display/colour_paint.h"
 #include "display/text_runs.h"
 
 #include <QFile>
@@ -536,6 +537,10 @@ public:
                 mPalette.append(QColor(palette[entry].red, palette[entry].green, palette[entry].blue,
                                        palette[entry].alpha));
         }
+        if (mHasLayers) {
+            mPaintTable = ColourPaintTable(face);
+            mTableBytes += mPaintTable.size();
+        }
         if (FT_HAS_COLOR(face) && FT_HAS_FIXED_SIZES(face)) {
             // The largest strike, scaled down to the size drawn.
             for (int strike = 0; strike < face->num_fixed_sizes; ++strike) {
@@ -635,6 +640,19 @@ public:
         mOutlineBytes += 16;
         mGlyphFits.insert(glyph, fits);
         return fits;
+    }
+
+    // Draws the glyph from its graph of paints when it has one.
+    bool DrawPaint(QPainter &painter, uint32_t glyph, const QTransform &place, const QColor &colour,
+                   bool embolden, PaintBudget &budget)
+    {
+        if (!HasColourPaint(mPaintTable, glyph))
+            return false;
+        const auto outline = [this, embolden](uint32_t layer) -> const QPainterPath & {
+            return Outline(layer, embolden);
+        };
+        DrawColourPaint(painter, {&mPaintTable, glyph, &mPalette, colour, outline, place}, budget);
+        return true;
     }
 
     // One layer of a colour glyph: a glyph's outline in a palette colour,
@@ -855,6 +873,7 @@ private:
     int mGlyphsFit = -1; // not known yet
     QHash<uint32_t, bool> mGlyphFits;
     bool mHasLayers = false;
+    QByteArray mPaintTable; // graphs of paints
     QList<QColor> mPalette;
     QHash<uint32_t, QList<Layer>> mLayers;
     int mStrike = -1; // the strike colour bitmaps are read from; none when -1
@@ -1804,6 +1823,7 @@ void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &co
             base.inverted().mapRect(QRectF(0, 0, painter.device()->width(), painter.device()->height()));
     const bool cull = visible.isValid();
     const qint64 bytesBefore = face.Bytes();
+    PaintBudget paintBudget;
     for (const Line &line : mLines) {
         const qreal baseline = origin.y() + qRound(line.baseline);
         for (const Glyph &glyph : line.glyphs) {
@@ -1818,6 +1838,9 @@ void SampleText::Draw(QPainter &painter, const QPointF &origin, const QColor &co
                 painter.setTransform(place * base);
                 painter.fillPath(outline, filling);
             };
+            // A colour glyph drawn from its graph of paints.
+            if (face.DrawPaint(painter, glyph.id, place * base, colour, embolden, paintBudget))
+                continue;
             // A colour glyph's layers, each in its colour.
             if (const QList<SampleFace::Layer> &layers = face.Layers(glyph.id); !layers.isEmpty()) {
                 for (const SampleFace::Layer &layer : layers)
