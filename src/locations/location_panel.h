@@ -182,6 +182,9 @@ private:
     // Tells the user, and answers true, while a font task runs: a location is
     // deleted only once its fonts are no longer being activated.
     bool RefusesDeleteWhileTaskRuns(const QString &kind);
+    // Writes what a delete did on the status line, again after the window's
+    // next activation when the question took it away.
+    void TellDeleteResult(const QString &text);
 
     void OnFolderSelectionChanged();
     void OnCollectionSelectionChanged();
