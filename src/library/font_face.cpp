@@ -62,6 +62,13 @@ bool FontFace::TemporarilyInstallFont(const framework::FolderItem &file, bool is
     return added > 0;
 }
 
+platform::FontRegistration::Activation FontFace::ActivateFont(const framework::FolderItem &file,
+                                                              const QString &location)
+{
+    const QString path = framework::CheckNotNil(file, "the font file").ShellPath();
+    return platform::CurrentFontRegistration().ActivateForEveryProgram(path, location);
+}
+
 platform::FontRegistration::Withdrawal FontFace::RemoveFont(const framework::FolderItem &file,
                                                             const QString &location)
 {

@@ -45,6 +45,11 @@ public:
     // a nil handle.
     static bool TemporarilyInstallFont(const framework::FolderItem &file, bool isPrivate,
                                        const QString &location = QString());
+    // Adds the fonts of `file` to every program, held by `location`, and
+    // answers what that changed. Throws framework::NilObjectException for a
+    // nil handle.
+    static platform::FontRegistration::Activation ActivateFont(const framework::FolderItem &file,
+                                                               const QString &location);
     // Withdraws `location`'s hold on the fonts of `file` that were added for
     // every program; they leave the other programs once no location holds
     // them. Throws framework::NilObjectException for a nil handle.

@@ -14,10 +14,13 @@
 #include "locations/font_file_copy.h"
 #include "locations/font_folder_dialog.h"
 #include "locations/splitter.h"
+#include "platform/font_registration.h"
 #include "shell/application.h"
 #include "shell/utilities.h"
+#include "tasks/activation_result.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -31,6 +34,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -796,6 +800,107 @@ void LocationPanel::FinishLayout()
     mFolderList->SetAcceptsDroppedText(true);
 }
 
+// ---- Deleting an activated location -------------------------------------------------
+// A location that goes takes back the fonts it activated, before its entry
+// goes: once the entry is gone, nothing would name them any more.
+
+namespace {
+
+// What the delete question adds for a location that holds `count` fonts
+// active for every program; `kind` is "Font Folder" or "Font Collection".
+QString ActiveFontsNote(qsizetype count, const QString &kind)
+{
+    if (count == 1) {
+        return QStringLiteral("\n\n1 of its fonts is active through this %1. It will be deactivated, unless "
+                              "another location keeps it active.")
+            .arg(kind);
+    }
+    return QStringLiteral("\n\n%1 of its fonts are active through this %2. They will be deactivated, but for "
+                          "those that another location keeps active.")
+        .arg(count)
+        .arg(kind);
+}
+
+// Takes back `location`'s hold on each of `files`.
+ActivationResult WithdrawHolds(const QStringList &files, const QString &location)
+{
+    ActivationResult result(ActivationResult::Kind::Deactivation);
+    platform::FontRegistration &registration = platform::CurrentFontRegistration();
+    for (const QString &file : files)
+        result.Count(registration.WithdrawFromEveryProgram(file, location));
+    return result;
+}
+
+// The message for an entry kept because some of its fonts could not be
+// deactivated; `entry` is "Font Folder: " or "Font Collection: " and its name.
+QString KeptText(const QString &entry, const ActivationResult &result)
+{
+    QString counts = result.Text(false);
+    if (!counts.endsWith(QLatin1Char('.')))
+        counts += QLatin1Char('.');
+    return QStringLiteral("%1 is not deleted: not all the fonts it activated could be deactivated.\n\n%2\n\n"
+                          "It stays in the list, so that deleting it again once that is mended deactivates "
+                          "the rest.")
+        .arg(entry, counts);
+}
+
+// Calls `again` once, after the window's own handling of its next
+// activation, when that comes within a short while: the window, active again
+// once a question closes, may write its start prompt over the status line.
+class AfterNextActivation : public QObject
+{
+public:
+    AfterNextActivation(QWidget *window, std::function<void()> again)
+        : QObject(window), mAgain(std::move(again))
+    {
+        window->installEventFilter(this);
+        mSince.start();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::WindowActivate)
+            return false;
+        if (mSince.elapsed() <= kWithinMilliseconds)
+            QTimer::singleShot(0, parent(), std::move(mAgain));
+        deleteLater();
+        return false;
+    }
+
+private:
+    static constexpr qint64 kWithinMilliseconds = 2000;
+    std::function<void()> mAgain;
+    QElapsedTimer mSince;
+};
+
+} // namespace
+
+void LocationPanel::TellDeleteResult(const QString &text)
+{
+    emit StatusMessage(text);
+    QWidget *top = window();
+    if (top && !top->isActiveWindow()) {
+        new AfterNextActivation(top, [panel = QPointer<LocationPanel>(this), text] {
+            if (panel)
+                emit panel->StatusMessage(text);
+        });
+    }
+}
+
+bool LocationPanel::RefusesDeleteWhileTaskRuns(const QString &kind)
+{
+    if (!mHost->TaskRunning())
+        return false;
+    // The task may be activating this very location: what it holds is known
+    // once the task is over.
+    Utilities::ShowMessage(
+        QStringLiteral("Fonts are being loaded, activated or deactivated. Please delete the "
+                       "%1 again once that is done.")
+            .arg(kind));
+    return true;
+}
+
 // ---- Folder entries ------------------------------------------------------------
 // Each change goes to the list as its file holds it now; the rows then follow
 // the list, the chosen row staying chosen.
@@ -850,13 +955,34 @@ void LocationPanel::DeleteFontFolder()
         Utilities::ShowMessage(QStringLiteral("Please select a Font Folder."));
         return;
     }
-    if (!Utilities::AskYesNo(QStringLiteral("Do you want to delete Font Folder: ") +
-                             Utilities::Isolated(mFolderList->RowTextAt(row))))
+    if (RefusesDeleteWhileTaskRuns(QStringLiteral("Font Folder")))
         return;
     auto &library = Library();
     const std::shared_ptr<library::FontFolder> entry = FolderOfRow(row);
     if (!entry)
         return;
+    // The fonts a folder activated are held by the folder's path: while
+    // another entry names the same folder, they stay, held for that one.
+    const QString location = platform::FolderLocation(QDir::fromNativeSeparators(entry->Folder));
+    const bool pathShared =
+        std::any_of(library.FontFolders.cbegin(), library.FontFolders.cend(), [&](const auto &other) {
+            return other && other != entry &&
+                   platform::FolderLocation(QDir::fromNativeSeparators(other->Folder)) == location;
+        });
+    const QStringList held =
+        pathShared ? QStringList() : platform::CurrentFontRegistration().HeldFiles(location);
+    const QString entryText =
+        QStringLiteral("Font Folder: ") + Utilities::Isolated(mFolderList->RowTextAt(row));
+    if (!Utilities::AskYesNo(
+            QStringLiteral("Do you want to delete ") + entryText +
+            (held.isEmpty() ? QString() : ActiveFontsNote(held.size(), QStringLiteral("Font Folder")))))
+        return;
+    const ActivationResult withdrawn = WithdrawHolds(held, location);
+    if (withdrawn.Failed() > 0) {
+        TellDeleteResult(withdrawn.Text(false));
+        Utilities::ShowStopMessage(KeptText(entryText, withdrawn));
+        return;
+    }
     const ChangeOutcome outcome = RunListChange([&] { return library.DeleteFontFolderEntry(entry); },
                                                 [&] { return FolderProblemText(library); });
     if (outcome.done) {
@@ -865,6 +991,10 @@ void LocationPanel::DeleteFontFolder()
     } else {
         FollowFolderList(entry);
     }
+    if (!held.isEmpty())
+        TellDeleteResult(
+            (outcome.done ? QStringLiteral("Deleted ") + entryText + QStringLiteral(". ") : QString()) +
+            withdrawn.Text(false));
     outcome.Tell();
     if (outcome.done && Refuses(library.FontFoldersProblem()))
         Utilities::ShowCautionMessage(FolderProblemText(library));
@@ -949,8 +1079,7 @@ void LocationPanel::DeleteFontCollection()
         Utilities::ShowMessage(QStringLiteral("Please select a Font Collection."));
         return;
     }
-    if (!Utilities::AskYesNo(QStringLiteral("Do you want to delete Font Collection: ") +
-                             Utilities::Isolated(mCollectionList->RowTextAt(row))))
+    if (RefusesDeleteWhileTaskRuns(QStringLiteral("Font Collection")))
         return;
     auto &library = Library();
     const qsizetype index = CollectionIndexOfRow(row);
@@ -958,14 +1087,38 @@ void LocationPanel::DeleteFontCollection()
         return;
     const QString name = library.FontCollections.at(index);
     const qsizetype occurrence = library.FontCollections.first(index).count(name);
+    // Rows of one name share their fonts, and the fonts they activated: those
+    // stay while another row of the name does.
+    const QString location = platform::CollectionLocation(name);
+    const QStringList held = library.FontCollections.count(name) > 1
+                                 ? QStringList()
+                                 : platform::CurrentFontRegistration().HeldFiles(location);
+    const QString entryText =
+        QStringLiteral("Font Collection: ") + Utilities::Isolated(mCollectionList->RowTextAt(row));
+    if (!Utilities::AskYesNo(
+            QStringLiteral("Do you want to delete ") + entryText +
+            (held.isEmpty() ? QString() : ActiveFontsNote(held.size(), QStringLiteral("Font Collection")))))
+        return;
+    const ActivationResult withdrawn = WithdrawHolds(held, location);
+    if (withdrawn.Failed() > 0) {
+        TellDeleteResult(withdrawn.Text(false));
+        Utilities::ShowStopMessage(KeptText(entryText, withdrawn));
+        return;
+    }
     const ChangeOutcome outcome = RunListChange([&] { return library.DeleteCollectionEntry(index); },
                                                 [&] { return CollectionProblemText(library); });
     if (!outcome.done) {
         FollowCollectionList(name, occurrence);
+        if (!held.isEmpty())
+            TellDeleteResult(withdrawn.Text(false));
         outcome.Tell();
         return;
     }
     LoadFontCollections();
+    // After the rebuild, which says what the list shows now.
+    if (!held.isEmpty())
+        TellDeleteResult(QStringLiteral("Deleted ") + entryText + QStringLiteral(". ") +
+                         withdrawn.Text(false));
     outcome.Tell();
     if (Refuses(library.CollectionsProblem()))
         Utilities::ShowCautionMessage(CollectionProblemText(library));

@@ -133,9 +133,14 @@ public:
     // ---- List operations -----------------------------------------------------------
     void NewFontFolder();
     void EditFontFolder();
-    void DeleteFontFolder();
     void NewFontCollection();
     void EditFontCollection();
+    // Delete asks first, saying how many of the location's fonts it holds
+    // active for every program; on Yes those holds are withdrawn (fonts that
+    // another location holds stay), and only then the entry goes. An entry
+    // some of whose fonts could not be deactivated stays, and the user learns
+    // why. Refused while a font task runs.
+    void DeleteFontFolder();
     void DeleteFontCollection();
     // Returns whether the collection was added: not for an empty name, nor
     // while the collection list cannot be saved (the user is told why).
@@ -177,6 +182,13 @@ signals:
     void FontAreaResized();
 
 private:
+    // Tells the user, and answers true, while a font task runs: a location is
+    // deleted only once its fonts are no longer being activated.
+    bool RefusesDeleteWhileTaskRuns(const QString &kind);
+    // Writes what a delete did on the status line, again after the window's
+    // next activation when the question took it away.
+    void TellDeleteResult(const QString &text);
+
     void OnFolderSelectionChanged();
     void OnCollectionSelectionChanged();
     void OnInstalledFontsClicked();

@@ -9,7 +9,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace platform {
@@ -40,6 +47,32 @@ int FontCount(const QString &path)
         return 0;
     FcPatternDestroy(face);
     return qMax(count, 1);
+}
+
+// The system's text for an error number ("Read-only file system").
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Why the file at `path` cannot be a font of every program when it is not a
+// regular file or holds no font: what the system says of it, else that it
+// holds no font fontconfig can read.
+QString NotAFontReason(const QString &path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    struct stat status;
+    if (::stat(file.constData(), &status) != 0)
+        return SystemReason(errno);
+    if (S_ISDIR(status.st_mode))
+        return SystemReason(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("not a regular file");
+    const int descriptor = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return SystemReason(errno);
+    ::close(descriptor);
+    return QStringLiteral("not a font file");
 }
 
 bool IsOurLinkTo(const QFileInfo &link, const QString &target)
@@ -83,6 +116,8 @@ struct HolderList
     };
     State state = State::Missing;
     QStringList holders;
+    // Why an unreadable list could not be read.
+    QString error = {};
 };
 
 QString HolderListPath(const QString &linkName)
@@ -96,11 +131,11 @@ HolderList ReadHolders(const QString &linkName)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        return {HolderList::State::Unreadable, {}};
+        return {HolderList::State::Unreadable, {}, file.errorString()};
     HolderList list{HolderList::State::Read, {}};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {HolderList::State::Unreadable, {}};
+        return {HolderList::State::Unreadable, {}, file.errorString()};
     for (QByteArray line : bytes.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
@@ -114,18 +149,32 @@ HolderList ReadHolders(const QString &linkName)
     return list;
 }
 
-// Replaces the list as a whole; false when it could not be written, in which
-// case the old list stays.
-bool WriteHolders(const QString &linkName, QStringList holders)
+// Makes the folder and those above it; the system's reason when it could not.
+QString MakeFolder(const QString &folder)
 {
-    if (!QDir().mkpath(LinkFontRegistration::HoldersFolder()))
-        return false;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()),
+                                        error);
+    if (!error)
+        return {};
+    return QString::fromLocal8Bit(error.message());
+}
+
+// Replaces the list as a whole; the reason when it could not be written, in
+// which case the old list stays; empty when it was.
+QString WriteHolders(const QString &linkName, QStringList holders)
+{
+    if (const QString reason = MakeFolder(LinkFontRegistration::HoldersFolder()); !reason.isEmpty())
+        return reason;
     holders.sort();
     QByteArray bytes;
     for (const QString &holder : std::as_const(holders))
         bytes += EncodeHolder(holder) + '\n';
     QSaveFile file(HolderListPath(linkName));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return {};
+    const QString reason = file.errorString();
+    return reason.isEmpty() ? QStringLiteral("the list of its holders could not be written") : reason;
 }
 
 void RemoveHolders(const QString &linkName)
@@ -178,45 +227,60 @@ int LinkFontRegistration::AddListedFileForThisProgram(const QString &path)
     return mPrivateFonts.AddListedFile(path);
 }
 
-int LinkFontRegistration::AddForEveryProgram(const QString &path, const QString &location)
+FontRegistration::Activation LinkFontRegistration::ActivateForEveryProgram(const QString &path,
+                                                                           const QString &location)
 {
+    using Outcome = Activation::Outcome;
     if (path.isEmpty())
-        return 0;
+        return {Outcome::Failed, 0, SystemReason(ENOENT)};
     const QString target = AbsoluteCleanPath(path);
-    if (!QFileInfo(target).isFile())
-        return 0;
     // Other programs see it already; a link would list it twice.
-    if (IsInInstalledFontDirectory(target))
-        return 0;
-    const int fonts = FontCount(target);
+    if (QFileInfo(target).isFile() && IsInInstalledFontDirectory(target))
+        return {Outcome::Installed};
+    const int fonts = QFileInfo(target).isFile() ? FontCount(target) : 0;
     if (fonts == 0)
-        return 0;
+        return {Outcome::Failed, 0, NotAFontReason(target)};
 
     const QString folder = ActivationFolder();
-    if (!QDir().mkpath(folder))
-        return 0;
+    if (const QString reason = MakeFolder(folder); !reason.isEmpty())
+        return {Outcome::Failed, 0, reason};
     const QString linkName = ActivationLinkName(target);
     const QString linkPath = folder + linkName;
     const QFileInfo link(linkPath);
+    Outcome outcome = Outcome::Linked;
     if (link.isSymbolicLink()) {
         if (!IsOurLinkTo(link, target))
-            return 0;
+            return {Outcome::Failed, 0, QStringLiteral("another link is in its place in ") + folder};
         const HolderList list = ReadHolders(linkName);
         // A link without a list was made by a location that could not be
         // recorded; it is taken to be this one, so that withdrawing it once
-        // removes it. An unreadable list is left as it is.
-        if (list.state == HolderList::State::Read && !list.holders.contains(location))
-            WriteHolders(linkName, list.holders + QStringList{location});
-        else if (list.state == HolderList::State::Missing)
-            WriteHolders(linkName, {location});
-    } else if (link.exists() || !QFile::link(target, linkPath)) {
-        return 0;
+        // removes it. An unreadable list is left as it is: the location does
+        // not hold the link then.
+        if (list.state == HolderList::State::Unreadable)
+            return {Outcome::Failed, 0, list.error};
+        if (list.state == HolderList::State::Missing || list.holders.contains(location)) {
+            outcome = Outcome::AlreadyHeld;
+            if (list.state == HolderList::State::Missing)
+                WriteHolders(linkName, {location});
+        } else if (const QString reason = WriteHolders(linkName, list.holders + QStringList{location});
+                   !reason.isEmpty()) {
+            return {Outcome::Failed, 0, reason};
+        } else {
+            outcome = Outcome::HeldElsewhere;
+        }
+    } else if (link.exists()) {
+        return {Outcome::Failed, 0, QStringLiteral("another file is in its place in ") + folder};
+    } else if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(linkPath).constData()) !=
+               0) {
+        return {Outcome::Failed, 0, SystemReason(errno)};
     } else {
-        // A list left by a link that went meanwhile is stale: replaced.
+        // A list left by a link that went meanwhile is stale: replaced. A
+        // link whose list cannot be written counts as held once, by this
+        // location as by any other.
         WriteHolders(linkName, {location});
     }
     mPrivateFonts.Add(target);
-    return fonts;
+    return {outcome, fonts};
 }
 
 FontRegistration::Withdrawal LinkFontRegistration::WithdrawFromEveryProgram(const QString &path,
@@ -232,17 +296,19 @@ FontRegistration::Withdrawal LinkFontRegistration::WithdrawFromEveryProgram(cons
 
     const HolderList list = ReadHolders(linkName);
     if (list.state == HolderList::State::Unreadable)
-        return {};
+        return {0, false, list.error};
     QStringList others = list.holders;
     if (list.state == HolderList::State::Read && !others.isEmpty()) {
         if (!others.contains(location))
             return {0, true};
         others.removeAll(location);
-        if (!others.isEmpty())
-            return WriteHolders(linkName, others) ? Withdrawal{0, true} : Withdrawal{};
+        if (!others.isEmpty()) {
+            const QString reason = WriteHolders(linkName, others);
+            return reason.isEmpty() ? Withdrawal{0, true} : Withdrawal{0, false, reason};
+        }
     }
-    if (!QFile::remove(linkPath))
-        return {};
+    if (::unlink(QFile::encodeName(linkPath).constData()) != 0)
+        return {0, false, SystemReason(errno)};
     RemoveHolders(linkName);
     return {1, false};
 }
@@ -262,10 +328,35 @@ int LinkFontRegistration::RenameLocation(const QString &oldLocation, const QStri
         holders.removeAll(oldLocation);
         if (!holders.contains(newLocation))
             holders.append(newLocation);
-        if (WriteHolders(linkName, holders))
+        if (WriteHolders(linkName, holders).isEmpty())
             ++renamed;
     }
     return renamed;
+}
+
+QStringList LinkFontRegistration::HeldFiles(const QString &location)
+{
+    QStringList files;
+    if (location.isEmpty())
+        return files;
+    const QString folder = ActivationFolder();
+    const QStringList linkNames =
+        QDir(HoldersFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &linkName : linkNames) {
+        const HolderList list = ReadHolders(linkName);
+        if (list.state != HolderList::State::Read || !list.holders.contains(location))
+            continue;
+        // A list whose link went, or was replaced by something not ours, is
+        // stale.
+        const QFileInfo link(folder + linkName);
+        if (!link.isSymbolicLink())
+            continue;
+        const QString target = link.symLinkTarget();
+        if (!target.isEmpty() && ActivationLinkName(target) == linkName)
+            files.append(target);
+    }
+    files.sort();
+    return files;
 }
 
 QStringList LinkFontRegistration::Holders(const QString &path)

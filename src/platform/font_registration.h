@@ -21,6 +21,32 @@ class PrivateFonts;
 class FontRegistration
 {
 public:
+    // What activating a file did.
+    struct Activation
+    {
+        enum class Outcome
+        {
+            // A link was made: other programs see the file from now on.
+            Linked,
+            // The location held the file's link already: nothing changed.
+            AlreadyHeld,
+            // Another location's link: the location now holds it too.
+            HeldElsewhere,
+            // The file is installed already; it gets no link.
+            Installed,
+            // Nothing was made; `failure` says why.
+            Failed,
+        };
+        Outcome outcome = Outcome::Failed;
+        // The fonts (faces) the file holds when it is available to every
+        // program now, else 0.
+        int fonts = 0;
+        // Why the file could not be activated, as the system put it where it
+        // gave a reason ("Read-only file system"); empty unless Failed.
+        QString failure = {};
+        bool operator==(const Activation &other) const = default;
+    };
+
     // What withdrawing a font did.
     struct Withdrawal
     {
@@ -30,6 +56,9 @@ public:
         // True when the file stays available because another location holds
         // it still.
         bool heldElsewhere = false;
+        // Why the location's hold could not be withdrawn, as the system put
+        // it; empty when it was, or when there was none to withdraw.
+        QString failure = {};
         bool operator==(const Withdrawal &other) const = default;
     };
 
@@ -43,8 +72,14 @@ public:
     // itself looking at the file again. By default, AddForThisProgram().
     virtual int AddListedFileForThisProgram(const QString &path) { return AddForThisProgram(path); }
     // Makes the file's fonts available to every program of the user (and to
-    // this one), held by `location`.
-    virtual int AddForEveryProgram(const QString &path, const QString &location) = 0;
+    // this one), held by `location`, and says what that changed.
+    virtual Activation ActivateForEveryProgram(const QString &path, const QString &location) = 0;
+    // The same, answering only the number of fonts that are available to
+    // every program through `location` now (0 when none).
+    int AddForEveryProgram(const QString &path, const QString &location)
+    {
+        return ActivateForEveryProgram(path, location).fonts;
+    }
     // Lets go of `location`'s hold on the file; the fonts leave the other
     // programs once no location holds them.
     virtual Withdrawal WithdrawFromEveryProgram(const QString &path, const QString &location) = 0;
@@ -53,6 +88,10 @@ public:
     // it activated are then withdrawn under the new key. Answers how many
     // files' holders changed.
     virtual int RenameLocation(const QString &oldLocation, const QString &newLocation) = 0;
+    // The files whose fonts `location` holds available to every program, by
+    // their absolute paths, sorted: what withdrawing each of them for
+    // `location` would take back, for a location that goes for good.
+    virtual QStringList HeldFiles(const QString &location) = 0;
 };
 
 // The key of a font folder as a holder of activated fonts.
@@ -100,12 +139,14 @@ public:
     // Records the listed file for this program without a second look at it: 1.
     int AddListedFileForThisProgram(const QString &path) override;
     // Links the file into ActivationFolder() (creating the folder), adds
-    // `location` to its holders, and records it for this program: the number
-    // of fonts the file holds; 0 for a missing file, a folder, a file that
-    // holds no font, an installed file, or when a file or a foreign link of
-    // the link's name is in the way. Activating a file through a location
-    // that holds it already changes nothing.
-    int AddForEveryProgram(const QString &path, const QString &location) override;
+    // `location` to its holders, and records it for this program, with the
+    // number of fonts the file holds. Fails, with the system's reason where
+    // there is one, for a missing file, a folder, a file that holds no font,
+    // when a file or a foreign link of the link's name is in the way, or when
+    // the folder or the link cannot be made; an installed file is passed by.
+    // Activating a file through a location that holds it already changes
+    // nothing.
+    Activation ActivateForEveryProgram(const QString &path, const QString &location) override;
     // Takes `location` off the holders of the link of ours that points at
     // exactly this file and removes the link when no holder is left. A
     // location that does not hold the link leaves it to the locations that
@@ -116,6 +157,10 @@ public:
     // names it, each list replaced as a whole; a list that cannot be read is
     // left as it is, and so is one that cannot be written.
     int RenameLocation(const QString &oldLocation, const QString &newLocation) override;
+    // The targets of our links whose lists of holders name `location`. A
+    // link without a list is left out: it counts as held by whichever
+    // location withdraws it, which a location's own deactivation does.
+    QStringList HeldFiles(const QString &location) override;
 
     // The keys of the locations that hold the file's link, sorted; empty
     // when the file is not linked, and one empty key for a link whose list

@@ -17,10 +17,15 @@ int RecordingFontRegistration::AddForThisProgram(const QString &path)
     return mResult;
 }
 
-int RecordingFontRegistration::AddForEveryProgram(const QString &path, const QString &location)
+FontRegistration::Activation RecordingFontRegistration::ActivateForEveryProgram(const QString &path,
+                                                                                const QString &location)
 {
     Record(Call::Kind::AddForEveryProgram, path, location);
-    return mResult;
+    if (mActivation)
+        return *mActivation;
+    if (mResult > 0)
+        return {Activation::Outcome::Linked, mResult};
+    return {Activation::Outcome::Failed, 0, QStringLiteral("not a font file")};
 }
 
 FontRegistration::Withdrawal RecordingFontRegistration::WithdrawFromEveryProgram(const QString &path,
@@ -36,6 +41,14 @@ int RecordingFontRegistration::RenameLocation(const QString &oldLocation, const 
     if (!mFailure.isEmpty())
         throw framework::IOException(mFailure);
     return 0;
+}
+
+QStringList RecordingFontRegistration::HeldFiles(const QString &location)
+{
+    calls.append({Call::Kind::HeldFiles, QString(), location});
+    if (!mFailure.isEmpty())
+        throw framework::IOException(mFailure);
+    return mHeldFiles.value(location);
 }
 
 QStringList RecordingFontRegistration::Paths(Call::Kind kind) const

@@ -20,6 +20,7 @@
 #include "platform/font_registration.h"
 #include "platform/system_folders.h"
 #include "shell/utilities.h"
+#include "tasks/activation_result.h"
 #include "tasks/loading_window.h"
 
 #include <QFileInfo>
@@ -49,48 +50,20 @@ struct FontTasks::Texts
     QString countPrefix;
     // The status line while the task runs.
     QString status;
-    // The result written at the end, by whether the user cancelled; none
-    // when empty.
-    QString cancelledResult;
-    QString finishedResult;
-    QString resultTail;
-    // Added to the result when files could not be activated: after their
-    // number. The result counts every font of the location, so without it
-    // a run whose files were gone would read as a full success.
-    QString failureTail;
-    // Added to the result when fonts stay available to other programs through
-    // another location that holds them: after their number. The result's
-    // count leaves them out.
-    QString heldElsewhereTail;
+    // Whether the task ends with a result on the status line (see
+    // ActivationResult).
+    bool hasResult = false;
 };
 
 const FontTasks::Texts &FontTasks::TextsOf(Kind kind)
 {
-    static const Texts loading{QStringLiteral("Loading Fonts"),
-                               QStringLiteral("Loading Fonts: ("),
-                               QStringLiteral("Loading fonts"),
-                               {},
-                               {},
-                               {},
-                               {},
-                               {}};
-    static const Texts activating{QStringLiteral("Activating Fonts"),
-                                  QStringLiteral("Activating Fonts: ("),
-                                  QStringLiteral("Activating fonts"),
-                                  QStringLiteral("Attempted to activate "),
-                                  QStringLiteral("Activated "),
-                                  QStringLiteral(" fonts. Please restart your applications to add fonts"),
-                                  QStringLiteral(" could not be activated."),
-                                  {}};
-    static const Texts deactivating{
-        QStringLiteral("Deactivating Fonts"),
-        QStringLiteral("Deactivating Fonts: ("),
-        QStringLiteral("Deactivating fonts"),
-        QStringLiteral("Attempted to deactivate "),
-        QStringLiteral("Deactivated "),
-        QStringLiteral(" fonts. Please restart your applications to remove fonts"),
-        {},
-        QStringLiteral(" stay active through another location.")};
+    static const Texts loading{QStringLiteral("Loading Fonts"), QStringLiteral("Loading Fonts: ("),
+                               QStringLiteral("Loading fonts"), false};
+    static const Texts activating{QStringLiteral("Activating Fonts"), QStringLiteral("Activating Fonts: ("),
+                                  QStringLiteral("Activating fonts"), true};
+    static const Texts deactivating{QStringLiteral("Deactivating Fonts"),
+                                    QStringLiteral("Deactivating Fonts: ("),
+                                    QStringLiteral("Deactivating fonts"), true};
     switch (kind) {
     case Kind::Activate:
         return activating;
@@ -226,8 +199,8 @@ framework::Task FontTasks::RunLoad(framework::CooperativeThread &thread)
 framework::Task FontTasks::RunActivation(framework::TaskThread &thread, bool activate)
 {
     mCancel = false;
-    mFailures = 0;
-    mHeldElsewhere = 0;
+    mResult = std::make_unique<ActivationResult>(activate ? ActivationResult::Kind::Activation
+                                                          : ActivationResult::Kind::Deactivation);
     thread.AddUserInterfaceUpdate(kStart);
 
     const library::ShownLocation shown = mHost->ShownLocation();
@@ -273,15 +246,16 @@ framework::Task FontTasks::RunActivation(framework::TaskThread &thread, bool act
         const framework::FolderItem file = framework::CheckNotNil(font, "a font of the location")->Path;
         // Installed fonts are visible to every program already; a link
         // beside them would only list them twice.
-        if (!platform::IsInInstalledFontDirectory(
+        if (platform::IsInInstalledFontDirectory(
                 framework::CheckNotNil(file, "the font's file").ShellPath())) {
+            mResult->CountInstalled();
+        } else {
             const QString location =
                 folderShown ? platform::FolderLocation(QFileInfo(file.ShellPath()).path()) : collection;
-            if (activate) {
-                if (!library::FontFace::TemporarilyInstallFont(file, false, location))
-                    ++mFailures;
-            } else if (library::FontFace::RemoveFont(file, location).heldElsewhere)
-                ++mHeldElsewhere;
+            if (activate)
+                mResult->Count(library::FontFace::ActivateFont(file, location));
+            else
+                mResult->Count(library::FontFace::RemoveFont(file, location));
             co_await thread.Yield();
         }
         co_await thread.Yield();
@@ -363,8 +337,7 @@ void FontTasks::EndTask(const Texts &texts)
     mRunningThread = nullptr;
     const bool returned = std::exchange(mReturned, false);
     const QString refusal = std::exchange(mRefusal, QString());
-    const qint64 failures = std::exchange(mFailures, 0);
-    const qint64 heldElsewhere = std::exchange(mHeldElsewhere, 0);
+    const std::unique_ptr<ActivationResult> counts = std::move(mResult);
 
     // The window closes and the commands come back whatever the display
     // does; an error of the display is passed on once that is done.
@@ -390,18 +363,10 @@ void FontTasks::EndTask(const Texts &texts)
     // refusal speaks for it.
     const std::shared_ptr<library::FontLocations> fontLocations = mHost->FontLibrary();
     const qsizetype fontCount = fontLocations ? fontLocations->AllFonts.size() : 0;
-    if (!texts.resultTail.isEmpty() && returned && refusal.isEmpty() && !error && fontCount > 0) {
-        const bool cancelled = window && window->Cancel();
-        const bool toldApart = heldElsewhere > 0 && !texts.heldElsewhereTail.isEmpty();
-        QString result = (cancelled ? texts.cancelledResult : texts.finishedResult) +
-                         QString::number(toldApart ? fontCount - heldElsewhere : fontCount) +
-                         texts.resultTail;
-        if (failures > 0 && !texts.failureTail.isEmpty())
-            result += QStringLiteral(". ") + QString::number(failures) + texts.failureTail;
-        if (toldApart)
-            result += QStringLiteral(". ") + QString::number(heldElsewhere) + texts.heldElsewhereTail;
-        emit StatusChanged(result);
-    }
+    // The result counts what the run changed, and tells apart every font it
+    // passed by and every failure with its reason.
+    if (texts.hasResult && counts && returned && refusal.isEmpty() && !error && fontCount > 0)
+        emit StatusChanged(counts->Text(window && window->Cancel()));
     if (window)
         window->SetCancel(false);
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class ActivationResult;
 class LoadingWindow;
 class QWidget;
 
@@ -125,9 +126,6 @@ private:
     bool mReturned = false;
     // The reason a run refused to work, shown once its window has closed.
     QString mRefusal;
-    // The files an activation run could not make available to every program.
-    qint64 mFailures = 0;
-    // The fonts a deactivation run left available because another location
-    // holds them still.
-    qint64 mHeldElsewhere = 0;
+    // What the activation or deactivation run under way did, font by font.
+    std::unique_ptr<ActivationResult> mResult;
 };

@@ -357,6 +357,62 @@ private slots:
         QCOMPARE(RemoveFont(font, kFolder), 1);
     }
 
+    // Every activation says what it changed, and a failure says why in the
+    // system's words.
+    void activationSaysWhatItChanged()
+    {
+        using Outcome = FontRegistration::Activation::Outcome;
+        FontRegistration &registration = CurrentFontRegistration();
+        const QString font = Copy(kDejaVuSans, QStringLiteral("outcomes"), QStringLiteral("font.ttf"));
+        QCOMPARE(registration.ActivateForEveryProgram(font, kFolder),
+                 (FontRegistration::Activation{Outcome::Linked, 1}));
+        QCOMPARE(registration.ActivateForEveryProgram(font, kFolder),
+                 (FontRegistration::Activation{Outcome::AlreadyHeld, 1}));
+        QCOMPARE(registration.ActivateForEveryProgram(font, kCollection),
+                 (FontRegistration::Activation{Outcome::HeldElsewhere, 1}));
+        QCOMPARE(LinkFontRegistration::Holders(font), (QStringList{kCollection, kFolder}));
+        if (QFileInfo(kDejaVuSans).isFile())
+            QCOMPARE(registration.ActivateForEveryProgram(kDejaVuSans, kFolder),
+                     (FontRegistration::Activation{Outcome::Installed}));
+
+        const QString missing = mFolder.filePath(QStringLiteral("outcomes/missing.ttf"));
+        const QString folder = mFolder.filePath(QStringLiteral("outcomes"));
+        const QString text = mFolder.filePath(QStringLiteral("outcomes/text.ttf"));
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("no font") == 7);
+        file.close();
+        QCOMPARE(
+            registration.ActivateForEveryProgram(missing, kFolder),
+            (FontRegistration::Activation{Outcome::Failed, 0, QStringLiteral("No such file or directory")}));
+        QCOMPARE(registration.ActivateForEveryProgram(folder, kFolder),
+                 (FontRegistration::Activation{Outcome::Failed, 0, QStringLiteral("Is a directory")}));
+        QCOMPARE(registration.ActivateForEveryProgram(text, kFolder),
+                 (FontRegistration::Activation{Outcome::Failed, 0, QStringLiteral("not a font file")}));
+        QCOMPARE(ActivationEntries().size(), 1);
+    }
+
+    // The files a location holds, for taking them back when it goes: not
+    // those of other locations, nor a list whose link went.
+    void heldFilesAreThoseOfTheLocation()
+    {
+        const QString shared = Copy(kDejaVuSans, QStringLiteral("held"), QStringLiteral("shared.ttf"));
+        const QString own = Copy(kDejaVuSans, QStringLiteral("held"), QStringLiteral("own.ttf"));
+        const QString other = Copy(kDejaVuSans, QStringLiteral("held"), QStringLiteral("other.ttf"));
+        const QString gone = Copy(kDejaVuSans, QStringLiteral("held"), QStringLiteral("gone.ttf"));
+        for (const QString &file : {shared, own, gone})
+            QCOMPARE(AddFont(file, kCollection), 1);
+        QCOMPARE(AddFont(shared, kFolder), 1);
+        QCOMPARE(AddFont(other, kFolder), 1);
+        // The link went behind the program's back; its list stays, stale.
+        QVERIFY(QFile::remove(ActivationFolder() + LinkFontRegistration::ActivationLinkName(gone)));
+
+        QCOMPARE(CurrentFontRegistration().HeldFiles(kCollection), (QStringList{own, shared}));
+        QCOMPARE(CurrentFontRegistration().HeldFiles(kFolder), (QStringList{other, shared}));
+        QVERIFY(CurrentFontRegistration().HeldFiles(kOtherFolder).isEmpty());
+        QCOMPARE(RemoveFont(own, kCollection), 1);
+        QCOMPARE(CurrentFontRegistration().HeldFiles(kCollection), QStringList{shared});
+    }
+
     // A location that goes by a new key (a renamed collection) takes its
     // holds along; the other holders keep theirs, and a list that names the
     // new key already names it once.

@@ -341,11 +341,13 @@ private slots:
 
         QTest::newRow("activate") << Kind::Activate << CallKind::AddForEveryProgram
                                   << QStringLiteral("Activating Fonts") << QStringLiteral(" Activating fonts")
-                                  << QStringLiteral(" Activated 3") + kActivatedTail;
+                                  << QStringLiteral(" Activated 2") + kActivatedTail +
+                                         QStringLiteral(". 1 was already installed.");
         QTest::newRow("deactivate") << Kind::Deactivate << CallKind::WithdrawFromEveryProgram
                                     << QStringLiteral("Deactivating Fonts")
                                     << QStringLiteral(" Deactivating fonts")
-                                    << QStringLiteral(" Deactivated 3") + kDeactivatedTail;
+                                    << QStringLiteral(" Deactivated 2") + kDeactivatedTail +
+                                           QStringLiteral(". 1 is installed on this computer and stays.");
     }
 
     void activationWalksTheShownFonts()
@@ -380,7 +382,7 @@ private slots:
         QCOMPARE(first.label, title + ": (0 of 3)");
         QCOMPARE(recorder.Labels(), QStringList({title + ": (0 of 3)", title + ": (1 of 3)",
                                                  title + ": (2 of 3)", title + ": (3 of 3)", title}));
-        // The installed font was counted but left alone.
+        // The installed font was counted apart and left alone.
         QCOMPARE(Paths(function), QStringList({one, two}));
         QCOMPARE(mRegistration->calls.size(), 2);
 
@@ -412,12 +414,12 @@ private slots:
             << Kind::Deactivate << false << false << QStringLiteral(" Deactivated 2") + kDeactivatedTail;
         QTest::newRow("deactivate a collection whose fonts stay through another location")
             << Kind::Deactivate << true << true
-            << QStringLiteral(" Deactivated 0") + kDeactivatedTail +
-                   QStringLiteral(". 2 stay active through another location.");
+            << QStringLiteral(" No fonts were deactivated: nothing changed. 2 stay active through another "
+                              "location.");
         QTest::newRow("deactivate a folder whose fonts stay through another location")
             << Kind::Deactivate << false << true
-            << QStringLiteral(" Deactivated 0") + kDeactivatedTail +
-                   QStringLiteral(". 2 stay active through another location.");
+            << QStringLiteral(" No fonts were deactivated: nothing changed. 2 stay active through another "
+                              "location.");
     }
 
     void activationActsForTheShownLocation()
@@ -511,10 +513,17 @@ private slots:
         QCOMPARE(recorder.Keys(),
                  QStringList({"start", "total"}) + Repeat("increment", fontsHandled) + QStringList{"end"});
         QCOMPARE(mRegistration->calls.size(), fontsHandled);
-        // Whatever was handled, the result names every font of the location.
-        const QString result = kind == Kind::Activate
-                                   ? QStringLiteral(" Attempted to activate 3") + kActivatedTail
-                                   : QStringLiteral(" Attempted to deactivate 3") + kDeactivatedTail;
+        // The result counts the fonts handled before the cancel, each of
+        // which the stand-in answers as changed.
+        const QString result =
+            fontsHandled == 0
+                ? (kind == Kind::Activate
+                       ? QStringLiteral(" Activation cancelled: no fonts were activated, nothing changed")
+                       : QStringLiteral(
+                             " Deactivation cancelled: no fonts were deactivated, nothing changed"))
+                : (kind == Kind::Activate
+                       ? QStringLiteral(" Attempted to activate %1").arg(fontsHandled) + kActivatedTail
+                       : QStringLiteral(" Attempted to deactivate %1").arg(fontsHandled) + kDeactivatedTail);
         QCOMPARE(window.StatusLabel()->text(), result);
         QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
         QVERIFY(!window.Tasks()->LoadingWindow()->Cancel());
