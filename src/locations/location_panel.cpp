@@ -142,6 +142,16 @@ QString DataFilePath(const QString &fileName)
     return framework::AppDataFolder().Child(fileName).NativePath();
 }
 
+// The same for a message: the bare name when the folder cannot be reached.
+QString DataFileText(const QString &fileName)
+{
+    try {
+        return DataFilePath(fileName);
+    } catch (const framework::Exception &) {
+        return fileName;
+    }
+}
+
 // What the user is told of a damaged list file kept aside by a change, which
 // names the copy; empty when nothing was kept aside.
 QString KeptAsideText(const library::ListChange &change)
@@ -590,14 +600,14 @@ void LocationPanel::FollowListFiles()
             QStringLiteral("The Font Folder \"%1\" is no longer listed in \"%2\": another copy of Typorama, "
                            "or another program, deleted or changed it. Its fonts are no longer shown.")
                 .arg(Utilities::Isolated(mShown.folder->Name),
-                     DataFilePath(QStringLiteral("FontFolders.cfg")));
+                     DataFileText(QStringLiteral("FontFolders.cfg")));
         prompt = QStringLiteral("The Font Folder \"%1\" is no longer listed").arg(mShown.folder->Name);
     } else if (collectionWasListed && !library.FontCollections.contains(mShown.collectionName)) {
         gone = QStringLiteral("The Font Collection \"%1\" is no longer listed in \"%2\": another copy of "
                               "Typorama, or another program, deleted or renamed it. Its fonts are no longer "
                               "shown.")
                    .arg(Utilities::Isolated(mShown.collectionName),
-                        DataFilePath(QStringLiteral("FontCollections.cfg")));
+                        DataFileText(QStringLiteral("FontCollections.cfg")));
         prompt = QStringLiteral("The Font Collection \"%1\" is no longer listed").arg(mShown.collectionName);
     }
     if (gone.isEmpty())
