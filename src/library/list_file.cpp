@@ -172,7 +172,18 @@ struct HeldLock
 {
     int descriptor = -1;
     int depth = 0;
+    // When this thread last let go of the lock.
+    std::chrono::steady_clock::time_point released;
 };
+
+// How long a thread that has just let go of the lock leaves it to others
+// before it takes it again: flock() hands a freed lock to whoever asks
+// first, and a copy making change after change would otherwise take it back
+// before the copies waiting for it had their turn.
+constexpr auto kTurnForOthers = std::chrono::milliseconds(4);
+
+// How often a waiting change tries the lock again.
+constexpr auto kRetry = std::chrono::milliseconds(1);
 
 thread_local HeldLock heldLock;
 
@@ -220,10 +231,11 @@ ListsLock::ListsLock(const framework::FolderItem &folder)
     }
     const QString lockPath = QDir(folder.NativePath()).filePath(kListsLockFileName);
     const int descriptor = OpenLockFile(lockPath);
+    if (const auto since = std::chrono::steady_clock::now() - heldLock.released; since < kTurnForOthers)
+        std::this_thread::sleep_for(kTurnForOthers - since);
     // flock() cannot wait for a set time: it is tried again until the time
     // is up, often enough that a change of a few milliseconds is hardly
     // waited for.
-    constexpr auto kRetry = std::chrono::milliseconds(2);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kListsLockWaitMilliseconds);
     while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
@@ -261,6 +273,7 @@ ListsLock::~ListsLock()
     // Closing the last descriptor of the file lets go of the lock.
     ::close(heldLock.descriptor);
     heldLock.descriptor = -1;
+    heldLock.released = std::chrono::steady_clock::now();
 }
 
 bool IsInterruptedSaveName(const QString &fileName)
