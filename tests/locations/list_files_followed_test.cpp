@@ -118,6 +118,12 @@ private slots:
         QCOMPARE(Library().AllFonts.size(), 2);
         QVERIFY(mBoxes->shown.isEmpty());
 
+        // A hand edit that writes the file in place, which only a watch on
+        // the file sees: set again on the file that the renames put there.
+        QVERIFY(Write(kFolders, FolderLines({"Work", "Sans", "Serif"})));
+        QTRY_COMPARE(Texts(Folders()), QStringList({"Work", "Sans", "Serif"}));
+        QCOMPARE(Folders()->SelectedRowIndex(), 0);
+
         // A change made here goes to the list as the file holds it now.
         QVERIFY(mWindow->Locations()->SaveNewFontCollection(QStringLiteral("Essays")));
         QCOMPARE(Read(kCollections), QByteArray("Novel\nPoetry\nEssays\n"));
