@@ -48,9 +48,14 @@ bool CancelRequested(const framework::CancelFlag *window)
     return framework::CheckNotNil(window, "the window that asked for the load")->Cancel();
 }
 
+framework::FolderItem DataFolder()
+{
+    return framework::CheckNotNil(framework::AppDataFolder(), "the application data folder");
+}
+
 framework::FolderItem ListFile(const QString &fileName)
 {
-    return framework::CheckNotNil(framework::AppDataFolder(), "the application data folder").Child(fileName);
+    return DataFolder().Child(fileName);
 }
 
 // Reads the list file `fileName`, keeping in `readError` and `problem` why it
@@ -125,13 +130,32 @@ qsizetype FirstLineOfNoEntry(QStringList lines)
     return 0;
 }
 
+// Why a list of two-line entries (a name, then a path) cannot be saved as it
+// was read: `list` names the file, `line` breaks the pairing, `entries` is
+// what one entry is; `count` whole entries were taken.
+QString DamagedListText(const QString &list, qsizetype line, const QString &entry, const QString &taken,
+                        qsizetype count)
+{
+    return QStringLiteral(
+               "%1 is damaged: line %2 breaks the pairing of its lines (every %3 takes two lines, its "
+               "name and then its path, neither of them empty). Only the %3s whose two lines pair "
+               "up are %4 (%5). At your first change of the list the file is kept aside whole, and "
+               "the list is saved anew.")
+        .arg(list, QString::number(line), entry, taken, QString::number(count));
+}
+
 QString DamagedFolderListText(const QString &path, qsizetype line, qsizetype folders)
 {
-    return QStringLiteral("\"%1\" is damaged: line %2 breaks the pairing of its lines (every font folder "
-                          "takes two lines, its name and then its path, neither of them empty). Only the "
-                          "folders whose two lines pair up are listed (%3). At your first change of the "
-                          "list the file is kept aside whole, and the list is saved anew.")
-        .arg(path, QString::number(line), QString::number(folders));
+    return DamagedListText(QStringLiteral("\"%1\"").arg(path), line, QStringLiteral("font folder"),
+                           QStringLiteral("listed"), folders);
+}
+
+QString DamagedCollectionListText(const QString &path, const QString &collectionName, qsizetype line,
+                                  qsizetype fonts)
+{
+    return DamagedListText(
+        QStringLiteral("\"%1\", the list of fonts of the collection \"%2\",").arg(path, collectionName), line,
+        QStringLiteral("font"), QStringLiteral("shown"), fonts);
 }
 
 // Keeps the damaged list file aside, whole, under a name that says so and
@@ -167,6 +191,22 @@ QString KeepAside(const framework::FolderItem &file)
                        "changed, and the file was left as it was.")
             .arg(path, code ? QString::fromLocal8Bit(std::strerror(code)) : QStringLiteral("no free name")),
         code);
+}
+
+// The whole entries of a list of two-line entries, `lines` as its file held
+// them at the read made for a change. A damaged file (FirstLineOfNoEntry) is
+// first kept aside whole (ListChange::keptAside), so that the save that
+// follows loses none of its lines.
+QList<std::pair<QString, QString>> EntriesForChange(const framework::FolderItem &file,
+                                                    const QStringList &lines, ListChange &change)
+{
+    if (FirstLineOfNoEntry(lines) == 0)
+        return CompletePairs(lines);
+    change.keptAside = KeepAside(file);
+    // The entries of what was kept aside, which a hand edit may have made
+    // newer than the read.
+    const std::optional<QStringList> kept = ReadListFile(framework::FolderItem(change.keptAside));
+    return CompletePairs(kept.value_or(lines));
 }
 
 QString ListChangedText(const QString &path)
@@ -311,6 +351,18 @@ QString FolderPathWithSeparator(const framework::FolderItem &folder)
     return path;
 }
 
+// A collection's file: each font's name, then the path of its file.
+QStringList CollectionLines(const FontLocations::FontList &fonts)
+{
+    QStringList lines;
+    lines.reserve(fonts.size() * 2);
+    for (const std::shared_ptr<FontFace> &font : fonts) {
+        framework::CheckNotNil(font, "a font of the collection");
+        lines << font->Name << framework::CheckNotNil(font->Path, "the file of a font").NativePath();
+    }
+    return lines;
+}
+
 } // namespace
 
 void FontLocations::AddCollection(const QString &name)
@@ -391,33 +443,29 @@ FontLocations::FontList FontLocations::LoadCollectionFonts(const QString &collec
     return fonts;
 }
 
-std::optional<FontLocations::FontList>
-FontLocations::LoadCollectionFontsForRewrite(const QString &collectionName)
+QString FontLocations::CollectionFontsDamage(const QString &collectionName)
 {
     const framework::FolderItem file = ListFile(CollectionFileName(collectionName));
-    std::optional<QStringList> lines = ReadListFile(file);
-    if (!lines)
-        return std::nullopt;
-    while (!lines->isEmpty() && lines->constLast().isEmpty())
-        lines->removeLast();
-    FontList fonts;
-    for (qsizetype i = 0; i < lines->size(); i += 2) {
-        const QString &name = lines->at(i);
-        const bool hasPath = i + 1 < lines->size();
-        const QString path = hasPath ? lines->at(i + 1) : QString();
-        if (name.isEmpty() || path.isEmpty()) {
-            const qsizetype line = name.isEmpty() || !hasPath ? i + 1 : i + 2;
-            throw framework::IOException(
-                QStringLiteral("The list of fonts of the collection \"%1\" is damaged: line %2 of \"%3\" "
-                               "belongs to no font (every font takes two lines, its name and then its "
-                               "path, neither of them empty). The file was left as it was; mend it or "
-                               "remove it to change the collection.")
-                    .arg(collectionName, QString::number(line), file.NativePath()),
-                EINVAL);
-        }
-        fonts.append(std::make_shared<FontFace>(name, path));
+    const std::optional<QStringList> lines = ReadListFile(file);
+    const qsizetype line = lines ? FirstLineOfNoEntry(*lines) : 0;
+    if (line == 0)
+        return QString();
+    return DamagedCollectionListText(file.NativePath(), collectionName, line, CompletePairs(*lines).size());
+}
+
+ListChange FontLocations::ChangeCollectionFonts(const QString &collectionName, const FontsChange &change)
+{
+    const framework::FolderItem file = ListFile(CollectionFileName(collectionName));
+    const ListsLock lock(DataFolder());
+    ListChange result;
+    std::optional<FontList> stored;
+    if (const std::optional<QStringList> lines = ReadListFile(file)) {
+        stored.emplace();
+        for (const auto &[name, path] : EntriesForChange(file, *lines, result))
+            stored->append(std::make_shared<FontFace>(name, path));
     }
-    return fonts;
+    WriteListFile(file, CollectionLines(change(stored)));
+    return result;
 }
 
 void FontLocations::LoadFontCollections()
@@ -436,6 +484,7 @@ void FontLocations::LoadFontCollections()
 
 void FontLocations::DeleteCollectionFile(const QString &collectionName)
 {
+    const ListsLock lock(DataFolder());
     const framework::FolderItem file = ListFile(CollectionFileName(collectionName));
     const QFileInfo &info = file.Info();
     if (!info.exists() && !info.isSymLink())
@@ -564,6 +613,7 @@ framework::Task FontLocations::LoadInstalledFonts(framework::TaskThread *thread,
 
 void FontLocations::RenameCollectionFile(const QString &oldName, const QString &newName)
 {
+    const ListsLock lock(DataFolder());
     const QString oldFileName = CollectionFileName(oldName);
     const QString newFileName = CollectionFileName(newName);
     const framework::FolderItem oldFile = ListFile(oldFileName);
@@ -600,14 +650,9 @@ void FontLocations::ResetFonts()
 
 void FontLocations::SaveCollectionfonts(const QString &collectionName, const FontList &fonts)
 {
-    const QString fileName = CollectionFileName(collectionName);
-    const framework::FolderItem file = ListFile(fileName);
-    QStringList lines;
-    lines.reserve(fonts.size() * 2);
-    for (const std::shared_ptr<FontFace> &font : fonts) {
-        framework::CheckNotNil(font, "a font of the collection");
-        lines << font->Name << framework::CheckNotNil(font->Path, "the file of a font").NativePath();
-    }
+    const framework::FolderItem file = ListFile(CollectionFileName(collectionName));
+    const QStringList lines = CollectionLines(fonts);
+    const ListsLock lock(DataFolder());
     // A list that cannot be read is never written over: the fonts it holds
     // would be lost. The reason passes on.
     ReadListFile(file);
@@ -617,6 +662,7 @@ void FontLocations::SaveCollectionfonts(const QString &collectionName, const Fon
 void FontLocations::SaveCollections()
 {
     RefuseUnreadList(kFontCollectionsFile, mCollectionsReadError);
+    const ListsLock lock(DataFolder());
     WriteListFile(ListFile(kFontCollectionsFile), FontCollections);
     mCollectionsSeen = FontCollections;
 }
@@ -631,11 +677,14 @@ void FontLocations::SaveFontFolders()
         framework::CheckNotNil(folder, "a font folder");
         lines << folder->Name << folder->Folder;
     }
+    const ListsLock lock(DataFolder());
     WriteListFile(file, lines);
     mFontFoldersSeen = CompletePairs(lines);
 }
 
 // ---- Changes applied to the lists as their files hold them -----------------------
+// Each holds the lists' lock from its read of the file to the rename of the
+// new one, so that another copy's change cannot fall in between and be lost.
 
 FontLocations::Pairs FontLocations::ReadFontFoldersForChange(ListChange &change)
 {
@@ -643,13 +692,7 @@ FontLocations::Pairs FontLocations::ReadFontFoldersForChange(ListChange &change)
         ReadKeepingProblem(kFontFoldersFile, mFontFoldersReadError, mFontFoldersProblem);
     if (!lines)
         return Pairs();
-    if (FirstLineOfNoEntry(*lines) == 0)
-        return CompletePairs(*lines);
-    const framework::FolderItem file = ListFile(kFontFoldersFile);
-    change.keptAside = KeepAside(file);
-    // The entries of what was kept aside, which may be newer than the read.
-    const std::optional<QStringList> kept = ReadListFile(framework::FolderItem(change.keptAside));
-    return CompletePairs(kept.value_or(*lines));
+    return EntriesForChange(ListFile(kFontFoldersFile), *lines, change);
 }
 
 QStringList FontLocations::ReadCollectionsForChange()
@@ -749,6 +792,7 @@ qsizetype FontLocations::FindCollection(const QStringList &names, qsizetype inde
 
 ListChange FontLocations::AddFontFolderEntry(const std::shared_ptr<FontFolder> &folder)
 {
+    const ListsLock lock(DataFolder());
     framework::CheckNotNil(folder, "the font folder");
     ListChange change;
     Pairs entries = ReadFontFoldersForChange(change);
@@ -776,6 +820,7 @@ ListChange FontLocations::AddFontFolderEntry(const std::shared_ptr<FontFolder> &
 ListChange FontLocations::EditFontFolderEntry(const std::shared_ptr<FontFolder> &entry, const QString &name,
                                               const QString &folder)
 {
+    const ListsLock lock(DataFolder());
     ListChange change;
     Pairs entries = ReadFontFoldersForChange(change);
     const qsizetype index = FindFolder(entries, entry);
@@ -807,6 +852,7 @@ ListChange FontLocations::EditFontFolderEntry(const std::shared_ptr<FontFolder> 
 
 ListChange FontLocations::DeleteFontFolderEntry(const std::shared_ptr<FontFolder> &entry)
 {
+    const ListsLock lock(DataFolder());
     ListChange change;
     Pairs entries = ReadFontFoldersForChange(change);
     const qsizetype index = FindFolder(entries, entry);
@@ -823,6 +869,7 @@ ListChange FontLocations::DeleteFontFolderEntry(const std::shared_ptr<FontFolder
 
 ListChange FontLocations::MoveFontFolderEntry(const std::shared_ptr<FontFolder> &entry, qsizetype newPosition)
 {
+    const ListsLock lock(DataFolder());
     ListChange change;
     Pairs entries = ReadFontFoldersForChange(change);
     const qsizetype index = FindFolder(entries, entry);
@@ -842,6 +889,7 @@ ListChange FontLocations::MoveFontFolderEntry(const std::shared_ptr<FontFolder> 
 
 ListChange FontLocations::AddCollectionEntry(const QString &name)
 {
+    const ListsLock lock(DataFolder());
     QStringList names = ReadCollectionsForChange();
     if (names.contains(name)) {
         AdoptCollections(names);
@@ -854,6 +902,7 @@ ListChange FontLocations::AddCollectionEntry(const QString &name)
 
 ListChange FontLocations::RenameCollectionEntry(qsizetype index, const QString &newName)
 {
+    const ListsLock lock(DataFolder());
     QStringList names = ReadCollectionsForChange();
     const qsizetype at = FindCollection(names, index);
     if (at < 0) {
@@ -916,6 +965,7 @@ ListChange FontLocations::RenameCollectionEntry(qsizetype index, const QString &
 
 ListChange FontLocations::DeleteCollectionEntry(qsizetype index)
 {
+    const ListsLock lock(DataFolder());
     QStringList names = ReadCollectionsForChange();
     const qsizetype at = FindCollection(names, index);
     if (at < 0) {
@@ -929,6 +979,7 @@ ListChange FontLocations::DeleteCollectionEntry(qsizetype index)
 
 ListChange FontLocations::MoveCollectionEntry(qsizetype index, qsizetype newPosition)
 {
+    const ListsLock lock(DataFolder());
     QStringList names = ReadCollectionsForChange();
     const qsizetype at = FindCollection(names, index);
     if (names != mCollectionsSeen || at < 0) {

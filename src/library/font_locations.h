@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,7 +73,7 @@ public:
     // ignored; paths play no part. Throws framework::NilObjectException for a
     // null entry, or for a null `font` when `fonts` is not empty.
     virtual bool CollectionContainsFont(const std::shared_ptr<FontFace> &font, const FontList &fonts);
-    // Removes the collection's file, so that a new collection of the same
+    // Removes the collection's file (under the lists' lock), so that a new collection of the same
     // name starts empty; does nothing when the collection has no file. Throws
     // InvalidCollectionNameException for a name that cannot be a file name,
     // and framework::IOException, removing nothing, when the file cannot be
@@ -91,14 +92,26 @@ public:
     // default Index and Type; empty when the collection has no file. Throws
     // InvalidCollectionNameException for a name that cannot be a file name.
     virtual FontList LoadCollectionFonts(const QString &collectionName);
-    // The fonts stored in a collection's file, read whole before the file is
-    // rewritten; nothing when the collection has no file. Unlike
-    // LoadCollectionFonts it drops no line: a line that belongs to no complete
-    // record (a pair with an empty line, a name without its path) would be
-    // lost by the rewrite, so it throws framework::IOException instead, and
-    // the file stays as it was. Empty lines at the end lose nothing. Throws
+    // Why the collection's file would lose lines if it were saved as it is
+    // read (a name without its path, an empty line inside), as the user is
+    // told it: the first line that breaks the pairing, and that its first
+    // change keeps it aside; empty when the file is whole or missing. Throws
+    // framework::IOException when the file cannot be read, and
     // InvalidCollectionNameException for a name that cannot be a file name.
-    virtual std::optional<FontList> LoadCollectionFontsForRewrite(const QString &collectionName);
+    virtual QString CollectionFontsDamage(const QString &collectionName);
+    // What a change of a collection's fonts makes of them: it is given the
+    // fonts the file holds now (nothing when the collection has no file) and
+    // gives the fonts to store. It may throw, and nothing is written.
+    using FontsChange = std::function<FontList(const std::optional<FontList> &stored)>;
+    // Changes the fonts of the collection as its file holds them now, under
+    // the lists' lock: the file is read again, `change` makes the new list
+    // from its fonts, and the file is written whole. A damaged file (lines
+    // that do not pair) is first kept aside whole beside it
+    // (ListChange::keptAside) and its whole entries go on. A file that cannot
+    // be read is never written over: framework::IOException passes on before
+    // `change` is called. Throws InvalidCollectionNameException for a name
+    // that cannot be a file name.
+    ListChange ChangeCollectionFonts(const QString &collectionName, const FontsChange &change);
     // Replaces FontCollections with the names in "FontCollections.cfg",
     // skipping empty lines; leaves it alone when there is no such file. When
     // the file cannot be read, FontCollections is left alone, the reason is
@@ -133,7 +146,7 @@ public:
     virtual void RenameCollectionFile(const QString &oldName, const QString &newName);
     // Empties AllFonts, OtfFonts and TtfFonts, and clears UnreadableNameCount().
     virtual void ResetFonts();
-    // Rewrites the collection's file from `fonts`. Throws
+    // Rewrites the collection's file from `fonts`, under the lists' lock. Throws
     // framework::IOException, writing nothing, when a file there cannot be
     // read (ReadListFile): what it holds would be lost.
     virtual void SaveCollectionfonts(const QString &collectionName, const FontList &fonts);
@@ -150,8 +163,12 @@ public:
     // what it holds, and the file is written whole; FontFolders or
     // FontCollections then hold what the file holds (folder records that
     // stay keep their objects). A file that cannot be read is never written
-    // over: framework::IOException passes on and the list stays as it was. A
-    // damaged folder file (lines that do not pair) is first kept aside whole
+    // over: framework::IOException passes on and the list stays as it was.
+    // Each holds the lists' lock (ListsLock) from the read to the rename of
+    // the new file, so that changes made at the same moment by several copies
+    // of the program are all kept; one that cannot have it writes nothing and
+    // throws framework::IOException saying why. A damaged folder file (lines
+    // that do not pair) is first kept aside whole
     // beside it (ListChange::keptAside); its whole entries go on. When the
     // change cannot be made (the entry is gone, the entries moved meanwhile)
     // framework::IOException says why, after the list took the file's entries.

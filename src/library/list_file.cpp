@@ -10,9 +10,12 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace library {
@@ -159,6 +162,118 @@ void WriteListFile(const framework::FolderItem &file, const QStringList &lines)
         ThrowWriteError(path, errno, output.errorString());
     if (!output.commit())
         ThrowWriteError(path, errno, output.errorString());
+}
+
+namespace {
+
+// The lock this thread holds, shared by nested holders: a second
+// descriptor's flock would wait on the first one's.
+struct HeldLock
+{
+    int descriptor = -1;
+    int depth = 0;
+    // When this thread last let go of the lock.
+    std::chrono::steady_clock::time_point released;
+};
+
+// How long a thread that has just let go of the lock leaves it to others
+// before it takes it again: flock() hands a freed lock to whoever asks
+// first, and a copy making change after change would otherwise take it back
+// before the copies waiting for it had their turn.
+constexpr auto kTurnForOthers = std::chrono::milliseconds(4);
+
+// How often a waiting change tries the lock again.
+constexpr auto kRetry = std::chrono::milliseconds(1);
+
+thread_local HeldLock heldLock;
+
+[[noreturn]] void ThrowUnusableLock(const QString &lockPath, const QString &reason, int code)
+{
+    throw framework::IOException(
+        QStringLiteral(
+            "The lists cannot be changed: the lock file \"%1\", which keeps two copies of Typorama "
+            "from changing them at the same moment, %2. Your change was not made, and nothing was "
+            "written.")
+            .arg(lockPath, reason),
+        code);
+}
+
+// Opens the lock file, making it when missing; in a folder that takes no new
+// file, one that is there already still serves, read-only.
+int OpenLockFile(const QString &lockPath)
+{
+    const QByteArray nativePath = QFile::encodeName(lockPath);
+    int descriptor =
+        ::open(nativePath.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        const int code = errno;
+        descriptor = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (descriptor < 0) {
+            ThrowUnusableLock(
+                lockPath, QStringLiteral("could not be made: %1").arg(SystemError(code, QString())), code);
+        }
+    }
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        ThrowUnusableLock(lockPath, QStringLiteral("is not a regular file"), EINVAL);
+    }
+    return descriptor;
+}
+
+} // namespace
+
+ListsLock::ListsLock(const framework::FolderItem &folder)
+{
+    if (heldLock.depth > 0) {
+        ++heldLock.depth;
+        return;
+    }
+    const QString lockPath = QDir(folder.NativePath()).filePath(kListsLockFileName);
+    const int descriptor = OpenLockFile(lockPath);
+    if (const auto since = std::chrono::steady_clock::now() - heldLock.released; since < kTurnForOthers)
+        std::this_thread::sleep_for(kTurnForOthers - since);
+    // flock() cannot wait for a set time: it is tried again until the time
+    // is up, often enough that a change of a few milliseconds is hardly
+    // waited for.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kListsLockWaitMilliseconds);
+    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        if (code == EINTR)
+            continue;
+        if (code == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(kRetry);
+            continue;
+        }
+        ::close(descriptor);
+        if (code != EWOULDBLOCK) {
+            ThrowUnusableLock(
+                lockPath, QStringLiteral("could not be locked: %1").arg(SystemError(code, QString())), code);
+        }
+        throw framework::IOException(
+            QStringLiteral(
+                "Another copy of Typorama is changing the lists in \"%1\", and they did not come free "
+                "within %2 seconds, so your change was not made and nothing was written. Try again "
+                "in a moment. (If no other copy is running, another program holds the lock file "
+                "\"%3\".)")
+                .arg(folder.NativePath())
+                .arg(kListsLockWaitMilliseconds / 1000)
+                .arg(lockPath),
+            code);
+    }
+    heldLock.descriptor = descriptor;
+    heldLock.depth = 1;
+}
+
+ListsLock::~ListsLock()
+{
+    if (--heldLock.depth > 0)
+        return;
+    // Closing the last descriptor of the file lets go of the lock.
+    ::close(heldLock.descriptor);
+    heldLock.descriptor = -1;
+    heldLock.released = std::chrono::steady_clock::now();
 }
 
 bool IsInterruptedSaveName(const QString &fileName)

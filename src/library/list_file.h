@@ -34,6 +34,34 @@ void WriteListFile(const framework::FolderItem &file, const QStringList &lines);
 // taken for the leftover of a save that was killed half-way.
 constexpr qint64 kInterruptedSaveSeconds = 60;
 
+// The lists' lock: a hidden file in the data folder that every change of a
+// list holds (an advisory flock) from the moment it reads the list's file
+// again until its new file has taken the old one's place, so that changes
+// made at the same moment by several copies of the program follow one
+// another and each is kept. One lock serves the whole folder, since one
+// change can touch two files (a collection and its list of fonts). The
+// kernel lets go of a lock when its holder ends, however it ends, so a copy
+// that was killed holds nothing.
+const QString kListsLockFileName = QStringLiteral(".lock");
+
+// How long a change waits for another copy's change before it gives up:
+// far longer than any change takes, short enough not to look hung.
+constexpr int kListsLockWaitMilliseconds = 2000;
+
+// Holds the lists' lock in `folder` while it lives. Nested holders on one
+// thread share the lock that the outermost one took. Throws
+// framework::IOException, holding nothing, when the lock file cannot be made
+// or opened (a read-only folder: at once, saying why) or when another holder
+// keeps the lock for kListsLockWaitMilliseconds.
+class ListsLock
+{
+public:
+    explicit ListsLock(const framework::FolderItem &folder);
+    ~ListsLock();
+    ListsLock(const ListsLock &) = delete;
+    ListsLock &operator=(const ListsLock &) = delete;
+};
+
 // Whether `fileName` is the name of the temporary file that a save of a list
 // file writes before it takes the list file's place.
 bool IsInterruptedSaveName(const QString &fileName);

@@ -9,6 +9,7 @@
 #include "library/collection_name.h"
 #include "library/font_folder.h"
 #include "library/font_locations.h"
+#include "library/list_files_watcher.h"
 #include "locations/add_to_collection_dialog.h"
 #include "locations/font_collection_dialog.h"
 #include "locations/font_file_copy.h"
@@ -19,6 +20,7 @@
 #include "shell/utilities.h"
 #include "tasks/activation_result.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -51,6 +53,9 @@ namespace {
 constexpr QRect kTabPanelRect(22, 23, 208, 526);
 
 const QString kSelectFontFolder = QStringLiteral("Please select a Font Folder");
+// How long a change of the list files waits while a task runs or a modal
+// window is open before the lists try to follow it again.
+constexpr int kFollowAgainMilliseconds = 250;
 const QString kSelectFontCollection = QStringLiteral("Please select a Font Collection");
 
 // Shows a group box's caption only while the box is wide enough for all of
@@ -136,6 +141,35 @@ struct ChangeOutcome
     }
 };
 
+// Where a list file of the data folder lies.
+QString DataFilePath(const QString &fileName)
+{
+    return framework::AppDataFolder().Child(fileName).NativePath();
+}
+
+// The same for a message: the bare name when the folder cannot be reached.
+QString DataFileText(const QString &fileName)
+{
+    try {
+        return DataFilePath(fileName);
+    } catch (const framework::Exception &) {
+        return fileName;
+    }
+}
+
+// What the user is told of a damaged list file kept aside by a change, which
+// names the copy; empty when nothing was kept aside.
+QString KeptAsideText(const library::ListChange &change)
+{
+    if (change.keptAside.isEmpty())
+        return QString();
+    const QString file = change.keptAside.left(change.keptAside.lastIndexOf(QStringLiteral(".damaged-")));
+    return QStringLiteral("\"%1\" was damaged, so it was kept aside whole as \"%2\" before the list was "
+                          "saved anew with its whole entries and your change. Nothing the file held is "
+                          "lost: take from the copy what the list lacks.")
+        .arg(file, change.keptAside);
+}
+
 // Runs a change of a list through the library. A change that could not be
 // made leaves the reason to tell; a damaged file kept aside is told too.
 template<typename Change, typename UnreadText>
@@ -145,15 +179,7 @@ ChangeOutcome RunListChange(Change change, UnreadText unreadText)
     try {
         const library::ListChange result = change();
         outcome.done = true;
-        if (!result.keptAside.isEmpty()) {
-            const QString file =
-                result.keptAside.left(result.keptAside.lastIndexOf(QStringLiteral(".damaged-")));
-            outcome.caution =
-                QStringLiteral("\"%1\" was damaged, so it was kept aside whole as \"%2\" before the list was "
-                               "saved anew with its whole entries and your change. Nothing the file held is "
-                               "lost: take from the copy what the list lacks.")
-                    .arg(file, result.keptAside);
-        }
+        outcome.caution = KeptAsideText(result);
     } catch (const framework::Exception &error) {
         // A file that could not be read says so with what keeps the list
         // unchanged; any other failure says what it is.
@@ -385,6 +411,22 @@ void LocationPanel::LoadLists()
     mFolderList->SetTextSize(16);
     LoadFontFolders();
     LoadFontCollections();
+    if (mFollowListFilesLater)
+        return;
+    mFollowListFilesLater = new QTimer(this);
+    mFollowListFilesLater->setSingleShot(true);
+    mFollowListFilesLater->setInterval(kFollowAgainMilliseconds);
+    connect(mFollowListFilesLater, &QTimer::timeout, this, &LocationPanel::FollowListFiles);
+    QString folder;
+    try {
+        folder = framework::AppDataFolder().NativePath();
+    } catch (const framework::Exception &) {
+        // The lists' loads tell why the folder cannot be used; there is
+        // nothing to watch.
+        return;
+    }
+    auto *watcher = new library::ListFilesWatcher(folder, this);
+    connect(watcher, &library::ListFilesWatcher::ListsChanged, this, &LocationPanel::FollowListFiles);
 }
 
 void LocationPanel::FocusFolderList()
@@ -522,6 +564,65 @@ void LocationPanel::FollowCollectionList(const QString &chosen, qsizetype occurr
     emit ChoiceChanged();
 }
 
+void LocationPanel::FollowListFiles()
+{
+    // A task may be loading the location shown, and a question or a dialog
+    // may be about a row: the rows and the font area stay as they are until
+    // it is done.
+    if (mHost->TaskRunning() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        mFollowListFilesLater->start();
+        return;
+    }
+    auto &library = Library();
+    // Whether the location shown is listed before the files are read again:
+    // one that this window's own change removed is not told of.
+    const bool folderWasListed =
+        mShown.kind == Shown::Folder && mShown.folder && library.FontFolders.contains(mShown.folder);
+    const bool collectionWasListed =
+        mShown.kind == Shown::Collection && library.FontCollections.contains(mShown.collectionName);
+
+    const std::shared_ptr<library::FontFolder> chosenFolder = FolderOfRow(mFolderList->SelectedRowIndex());
+    const qsizetype index = CollectionIndexOfRow(mCollectionList->SelectedRowIndex());
+    const QString chosenCollection = index < 0 ? QString() : library.FontCollections.at(index);
+    const qsizetype occurrence = index < 0 ? 0 : library.FontCollections.first(index).count(chosenCollection);
+    // A file that cannot be read leaves its list as it was, and is told at
+    // the next change of it.
+    try {
+        library.LoadFontFolders();
+    } catch (const framework::Exception &) {
+    }
+    try {
+        library.LoadFontCollections();
+    } catch (const framework::Exception &) {
+    }
+    FollowFolderList(chosenFolder);
+    FollowCollectionList(chosenCollection, occurrence);
+
+    QString gone;
+    QString prompt;
+    if (folderWasListed && !library.FontFolders.contains(mShown.folder)) {
+        gone =
+            QStringLiteral("The Font Folder \"%1\" is no longer listed in \"%2\": another copy of Typorama, "
+                           "or another program, deleted or changed it. Its fonts are no longer shown.")
+                .arg(Utilities::Isolated(mShown.folder->Name),
+                     DataFileText(QStringLiteral("FontFolders.cfg")));
+        prompt = QStringLiteral("The Font Folder \"%1\" is no longer listed").arg(mShown.folder->Name);
+    } else if (collectionWasListed && !library.FontCollections.contains(mShown.collectionName)) {
+        gone = QStringLiteral("The Font Collection \"%1\" is no longer listed in \"%2\": another copy of "
+                              "Typorama, or another program, deleted or renamed it. Its fonts are no longer "
+                              "shown.")
+                   .arg(Utilities::Isolated(mShown.collectionName),
+                        DataFileText(QStringLiteral("FontCollections.cfg")));
+        prompt = QStringLiteral("The Font Collection \"%1\" is no longer listed").arg(mShown.collectionName);
+    }
+    if (gone.isEmpty())
+        return;
+    mShown.kind = Shown::None;
+    mShown.folder = nullptr;
+    LocationListLeft(prompt);
+    Utilities::ShowCautionMessage(gone);
+}
+
 void LocationPanel::ReportUnreadLists()
 {
     const auto &library = Library();
@@ -646,15 +747,9 @@ namespace {
 QString DamagedCollectionText(library::FontLocations &library, const QString &name)
 {
     try {
-        library.LoadCollectionFontsForRewrite(name);
+        return library.CollectionFontsDamage(name);
+    } catch (const framework::Exception &) {
         return QString();
-    } catch (const framework::Exception &damage) {
-        try {
-            library.LoadCollectionFonts(name);
-        } catch (const framework::Exception &) {
-            return QString();
-        }
-        return damage.Message() + QStringLiteral("\n\nOnly the fonts of its whole entries are shown.");
     }
 }
 
@@ -1192,12 +1287,6 @@ QString SelectedCount(qsizetype count)
            (count == 1 ? QStringLiteral(" selected font") : QStringLiteral(" selected fonts"));
 }
 
-// Where a list file of the data folder lies.
-QString DataFilePath(const QString &fileName)
-{
-    return framework::AppDataFolder().Child(fileName).NativePath();
-}
-
 // Why the list file at `path` could not be replaced now, in the system's
 // words; empty when it can. A list is replaced through a new file beside it,
 // so its folder must take new files too.
@@ -1221,26 +1310,28 @@ QString WriteProblem(const QString &path)
     return QString();
 }
 
-// The collection's fonts, read whole for a rewrite, once it is known that the
-// rewrite can be saved. Throws framework::IOException, naming the collection,
-// when the list cannot be read whole or written, or, with `mustExist`, when
-// there is none; a collection without a list reads as empty otherwise.
-FontList ReadForChange(library::FontLocations &library, const QString &name, bool mustExist)
+[[noreturn]] void ThrowNoListOfFonts(const QString &name)
 {
-    const std::optional<FontList> stored = library.LoadCollectionFontsForRewrite(name);
-    if (!stored && mustExist) {
-        throw framework::IOException(
-            QStringLiteral("The list of fonts of the Font Collection \"%1\" cannot be found.").arg(name),
-            ENOENT);
-    }
+    throw framework::IOException(
+        QStringLiteral("The list of fonts of the Font Collection \"%1\" cannot be found.").arg(name), ENOENT);
+}
+
+// Throws framework::IOException, naming the collection, when its list of
+// fonts cannot take a change now: it cannot be read (a damaged one can: the
+// change keeps it aside whole first) or written, or, with `mustExist`, there
+// is none. A collection without a list takes fonts as an empty one.
+void CheckCanChange(library::FontLocations &library, const QString &name, bool mustExist)
+{
+    library.LoadCollectionFonts(name);
     const QString path = DataFilePath(library::CollectionFileName(name));
+    if (mustExist && !QFileInfo::exists(path))
+        ThrowNoListOfFonts(name);
     if (const QString problem = WriteProblem(path); !problem.isEmpty()) {
         throw framework::IOException(
             QStringLiteral("The list of fonts of the Font Collection \"%1\" cannot be saved: \"%2\": %3.")
                 .arg(name, path, problem),
             EACCES);
     }
-    return stored.value_or(FontList());
 }
 
 QString NotAddedText(const QString &name, const QString &why)
@@ -1251,22 +1342,27 @@ QString NotAddedText(const QString &name, const QString &why)
 
 // Appends to the collection `name` every candidate whose name it does not
 // hold yet (letter case aside), and rewrites its file whole. Returns what
-// came of it for the status line, or throws why nothing was added: a file
-// that cannot be read whole or written is left as it was.
-QString MergeIntoCollection(library::FontLocations &library, const QString &name, const FontList &candidates)
+// came of it for the status line, and in `change` where a damaged list was
+// kept aside, or throws why nothing was added: a file that cannot be read or
+// written is left as it was.
+QString MergeIntoCollection(library::FontLocations &library, const QString &name, const FontList &candidates,
+                            library::ListChange &change)
 {
-    FontList stored = ReadForChange(library, name, false);
-    QSet<QString> names = NameKeys(stored);
+    CheckCanChange(library, name, false);
     qsizetype added = 0;
-    for (const std::shared_ptr<library::FontFace> &candidate : candidates) {
-        const QString key = NameKey(candidate);
-        if (names.contains(key))
-            continue;
-        names.insert(key);
-        stored.append(candidate);
-        ++added;
-    }
-    library.SaveCollectionfonts(name, stored);
+    change = library.ChangeCollectionFonts(name, [&](const std::optional<FontList> &stored) {
+        FontList fonts = stored.value_or(FontList());
+        QSet<QString> names = NameKeys(fonts);
+        for (const std::shared_ptr<library::FontFace> &candidate : candidates) {
+            const QString key = NameKey(candidate);
+            if (names.contains(key))
+                continue;
+            names.insert(key);
+            fonts.append(candidate);
+            ++added;
+        }
+        return fonts;
+    });
     return QStringLiteral("%1 added to the Font Collection \"%2\"; %3 there already.")
         .arg(FontCount(added), Utilities::Isolated(name), QString::number(candidates.size() - added));
 }
@@ -1297,10 +1393,11 @@ void LocationPanel::AddFontsToCollection(const QString &name,
     auto &library = Library();
     QString result;
     QString failure;
+    library::ListChange change;
     {
         const WaitCursor wait;
         try {
-            result = MergeIntoCollection(library, name, fonts);
+            result = MergeIntoCollection(library, name, fonts, change);
         } catch (const framework::Exception &error) {
             failure = NotAddedText(name, error.Message());
         }
@@ -1311,6 +1408,8 @@ void LocationPanel::AddFontsToCollection(const QString &name,
         return;
     }
     emit StatusMessage(result);
+    if (const QString kept = KeptAsideText(change); !kept.isEmpty())
+        Utilities::ShowCautionMessage(kept);
 }
 
 bool LocationPanel::NewCollectionCanTakeFonts(const QString &name)
@@ -1326,9 +1425,9 @@ bool LocationPanel::NewCollectionCanTakeFonts(const QString &name)
             throw framework::IOException(
                 QStringLiteral("The list file \"%1\" cannot be saved: %2.").arg(listPath, problem), EACCES);
         }
-        // A list of fonts left under that name must be read whole, or its
-        // fonts would be lost.
-        ReadForChange(library, name, false);
+        // A list of fonts left under that name must be read, or its fonts
+        // would be lost.
+        CheckCanChange(library, name, false);
     } catch (const framework::Exception &error) {
         Utilities::ShowStopMessage(
             QStringLiteral("The Font Collection \"%1\" cannot be made.\n\n%2").arg(name, error.Message()));
@@ -1406,7 +1505,7 @@ void LocationPanel::RemoveSelectedFontsFromCollection()
     auto &library = Library();
     // A list that could not be changed is told before the question.
     try {
-        ReadForChange(library, name, true);
+        CheckCanChange(library, name, true);
     } catch (const framework::Exception &error) {
         Utilities::ShowStopMessage(notRemoved(error));
         return;
@@ -1420,20 +1519,25 @@ void LocationPanel::RemoveSelectedFontsFromCollection()
 
     QString failure;
     qsizetype entriesRemoved = 0;
+    library::ListChange change;
     {
         const WaitCursor wait;
         try {
             // Read again: the file may have changed while the question was open.
-            const FontList stored = ReadForChange(library, name, true);
-            const QSet<QString> names = NameKeys(removed);
-            FontList remaining;
-            remaining.reserve(stored.size());
-            for (const std::shared_ptr<library::FontFace> &font : stored) {
-                if (!names.contains(NameKey(font)))
-                    remaining.append(font);
-            }
-            library.SaveCollectionfonts(name, remaining);
-            entriesRemoved = stored.size() - remaining.size();
+            CheckCanChange(library, name, true);
+            change = library.ChangeCollectionFonts(name, [&](const std::optional<FontList> &stored) {
+                if (!stored)
+                    ThrowNoListOfFonts(name);
+                const QSet<QString> names = NameKeys(removed);
+                FontList remaining;
+                remaining.reserve(stored->size());
+                for (const std::shared_ptr<library::FontFace> &font : *stored) {
+                    if (!names.contains(NameKey(font)))
+                        remaining.append(font);
+                }
+                entriesRemoved = stored->size() - remaining.size();
+                return remaining;
+            });
         } catch (const framework::Exception &error) {
             failure = notRemoved(error);
         }
@@ -1442,6 +1546,8 @@ void LocationPanel::RemoveSelectedFontsFromCollection()
         Utilities::ShowStopMessage(failure);
         return;
     }
+    if (const QString kept = KeptAsideText(change); !kept.isEmpty())
+        Utilities::ShowCautionMessage(kept);
     // Choosing the row again loads the collection as its file now stands;
     // what was removed is told once that load has said what it shows.
     const QString result = QStringLiteral("Removed ") + FontCount(entriesRemoved) +

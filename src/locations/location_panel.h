@@ -13,6 +13,7 @@
 
 class DockingSplitter;
 class QMimeData;
+class QTimer;
 class QPainter;
 class QPushButton;
 class QTabWidget;
@@ -124,6 +125,14 @@ public:
     // The window is going: from here on no event of the panel's controls
     // reaches the panel or its host.
     void Detach();
+
+    // Rebuilds both lists' rows from their files when another copy of the
+    // program, or a hand edit, changed them: the chosen rows stay chosen and
+    // the font area keeps what it shows, unless the location it shows is no
+    // longer listed; then it is emptied and the user is told. Waits while a
+    // task runs or a modal window is open, and follows once they are done.
+    // Called by the watch on the list files, which LoadLists() sets.
+    void FollowListFiles();
 
     // Rebuilds a list's rows from its file; an unreadable file leaves the
     // library's list as it was, which the rows then show.
@@ -247,4 +256,6 @@ private:
     // The window's child once placed, and deleted with the window's other
     // children, before or after the panel.
     QPointer<DockingSplitter> mSplitter;
+    // Runs FollowListFiles() again once what held it back is done.
+    QTimer *mFollowListFilesLater = nullptr;
 };

@@ -3,12 +3,14 @@
 #include "library/font_locations.h"
 #include "library/list_file.h"
 #include "library_test_support.h"
+#include "list_changes.h"
 #include "support/test_environment.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
 #include <QTest>
 
 #include <csignal>
@@ -51,7 +53,8 @@ std::shared_ptr<FontFace> Font(const QString &name, const QString &path)
 }
 
 // Every file and folder under `root`, with its content, so a test can tell
-// that nothing at all was written.
+// that nothing at all was written. The lists' lock file, which every change
+// makes and which holds nothing, is left out.
 QStringList Snapshot(const QString &root)
 {
     QStringList entries;
@@ -60,6 +63,8 @@ QStringList Snapshot(const QString &root)
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info(path);
+        if (info.fileName() == library::kListsLockFileName && info.isFile() && info.size() == 0)
+            continue;
         // A pipe is never opened: it would wait for a writer.
         const QByteArray content =
             info.isDir() ? QByteArray("folder")
@@ -142,10 +147,10 @@ private slots:
     void readCollections();
     void readCollectionFonts_data();
     void readCollectionFonts();
-    void readCollectionFontsForRewrite_data();
-    void readCollectionFontsForRewrite();
-    void damagedCollectionIsNotReadForRewrite_data();
-    void damagedCollectionIsNotReadForRewrite();
+    void changeCollectionFontsReadsTheFileAsItIs_data();
+    void changeCollectionFontsReadsTheFileAsItIs();
+    void aDamagedCollectionListIsKeptAsideAtItsFirstChange_data();
+    void aDamagedCollectionListIsKeptAsideAtItsFirstChange();
     void missingFilesLeaveListsAlone();
     void unreadableFileKeepsList_data();
     void unreadableFileKeepsList();
@@ -174,6 +179,10 @@ private slots:
     void aChangeThatCannotBeSavedChangesNothing_data();
     void aChangeThatCannotBeSavedChangesNothing();
     void aDamagedFolderListIsKeptAsideWhole();
+    void copiesChangingTheListsAtTheSameMomentKeepEveryChange_data();
+    void copiesChangingTheListsAtTheSameMomentKeepEveryChange();
+    void aLockHeldTooLongWritesNothingAndAKilledHolderHoldsNothing();
+    void anUnusableLockFileWritesNothing();
     void interruptedSaveNames_data();
     void interruptedSaveNames();
 
@@ -186,6 +195,35 @@ private:
     bool Prepare(const QString &fileName, const QByteArray &bytes) const
     {
         return mData->WriteList(fileName, bytes);
+    }
+
+    // Starts list_writer, another copy of the program as far as the list
+    // files go, on the test's data folder.
+    static std::unique_ptr<QProcess> StartWriter(const QStringList &arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->start(QStringLiteral(TYPORAMA_LIST_WRITER), arguments);
+        return process;
+    }
+    // Waits for a writer started with StartWriter and checks that it made
+    // every change it was asked for.
+    static void Finish(QProcess &writer)
+    {
+        QVERIFY(writer.waitForFinished(60000));
+        QVERIFY2(writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0,
+                 writer.readAllStandardError().constData());
+    }
+    // The names of a list file: every line, or every other line from the
+    // first for a list of name and path pairs.
+    QStringList NamesInList(const QString &fileName, bool pairs) const
+    {
+        const QStringList lines = QString::fromUtf8(library_test::ReadBytes(DataPath(fileName)))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList names;
+        for (qsizetype i = 0; i < lines.size(); i += pairs ? 2 : 1)
+            names.append(lines.at(i));
+        names.sort();
+        return names;
     }
 
     std::unique_ptr<QTemporaryDir> mRoot;
@@ -371,55 +409,103 @@ void ListFilesTest::readCollectionFonts()
     QCOMPARE(FontRecords(library.LoadCollectionFonts(QStringLiteral("Mine"))), fonts);
 }
 
-void ListFilesTest::readCollectionFontsForRewrite_data()
+void ListFilesTest::changeCollectionFontsReadsTheFileAsItIs_data()
 {
     AddCollectionFontRows();
     QTest::newRow("empty lines at the end") << QByteArray("A\n/a.ttf\n\n\n") << QStringList{"A|/a.ttf"};
 }
 
-void ListFilesTest::readCollectionFontsForRewrite()
+void ListFilesTest::changeCollectionFontsReadsTheFileAsItIs()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, fonts);
 
     QVERIFY(Prepare(QStringLiteral("Mine-FontCollection.cfg"), bytes));
     FontLocations library;
-    const std::optional<FontLocations::FontList> read = library.LoadCollectionFontsForRewrite("Mine");
-    QVERIFY(read);
-    QCOMPARE(FontRecords(*read), fonts);
-    QVERIFY(!library.LoadCollectionFontsForRewrite(QStringLiteral("Never saved")));
-    QVERIFY(!QFile::exists(CollectionPath(QStringLiteral("Never saved"))));
+    std::optional<QStringList> given;
+    const library::ListChange change = library.ChangeCollectionFonts(
+        QStringLiteral("Mine"), [&](const std::optional<FontLocations::FontList> &stored) {
+            if (stored)
+                given = FontRecords(*stored);
+            return stored.value_or(FontLocations::FontList());
+        });
+    QCOMPARE(given, std::optional<QStringList>(fonts));
+    QVERIFY(change.keptAside.isEmpty());
+    QCOMPARE(FontRecords(library.LoadCollectionFonts(QStringLiteral("Mine"))), fonts);
+    QCOMPARE(library.CollectionFontsDamage(QStringLiteral("Mine")), QString());
+
+    // A collection without a file is given nothing, and its change makes one.
+    bool called = false;
+    library.ChangeCollectionFonts(
+        QStringLiteral("Never saved"), [&](const std::optional<FontLocations::FontList> &stored) {
+            called = true;
+            return stored ? FontLocations::FontList{Font(QStringLiteral("Wrong"), QStringLiteral("/w.ttf"))}
+                          : FontLocations::FontList{Font(QStringLiteral("New"), QStringLiteral("/n.ttf"))};
+        });
+    QVERIFY(called);
+    QCOMPARE(library_test::ReadBytes(CollectionPath(QStringLiteral("Never saved"))),
+             QByteArray("New\n/n.ttf\n"));
 }
 
-void ListFilesTest::damagedCollectionIsNotReadForRewrite_data()
+void ListFilesTest::aDamagedCollectionListIsKeptAsideAtItsFirstChange_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("line");
+    QTest::addColumn<QStringList>("whole");
 
     // What LoadCollectionFonts passes over, and a rewrite would lose.
-    QTest::newRow("a name without its path") << QByteArray("A\n/a.ttf\nB\n") << 3;
-    QTest::newRow("an empty path") << QByteArray("A\n\nB\n/b.ttf\n") << 2;
-    QTest::newRow("an empty name") << QByteArray("\n/a.ttf\nB\n/b.ttf\n") << 1;
-    QTest::newRow("an empty line that shifts the pairs") << QByteArray("A\n/a.ttf\n\nB\n/b.ttf\n") << 3;
+    QTest::newRow("a name without its path") << QByteArray("A\n/a.ttf\nB\n") << 3 << QStringList{"A|/a.ttf"};
+    QTest::newRow("an empty path") << QByteArray("A\n\nB\n/b.ttf\n") << 2 << QStringList{"B|/b.ttf"};
+    QTest::newRow("an empty name") << QByteArray("\n/a.ttf\nB\n/b.ttf\n") << 1 << QStringList{"B|/b.ttf"};
+    QTest::newRow("an empty line that shifts the pairs")
+        << QByteArray("A\n/a.ttf\n\nB\n/b.ttf\n") << 3 << QStringList{"A|/a.ttf"};
 }
 
-void ListFilesTest::damagedCollectionIsNotReadForRewrite()
+void ListFilesTest::aDamagedCollectionListIsKeptAsideAtItsFirstChange()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, line);
+    QFETCH(QStringList, whole);
 
     QVERIFY(Prepare(QStringLiteral("Mine-FontCollection.cfg"), bytes));
     const QStringList before = Snapshot(mData->path());
     FontLocations library;
-    try {
-        library.LoadCollectionFontsForRewrite(QStringLiteral("Mine"));
-        QFAIL("a damaged list was read");
-    } catch (const framework::IOException &error) {
-        const QString message = error.Message();
-        QVERIFY2(message.contains(QStringLiteral("line %1 ").arg(line)), qPrintable(message));
-        QVERIFY2(message.contains(QStringLiteral("\"Mine\"")), qPrintable(message));
-    }
+    // Told as it is shown, naming the line; reading it changes nothing.
+    const QString damage = library.CollectionFontsDamage(QStringLiteral("Mine"));
+    QVERIFY2(damage.contains(QStringLiteral("line %1 ").arg(line)), qPrintable(damage));
+    QVERIFY2(damage.contains(QStringLiteral("\"Mine\"")), qPrintable(damage));
+    QCOMPARE(FontRecords(library.LoadCollectionFonts(QStringLiteral("Mine"))), whole);
     QCOMPARE(Snapshot(mData->path()), before);
+
+    // A change that throws writes nothing.
+    QVERIFY_THROWS_EXCEPTION(
+        framework::IOException,
+        library.ChangeCollectionFonts(QStringLiteral("Mine"), [](const auto &) -> FontLocations::FontList {
+            throw framework::IOException(QStringLiteral("refused"));
+        }));
+    QCOMPARE(library_test::ReadBytes(CollectionPath(QStringLiteral("Mine"))), bytes);
+
+    // The first change that goes through keeps the file aside whole and saves
+    // the whole entries with the change.
+    QStringList given;
+    const library::ListChange change = library.ChangeCollectionFonts(
+        QStringLiteral("Mine"), [&](const std::optional<FontLocations::FontList> &stored) {
+            given = FontRecords(stored.value_or(FontLocations::FontList()));
+            FontLocations::FontList fonts = *stored;
+            fonts.append(Font(QStringLiteral("C"), QStringLiteral("/c.ttf")));
+            return fonts;
+        });
+    QCOMPARE(given, whole);
+    QVERIFY2(
+        change.keptAside.startsWith(CollectionPath(QStringLiteral("Mine")) + QStringLiteral(".damaged-")),
+        qPrintable(change.keptAside));
+    QCOMPARE(library_test::ReadBytes(change.keptAside), bytes);
+    QCOMPARE(FontRecords(library.LoadCollectionFonts(QStringLiteral("Mine"))),
+             whole + QStringList{"C|/c.ttf"});
+    QCOMPARE(library.CollectionFontsDamage(QStringLiteral("Mine")), QString());
+    // Whole now: the next change keeps nothing aside.
+    QVERIFY(library.ChangeCollectionFonts(QStringLiteral("Mine"), [](const auto &stored) { return *stored; })
+                .keptAside.isEmpty());
 }
 
 void ListFilesTest::missingFilesLeaveListsAlone()
@@ -488,7 +574,12 @@ void ListFilesTest::unreadableFileKeepsList()
     case ListFile::CollectionFonts:
         QVERIFY_THROWS_EXCEPTION(framework::IOException, library.LoadCollectionFonts(QStringLiteral("Mine")));
         QVERIFY_THROWS_EXCEPTION(framework::IOException,
-                                 library.LoadCollectionFontsForRewrite(QStringLiteral("Mine")));
+                                 library.CollectionFontsDamage(QStringLiteral("Mine")));
+        QVERIFY_THROWS_EXCEPTION(
+            framework::IOException, library.ChangeCollectionFonts(QStringLiteral("Mine"), [](const auto &) {
+                QTest::qFail("a list that cannot be read was changed", __FILE__, __LINE__);
+                return FontLocations::FontList();
+            }));
         break;
     }
     QCOMPARE(FolderRecords(library), QStringList{"Kept|/kept"});
@@ -600,7 +691,9 @@ void ListFilesTest::failedWriteKeepsOldFile()
         }
     }
     QCOMPARE(library_test::ReadBytes(DataPath(fileName)), old);
-    QCOMPARE(QDir(DataPath()).entryList(QDir::Files | QDir::Hidden), QStringList{fileName});
+    // Nothing but the list and the lists' lock file.
+    QCOMPARE(QDir(DataPath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({library::kListsLockFileName, fileName}));
 }
 
 void ListFilesTest::nilEntryKeepsOldFile()
@@ -943,7 +1036,7 @@ void ListFilesTest::aChangeThatCannotBeSavedChangesNothing()
     // and the fonts it activated stay held under that name.
     QVERIFY(registration->calls.isEmpty());
     QCOMPARE(QDir(DataPath()).entryList(QDir::Files | QDir::Hidden),
-             QStringList({fileName, QStringLiteral("Old-FontCollection.cfg")}));
+             QStringList({library::kListsLockFileName, fileName, QStringLiteral("Old-FontCollection.cfg")}));
 }
 
 void ListFilesTest::aDamagedFolderListIsKeptAsideWhole()
@@ -995,4 +1088,137 @@ void ListFilesTest::interruptedSaveNames()
     QFETCH(QString, name);
     QFETCH(bool, leftover);
     QCOMPARE(library::IsInterruptedSaveName(name), leftover);
+}
+
+void ListFilesTest::copiesChangingTheListsAtTheSameMomentKeepEveryChange_data()
+{
+    QTest::addColumn<QStringList>("inThisProcess");
+    QTest::addColumn<QStringList>("inOtherProcesses");
+    QTest::addColumn<int>("steps");
+    // Two library objects here, taking turns, while a second process changes
+    // the same lists.
+    QTest::newRow("two libraries and a second process") << QStringList{"a", "b"} << QStringList{"p"} << 15;
+    // Three processes at full speed, nothing between their changes.
+    QTest::newRow("three processes at full speed") << QStringList() << QStringList{"p", "q", "r"} << 20;
+}
+
+void ListFilesTest::copiesChangingTheListsAtTheSameMomentKeepEveryChange()
+{
+    QFETCH(QStringList, inThisProcess);
+    QFETCH(QStringList, inOtherProcesses);
+    QFETCH(int, steps);
+
+    QVERIFY(Prepare(kFolders, "Kept\n/kept\n"));
+    QVERIFY(Prepare(kCollections, "Kept\n"));
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const QString &prefix : inOtherProcesses)
+        writers.push_back(StartWriter({QStringLiteral("steps"), prefix, QString::number(steps)}));
+    for (const auto &writer : writers)
+        QVERIFY(writer->waitForStarted());
+    std::vector<std::unique_ptr<FontLocations>> libraries;
+    for (qsizetype i = 0; i < inThisProcess.size(); ++i) {
+        libraries.push_back(std::make_unique<FontLocations>());
+        libraries.back()->LoadFontFolders();
+        libraries.back()->LoadFontCollections();
+    }
+    for (int step = 0; step < steps; ++step) {
+        for (qsizetype i = 0; i < inThisProcess.size(); ++i)
+            list_changes::MakeStep(*libraries.at(i), inThisProcess.at(i), step);
+    }
+    for (const auto &writer : writers)
+        Finish(*writer);
+
+    // Every entry added is there, and none that was deleted came back.
+    QStringList left{QStringLiteral("Kept")};
+    QStringList shared;
+    for (const QString &prefix : inThisProcess + inOtherProcesses) {
+        left += list_changes::NamesLeft(prefix, steps);
+        shared += list_changes::SharedFonts(prefix, steps);
+    }
+    left.sort();
+    shared.sort();
+    QCOMPARE(NamesInList(kFolders, true), left);
+    QCOMPARE(NamesInList(kCollections, false), left);
+    QCOMPARE(NamesInList(list_changes::kSharedCollection + QStringLiteral("-FontCollection.cfg"), true),
+             shared);
+    // Every save renamed its file into place: none was left half-way.
+    QCOMPARE(library::RemoveInterruptedSaves(framework::FolderItem(DataPath())), QStringList());
+    for (const QString &name : QDir(DataPath()).entryList(QDir::Files | QDir::Hidden))
+        QVERIFY2(!library::IsInterruptedSaveName(name), qPrintable(name));
+}
+
+void ListFilesTest::aLockHeldTooLongWritesNothingAndAKilledHolderHoldsNothing()
+{
+    QVERIFY(Prepare(kFolders, "A\n/a\n"));
+    FontLocations library;
+    library.LoadFontFolders();
+    const std::unique_ptr<QProcess> holder = StartWriter({QStringLiteral("hold")});
+    QVERIFY(holder->waitForReadyRead(30000));
+    QCOMPARE(holder->readLine(), QByteArray("held\n"));
+    const QStringList before = Snapshot(mData->path());
+
+    try {
+        library.AddFontFolderEntry(std::make_shared<FontFolder>(QStringLiteral("B"), QStringLiteral("/b")));
+        QFAIL("a change was made while another copy held the lists");
+    } catch (const framework::IOException &error) {
+        QVERIFY2(error.Message().contains(QStringLiteral("did not come free within 2 seconds")),
+                 qPrintable(error.Message()));
+        QVERIFY2(error.Message().contains(QStringLiteral("nothing was written")),
+                 qPrintable(error.Message()));
+        QVERIFY2(error.Message().contains(DataPath(library::kListsLockFileName)),
+                 qPrintable(error.Message()));
+    }
+    QCOMPARE(Snapshot(mData->path()), before);
+    QCOMPARE(FolderRecords(library), QStringList{"A|/a"});
+
+    // Killed while it holds the lock: the kernel lets go of it, and the lock
+    // file it leaves holds nothing.
+    holder->kill();
+    QVERIFY(holder->waitForFinished());
+    QVERIFY(QFile::exists(DataPath(library::kListsLockFileName)));
+    library.AddFontFolderEntry(std::make_shared<FontFolder>(QStringLiteral("B"), QStringLiteral("/b")));
+    QCOMPARE(library_test::ReadBytes(DataPath(kFolders)), QByteArray("A\n/a\nB\n/b\n"));
+}
+
+void ListFilesTest::anUnusableLockFileWritesNothing()
+{
+    QVERIFY(Prepare(kFolders, "A\n/a\n"));
+    QVERIFY(Prepare(kCollections, "Book\n"));
+    QVERIFY(Prepare(QStringLiteral("Book-FontCollection.cfg"), "F\n/f.ttf\n"));
+    // A folder where the lock file would be: it cannot be made, nor opened.
+    QVERIFY(QDir().mkpath(DataPath(library::kListsLockFileName)));
+    FontLocations library;
+    library.LoadFontFolders();
+    library.LoadFontCollections();
+    const QStringList before = Snapshot(mData->path());
+    const auto refused = [](const std::function<void()> &change) {
+        try {
+            change();
+        } catch (const framework::IOException &error) {
+            return error.Message();
+        }
+        return QString();
+    };
+    const QStringList messages = {
+        refused([&] {
+            library.AddFontFolderEntry(
+                std::make_shared<FontFolder>(QStringLiteral("B"), QStringLiteral("/b")));
+        }),
+        refused([&] { library.AddCollectionEntry(QStringLiteral("Novel")); }),
+        refused([&] { library.RenameCollectionEntry(0, QStringLiteral("Books")); }),
+        refused([&] { library.DeleteCollectionFile(QStringLiteral("Book")); }),
+        refused([&] {
+            library.ChangeCollectionFonts(QStringLiteral("Book"),
+                                          [](const auto &) { return FontLocations::FontList(); });
+        }),
+    };
+    for (const QString &message : messages) {
+        QVERIFY2(message.startsWith(QStringLiteral("The lists cannot be changed: the lock file \"%1\"")
+                                        .arg(DataPath(library::kListsLockFileName))),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("nothing was written")), qPrintable(message));
+    }
+    QCOMPARE(Snapshot(mData->path()), before);
+    QCOMPARE(FolderRecords(library), QStringList{"A|/a"});
+    QCOMPARE(library.FontCollections, QStringList{"Book"});
 }

@@ -42,6 +42,7 @@
 
 #include <functional>
 #include <numeric>
+#include <tuple>
 
 using framework::ListBox;
 using location_test::Drop;
@@ -557,25 +558,12 @@ private slots:
 
     // ---- Damaged lists ------------------------------------------------------------
 
-    void aDamagedListIsLeftAsItWas_data()
+    // Runs a change of the collection "Book" by `way` ("add", "drop" or
+    // "remove"), its list of fonts being `bytes` by the time the change reads
+    // it. A removal takes the second font of "Good", shown as "Book" before
+    // its list was spoilt; an addition the second font of the work folder.
+    void ChangeBook(const QByteArray &bytes, const QString &way)
     {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("way");
-        const QList<std::pair<const char *, QByteArray>> damages = {
-            {"not UTF-8", QByteArray("Caf\xe9\n/fonts/Caf\xe9.ttf\n")},
-            {"a name without its path", QByteArray("Old\n/fonts/Old.ttf\nLonely\n")},
-            {"an empty line inside", QByteArray("Old\n\n/fonts/Old.ttf\nNew\n/fonts/New.ttf\n")},
-        };
-        for (const auto &[damage, bytes] : damages) {
-            for (const char *way : {"add", "drop", "remove"})
-                QTest::addRow("%s, %s", damage, way) << bytes << QString::fromLatin1(way);
-        }
-    }
-
-    void aDamagedListIsLeftAsItWas()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, way);
         const QByteArray good = Lines({Entry("DejaVuSans.ttf"), Entry("DejaVuSerif.ttf")});
         QVERIFY(Write(kCollections, "Book\nGood\n"));
         QVERIFY(Write(ListOf("Good"), good));
@@ -589,9 +577,6 @@ private slots:
             Select({1});
             mBoxes->answers = {kYes};
             Toolbar("RemoveFromCollectionToolItem");
-            // Told before the question, which it would make pointless.
-            QCOMPARE(mBoxes->shown.size(), 1);
-            QCOMPARE(Library().AllFonts.size(), 2);
         } else {
             LoadWorkFolder();
             Select({1});
@@ -606,8 +591,26 @@ private slots:
                 QVERIFY(Drop(Collections(), text,
                              Collections()->visualItemRect(Collections()->item(0)).center()));
             }
-            QCOMPARE(mBoxes->shown.size(), 1);
         }
+    }
+
+    // A list that cannot be read takes no change: the user is told before
+    // the question, which it would make pointless.
+    void anUnreadableListIsLeftAsItWas_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char *way : {"add", "drop", "remove"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+
+    void anUnreadableListIsLeftAsItWas()
+    {
+        QFETCH(QString, way);
+        const QByteArray bytes("Caf\xe9\n/fonts/Caf\xe9.ttf\n");
+        ChangeBook(bytes, way);
+        QCOMPARE(mBoxes->shown.size(), 1);
+        if (way == QLatin1String("remove"))
+            QCOMPARE(Library().AllFonts.size(), 2);
         QCOMPARE(Read(ListOf("Book")), bytes);
         const framework::MessageBoxRequest &box = mBoxes->shown.last();
         QCOMPARE(box.icon, framework::MessageBoxIcon::Stop);
@@ -615,8 +618,62 @@ private slots:
         QVERIFY2(box.message.contains(QStringLiteral("left as it was")), qPrintable(box.message));
     }
 
+    // A list whose lines do not pair into whole entries takes the change
+    // like the folder list: the file is kept aside whole first, the user is
+    // told where, and the whole entries are saved with the change.
+    void aDamagedListIsKeptAsideAtTheFirstChange_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("whole");
+        QTest::addColumn<QString>("way");
+        const QList<std::tuple<const char *, QByteArray, QByteArray>> damages = {
+            {"a name without its path", QByteArray("Old\n/fonts/Old.ttf\nLonely\n"),
+             QByteArray("Old\n/fonts/Old.ttf\n")},
+            {"an empty path", QByteArray("Old\n\nNew\n/fonts/New.ttf\n"),
+             QByteArray("New\n/fonts/New.ttf\n")},
+        };
+        for (const auto &[damage, bytes, whole] : damages) {
+            for (const char *way : {"add", "drop", "remove"})
+                QTest::addRow("%s, %s", damage, way) << bytes << whole << QString::fromLatin1(way);
+        }
+    }
+
+    void aDamagedListIsKeptAsideAtTheFirstChange()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, whole);
+        QFETCH(QString, way);
+        ChangeBook(bytes, way);
+        const QStringList kept =
+            QDir(DataPath()).entryList({ListOf("Book") + QStringLiteral(".damaged-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(Read(kept.first()), bytes);
+        // The removed font was not among the whole entries; the added one is
+        // appended to them.
+        QCOMPARE(Read(ListOf("Book")),
+                 way == QLatin1String("remove") ? whole : whole + Lines({Entry("DejaVuSans.ttf")}));
+        const framework::MessageBoxRequest &box = mBoxes->shown.last();
+        QCOMPARE(box.icon, framework::MessageBoxIcon::Caution);
+        QVERIFY2(box.message.contains(DataPath(kept.first())), qPrintable(box.message));
+        // Whole from then on: the next change keeps nothing more aside.
+        mBoxes->shown.clear();
+        if (way == QLatin1String("remove")) {
+            QCOMPARE(mWindow->FontArea()->SelectedFonts(), QList<qint64>());
+        } else {
+            Select({2});
+            framework::ScopedModalDialogRunner runner(AddDialog());
+            Toolbar("AddToCollectionToolItem");
+            QCOMPARE(Read(ListOf("Book")),
+                     whole + Lines({Entry("DejaVuSans.ttf"), Entry("DejaVuSansMono.ttf")}));
+            QCOMPARE(mBoxes->shown.size(), 0);
+        }
+        QCOMPARE(
+            QDir(DataPath()).entryList({ListOf("Book") + QStringLiteral(".damaged-*")}, QDir::Files).size(),
+            1);
+    }
+
     // A list that lost lines is told as soon as it is shown, with the fonts of
-    // its whole entries; a change to it is refused before any question.
+    // its whole entries; the first change keeps it aside.
     void aDamagedListIsToldWhenShown_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -645,20 +702,26 @@ private slots:
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         const framework::MessageBoxRequest &box = mBoxes->shown.first();
         QCOMPARE(box.icon, framework::MessageBoxIcon::Caution);
-        QVERIFY2(box.message.contains(QStringLiteral("\"Book\" is damaged: line %1 ").arg(line)),
-                 qPrintable(box.message));
+        QVERIFY2(
+            box.message.contains(QStringLiteral("the collection \"Book\", is damaged: line %1 ").arg(line)),
+            qPrintable(box.message));
+        QVERIFY2(box.message.contains(QStringLiteral("kept aside whole")), qPrintable(box.message));
         QCOMPARE(Library().AllFonts.size(), 2);
 
-        // Removing is refused before the question.
+        // Removing asks, keeps the file aside and saves the whole entries
+        // left.
         Select({1});
         mBoxes->shown.clear();
         mBoxes->answers = {kYes};
         Toolbar("RemoveFromCollectionToolItem");
-        QCOMPARE(mBoxes->shown.size(), 1);
-        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
-        QVERIFY(mBoxes->shown.first().message.startsWith(
-            QStringLiteral("No font was removed from the Font Collection \"\u2068Book\u2069\".")));
-        QCOMPARE(Read(ListOf("Book")), bytes);
+        QCOMPARE(mBoxes->shown.size(), 2);
+        QCOMPARE(mBoxes->shown.last().icon, framework::MessageBoxIcon::Caution);
+        const QStringList kept =
+            QDir(DataPath()).entryList({ListOf("Book") + QStringLiteral(".damaged-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(Read(kept.first()), bytes);
+        QCOMPARE(Library().LoadCollectionFonts(QStringLiteral("Book")).size(), 1);
+        QVERIFY(Library().CollectionFontsDamage(QStringLiteral("Book")).isEmpty());
     }
 
     // A new collection whose list of fonts could not be written is refused
@@ -668,7 +731,7 @@ private slots:
     {
         QTest::addColumn<QString>("blocker");
         QTest::newRow("a folder in place of its list") << "folder";
-        QTest::newRow("a damaged list left under its name") << "damaged";
+        QTest::newRow("an unreadable list left under its name") << "unreadable";
     }
 
     void aNewCollectionThatCannotTakeFontsIsRefusedBeforeTheQuestion()
@@ -678,7 +741,7 @@ private slots:
         if (blocker == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(mData.ListPath(ListOf("Mono faces"))));
         else
-            QVERIFY(Write(ListOf("Mono faces"), "Lonely\n\n"));
+            QVERIFY(Write(ListOf("Mono faces"), "Caf\xe9\n/fonts/Caf\xe9.ttf\n"));
         Open();
         LoadWorkFolder();
         Select({2});

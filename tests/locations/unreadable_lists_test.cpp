@@ -764,7 +764,9 @@ private slots:
         }
         QCOMPARE(Texts(Collections()), QStringList({"Book", "Novel", "Poetry", "Essays"}));
         other.DeleteCollectionEntry(other.FontCollections.indexOf(QStringLiteral("Book")));
-        ClickRow(Collections(), 1); // Novel
+        // The window follows the file without a change of its own.
+        QTRY_COMPARE(Texts(Collections()), QStringList({"Novel", "Poetry", "Essays"}));
+        ClickRow(Collections(), 0); // Novel
         {
             framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Novels")));
             Toolbar("EditToolItem");
@@ -780,16 +782,21 @@ private slots:
         }
         other.AddFontFolderEntry(
             std::make_shared<library::FontFolder>(QStringLiteral("Display"), Folder("Display")));
-        other.DeleteFontFolderEntry(other.FontFolders.at(0));
         ClickRow(Folders(), 0);
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Serif"));
-        mBoxes->answers = {0};
-        Toolbar("DeleteToolItem");
-        QCOMPARE(Texts(Folders()), QStringList({"Sans", "Mono", "Display"}));
+        other.DeleteFontFolderEntry(other.FontFolders.at(0));
+        // The folder shown, deleted by the other copy, is cleared and told;
+        // no row is left for Delete.
+        QTRY_COMPARE(Texts(Folders()), QStringList({"Sans", "Mono", "Display"}));
+        QTRY_COMPARE(mBoxes->shown.size(), 1);
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Fonts"));
+        QVERIFY(!mWindow->MainToolbar()->DeleteToolItem()->isEnabled());
         QCOMPARE(Read(kFolders), FolderLines({"Sans", "Mono", "Display"}));
-        QCOMPARE(
-            TakeMessages(),
-            QStringList{QStringLiteral("%1: Please select a Font Folder.").arg(int(MessageBoxIcon::Note))});
+        const QStringList messages = TakeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(
+                     Caution() + QStringLiteral("The Font Folder \"\u2068Serif\u2069\" is no longer listed")),
+                 qPrintable(messages.first()));
     }
 
     void aDamagedListIsKeptAsideAtTheFirstChange()
