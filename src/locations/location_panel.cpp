@@ -832,12 +832,21 @@ void LocationPanel::EditFontFolder()
         FontFolderWindow::ShowFontFolderDialog(library.FontFolders, entry, window());
     if (!edited)
         return;
+    const QString oldPath = entry->Folder;
     // The entry stays the same object: the folder shown may be this very one.
     const ChangeOutcome outcome =
         RunListChange([&] { return library.EditFontFolderEntry(entry, edited->Name, edited->Folder); },
                       [&] { return FolderProblemText(library); });
     FollowFolderList(entry);
     outcome.Tell();
+    // The folder shown keeps its fonts, which now go by the new name. The
+    // status line names the folder by its path: when that was edited, the
+    // line still tells where the fonts shown come from, and stays.
+    if (outcome.done && mShown.kind == Shown::Folder && mShown.folder == entry) {
+        mHost->SetFontAreaCaption(QStringLiteral("Font Folder: ") + entry->Name);
+        if (entry->Folder == oldPath)
+            emit ShownLocationRenamed();
+    }
 }
 
 void LocationPanel::DeleteFontFolder()
@@ -936,6 +945,7 @@ void LocationPanel::EditFontCollection()
         mCollectionList->RowTextAt(mCollectionList->SelectedRowIndex()) == newName) {
         mShown.collectionName = newName;
         mHost->SetFontAreaCaption(QStringLiteral("Font Collection: ") + newName);
+        emit ShownLocationRenamed();
     }
 }
 

@@ -172,6 +172,9 @@ signals:
     void ChoiceChanged();
     // The splitter moved the font area's edge.
     void FontAreaResized();
+    // The location shown was renamed (its fonts staying shown): whatever
+    // names it, beside the font area's caption, is to be written anew.
+    void ShownLocationRenamed();
 
 private:
     void OnFolderSelectionChanged();

@@ -145,6 +145,7 @@ void MainWindow::CreateParts()
     connect(mLocations, &LocationPanel::StatusMessage, this, &MainWindow::UpdateStatus);
     connect(mLocations, &LocationPanel::ChoiceChanged, this, &MainWindow::UpdateCommands);
     connect(mLocations, &LocationPanel::FontAreaResized, mFontArea, &FontArea::UpdateFontDisplay);
+    connect(mLocations, &LocationPanel::ShownLocationRenamed, mFontArea, &FontArea::UpdateStatusText);
 
     // 17. MainToolbar
     mMainToolbar = new ViewToolbarItem(this);
