@@ -1319,14 +1319,20 @@ void LocationPanel::CopyCollectionToFolder()
     {
         const WaitCursor wait;
         // Shown only when the copy takes a while.
-        QProgressDialog progress(QStringLiteral("Copying font files..."), QString(), 0, int(files.size()),
-                                 window());
+        QProgressDialog progress(QStringLiteral("Copying font files..."), QStringLiteral("Cancel"), 0,
+                                 int(files.size()), window());
         progress.setObjectName(QStringLiteral("CopyProgress"));
         progress.setWindowTitle(QStringLiteral("Copy collection to folder"));
-        progress.setCancelButton(nullptr);
+        // Its Cancel (and Esc) stops the copy: the files copied stay, the one
+        // being copied goes. While it shows, nothing else takes input.
+        progress.setWindowModality(Qt::ApplicationModal);
         progress.setMinimumDuration(kCopyProgressAfterMilliseconds);
+        // Counts the wait from here: without a first value the dialog keeps
+        // its own default wait of four seconds.
+        progress.setValue(0);
         summary = font_file_copy::CopyFontFiles(
-            files, folder, [&progress](qsizetype done) { progress.setValue(int(done)); });
+            files, folder, [&progress](qsizetype done) { progress.setValue(int(done)); },
+            [&progress] { return progress.wasCanceled(); });
     }
     emit StatusMessage(font_file_copy::StatusText(summary, folder));
     const QString text = font_file_copy::SummaryText(summary, folder);
