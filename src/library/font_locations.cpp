@@ -273,7 +273,8 @@ QString ShownUndecodableName(QByteArrayView name)
                 continue;
             }
         }
-        shown += QStringLiteral("\\x") + QStringLiteral("%1").arg(lead, 2, 16, QLatin1Char('0')).toUpper();
+        shown +=
+            QStringLiteral("\\x") + QStringLiteral("%1").arg(uint(lead), 2, 16, QLatin1Char('0')).toUpper();
         ++at;
     }
     return shown;
