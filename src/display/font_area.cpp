@@ -953,6 +953,22 @@ QString FontArea::StatusText() const
     return QString();
 }
 
+QString FontArea::StatusToolTip() const
+{
+    const library::FontLocations &library = *framework::CheckNotNil(mHost->FontLibrary(), "the font library");
+    const QStringList &names = library.UnreadableNames();
+    if (mHost->ShownLocation().kind != Shown::Folder || names.isEmpty())
+        return QString();
+    QStringList lines{names.size() == 1
+                          ? QStringLiteral("This file is not shown: its name is not valid UTF-8.")
+                          : QStringLiteral("These files are not shown: their names are not valid UTF-8.")};
+    lines += names.first(qMin(names.size(), kNamedHiddenFiles));
+    if (names.size() > kNamedHiddenFiles)
+        lines.append(QStringLiteral("and ") + Count(names.size() - kNamedHiddenFiles) +
+                     QStringLiteral(" more"));
+    return lines.join(QLatin1Char('\n'));
+}
+
 void FontArea::UpdateStatusText()
 {
     QString text = StatusText();
@@ -974,4 +990,5 @@ void FontArea::UpdateStatusText()
             text += QStringLiteral(" - Found ") + Count(found) + QStringLiteral(" filtered fonts");
     }
     emit StatusChanged(text);
+    emit StatusToolTipChanged(StatusToolTip());
 }

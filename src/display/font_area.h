@@ -144,7 +144,13 @@ public:
     // ---- What is shown ----------------------------------------------------------
     // What the area shows: how many fonts of which types, where.
     QString StatusText() const;
-    // Puts StatusText() on the status line, with what the filters found.
+    // The files that the status text counts as not shown, named: the first
+    // kNamedHiddenFiles of them, one a line, and how many more there are;
+    // empty when none is left out.
+    QString StatusToolTip() const;
+    static constexpr qsizetype kNamedHiddenFiles = 5;
+    // Puts StatusText() on the status line, with what the filters found, and
+    // StatusToolTip() as the line's tooltip.
     void UpdateStatusText();
 
     // ---- Controls ---------------------------------------------------------------
@@ -168,6 +174,8 @@ signals:
     void SelectionChanged();
     // A text for the window's status line.
     void StatusChanged(const QString &text);
+    // A tooltip for the status line's text just sent, naming what it counts.
+    void StatusToolTipChanged(const QString &toolTip);
 
 private:
     void CreateControls();

@@ -54,6 +54,10 @@ public:
 
     void AddUserInterfaceUpdate(const QString &key, const QVariant &value = QString()) override;
     YieldPoint Yield() override { return {this}; }
+    // The next yield point suspends, however little of the slice is spent,
+    // as the first of a run does: for a body that starts with a wait of its
+    // own before the work whose first messages are to go out at once.
+    void SuspendAtNextYield() { mFirstYieldOfRun = true; }
 
     // A thread carries a priority as a setting; the runner resumes every
     // task alike, one pass at a time.

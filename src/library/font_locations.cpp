@@ -280,11 +280,45 @@ struct FolderListing
     // folder could not be read.
     QString folder;
     QStringList names;
-    // Regular files named like fonts whose names could not be listed.
-    qint64 unreadableNames = 0;
+    // Regular files named like fonts whose names could not be listed, as
+    // they are shown (ShownUndecodableName), in name order.
+    QStringList unreadableNames;
     // Open on the folder while the load runs, to see it vanish.
     std::unique_ptr<FileDescriptor> handle;
 };
+
+// A file name that is not valid UTF-8 as the user can read it: its valid
+// characters as they are, every other byte, and every control character, as
+// "\xNN" in hexadecimal.
+QString ShownUndecodableName(QByteArrayView name)
+{
+    QString shown;
+    qsizetype at = 0;
+    while (at < name.size()) {
+        const auto lead = uchar(name.at(at));
+        const qsizetype length = lead < 0x80             ? 1
+                                 : (lead & 0xE0) == 0xC0 ? 2
+                                 : (lead & 0xF0) == 0xE0 ? 3
+                                 : (lead & 0xF8) == 0xF0 ? 4
+                                                         : 0;
+        if (length > 0 && at + length <= name.size() && (length > 1 || lead >= 0x20) && lead != 0x7F) {
+            // A sequence is whole when it decodes to what encodes it again:
+            // overlong forms and surrogates come back as something else.
+            const QByteArrayView sequence = name.sliced(at, length);
+            const QString decoded = QString::fromUtf8(sequence);
+            if (decoded.toUtf8() == sequence &&
+                !(decoded.size() == 1 && decoded.at(0).category() == QChar::Other_Control)) {
+                shown += decoded;
+                at += length;
+                continue;
+            }
+        }
+        shown +=
+            QStringLiteral("\\x") + QStringLiteral("%1").arg(uint(lead), 2, 16, QLatin1Char('0')).toUpper();
+        ++at;
+    }
+    return shown;
+}
 
 FolderListing ListFolder(const QString &path)
 {
@@ -324,13 +358,14 @@ FolderListing ListFolder(const QString &path)
         const QString decoded = QFile::decodeName(QByteArray::fromRawData(name, qsizetype(length)));
         if (QFile::encodeName(decoded) != QByteArray::fromRawData(name, qsizetype(length))) {
             if (NameLooksLikeFont(name, length))
-                ++listing.unreadableNames;
+                listing.unreadableNames.append(ShownUndecodableName(QByteArrayView(name, qsizetype(length))));
             continue;
         }
         listing.names.append(decoded);
     }
     ::closedir(dir);
     std::sort(listing.names.begin(), listing.names.end());
+    std::sort(listing.unreadableNames.begin(), listing.unreadableNames.end());
     listing.folder = folder;
     listing.handle = std::move(handle);
     return listing;
@@ -523,7 +558,7 @@ framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> f
     ResetFonts();
     const FolderListing listing =
         ListFolder(QDir::fromNativeSeparators(framework::CheckNotNil(folder, "the font folder")->Folder));
-    mUnreadableNameCount = listing.unreadableNames;
+    mUnreadableNames = listing.unreadableNames;
     if (listing.names.isEmpty()) {
         Send(thread, kStart);
         Send(thread, kEnd);
@@ -642,7 +677,7 @@ void FontLocations::RenameCollectionFile(const QString &oldName, const QString &
 
 void FontLocations::ResetFonts()
 {
-    mUnreadableNameCount = 0;
+    mUnreadableNames.clear();
     AllFonts.clear();
     OtfFonts.clear();
     TtfFonts.clear();

@@ -144,7 +144,7 @@ public:
     // framework::IOException, changing nothing, when the new name has a file
     // already. FontCollections is left alone.
     virtual void RenameCollectionFile(const QString &oldName, const QString &newName);
-    // Empties AllFonts, OtfFonts and TtfFonts, and clears UnreadableNameCount().
+    // Empties AllFonts, OtfFonts and TtfFonts, and clears UnreadableNames().
     virtual void ResetFonts();
     // Rewrites the collection's file from `fonts`, under the lists' lock. Throws
     // framework::IOException, writing nothing, when a file there cannot be
@@ -219,8 +219,12 @@ public:
     ListProblem CollectionsProblem() const { return mCollectionsProblem; }
 
     // The files named like fonts ("otf" or "ttf" at the end) that the last
-    // folder load left out because their names are not valid UTF-8.
-    qint64 UnreadableNameCount() const { return mUnreadableNameCount; }
+    // folder load left out because their names are not valid UTF-8, and
+    // their names, in name order, as the user can read them: the name's
+    // valid characters, and each other byte (and each control character) as
+    // "\xNN".
+    qint64 UnreadableNameCount() const { return mUnreadableNames.size(); }
+    const QStringList &UnreadableNames() const { return mUnreadableNames; }
 
     // Every OpenType and TrueType font of the location loaded last, in load
     // order; each one's Index is its position here.
@@ -261,7 +265,7 @@ private:
     // The entries as last read from or written to the files.
     Pairs mFontFoldersSeen;
     QStringList mCollectionsSeen;
-    qint64 mUnreadableNameCount = 0;
+    QStringList mUnreadableNames;
 };
 
 } // namespace library

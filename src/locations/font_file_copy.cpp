@@ -2,6 +2,7 @@
 
 #include "shell/utilities.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,7 +68,7 @@ QString Count(qsizetype count, const char *one, const char *many)
 
 } // namespace
 
-int CopyBytes(const QString &source, const QString &target)
+int CopyBytes(const QString &source, const QString &target, const KeepGoing &keepGoing)
 {
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
@@ -92,6 +93,10 @@ int CopyBytes(const QString &source, const QString &target)
     int error = 0;
     std::array<char, 64 * 1024> buffer{};
     while (error == 0) {
+        if (keepGoing && !keepGoing()) {
+            error = ECANCELED;
+            break;
+        }
         const ssize_t got = ::read(input, buffer.data(), buffer.size());
         if (got < 0) {
             if (errno != EINTR)
@@ -117,7 +122,7 @@ Copier SetCopier(Copier copier)
     return previous;
 }
 
-Outcome CopyFontFile(const framework::FolderItem &file, const QString &folder)
+Outcome CopyFontFile(const framework::FolderItem &file, const QString &folder, const KeepGoing &keepGoing)
 {
     const auto failed = [](const QString &why) {
         return Outcome{Outcome::Kind::Failed, why};
@@ -139,7 +144,9 @@ Outcome CopyFontFile(const framework::FolderItem &file, const QString &folder)
 
     // The copier never replaces a file, even one that appears between the
     // test above and the copy.
-    const int error = CurrentCopier()(source, target);
+    const int error = CurrentCopier()(source, target, keepGoing);
+    if (error == ECANCELED)
+        return Outcome{Outcome::Kind::Cancelled, {}};
     if (error == EEXIST)
         return Outcome{Outcome::Kind::AlreadyThere, {}};
     if (error != 0)
@@ -148,13 +155,29 @@ Outcome CopyFontFile(const framework::FolderItem &file, const QString &folder)
 }
 
 Summary CopyFontFiles(const QList<framework::FolderItem> &files, const QString &folder,
-                      const std::function<void(qsizetype done)> &done)
+                      const std::function<void(qsizetype done)> &done, const std::function<bool()> &cancelled)
 {
     Summary summary;
     QElapsedTimer sinceTurn;
     sinceTurn.start();
+    // Turns the event loop now and then; true while the copy is to go on.
+    const KeepGoing keepGoing = [&] {
+        if (sinceTurn.elapsed() >= kTurnEveryMilliseconds) {
+            // Input goes only to a modal window, the copy's progress: nothing
+            // else can be acted on while the copy runs.
+            QCoreApplication::processEvents(QApplication::activeModalWidget()
+                                                ? QEventLoop::AllEvents
+                                                : QEventLoop::ExcludeUserInputEvents);
+            sinceTurn.restart();
+        }
+        return !(cancelled && cancelled());
+    };
     for (qsizetype i = 0; i < files.size(); ++i) {
-        const Outcome outcome = CopyFontFile(files.at(i), folder);
+        if (!keepGoing()) {
+            summary.notCopied = files.size() - i;
+            break;
+        }
+        const Outcome outcome = CopyFontFile(files.at(i), folder, keepGoing);
         switch (outcome.kind) {
         case Outcome::Kind::Copied:
             ++summary.copied;
@@ -165,23 +188,27 @@ Summary CopyFontFiles(const QList<framework::FolderItem> &files, const QString &
         case Outcome::Kind::Failed:
             summary.failures.append(outcome.why);
             break;
+        case Outcome::Kind::Cancelled:
+            summary.notCopied = files.size() - i;
+            return summary;
         }
         if (done)
             done(i + 1);
-        if (sinceTurn.elapsed() >= kTurnEveryMilliseconds) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            sinceTurn.restart();
-        }
     }
     return summary;
 }
 
 QString SummaryText(const Summary &summary, const QString &folder)
 {
-    const qsizetype total = summary.copied + summary.alreadyThere + summary.failures.size();
+    const qsizetype total =
+        summary.copied + summary.alreadyThere + summary.failures.size() + summary.notCopied;
     QString text = QStringLiteral("%1 of %2 copied to \"%3\".")
                        .arg(QString::number(summary.copied), Count(total, "font file", "font files"),
                             QDir::toNativeSeparators(folder));
+    if (summary.notCopied > 0) {
+        text = QStringLiteral("The copy was cancelled. ") + text + QLatin1Char('\n') +
+               Count(summary.notCopied, "file", "files") + QStringLiteral(" not copied.");
+    }
     if (summary.alreadyThere > 0) {
         text += QLatin1Char('\n') + Count(summary.alreadyThere, "file", "files") +
                 QStringLiteral(" of the same name there already, left as they were.");
@@ -199,7 +226,15 @@ QString SummaryText(const Summary &summary, const QString &folder)
 
 QString StatusText(const Summary &summary, const QString &folder)
 {
-    const qsizetype total = summary.copied + summary.alreadyThere + summary.failures.size();
+    const qsizetype total =
+        summary.copied + summary.alreadyThere + summary.failures.size() + summary.notCopied;
+    if (summary.notCopied > 0) {
+        return QStringLiteral("Copied %1 of %2 to \"%3\" before the copy was cancelled: %4 there already, %5 "
+                              "failed, %6 not copied.")
+            .arg(QString::number(summary.copied), Count(total, "font file", "font files"),
+                 QDir::toNativeSeparators(folder), QString::number(summary.alreadyThere),
+                 QString::number(summary.failures.size()), QString::number(summary.notCopied));
+    }
     return QStringLiteral("Copied %1 of %2 to \"%3\": %4 there already, %5 failed.")
         .arg(QString::number(summary.copied), Count(total, "font file", "font files"),
              QDir::toNativeSeparators(folder), QString::number(summary.alreadyThere),

@@ -1033,12 +1033,21 @@ void LocationPanel::EditFontFolder()
         FontFolderWindow::ShowFontFolderDialog(library.FontFolders, entry, window());
     if (!edited)
         return;
+    const QString oldPath = entry->Folder;
     // The entry stays the same object: the folder shown may be this very one.
     const ChangeOutcome outcome =
         RunListChange([&] { return library.EditFontFolderEntry(entry, edited->Name, edited->Folder); },
                       [&] { return FolderProblemText(library); });
     FollowFolderList(entry);
     outcome.Tell();
+    // The folder shown keeps its fonts, which now go by the new name. The
+    // status line names the folder by its path: when that was edited, the
+    // line still tells where the fonts shown come from, and stays.
+    if (outcome.done && mShown.kind == Shown::Folder && mShown.folder == entry) {
+        mHost->SetFontAreaCaption(QStringLiteral("Font Folder: ") + entry->Name);
+        if (entry->Folder == oldPath)
+            emit ShownLocationRenamed();
+    }
 }
 
 void LocationPanel::DeleteFontFolder()
@@ -1162,6 +1171,7 @@ void LocationPanel::EditFontCollection()
         mCollectionList->RowTextAt(mCollectionList->SelectedRowIndex()) == newName) {
         mShown.collectionName = newName;
         mHost->SetFontAreaCaption(QStringLiteral("Font Collection: ") + newName);
+        emit ShownLocationRenamed();
     }
 }
 
@@ -1594,14 +1604,20 @@ void LocationPanel::CopyCollectionToFolder()
     {
         const WaitCursor wait;
         // Shown only when the copy takes a while.
-        QProgressDialog progress(QStringLiteral("Copying font files..."), QString(), 0, int(files.size()),
-                                 window());
+        QProgressDialog progress(QStringLiteral("Copying font files..."), QStringLiteral("Cancel"), 0,
+                                 int(files.size()), window());
         progress.setObjectName(QStringLiteral("CopyProgress"));
         progress.setWindowTitle(QStringLiteral("Copy collection to folder"));
-        progress.setCancelButton(nullptr);
+        // Its Cancel (and Esc) stops the copy: the files copied stay, the one
+        // being copied goes. While it shows, nothing else takes input.
+        progress.setWindowModality(Qt::ApplicationModal);
         progress.setMinimumDuration(kCopyProgressAfterMilliseconds);
+        // Counts the wait from here: without a first value the dialog keeps
+        // its own default wait of four seconds.
+        progress.setValue(0);
         summary = font_file_copy::CopyFontFiles(
-            files, folder, [&progress](qsizetype done) { progress.setValue(int(done)); });
+            files, folder, [&progress](qsizetype done) { progress.setValue(int(done)); },
+            [&progress] { return progress.wasCanceled(); });
     }
     emit StatusMessage(font_file_copy::StatusText(summary, folder));
     const QString text = font_file_copy::SummaryText(summary, folder);

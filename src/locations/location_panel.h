@@ -189,6 +189,9 @@ signals:
     void ChoiceChanged();
     // The splitter moved the font area's edge.
     void FontAreaResized();
+    // The location shown was renamed (its fonts staying shown): whatever
+    // names it, beside the font area's caption, is to be written anew.
+    void ShownLocationRenamed();
 
 private:
     // Tells the user, and answers true, while a font task runs: a location is

@@ -241,6 +241,16 @@ void PreviewController::SelectionChanged()
 
 void PreviewController::Next()
 {
+    Step(1);
+}
+
+void PreviewController::Previous()
+{
+    Step(-1);
+}
+
+void PreviewController::Step(int direction)
+{
     QList<std::shared_ptr<library::FontFace>> playList = mHost->CurrentFonts();
     const QList<qint64> selected = mHost->SelectedFonts();
     if (selected.size() > 1) {
@@ -257,7 +267,13 @@ void PreviewController::Next()
         emit StatusMessage(QStringLiteral("No fonts to preview"));
         return;
     }
-    qint64 position = mPlayPosition;
+    // The step goes on from the font the window shows, whatever showed it (a
+    // click on a panel, the window's opening, an earlier step); the position
+    // kept counts only when that font is not in the play list, or no window
+    // is open.
+    qint64 position = direction > 0 ? mPlayPosition : mPlayPosition - 2;
+    if (const qint64 shown = PositionInPlayList(playList); shown >= 0)
+        position = shown + direction;
     if (position < 0)
         position = playList.size() - 1;
     if (position >= playList.size())
@@ -269,10 +285,16 @@ void PreviewController::Next()
     mPlayPosition = position;
 }
 
-void PreviewController::Previous()
+qint64 PreviewController::PositionInPlayList(const QList<std::shared_ptr<library::FontFace>> &playList) const
 {
-    mPlayPosition -= 2;
-    Next();
+    const FontPreviewWindow *window = mWindow;
+    if (!window || window->FontIndex() < 0)
+        return -1;
+    for (qsizetype position = 0; position < playList.size(); ++position) {
+        if (playList.at(position) && playList.at(position)->Index == window->FontIndex())
+            return position;
+    }
+    return -1;
 }
 
 void PreviewController::Stop()

@@ -43,8 +43,10 @@ public:
 // to show into it, and steps through the fonts as a slide show.
 //
 // The play list is the selection when several fonts are selected, the font
-// area's current list otherwise. PlayPosition is the position in that list
-// of the font that the next step shows.
+// area's current list otherwise. A step goes on from the font that the
+// window shows; PlayPosition, the position in the play list of the font that
+// the next step shows, decides only when that font is not in the play list
+// (or no window is open).
 //
 // Made with the main window as its parent; the preview window it opens is a
 // floating window of that same window.
@@ -68,8 +70,8 @@ public:
     void Close();
     // Stops the slide show and goes back to the start of the play list.
     void Stop();
-    // Shows the font at PlayPosition (wrapping at either end of the play
-    // list) and moves on by one. An empty play list stops the show and
+    // Shows the font after the one shown (wrapping at either end of the
+    // play list) and moves on by one. An empty play list stops the show and
     // says so.
     void Next();
     // Shows the font before the one shown.
@@ -92,6 +94,12 @@ signals:
 private:
     // What the preview window asks of the controller.
     class WindowHost;
+
+    // One step through the play list: 1 forwards, -1 backwards.
+    void Step(int direction);
+    // Where the font the window shows stands in `playList`; -1 when it is
+    // not there or no window is open.
+    qint64 PositionInPlayList(const QList<std::shared_ptr<library::FontFace>> &playList) const;
 
     std::unique_ptr<PreviewControllerHost> mHost;
     QPointer<FontPreviewWindow> mWindow;

@@ -11,7 +11,11 @@
 Typorama::Typorama(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Typorama"));
-    setApplicationDisplayName(QStringLiteral("Typorama"));
+    // No display name of its own: Qt appends one, when set, to the title of
+    // every window it hands the window system (" — Typorama" after "Loading",
+    // after each dialog's title), and the window manager then cuts the
+    // dialogs' titles. Each window's title is its own text as it stands; the
+    // name the desktop shows comes from the desktop file.
     setDesktopFileName(QStringLiteral("typorama"));
     framework::SetMessageBoxSink(std::make_shared<framework::WidgetMessageBoxSink>());
 }

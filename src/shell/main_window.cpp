@@ -83,6 +83,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(mFontArea, &FontArea::SelectionChanged, mPreview, &PreviewController::SelectionChanged);
     connect(mFontArea, &FontArea::SelectionChanged, mCommands, &Commands::UpdateEnabling);
     connect(mFontArea, &FontArea::StatusChanged, this, &MainWindow::UpdateStatus);
+    connect(mFontArea, &FontArea::StatusToolTipChanged, this, &MainWindow::SetStatusToolTip);
 }
 
 MainWindow::~MainWindow()
@@ -144,6 +145,7 @@ void MainWindow::CreateParts()
     connect(mLocations, &LocationPanel::StatusMessage, this, &MainWindow::UpdateStatus);
     connect(mLocations, &LocationPanel::ChoiceChanged, this, &MainWindow::UpdateCommands);
     connect(mLocations, &LocationPanel::FontAreaResized, mFontArea, &FontArea::UpdateFontDisplay);
+    connect(mLocations, &LocationPanel::ShownLocationRenamed, mFontArea, &FontArea::UpdateStatusText);
 
     // 17. MainToolbar
     mMainToolbar = new ViewToolbarItem(this);
@@ -260,4 +262,10 @@ void MainWindow::UpdateStatus(const QString &text)
 {
     framework::CheckNotNil(mStatusLabel, "the status line");
     mStatusLabel->setText(QLatin1Char(' ') + text);
+    mStatusLabel->setToolTip(QString());
+}
+
+void MainWindow::SetStatusToolTip(const QString &toolTip)
+{
+    framework::CheckNotNil(mStatusLabel, "the status line")->setToolTip(toolTip);
 }

@@ -56,6 +56,8 @@ public:
 
     // Shows the text on the status line.
     void UpdateStatus(const QString &text);
+    // Sets the tooltip of the status line's text; each new text clears it.
+    void SetStatusToolTip(const QString &toolTip);
 
 protected:
     bool event(QEvent *event) override;

@@ -23,6 +23,7 @@
 #include "tasks/activation_result.h"
 #include "tasks/loading_window.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -89,7 +90,9 @@ FontTasks::FontTasks(std::unique_ptr<FontTasksHost> host, QObject *parent)
         auto *thread = new framework::CooperativeThread(this);
         thread->setObjectName(QString::fromLatin1(name));
         thread->SetPriority(1);
-        thread->SetRunHandler(std::move(body));
+        thread->SetRunHandler([this, body = std::move(body)](framework::CooperativeThread &t) {
+            return AfterLoadingWindowPainted(t, body);
+        });
         connect(thread, &framework::CooperativeThread::UserInterfaceUpdate, this,
                 [this, kind](const framework::UserInterfaceMessages &messages) {
                     ApplyProgress(kind, messages);
@@ -153,7 +156,9 @@ bool FontTasks::Start(Kind kind)
             previous->Close();
         previous->deleteLater();
     }
-    mLoadingWindow = new ::LoadingWindow(mHost->LoadingWindowOwner());
+    // Shown with its task's title: the window's first paint is already the
+    // task's, never a bare "Loading".
+    mLoadingWindow = new ::LoadingWindow(mHost->LoadingWindowOwner(), TextsOf(kind).title);
     mRunningThread = thread;
     mReturned = false;
     mRefusal.clear();
@@ -162,6 +167,25 @@ bool FontTasks::Start(Kind kind)
 }
 
 // ---- Task bodies ------------------------------------------------------------
+
+framework::Task FontTasks::AfterLoadingWindowPainted(framework::CooperativeThread &thread,
+                                                     framework::CooperativeThread::RunHandler body)
+{
+    QElapsedTimer waited;
+    waited.start();
+    // Each yield lets the event loop turn: the window system's expose, and
+    // with it the window's paint, come in one of those turns.
+    for (;;) {
+        const ::LoadingWindow *window = mLoadingWindow;
+        if (!window || !window->isVisible() || window->IsClosed() || window->Painted() ||
+            waited.elapsed() >= kPaintWaitMilliseconds)
+            break;
+        co_await thread.Yield();
+    }
+    // The body's own first yield hands its first messages over at once.
+    thread.SuspendAtNextYield();
+    co_await body(thread);
+}
 
 framework::Task FontTasks::RunLoad(framework::CooperativeThread &thread)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/cooperative_thread.h"
 #include "framework/task.h"
 #include "framework/task_thread.h"
 #include "library/shown_location.h"
@@ -109,6 +110,14 @@ private:
     struct Texts;
     static const Texts &TextsOf(Kind kind);
 
+    // Runs `body` once the loading window has been painted, or at once when
+    // it cannot be (hidden, closed, gone), or after kPaintWaitMilliseconds at
+    // the latest. A body's first slice can hold the main thread a while (a
+    // folder of thousands of files is listed before its first step), and a
+    // window shown just before would stand unpainted all that time.
+    framework::Task AfterLoadingWindowPainted(framework::CooperativeThread &thread,
+                                              framework::CooperativeThread::RunHandler body);
+    static constexpr qint64 kPaintWaitMilliseconds = 300;
     framework::Task RunLoad(framework::CooperativeThread &thread);
     framework::Task RunActivation(framework::TaskThread &thread, bool activate);
     void EndTask(const Texts &texts);

@@ -5,15 +5,23 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 using framework::AnchoredLayout;
 
-LoadingWindow::LoadingWindow(QWidget *parent) : QDialog(parent)
+LoadingWindow::LoadingWindow(QWidget *parent, const QString &title) : QDialog(parent)
 {
     setObjectName(QStringLiteral("LoadingWindow"));
     SetUpFrame();
     CreateControls();
-    // Made visible: the window opens as soon as a task is started.
+    if (!title.isEmpty()) {
+        setWindowTitle(title);
+        mLoadingLabel->setText(title);
+    }
+    // Made visible: the window opens as soon as a task is started, with
+    // everything it shows set already.
+    ensurePolished();
+    layout()->activate();
     show();
 }
 
@@ -60,6 +68,15 @@ void LoadingWindow::CreateControls()
     // The button is the one control that takes the focus, so Space presses it
     // as well.
     mCancelButton->setFocus(Qt::OtherFocusReason);
+}
+
+void LoadingWindow::paintEvent(QPaintEvent *event)
+{
+    // A paint into a picture (grab()) does not count: only one that reaches
+    // the screen.
+    if (const QWindow *shown = windowHandle(); shown && shown->isExposed())
+        mPainted = true;
+    QDialog::paintEvent(event);
 }
 
 void LoadingWindow::OnCancelClicked()

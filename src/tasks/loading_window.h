@@ -15,7 +15,9 @@ class ProgressBar;
 //
 // A new window is made for every task and shows itself at once, centred over
 // its parent, application-modal (the main window with its lists, menus and
-// toolbar takes no input while it is open) and movable, without waiting.
+// toolbar takes no input while it is open) and movable, without waiting. It
+// is whole when it first shows: title, label and bar are set and laid out
+// before it is shown, so its first paint is the window as the task shows it.
 //
 // The user cannot close it: Esc and the window manager's close request both
 // press Cancel, as the Cancel button does, and the window stays open until the
@@ -29,7 +31,10 @@ public:
     static constexpr int kDesignWidth = 318;
     static constexpr int kDesignHeight = 128;
 
-    explicit LoadingWindow(QWidget *parent = nullptr);
+    // `title`, when given, is the task's: the window's title and its label
+    // from the first paint on. Without it the window is titled "Loading" and
+    // its label is empty until the task's start.
+    explicit LoadingWindow(QWidget *parent = nullptr, const QString &title = QString());
     ~LoadingWindow() override;
 
     QLabel *LoadingLabel() const { return mLoadingLabel; }
@@ -58,10 +63,16 @@ public:
     // be read and written) until it is deleted.
     void Close();
     bool IsClosed() const { return mClosed; }
+    // Whether the window has been painted on screen since it was made: once
+    // the window system has shown it.
+    bool Painted() const { return mPainted; }
 
 public slots:
     // Esc, and the window manager's close request, arrive here.
     void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void SetUpFrame();
@@ -74,4 +85,5 @@ private:
     QPushButton *mCancelButton = nullptr;
     bool mCancel = false;
     bool mClosed = false;
+    bool mPainted = false;
 };

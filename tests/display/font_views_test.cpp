@@ -12,6 +12,8 @@
 #include "locations/location_panel.h"
 #include "platform/desktop.h"
 #include "preview/preview_controller.h"
+#include "preview/preview_window.h"
+#include "preview/preview_window_controls.h"
 #include "tasks/font_tasks.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <fcntl.h>
@@ -580,6 +583,80 @@ private slots:
                  QStringLiteral(" Found 1 fonts in \u2068%1\u2069 (0 OTF fonts, and 1 TTF fonts), 1 file not "
                                 "shown: its name is not valid UTF-8")
                      .arg(folder.path()));
+    }
+
+    // The status line counts the files left out; its tooltip names them, the
+    // first five in name order, their bytes that are not UTF-8 as "\\xNN".
+    void theFilesNotShownAreNamedInTheTooltip_data()
+    {
+        QTest::addColumn<QByteArrayList>("names");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("toolTip");
+        QTest::newRow("one") << QByteArrayList{"Caf\xE9.ttf"}
+                             << QStringLiteral(", 1 file not shown: its name is not valid UTF-8")
+                             << QStringList{"This file is not shown: its name is not valid UTF-8.",
+                                            "Caf\\xE9.ttf"};
+        QTest::newRow("seven") << QByteArrayList{"g\xFF.ttf", "f\xFF.otf", "e\xFF.ttf", "d\xFF.ttf",
+                                                 "c\xFF.ttf", "b\xFF.ttf", "a\xFF.ttf"}
+                               << QStringLiteral(", 7 files not shown: their names are not valid UTF-8")
+                               << QStringList{"These files are not shown: their names are not valid UTF-8.",
+                                              "a\\xFF.ttf",
+                                              "b\\xFF.ttf",
+                                              "c\\xFF.ttf",
+                                              "d\\xFF.ttf",
+                                              "e\\xFF.ttf",
+                                              "and 2 more"};
+        // Valid characters stay as they are; a line break in a name does
+        // not break the tooltip's lines.
+        QTest::newRow("mixed") << QByteArrayList{"\xC3\xA9t\xE9\n\xC0\xAF.otf", "Plain\xA0.ttf"}
+                               << QStringLiteral(", 2 files not shown: their names are not valid UTF-8")
+                               << QStringList{"These files are not shown: their names are not valid UTF-8.",
+                                              "Plain\\xA0.ttf",
+                                              QStringLiteral("\u00e9t\\xE9\\x0A\\xC0\\xAF.otf")};
+    }
+
+    void theFilesNotShownAreNamedInTheTooltip()
+    {
+        QFETCH(QByteArrayList, names);
+        QFETCH(QString, status);
+        QFETCH(QStringList, toolTip);
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                            folder.filePath("Plain.ttf")));
+        QByteArrayList made;
+        const auto remove = qScopeGuard([&] {
+            for (const QByteArray &path : made)
+                ::unlink(path.constData());
+        });
+        for (const QByteArray &name : names) {
+            const QByteArray path = QFile::encodeName(folder.path()) + '/' + name;
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+            made.append(path);
+        }
+        QVERIFY(mData.WriteList("FontFolders.cfg", "Samples\n" + QFile::encodeName(folder.path()) + "\n"));
+
+        auto window = OpenWindow();
+        QVERIFY(window);
+        QListWidgetItem *row = window->Locations()->FolderList()->item(0);
+        QVERIFY(row);
+        Click(window->Locations()->FolderList()->viewport(), Qt::LeftButton, {},
+              window->Locations()->FolderList()->visualItemRect(row).center());
+        QTRY_VERIFY(!window->Tasks()->IsRunning());
+        QTRY_COMPARE(ShownPanels(*window).size(), 1);
+        QVERIFY2(window->StatusLabel()->text().endsWith(status), qPrintable(window->StatusLabel()->text()));
+        QCOMPARE(window->StatusLabel()->toolTip().split(QLatin1Char('\n')), toolTip);
+        QVERIFY(!Qt::mightBeRichText(window->StatusLabel()->toolTip()));
+
+        // Another text on the status line takes its own tooltip, none here.
+        window->Preview()->Show();
+        window->FontArea()->SearchBox()->setText(QStringLiteral("zzz"));
+        QTest::keyClick(window->FontArea()->SearchBox(), Qt::Key_Return);
+        QCOMPARE(window->StatusLabel()->toolTip().split(QLatin1Char('\n')), toolTip);
+        QTest::mouseClick(window->Preview()->Window()->NextButton(), Qt::LeftButton);
+        QCOMPARE(window->StatusLabel()->text(), QStringLiteral(" No fonts to preview"));
+        QVERIFY(window->StatusLabel()->toolTip().isEmpty());
     }
 
     // Pictures of the font area for a look by eye: set TYPORAMA_SNAPSHOT_DIR

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -214,15 +215,16 @@ private slots:
                 [folder] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); }));
         } else {
             restore.emplace(std::function<void()>([] { font_file_copy::SetCopier({}); }));
-            font_file_copy::SetCopier([](const QString &source, const QString &target) {
-                if (source == kDejaVuSans) {
-                    // Some bytes reached the disk before it filled up.
-                    WriteFile(target, "partial");
-                    QFile::remove(target);
-                    return ENOSPC;
-                }
-                return font_file_copy::CopyBytes(source, target);
-            });
+            font_file_copy::SetCopier(
+                [](const QString &source, const QString &target, const font_file_copy::KeepGoing &keepGoing) {
+                    if (source == kDejaVuSans) {
+                        // Some bytes reached the disk before it filled up.
+                        WriteFile(target, "partial");
+                        QFile::remove(target);
+                        return ENOSPC;
+                    }
+                    return font_file_copy::CopyBytes(source, target, keepGoing);
+                });
         }
         OpenBook("Cantarell\n" + kCantarell.toUtf8() + "\nDejaVu Sans\n" + kDejaVuSans.toUtf8() +
                  "\nDejaVu Serif Copy\n" + kCantarell.toUtf8() + '\n');
@@ -281,19 +283,20 @@ private slots:
         int copies = 0;
         int seenProgress = 0;
         const auto restore = qScopeGuard([] { font_file_copy::SetCopier({}); });
-        font_file_copy::SetCopier([&](const QString &source, const QString &target) {
-            ++copies;
-            auto *progress = mWindow->findChild<QProgressDialog *>(QStringLiteral("CopyProgress"));
-            if (progress && progress->isVisible()) {
-                ++seenProgress;
-                // It counts the files done.
-                if (progress->value() != copies - 1 || progress->maximum() != kFiles)
-                    return EPROTO;
-            }
-            // A slow disk: the copy takes more than a second.
-            QThread::msleep(20);
-            return font_file_copy::CopyBytes(source, target);
-        });
+        font_file_copy::SetCopier(
+            [&](const QString &source, const QString &target, const font_file_copy::KeepGoing &keepGoing) {
+                ++copies;
+                auto *progress = mWindow->findChild<QProgressDialog *>(QStringLiteral("CopyProgress"));
+                if (progress && progress->isVisible()) {
+                    ++seenProgress;
+                    // It counts the files done.
+                    if (progress->value() != copies - 1 || progress->maximum() != kFiles)
+                        return EPROTO;
+                }
+                // A slow disk: the copy takes more than a second.
+                QThread::msleep(20);
+                return font_file_copy::CopyBytes(source, target, keepGoing);
+            });
         mChooser->answers = {mDestination->path()};
         ChooseCopy();
         QCOMPARE(copies, kFiles);
@@ -306,6 +309,84 @@ private slots:
                                              .arg(kFiles)
                                              .arg(mDestination->path())});
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Note);
+    }
+
+    // A cancel between two files: the files copied stay, the rest is counted.
+    void aCancelBetweenFilesKeepsWhatWasCopied()
+    {
+        qsizetype doneSoFar = 0;
+        const font_file_copy::Summary summary = font_file_copy::CopyFontFiles(
+            Items({kCantarell, kDejaVuSans, kDejaVuSerif}), mDestination->path(),
+            [&](qsizetype done) { doneSoFar = done; }, [&] { return doneSoFar >= 1; });
+        QCOMPARE(summary.copied, 1);
+        QCOMPARE(summary.notCopied, 2);
+        QCOMPARE(doneSoFar, 1);
+        QCOMPARE(Entries(mDestination->path()), QStringList{"Cantarell-Regular.otf"});
+        QCOMPARE(Bytes(QDir(mDestination->path()).filePath("Cantarell-Regular.otf")), Bytes(kCantarell));
+        QCOMPARE(font_file_copy::StatusText(summary, mDestination->path()),
+                 QStringLiteral("Copied 1 of 3 font files to \"%1\" before the copy was cancelled: 0 there "
+                                "already, 0 failed, 2 not copied.")
+                     .arg(mDestination->path()));
+    }
+
+    // The user presses the progress window's Cancel while DejaVu Sans is
+    // half copied: the file copied before stays whole, the half copy goes,
+    // and the summary counts both.
+    void cancelOnTheProgressStopsTheCopy()
+    {
+        const QString folder = mDestination->path();
+        const QString halfCopied = QDir(folder).filePath("DejaVuSans.ttf");
+        OpenBook("Cantarell\n" + kCantarell.toUtf8() + "\nDejaVu Sans\n" + kDejaVuSans.toUtf8() +
+                 "\nDejaVu Serif\n" + kDejaVuSerif.toUtf8() + '\n');
+        qint64 partialSize = -1;
+        bool pressed = false;
+        const auto restore = qScopeGuard([] { font_file_copy::SetCopier({}); });
+        font_file_copy::SetCopier(
+            [&](const QString &source, const QString &target, const font_file_copy::KeepGoing &keepGoing) {
+                if (source != kDejaVuSans)
+                    return font_file_copy::CopyBytes(source, target, keepGoing);
+                int pieces = 0;
+                return font_file_copy::CopyBytes(source, target, [&] {
+                    if (++pieces == 2 && !pressed) {
+                        // A slow disk: the progress shows, and the user cancels.
+                        QElapsedTimer waited;
+                        waited.start();
+                        QProgressDialog *progress = nullptr;
+                        while (!(progress && progress->isVisible()) && waited.elapsed() < 10000) {
+                            keepGoing();
+                            QThread::msleep(5);
+                            progress = mWindow->findChild<QProgressDialog *>(QStringLiteral("CopyProgress"));
+                        }
+                        partialSize = QFileInfo(target).size();
+                        auto *cancel = progress ? progress->findChild<QPushButton *>() : nullptr;
+                        if (cancel && cancel->isVisible() && cancel->text() == QStringLiteral("Cancel")) {
+                            QTest::mouseClick(cancel, Qt::LeftButton);
+                            pressed = true;
+                        }
+                    }
+                    return keepGoing();
+                });
+            });
+        mChooser->answers = {folder};
+        ChooseCopy();
+        QVERIFY(pressed);
+        // Some of the file had been written when the cancel came.
+        QVERIFY2(partialSize > 0 && partialSize < QFileInfo(kDejaVuSans).size(),
+                 qPrintable(QString::number(partialSize)));
+        QVERIFY(!QFile::exists(halfCopied));
+        QCOMPARE(Entries(folder), QStringList{"Cantarell-Regular.otf"});
+        QCOMPARE(Bytes(QDir(folder).filePath("Cantarell-Regular.otf")), Bytes(kCantarell));
+        QCOMPARE(Messages(), QStringList{QStringLiteral("The copy was cancelled. 1 of 3 font files copied to "
+                                                        "\"%1\".\n2 files not copied.")
+                                             .arg(folder)});
+        QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Note);
+        QCOMPARE(mWindow->StatusLabel()->text(),
+                 QStringLiteral(" Copied 1 of 3 font files to \"%1\" before the copy was cancelled: 0 there "
+                                "already, 0 failed, 2 not copied.")
+                     .arg(folder));
+        auto *progress = mWindow->findChild<QProgressDialog *>(QStringLiteral("CopyProgress"));
+        QVERIFY(!progress || !progress->isVisible());
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // ---- The Font menu's command ---------------------------------------------------

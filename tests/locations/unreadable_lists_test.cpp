@@ -655,10 +655,12 @@ private slots:
         }
         QCOMPARE(Read(kFolders), FolderLines(after));
         QCOMPARE(Texts(Folders()), after);
-        // The font area kept what it showed, unless its row was deleted.
+        // The font area kept what it showed, unless its row was deleted; an
+        // edit renamed the folder it shows.
         const bool deleted = command == QLatin1String("delete") && meanwhile.contains(QStringLiteral("Sans"));
-        QCOMPARE(mWindow->FontArea()->title(),
-                 deleted ? QStringLiteral("Fonts") : QStringLiteral("Font Folder: Sans"));
+        const QString caption = command == QLatin1String("edit") ? QStringLiteral("Font Folder: Mono")
+                                                                 : QStringLiteral("Font Folder: Sans");
+        QCOMPARE(mWindow->FontArea()->title(), deleted ? QStringLiteral("Fonts") : caption);
         // A row gone meanwhile is no longer chosen: there is nothing to delete.
         if (command == QLatin1String("delete") && !deleted) {
             QCOMPARE(TakeMessages(),
@@ -716,7 +718,7 @@ private slots:
         QCOMPARE(mWindow->Locations()->Shown().folder, shown);
         QCOMPARE(shown->Name, QStringLiteral("Mono"));
         QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Folder);
-        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Sans"));
+        QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Mono"));
         QCOMPARE(mLoads.size(), loads);
     }
 

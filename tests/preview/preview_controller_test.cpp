@@ -207,7 +207,8 @@ private slots:
         QTest::newRow("one selected walks the list")
             << 10 << QList<qint64>{7} << "nnn" << QList<qint64>{8, 9, 0};
         QTest::newRow("a selection") << 10 << QList<qint64>{6, 2, 9} << "nnnp" << QList<qint64>{2, 9, 6, 9};
-        QTest::newRow("after a stop") << 5 << QList<qint64>{} << "nsnsp" << QList<qint64>{1, 0, 4};
+        // A stop keeps the shown font's place: the steps go on from it.
+        QTest::newRow("after a stop") << 5 << QList<qint64>{} << "nsnsp" << QList<qint64>{1, 2, 1};
     }
 
     void stepping()
@@ -237,6 +238,75 @@ private slots:
         }
         QCOMPARE(seen, shown);
         QVERIFY(!preview->PlayTimer()->isActive());
+    }
+
+    // The show has run on to font 13; a click on a panel then shows another
+    // font, and Play, Next and Previous go on from that one.
+    void steppingGoesOnFromTheShownFont_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QList<qint64>>("clicked"); // Ctrl-clicks after the first
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<qint64>>("shown");
+        QTest::newRow("play") << QString() << QList<qint64>{1} << "play" << QList<qint64>{2, 3};
+        QTest::newRow("next") << QString() << QList<qint64>{1} << "next" << QList<qint64>{2, 3};
+        QTest::newRow("previous") << QString() << QList<qint64>{1} << "previous" << QList<qint64>{0, 19};
+        QTest::newRow("previous from the first")
+            << QString() << QList<qint64>{0} << "previous" << QList<qint64>{19, 18};
+        // The play list is the selection: the steps go on from the font
+        // clicked last, in the selection's order.
+        QTest::newRow("a selection") << QString() << QList<qint64>{2, 5, 1} << "next" << QList<qint64>{2, 5};
+        // "Font 1" matches Font 1 and Font 10 to 19.
+        QTest::newRow("under a search")
+            << QStringLiteral("Font 1") << QList<qint64>{10} << "next" << QList<qint64>{11, 12};
+        QTest::newRow("under a search, previous")
+            << QStringLiteral("Font 1") << QList<qint64>{1} << "previous" << QList<qint64>{19, 18};
+    }
+
+    void steppingGoesOnFromTheShownFont()
+    {
+        QFETCH(QString, search);
+        QFETCH(QList<qint64>, clicked);
+        QFETCH(QString, button);
+        QFETCH(QList<qint64>, shown);
+        FillLibrary(*mWindow, NumberedFonts(20));
+        mWindow->FontArea()->ShowLoadedFonts();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
+        QVERIFY(preview);
+        for (int step = 0; step < 13; ++step)
+            Click(preview->NextButton());
+        QCOMPARE(preview->FontIndex(), 13);
+        if (!search.isEmpty()) {
+            mWindow->FontArea()->SearchBox()->setText(search);
+            QTest::keyClick(mWindow->FontArea()->SearchBox(), Qt::Key_Return);
+        }
+        for (qsizetype i = 0; i < clicked.size(); ++i) {
+            FontPanelContainer *panel = nullptr;
+            for (FontPanelContainer *each : ShownPanels(*mWindow))
+                if (each->FontIndex() == clicked.at(i))
+                    panel = each;
+            QVERIFY(panel);
+            Click(panel, Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        }
+        QCOMPARE(preview->FontIndex(), clicked.constLast());
+
+        QAbstractButton *pressed = button == QLatin1String("play")   ? preview->PlayButton()
+                                   : button == QLatin1String("next") ? preview->NextButton()
+                                                                     : preview->PrevButton();
+        Click(pressed);
+        QCOMPARE(preview->FontIndex(), shown.at(0));
+        QCOMPARE(preview->FontInformationLabel()->text(),
+                 QStringLiteral("%1 - ").arg(shown.at(0) + 1) +
+                     Isolate(QStringLiteral("Font %1").arg(shown.at(0))));
+        if (button == QLatin1String("play")) {
+            // The timer's step follows on from there.
+            preview->OnPlayTimerTimeout();
+            Click(preview->PauseButton());
+        } else {
+            Click(pressed);
+        }
+        QCOMPARE(preview->FontIndex(), shown.at(1));
     }
 
     void anEmptyPlayListStopsTheShow()

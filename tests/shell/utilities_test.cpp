@@ -252,6 +252,20 @@ private slots:
         QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.2.0"));
     }
 
+    // Qt hands the window system each window's title with the application's
+    // display name appended (" — Typorama") whenever one is set; start-up
+    // sets none, so that every title reads as the program's own text. The
+    // display name, unset, follows the application's name.
+    void windowTitlesCarryNoSuffix()
+    {
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Typorama"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("typorama"));
+        QCoreApplication::setApplicationName(QStringLiteral("Another Name"));
+        const QString followed = QGuiApplication::applicationDisplayName();
+        QCoreApplication::setApplicationName(QStringLiteral("Typorama"));
+        QCOMPARE(followed, QStringLiteral("Another Name"));
+    }
+
     void theOneMenuBarIsMadeAtStartUpAndTakenByTheMainWindow()
     {
         QPointer<MainMenuBar> bar = MainMenuBar::Instance();

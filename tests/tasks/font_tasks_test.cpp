@@ -67,6 +67,27 @@ void PressCancel(LoadingWindow *window, CancelBy how)
     QVERIFY(window->isVisible());
 }
 
+// Calls `painted` as each paint of `window` begins.
+class PaintWatcher : public QObject
+{
+public:
+    PaintWatcher(QWidget *window, std::function<void()> painted) : mPainted(std::move(painted))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            mPainted();
+        return false;
+    }
+
+private:
+    std::function<void()> mPainted;
+};
+
 QStringList Repeat(const QString &key, int count)
 {
     QStringList keys;
@@ -170,14 +191,25 @@ private slots:
             {ShownKind::Folder, std::make_shared<library::FontFolder>("Folder", folder), QString()});
 
         QVERIFY(window.Tasks()->Start(Kind::Load));
-        // The window is there at once, before any message; the start did not wait.
+        // The window is there at once, before any message, titled and
+        // labelled as its task; the start did not wait.
         QPointer<LoadingWindow> loading = window.Tasks()->LoadingWindow();
         QVERIFY(loading);
         QVERIFY(loading->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), loading.data());
-        QCOMPARE(loading->Title(), QStringLiteral("Loading"));
-        QVERIFY(loading->LoadingLabel()->text().isEmpty());
+        QCOMPARE(loading->Title(), QStringLiteral("Loading Fonts"));
+        QCOMPARE(loading->LoadingLabel()->text(), QStringLiteral("Loading Fonts"));
         QVERIFY(loading->ProgressBar()->Indeterminate());
+        // What its first paint shows, and how many batches had come by then:
+        // the window is painted before the task's body runs.
+        QStringList firstPaint;
+        qsizetype batchesAtFirstPaint = -1;
+        PaintWatcher watcher(loading, [&] {
+            if (firstPaint.isEmpty()) {
+                firstPaint = {loading->windowTitle(), loading->LoadingLabel()->text()};
+                batchesAtFirstPaint = recorder.batches.size();
+            }
+        });
         QVERIFY(window.Tasks()->Thread(Kind::Load)->IsRunning());
         QVERIFY(window.Tasks()->IsRunning());
         QVERIFY(recorder.batches.isEmpty());
@@ -186,6 +218,8 @@ private slots:
         QCOMPARE(recorder.Keys(),
                  QStringList({"start", "total"}) + Repeat("increment", 4) + QStringList{"end"});
         QCOMPARE(recorder.Threads(), QStringList{"FontLoadingThread"});
+        QCOMPARE(firstPaint, QStringList({"Loading Fonts", "Loading Fonts"}));
+        QCOMPARE(batchesAtFirstPaint, 0);
 
         const BatchSeen first = recorder.batches.first();
         QCOMPARE(first.title, QStringLiteral("Loading Fonts"));
@@ -371,7 +405,9 @@ private slots:
         QPointer<LoadingWindow> loading = window.Tasks()->LoadingWindow();
         QVERIFY(loading != loadWindow);
         QVERIFY(loading->isVisible());
-        QCOMPARE(loading->Title(), QStringLiteral("Loading"));
+        // Titled as its task from the start.
+        QCOMPARE(loading->Title(), title);
+        QCOMPARE(loading->LoadingLabel()->text(), title);
         QVERIFY(WaitForTaskEnd(window));
 
         QCOMPARE(recorder.Keys(),

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
+
 namespace {
 
 // A stand-in for the main window that the loading window opens over.
@@ -42,6 +44,31 @@ protected:
 
 private:
     int &mPaints;
+};
+
+// Calls `shown` with every loading window as it is shown, before the window
+// system has it.
+class ShowGrabber : public QObject
+{
+public:
+    explicit ShowGrabber(std::function<void(LoadingWindow &)> shown) : mShown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShowGrabber() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *window = qobject_cast<LoadingWindow *>(object))
+                mShown(*window);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(LoadingWindow &)> mShown;
 };
 
 // How far from its left edge the bar in `shot`, at `bar`, is drawn in the
@@ -104,6 +131,45 @@ private slots:
         QCOMPARE(window.LoadingLabel()->geometry(), QRect(20, 20, 278, 20));
         QCOMPARE(window.ProgressBar()->geometry(), QRect(20, 52, 278, 20));
         QCOMPARE(window.CancelButton()->geometry(), QRect(119, 86, 80, 22));
+    }
+
+    // A task's window shows itself whole from the start: what a grab of it
+    // at its Show event holds is what the user first sees, the task's title
+    // in the label and the bar, laid out at their places.
+    void aTasksWindowIsWholeWhenItShows()
+    {
+        Owner owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QImage atShow;
+        QString titleAtShow;
+        ShowGrabber grabber([&](LoadingWindow &shown) {
+            atShow = shown.grab().toImage();
+            titleAtShow = shown.windowTitle();
+        });
+
+        LoadingWindow window(&owner, QStringLiteral("Loading Fonts"));
+        QVERIFY(!atShow.isNull());
+        QCOMPARE(titleAtShow, QStringLiteral("Loading Fonts"));
+        QCOMPARE(window.LoadingLabel()->text(), QStringLiteral("Loading Fonts"));
+        const qreal scale = atShow.devicePixelRatio();
+        const auto inShot = [scale](const QRect &rect) {
+            return QRect((QPointF(rect.topLeft()) * scale).toPoint(), (QSizeF(rect.size()) * scale).toSize());
+        };
+        QCOMPARE(window.LoadingLabel()->geometry(), QRect(20, 20, 278, 20));
+        QVERIFY(HasText(atShow, inShot(window.LoadingLabel()->geometry())));
+        // The bar's frame stands out from the window's background.
+        const QRect bar = inShot(window.ProgressBar()->geometry());
+        const QColor background = atShow.pixelColor(inShot(QRect(5, 5, 1, 1)).topLeft());
+        int differing = 0;
+        for (int x = bar.left(); x <= bar.right(); ++x) {
+            for (int y : {bar.top(), bar.center().y(), bar.bottom()})
+                differing += atShow.pixelColor(x, y) != background ? 1 : 0;
+        }
+        QVERIFY2(differing > bar.width(), qPrintable(QString::number(differing)));
+        QVERIFY(!window.Painted());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(window.Painted());
     }
 
     void isAMovableModalDialogWithoutCloseOrSizeButtons()
