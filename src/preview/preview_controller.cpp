@@ -40,15 +40,16 @@ void LabelFontFile(FontPreviewWindow &window, const library::FontFace &font)
         readable ? fileName : fileName + QStringLiteral(": ") + FontPanelContainer::UnreadableTextFor(font));
 }
 
-// The program's own sample shows in the font's own script, as on its panel;
-// text the user typed stays as it is. A new text asks the face source again,
-// so the face is checked against the text it shows.
-void ShowSampleInFontScript(FontPreviewWindow &window, const library::FontFace &font)
+// The program's own sample (`programSample`) shows in the font's own
+// script, as on its panel; text the user typed stays as it is. A new text
+// asks the face source again, so the face is checked against the text it
+// shows.
+void ShowSampleInFontScript(FontPreviewWindow &window, const library::FontFace &font, bool programSample)
 {
     preview::TextArea &area = *window.PreviewTextArea();
     if (const display::SampleFacePointer face = display::SampleFaceFor(font)) {
         const display::ShownSample shown =
-            display::SampleToShow(display::MappedCharacters(face), area.Text());
+            display::SampleToShow(display::MappedCharacters(face), area.Text(), programSample);
         if (!shown.noCharacters && shown.text != area.Text())
             area.SetText(shown.text);
     }
@@ -57,7 +58,7 @@ void ShowSampleInFontScript(FontPreviewWindow &window, const library::FontFace &
 // Writes `font` into the preview window: the text area's font, the number
 // and name, the file's name, and the window's FontIndex, in that order. A
 // font without a file raises the nil-object exception after the first two.
-void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
+void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font, bool programSample)
 {
     // The name, its first 38 characters, only labels the face: the face
     // is always that of the font's own file.
@@ -84,12 +85,13 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
             LabelFontFile(*shown, asked);
         return face;
     });
-    ShowSampleInFontScript(window, asked);
+    ShowSampleInFontScript(window, asked, programSample);
 }
 
 // A sample text handed over to the panels shows in the preview, too, in the
 // script of the font shown there, as that font's panel shows it.
-void ShowPreviewSampleInFontScript(FontPreviewWindow *preview, const library::FontLocations *library)
+void ShowPreviewSampleInFontScript(FontPreviewWindow *preview, const library::FontLocations *library,
+                                   bool programSample)
 {
     if (!preview || !library)
         return;
@@ -98,7 +100,7 @@ void ShowPreviewSampleInFontScript(FontPreviewWindow *preview, const library::Fo
         return;
     library::FontFace asked = *library->AllFonts.at(index);
     asked.Name = FirstCharacters(asked.Name, 38);
-    ShowSampleInFontScript(*preview, asked);
+    ShowSampleInFontScript(*preview, asked, programSample);
 }
 
 // Where the preview first opens: beside the main window, on its right where
@@ -145,7 +147,8 @@ public:
     {
         PreviewController &controller = Controller();
         controller.mHost->ShowSampleText();
-        ShowPreviewSampleInFontScript(controller.mWindow, controller.mHost->Library());
+        ShowPreviewSampleInFontScript(controller.mWindow, controller.mHost->Library(),
+                                      controller.mHost->SampleTextIsProgramSample());
     }
     void ClearPreviewWindow() override
     {
@@ -223,7 +226,8 @@ void PreviewController::ShowFont(qint64 index)
     }
     if (!window || index < 0 || index >= library.AllFonts.size())
         return;
-    ShowFontInPreview(*window, *framework::CheckNotNil(library.AllFonts.at(index), "the font to show"));
+    ShowFontInPreview(*window, *framework::CheckNotNil(library.AllFonts.at(index), "the font to show"),
+                      mHost->SampleTextIsProgramSample());
 }
 
 void PreviewController::Restart()
@@ -264,7 +268,8 @@ void PreviewController::Next()
         position = 0;
     mPlayPosition = position;
     if (FontPreviewWindow *window = mWindow)
-        ShowFontInPreview(*window, *framework::CheckNotNil(playList.at(position), "the font to show"));
+        ShowFontInPreview(*window, *framework::CheckNotNil(playList.at(position), "the font to show"),
+                          mHost->SampleTextIsProgramSample());
     Utilities::Increment(position);
     mPlayPosition = position;
 }

@@ -18,6 +18,10 @@ public:
     }
     QList<qint64> SelectedFonts() const override { return mWindow.FontArea()->SelectedFonts(); }
     QString SampleText() const override { return mWindow.FontArea()->SampleText(); }
+    bool SampleTextIsProgramSample() const override
+    {
+        return mWindow.FontArea()->SampleTextIsProgramSample();
+    }
     void SetSampleText(const QString &text) override { mWindow.FontArea()->SetSampleText(text); }
     void ShowSampleText() override { mWindow.FontArea()->ShowSampleText(); }
     void AddFontToCollection(qint64 index) override { mWindow.Locations()->AddFontToCollection(index); }
