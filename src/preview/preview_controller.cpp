@@ -40,25 +40,24 @@ void LabelFontFile(FontPreviewWindow &window, const library::FontFace &font)
         readable ? fileName : fileName + QStringLiteral(": ") + FontPanelContainer::UnreadableTextFor(font));
 }
 
-// The program's own sample (`programSample`) shows in the font's own
-// script, as on its panel; text the user typed stays as it is. A new text
-// asks the face source again, so the face is checked against the text it
-// shows.
-void ShowSampleInFontScript(FontPreviewWindow &window, const library::FontFace &font, bool programSample)
+// The program's own sample shows in the font's own script, as on its panel;
+// text the user typed stays as it is, whatever it says. A new text asks the face source again,
+// so the face is checked against the text it shows.
+void ShowSampleInFontScript(FontPreviewWindow &window, const library::FontFace &font)
 {
     preview::TextArea &area = *window.PreviewTextArea();
     if (const display::SampleFacePointer face = display::SampleFaceFor(font)) {
         const display::ShownSample shown =
-            display::SampleToShow(display::MappedCharacters(face), area.Text(), programSample);
+            display::SampleToShow(display::MappedCharacters(face), area.Text(), area.IsProgramSample());
         if (!shown.noCharacters && shown.text != area.Text())
-            area.SetText(shown.text);
+            area.SetText(shown.text, true);
     }
 }
 
 // Writes `font` into the preview window: the text area's font, the number
 // and name, the file's name, and the window's FontIndex, in that order. A
 // font without a file raises the nil-object exception after the first two.
-void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font, bool programSample)
+void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
 {
     // The name, its first 38 characters, only labels the face: the face
     // is always that of the font's own file.
@@ -85,13 +84,12 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font,
             LabelFontFile(*shown, asked);
         return face;
     });
-    ShowSampleInFontScript(window, asked, programSample);
+    ShowSampleInFontScript(window, asked);
 }
 
 // A sample text handed over to the panels shows in the preview, too, in the
 // script of the font shown there, as that font's panel shows it.
-void ShowPreviewSampleInFontScript(FontPreviewWindow *preview, const library::FontLocations *library,
-                                   bool programSample)
+void ShowPreviewSampleInFontScript(FontPreviewWindow *preview, const library::FontLocations *library)
 {
     if (!preview || !library)
         return;
@@ -100,7 +98,7 @@ void ShowPreviewSampleInFontScript(FontPreviewWindow *preview, const library::Fo
         return;
     library::FontFace asked = *library->AllFonts.at(index);
     asked.Name = FirstCharacters(asked.Name, 38);
-    ShowSampleInFontScript(*preview, asked, programSample);
+    ShowSampleInFontScript(*preview, asked);
 }
 
 // Where the preview first opens: beside the main window, on its right where
@@ -142,13 +140,20 @@ public:
         if (controller.mHost->Library())
             controller.mHost->AddFontToCollection(index);
     }
-    void SetPreviewText(const QString &text) override { Controller().mHost->SetSampleText(text); }
+    void SetPreviewText(const QString &text) override
+    {
+        // The program's own sample stays the program's in the panels.
+        PreviewController &controller = Controller();
+        if (controller.mWindow && controller.mWindow->PreviewTextArea()->IsProgramSample())
+            controller.mHost->SetProgramSampleText(text);
+        else
+            controller.mHost->SetSampleText(text);
+    }
     void UpdateFontText() override
     {
         PreviewController &controller = Controller();
         controller.mHost->ShowSampleText();
-        ShowPreviewSampleInFontScript(controller.mWindow, controller.mHost->Library(),
-                                      controller.mHost->SampleTextIsProgramSample());
+        ShowPreviewSampleInFontScript(controller.mWindow, controller.mHost->Library());
     }
     void ClearPreviewWindow() override
     {
@@ -190,7 +195,7 @@ void PreviewController::Show()
     auto *window = new FontPreviewWindow(qobject_cast<QWidget *>(parent()));
     mWindow = window;
     window->SetCallback(std::make_shared<WindowHost>(this));
-    window->SetPreviewText(mHost->SampleText());
+    window->SetPreviewText(mHost->SampleText(), mHost->SampleTextIsProgramSample());
     if (const auto *main = qobject_cast<QWidget *>(parent()))
         PlaceBesideMainWindow(*window, *main);
     window->show();
@@ -226,8 +231,7 @@ void PreviewController::ShowFont(qint64 index)
     }
     if (!window || index < 0 || index >= library.AllFonts.size())
         return;
-    ShowFontInPreview(*window, *framework::CheckNotNil(library.AllFonts.at(index), "the font to show"),
-                      mHost->SampleTextIsProgramSample());
+    ShowFontInPreview(*window, *framework::CheckNotNil(library.AllFonts.at(index), "the font to show"));
 }
 
 void PreviewController::Restart()
@@ -268,8 +272,7 @@ void PreviewController::Next()
         position = 0;
     mPlayPosition = position;
     if (FontPreviewWindow *window = mWindow)
-        ShowFontInPreview(*window, *framework::CheckNotNil(playList.at(position), "the font to show"),
-                          mHost->SampleTextIsProgramSample());
+        ShowFontInPreview(*window, *framework::CheckNotNil(playList.at(position), "the font to show"));
     Utilities::Increment(position);
     mPlayPosition = position;
 }

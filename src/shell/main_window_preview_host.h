@@ -23,6 +23,7 @@ public:
         return mWindow.FontArea()->SampleTextIsProgramSample();
     }
     void SetSampleText(const QString &text) override { mWindow.FontArea()->SetSampleText(text); }
+    void SetProgramSampleText(const QString &text) override { mWindow.FontArea()->SetSampleText(text, true); }
     void ShowSampleText() override { mWindow.FontArea()->ShowSampleText(); }
     void AddFontToCollection(qint64 index) override { mWindow.Locations()->AddFontToCollection(index); }
 
