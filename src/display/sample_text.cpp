@@ -503,7 +503,7 @@ FaceCache &TheFaceCache()
 // tables, read whole, and its largest glyph loaded).
 qint64 FaceShare()
 {
-    constexpr qint64 kLeastFaceShare = qint64(8) * 1024 * 1024;
+    constexpr qint64 kLeastFaceShare = qint64(16) * 1024 * 1024;
     return qMax(CurrentContext().budget, kLeastFaceShare);
 }
 
@@ -537,8 +537,11 @@ private:
 // The most layers a colour glyph is drawn with: real ones have a few dozen.
 constexpr int kMostLayers = 512;
 // The largest colour bitmap drawn, in pixels a side: the strikes of colour
-// fonts are 160 pixels or less.
-constexpr int kLargestBitmap = 1024;
+// fonts are 160 pixels or less. A larger one is never decoded.
+constexpr int kLargestBitmap = 512;
+// The largest colour bitmap kept, in pixels a side: a larger one is kept
+// scaled down to it, which is larger than any size emoji are drawn at.
+constexpr int kLargestKeptBitmap = 256;
 
 } // namespace
 
@@ -789,6 +792,15 @@ public:
                         bitmap.image = image;
                         bitmap.offset = QPointF(mFace->glyph->bitmap_left, -mFace->glyph->bitmap_top);
                         bitmap.pixelsPerEm = qMax<qreal>(1, mFace->available_sizes[mStrike].y_ppem / 64.0);
+                        const int side = qMax(image.width(), image.height());
+                        if (side > kLargestKeptBitmap) {
+                            const qreal factor = qreal(kLargestKeptBitmap) / side;
+                            bitmap.image = image.scaled(qMax(1, qRound(image.width() * factor)),
+                                                        qMax(1, qRound(image.height() * factor)),
+                                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                            bitmap.offset *= factor;
+                            bitmap.pixelsPerEm *= factor;
+                        }
                     }
                 }
             }
@@ -1772,9 +1784,15 @@ void SampleText::LayOutFrom(const SampleFacePointer &face, const QString &text, 
             }
             if (end < 0 && lineWidth < width) {
                 // The first word does not fit beside the tags: the line
-                // goes below them.
-                y = keepOut.bottom() + 1;
-                continue;
+                // goes below them where the word fits there whole. One
+                // wider than the whole box is broken in any case, and
+                // starts beside them rather than leave that line empty.
+                const auto next = std::find_if(breaks.cbegin(), breaks.cend(),
+                                               [&](qsizetype candidate) { return candidate > start; });
+                if (next != breaks.cend() && widthOf(start, *next) <= width + 0.01) {
+                    y = keepOut.bottom() + 1;
+                    continue;
+                }
             }
             if (end < 0) {
                 // One word alone is wider than the line: it breaks between
