@@ -10,14 +10,14 @@ namespace {
 
 // The most bytes read at once from a table: index arrays of real fonts hold
 // a few thousand entries.
-constexpr qint64 kLargestPiece = qint64(4) * 1024 * 1024;
+constexpr qint64 kLargestRead = qint64(4) * 1024 * 1024;
 // How many 'dupe' records are followed from one glyph to another.
 constexpr int kMostDupes = 4;
 
 using Kind = ColourBitmapSize::Kind;
 
-// One table of a face, read a piece at a time through FreeType's stream
-// into memory of our own, every piece checked against the table's length
+// One table of a face, read a few bytes at a time through FreeType's stream
+// into memory of our own, every read checked against the table's length
 // (FreeType reads past a table's end into whatever follows it).
 class Table
 {
@@ -35,7 +35,7 @@ public:
     // table or cannot be read.
     bool Read(qint64 offset, qint64 length, QByteArray &into) const
     {
-        if (offset < 0 || length <= 0 || length > kLargestPiece || offset > mLength - length)
+        if (offset < 0 || length <= 0 || length > kLargestRead || offset > mLength - length)
             return false;
         into.resize(length);
         FT_ULong asked = FT_ULong(length);
