@@ -376,6 +376,7 @@ void FontArea::Open()
     setFocusPolicy(Qt::TabFocus);
     CreatePanels(kFirstPoolSize);
     mSampleText = kDefaultSampleText;
+    mSampleTextIsProgramSample = true;
     mSampleTextAlignment = 1;
     mLeftButton->setChecked(true);
     mView = View::Box;
@@ -554,7 +555,7 @@ void FontArea::FillPage(View view, const QString &text,
         const std::shared_ptr<FontFace> &font = page->fonts.at(k);
         panel->UpdateFromFont(font);
         place(*panel, i - 1);
-        panel->SetText(text);
+        panel->SetText(text, mSampleTextIsProgramSample);
         panel->show();
         MarkPanel(panel, font->Index, mSelectedFonts);
     }
@@ -913,7 +914,7 @@ void FontArea::ShowSampleText()
 {
     const QString text = mView == View::Line || mView == View::Column ? LineText(mSampleText) : mSampleText;
     for (qsizetype i = 0; i < mPanels.size(); ++i)
-        mPanels.at(i)->SetText(text);
+        mPanels.at(i)->SetText(text, mSampleTextIsProgramSample);
     PrepareShownSamples(*this);
 }
 

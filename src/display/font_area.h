@@ -105,9 +105,17 @@ public:
     // and the sample's point size, as the size popups set them.
     qint64 BoxSize() const { return mBoxSize; }
     qint64 TextSize() const { return mTextSize; }
-    // The panels' sample text, lines joined by CR LF.
+    // The panels' sample text, lines joined by CR LF, and whether it is one
+    // of the program's own samples (the default, until text is handed over
+    // from the preview) rather than text the user typed: only the program's
+    // own stands aside for a sample in a font's own script.
     QString SampleText() const { return mSampleText; }
-    void SetSampleText(const QString &text) { mSampleText = text; }
+    bool SampleTextIsProgramSample() const { return mSampleTextIsProgramSample; }
+    void SetSampleText(const QString &text, bool programSample = false)
+    {
+        mSampleText = text;
+        mSampleTextIsProgramSample = programSample;
+    }
     // 0 the default, 1 left, 2 centre, 3 right.
     int SampleTextAlignment() const { return mSampleTextAlignment; }
     // Whether the current list is the search's result rather than a whole
@@ -233,6 +241,7 @@ private:
     qint64 mBoxSize = 200;
     qint64 mTextSize = 28;
     QString mSampleText;
+    bool mSampleTextIsProgramSample = true;
     int mSampleTextAlignment = 0;
     bool mFilteredFontsDisplayed = false;
     QList<qint64> mSelectedFonts;

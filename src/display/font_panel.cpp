@@ -411,11 +411,12 @@ QColor FontPanelContainer::CardFillColor() const
     return mIsSelected ? kSelectedFill : kWhite;
 }
 
-void FontPanelContainer::SetText(const QString &text)
+void FontPanelContainer::SetText(const QString &text, bool programSample)
 {
-    if (mText == text)
+    if (mText == text && mProgramSample == programSample)
         return;
     mText = text;
+    mProgramSample = programSample;
     SampleChanged();
 }
 
@@ -531,6 +532,7 @@ display::SampleRequest FontPanelContainer::SampleRequest() const
     if (mInnerFont && !mInnerFont->Path.IsNil())
         request.path = mInnerFont->Path.NativePath();
     request.text = mText;
+    request.programSample = mProgramSample;
     // Points to pixels as Qt converts a font's point size on this screen.
     request.style.pixelSize = qMax<qreal>(0, mTextSize) * logicalDpiY() / 72.0;
     request.style.bold = mBold;
@@ -567,7 +569,8 @@ const QString &FontPanelContainer::SampleKey() const
                                  .arg(tags.height())
                                  .arg(ratio);
     const QChar separator(0x1f);
-    mSampleKey = mSampleFontKey + separator + mSampleFileStamp + separator + measures + separator + mText;
+    mSampleKey = mSampleFontKey + separator + mSampleFileStamp + separator + measures + separator +
+                 QChar(mProgramSample ? u'p' : u't') + mText;
     mSampleKeyMade = true;
     mSampleKeySize = size();
     mSampleKeyRatio = ratio;

@@ -124,9 +124,12 @@ public:
     // Setting the mark always repaints the fill, also to the same value.
     bool Selected() const { return mIsSelected; }
     void SetSelected(bool selected);
-    // The sample text, line ends included.
+    // The sample text, line ends included, and whether it is one of the
+    // program's own samples, which a font without its letters shows in a
+    // sample of its own script instead; text the user typed never is.
     QString Text() const { return mText; }
-    void SetText(const QString &text);
+    bool TextIsProgramSample() const { return mProgramSample; }
+    void SetText(const QString &text, bool programSample = false);
     // 0 the default (left), 1 left, 2 centre, 3 right.
     int TextAlignment() const { return mTextAlignment; }
     void SetTextAlignment(int alignment);
@@ -278,6 +281,7 @@ private:
 
     // The sample
     QString mText;
+    bool mProgramSample = false;
     qreal mTextSize = kDesignTextSize;
     bool mBold = false;
     bool mItalic = false;

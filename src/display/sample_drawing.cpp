@@ -17,7 +17,7 @@ void LayOutRequestedSample(const SampleRequest &request, SampleText &sample, boo
     readable = bool(face);
     if (!face)
         return;
-    const ShownSample shown = SampleToShow(MappedCharacters(face), request.text);
+    const ShownSample shown = SampleToShow(MappedCharacters(face), request.text, request.programSample);
     if (shown.noCharacters) {
         note = NoCharactersText();
         return;

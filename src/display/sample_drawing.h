@@ -19,9 +19,11 @@ struct SampleRequest
     bool hasFont = false;
     // The font's file; empty when it has none to read.
     QString path;
-    // The sample text as the panel was given it: a font without the
-    // letters of the program's own samples shows a sample in its script.
+    // The sample text as the panel was given it, and whether it is one of
+    // the program's own samples: a font without their letters shows a
+    // sample in its script instead. Text the user typed is shown as typed.
     QString text;
+    bool programSample = false;
     SampleStyle style;
     // The sample area, in logical pixels, and the tags' corner of it (in
     // its coordinates), which the lines keep clear of.
@@ -29,6 +31,8 @@ struct SampleRequest
     QRect keepOut;
     qreal pixelRatio = 1;
     QColor colour;
+
+    bool operator==(const SampleRequest &) const = default;
 };
 
 // A sample drawn: its lines on a clear ground, as high as the lines kept,

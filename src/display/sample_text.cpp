@@ -1,6 +1,7 @@
 #include "display/sample_text.h"
 
 #include "display/colour_paint.h"
+#include "display/colour_bitmap_size.h"
 #include "display/text_runs.h"
 
 #include <QFile>
@@ -39,16 +40,48 @@ namespace display {
 
 namespace {
 
-// Live bytes that FreeType has allocated, counted through its allocator so
-// that the face cache is bounded by what the faces really hold: one count
-// for each library (each thread's), kept in its memory's user data.
+// What FreeType has allocated through one library (each thread's), kept in
+// its memory's user data: the live bytes, so that the face cache is bounded
+// by what the faces really hold, and the most they may reach. A block that
+// would take them past `ceiling`, or is larger than any a real font needs,
+// is refused: FreeType then fails the glyph or table it was reading (a PNG
+// declaring 30000 x 30000 pixels would otherwise be given 3.6 GB before a
+// byte of it is decoded).
+struct FreeTypeCounts
+{
+    qint64 bytes = 0;
+    qint64 ceiling = 0;
+    qint64 peak = 0;
+};
+
+// The largest single block FreeType is given: the largest tables it reads
+// whole (a CJK font's character map and metrics) and the largest colour
+// bitmap drawn take a few megabytes.
+constexpr qint64 kLargestFreeTypeBlock = qint64(16) * 1024 * 1024;
+// What one library may hold at most, whatever it does.
+constexpr qint64 kMostFreeTypeBytes = qint64(48) * 1024 * 1024;
+
+bool MayAllocate(const FreeTypeCounts &counts, qint64 size, qint64 growth)
+{
+    return size >= 0 && size <= kLargestFreeTypeBlock && counts.bytes + growth <= counts.ceiling;
+}
+
+void Count(FreeTypeCounts &counts, qint64 growth)
+{
+    counts.bytes += growth;
+    counts.peak = qMax(counts.peak, counts.bytes);
+}
+
 void *CountedAlloc(FT_Memory memory, long size)
 {
+    auto &counts = *static_cast<FreeTypeCounts *>(memory->user);
+    if (!MayAllocate(counts, size, size))
+        return nullptr;
     auto *block = static_cast<qint64 *>(std::malloc(size_t(size) + sizeof(qint64)));
     if (!block)
         return nullptr;
     *block = size;
-    *static_cast<qint64 *>(memory->user) += size;
+    Count(counts, size);
     return block + 1;
 }
 
@@ -57,19 +90,22 @@ void CountedFree(FT_Memory memory, void *block)
     if (!block)
         return;
     qint64 *start = static_cast<qint64 *>(block) - 1;
-    *static_cast<qint64 *>(memory->user) -= *start;
+    Count(*static_cast<FreeTypeCounts *>(memory->user), -*start);
     std::free(start);
 }
 
 void *CountedRealloc(FT_Memory memory, long, long newSize, void *block)
 {
+    auto &counts = *static_cast<FreeTypeCounts *>(memory->user);
     qint64 *start = block ? static_cast<qint64 *>(block) - 1 : nullptr;
     const qint64 oldSize = start ? *start : 0;
+    if (!MayAllocate(counts, newSize, newSize - oldSize))
+        return nullptr;
     auto *moved = static_cast<qint64 *>(std::realloc(start, size_t(newSize) + sizeof(qint64)));
     if (!moved)
         return nullptr;
     *moved = newSize;
-    *static_cast<qint64 *>(memory->user) += newSize - oldSize;
+    Count(counts, newSize - oldSize);
     return moved + 1;
 }
 
@@ -395,7 +431,8 @@ struct FaceContext
 {
     explicit FaceContext(qint64 cacheBudget) : budget(cacheBudget)
     {
-        memory.user = &freeTypeBytes;
+        counts.ceiling = kMostFreeTypeBytes;
+        memory.user = &counts;
         memory.alloc = CountedAlloc;
         memory.free = CountedFree;
         memory.realloc = CountedRealloc;
@@ -418,7 +455,7 @@ struct FaceContext
     FaceContext(const FaceContext &) = delete;
     FaceContext &operator=(const FaceContext &) = delete;
 
-    qint64 freeTypeBytes = 0;
+    FreeTypeCounts counts;
     FT_MemoryRec_ memory{};
     FT_Library library = nullptr;
     FaceCache cache;
@@ -444,7 +481,7 @@ FaceContext &CurrentContext()
 
 qint64 FreeTypeBytes()
 {
-    return CurrentContext().freeTypeBytes;
+    return CurrentContext().counts.bytes;
 }
 
 FT_Library TheLibrary()
@@ -462,11 +499,50 @@ FaceCache &TheFaceCache()
     return context.cache;
 }
 
+// What one face may hold of FreeType's memory: its share of its thread's
+// cache, and never less than the largest real faces take (a CJK face's
+// tables, read whole, and its largest glyph loaded).
+qint64 FaceShare()
+{
+    constexpr qint64 kLeastFaceShare = qint64(16) * 1024 * 1024;
+    return qMax(CurrentContext().budget, kLeastFaceShare);
+}
+
+// While it lives, what FreeType allocates is charged to one face (whose
+// bytes are `faceBytes`): held to what the face's share leaves, and added
+// to the face's bytes when it goes.
+class FaceCharge
+{
+public:
+    explicit FaceCharge(qint64 &faceBytes)
+        : mCounts(CurrentContext().counts), mFaceBytes(faceBytes), mBefore(mCounts.bytes),
+          mCeiling(mCounts.ceiling)
+    {
+        mCounts.ceiling = qMin(mCeiling, mBefore + qMax<qint64>(0, FaceShare() - faceBytes));
+    }
+    ~FaceCharge()
+    {
+        mCounts.ceiling = mCeiling;
+        mFaceBytes = qMax<qint64>(0, mFaceBytes + mCounts.bytes - mBefore);
+    }
+    FaceCharge(const FaceCharge &) = delete;
+    FaceCharge &operator=(const FaceCharge &) = delete;
+
+private:
+    FreeTypeCounts &mCounts;
+    qint64 &mFaceBytes;
+    qint64 mBefore;
+    qint64 mCeiling;
+};
+
 // The most layers a colour glyph is drawn with: real ones have a few dozen.
 constexpr int kMostLayers = 512;
 // The largest colour bitmap drawn, in pixels a side: the strikes of colour
-// fonts are 160 pixels or less.
-constexpr int kLargestBitmap = 1024;
+// fonts are 160 pixels or less. A larger one is never decoded.
+constexpr int kLargestBitmap = 512;
+// The largest colour bitmap kept, in pixels a side: a larger one is kept
+// scaled down to it, which is larger than any size emoji are drawn at.
+constexpr int kLargestKeptBitmap = 256;
 
 } // namespace
 
@@ -478,9 +554,22 @@ public:
     SampleFace(FT_Face face, std::unique_ptr<FileStream> file, FileBytes bytes)
         : mFace(face), mFile(std::move(file)), mBytes(std::move(bytes))
     {
-        unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
+        // A face without outlines (colour emoji's CBDT) has no units per em
+        // of FreeType's, though its advances are in its head table's units.
+        const auto *head = static_cast<const TT_Header *>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+        const auto *horizontal = static_cast<const TT_HoriHeader *>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+        if (face->units_per_EM > 0)
+            unitsPerEm = face->units_per_EM;
+        else if (head && head->Units_Per_EM >= 16 && head->Units_Per_EM <= 16384)
+            unitsPerEm = head->Units_Per_EM;
+        else
+            unitsPerEm = 1000;
         ascender = face->ascender;
         descender = face->descender;
+        if (ascender == 0 && descender == 0 && horizontal && !FT_IS_SCALABLE(face)) {
+            ascender = horizontal->Ascender;
+            descender = horizontal->Descender;
+        }
         if (ascender == 0 && descender == 0) {
             ascender = unitsPerEm * 0.8;
             descender = -unitsPerEm * 0.2;
@@ -610,7 +699,7 @@ public:
     {
         if (mGlyphsFit >= 0)
             return mGlyphsFit;
-        const qint64 before = FreeTypeBytes();
+        const FaceCharge charge(mFaceBytes);
         mGlyphsFit = 1;
         for (FT_Long glyph = 0; glyph < mFace->num_glyphs && mGlyphsFit; ++glyph) {
             if (FT_Load_Glyph(mFace, FT_UInt(glyph),
@@ -620,7 +709,6 @@ public:
             if (!IsSaneOutline(mFace->glyph->outline, unitsPerEm))
                 mGlyphsFit = 0;
         }
-        mFaceBytes = qMax<qint64>(0, mFaceBytes + FreeTypeBytes() - before);
         return mGlyphsFit;
     }
 
@@ -631,12 +719,13 @@ public:
     {
         if (const auto found = mGlyphFits.constFind(glyph); found != mGlyphFits.constEnd())
             return *found;
-        const qint64 before = FreeTypeBytes();
         bool fits = true;
-        if (FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
-            mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-            fits = IsSaneOutline(mFace->glyph->outline, unitsPerEm);
-        mFaceBytes = qMax<qint64>(0, mFaceBytes + FreeTypeBytes() - before);
+        {
+            const FaceCharge charge(mFaceBytes);
+            if (FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+                mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+                fits = IsSaneOutline(mFace->glyph->outline, unitsPerEm);
+        }
         mOutlineBytes += 16;
         mGlyphFits.insert(glyph, fits);
         return fits;
@@ -696,33 +785,53 @@ public:
     };
     bool HasColourBitmaps() const { return mStrike >= 0; }
     // The glyph's colour bitmap, null when it has none that can be read.
+    // Its size is read from its own records first: a bitmap that declares
+    // more than kLargestBitmap pixels a side, or none, is never decoded and
+    // draws nothing. The bitmaps are kept while the face's share has room.
     const Bitmap &ColourBitmap(uint32_t glyph)
     {
         if (const auto found = mBitmaps.constFind(glyph); found != mBitmaps.constEnd())
             return *found;
         Bitmap bitmap;
-        const qint64 before = FreeTypeBytes();
-        if (mStrike >= 0 && FT_Select_Size(mFace, mStrike) == 0 &&
-            FT_Load_Glyph(mFace, glyph, FT_LOAD_COLOR) == 0 &&
-            mFace->glyph->format == FT_GLYPH_FORMAT_BITMAP) {
-            const FT_Bitmap &source = mFace->glyph->bitmap;
-            if (source.pixel_mode == FT_PIXEL_MODE_BGRA && source.buffer && source.width > 0 &&
-                source.rows > 0 && source.width <= unsigned(kLargestBitmap) &&
-                source.rows <= unsigned(kLargestBitmap) && source.pitch >= int(source.width * 4)) {
-                // FreeType's BGRA is premultiplied, as Qt's ARGB32 is in memory.
-                QImage image(int(source.width), int(source.rows), QImage::Format_ARGB32_Premultiplied);
-                if (!image.isNull()) {
-                    for (unsigned row = 0; row < source.rows; ++row)
-                        std::memcpy(image.scanLine(int(row)), source.buffer + qint64(row) * source.pitch,
-                                    size_t(source.width) * 4);
-                    bitmap.image = image;
-                    bitmap.offset = QPointF(mFace->glyph->bitmap_left, -mFace->glyph->bitmap_top);
-                    bitmap.pixelsPerEm = qMax<qreal>(1, mFace->available_sizes[mStrike].y_ppem / 64.0);
+        if (mStrike >= 0 && BitmapSizeDrawn(glyph)) {
+            const FaceCharge charge(mFaceBytes);
+            if (FT_Select_Size(mFace, mStrike) == 0 && FT_Load_Glyph(mFace, glyph, FT_LOAD_COLOR) == 0 &&
+                mFace->glyph->format == FT_GLYPH_FORMAT_BITMAP) {
+                const FT_Bitmap &source = mFace->glyph->bitmap;
+                if (source.pixel_mode == FT_PIXEL_MODE_BGRA && source.buffer && source.width > 0 &&
+                    source.rows > 0 && source.width <= unsigned(kLargestBitmap) &&
+                    source.rows <= unsigned(kLargestBitmap) && source.pitch >= int(source.width * 4)) {
+                    // FreeType's BGRA is premultiplied, as Qt's ARGB32 is in memory.
+                    QImage image(int(source.width), int(source.rows), QImage::Format_ARGB32_Premultiplied);
+                    if (!image.isNull()) {
+                        for (unsigned row = 0; row < source.rows; ++row)
+                            std::memcpy(image.scanLine(int(row)), source.buffer + qint64(row) * source.pitch,
+                                        size_t(source.width) * 4);
+                        bitmap.image = image;
+                        bitmap.offset = QPointF(mFace->glyph->bitmap_left, -mFace->glyph->bitmap_top);
+                        bitmap.pixelsPerEm = qMax<qreal>(1, mFace->available_sizes[mStrike].y_ppem / 64.0);
+                        const int side = qMax(image.width(), image.height());
+                        if (side > kLargestKeptBitmap) {
+                            const qreal factor = qreal(kLargestKeptBitmap) / side;
+                            bitmap.image = image.scaled(qMax(1, qRound(image.width() * factor)),
+                                                        qMax(1, qRound(image.height() * factor)),
+                                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                            bitmap.offset *= factor;
+                            bitmap.pixelsPerEm *= factor;
+                        }
+                    }
                 }
             }
+            // The slot keeps the last bitmap loaded until the next glyph is:
+            // loading none lets it go.
+            FT_Load_Glyph(mFace, 0, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
         }
-        mFaceBytes = qMax<qint64>(0, mFaceBytes + FreeTypeBytes() - before);
-        mOutlineBytes += 64 + bitmap.image.sizeInBytes();
+        const qint64 bytes = 64 + bitmap.image.sizeInBytes();
+        if (mOutlineBytes + mFaceBytes + bytes > FaceShare()) {
+            mUnkeptBitmap = bitmap;
+            return mUnkeptBitmap;
+        }
+        mOutlineBytes += bytes;
         return *mBitmaps.insert(glyph, bitmap);
     }
 
@@ -783,6 +892,25 @@ public:
     quint64 lastUse = 0;
 
 private:
+    // Whether the glyph's bitmap in the strike drawn declares a size that is
+    // drawn: neither none nor more than kLargestBitmap a side, its records
+    // inside their tables.
+    bool BitmapSizeDrawn(uint32_t glyph) const
+    {
+        const ColourBitmapSize declared = DeclaredColourBitmapSize(mFace, mStrike, glyph);
+        switch (declared.kind) {
+        case ColourBitmapSize::Kind::None:
+            // No bitmap: FreeType loads the outline, if any.
+            return true;
+        case ColourBitmapSize::Kind::Damaged:
+            return false;
+        case ColourBitmapSize::Kind::Declared:
+            break;
+        }
+        return declared.size.width() > 0 && declared.size.height() > 0 &&
+               declared.size.width() <= kLargestBitmap && declared.size.height() <= kLargestBitmap;
+    }
+
     // The table `tag` for HarfBuzz, read once and kept while the face is.
     hb_blob_t *Table(hb_tag_t tag)
     {
@@ -792,7 +920,7 @@ private:
         FT_ULong length = 0;
         if (!IsGlyphData(tag) && FT_Load_Sfnt_Table(mFace, tag, 0, nullptr, &length) == 0 && length > 0 &&
             length <= mFace->stream->size) {
-            const qint64 before = FreeTypeBytes();
+            const FaceCharge charge(mFaceBytes);
             auto *bytes = static_cast<char *>(std::malloc(length));
             if (bytes &&
                 FT_Load_Sfnt_Table(mFace, tag, 0, reinterpret_cast<FT_Byte *>(bytes), &length) == 0) {
@@ -801,7 +929,6 @@ private:
             } else {
                 std::free(bytes);
             }
-            mFaceBytes = qMax<qint64>(0, mFaceBytes + FreeTypeBytes() - before);
         }
         mTables.emplace(tag, blob);
         return hb_blob_reference(blob);
@@ -813,13 +940,10 @@ private:
     {
         // What FreeType keeps of a glyph it loaded (its loader grows to the
         // largest outline) belongs to the face as much as its tables do.
-        const qint64 before = FreeTypeBytes();
-        const bool loaded =
-            FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
-            mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
-            IsSaneOutline(mFace->glyph->outline, unitsPerEm);
-        mFaceBytes = qMax<qint64>(0, mFaceBytes + FreeTypeBytes() - before);
-        return loaded;
+        const FaceCharge charge(mFaceBytes);
+        return FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+               mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+               IsSaneOutline(mFace->glyph->outline, unitsPerEm);
     }
 
     static hb_font_funcs_t *GlyphFunctions()
@@ -878,6 +1002,7 @@ private:
     QHash<uint32_t, QList<Layer>> mLayers;
     int mStrike = -1; // the strike colour bitmaps are read from; none when -1
     QHash<uint32_t, Bitmap> mBitmaps;
+    Bitmap mUnkeptBitmap; // the last bitmap read that the face's share had no room for
     bool mMappedRead = false;
     std::vector<char32_t> mMapped;
     qint64 mMappedBytes = 0;
@@ -971,10 +1096,15 @@ SampleFacePointer Open(const QString &path, int index, FileIdentity &identity)
         arguments.flags = FT_OPEN_STREAM;
         arguments.stream = stream;
     }
-    const qint64 before = FreeTypeBytes();
+    FreeTypeCounts &counts = CurrentContext().counts;
+    const qint64 before = counts.bytes;
     FT_Face face = nullptr;
-    // FreeType reads only the tables it needs, and a glyph when it is drawn.
-    if (FT_Open_Face(library, &arguments, index, &face) != 0 || !face)
+    // FreeType reads only the tables it needs, and a glyph when it is drawn;
+    // a face whose tables take more than a face's share is not read.
+    const qint64 ceiling = std::exchange(counts.ceiling, qMin(counts.ceiling, before + FaceShare()));
+    const int opened = FT_Open_Face(library, &arguments, index, &face);
+    counts.ceiling = ceiling;
+    if (opened != 0 || !face)
         return nullptr;
     // A face of outlines, or of colour bitmaps that are scaled to the size
     // (colour emoji fonts hold nothing else).
@@ -1133,6 +1263,12 @@ SampleFacePointer OpenSampleFace(const QString &path, int index)
 qint64 SampleFaceCacheBytes()
 {
     return CachedBytes(TheFaceCache());
+}
+
+qint64 TakeFreeTypePeakBytes()
+{
+    FreeTypeCounts &counts = CurrentContext().counts;
+    return std::exchange(counts.peak, counts.bytes);
 }
 
 qint64 SampleFaceCacheBudget()
@@ -1467,6 +1603,48 @@ void SampleText::Clear()
 void SampleText::LayOut(const SampleFacePointer &face, const QString &text, const SampleStyle &style,
                         int width, int height, const QRect &keepOut)
 {
+    LayOutFrom(face, text, style, width, height, keepOut, 0);
+    // Marks above the ascender (the tilde over "Ô", stacked Vietnamese
+    // accents) reach above the first line's band: it moves down to show
+    // them whole, by at most another line.
+    if (const int above = InkAboveTop(); above > 0)
+        LayOutFrom(face, text, style, width, height, keepOut, above);
+}
+
+int SampleText::InkAboveTop() const
+{
+    if (!mFace || mLines.isEmpty())
+        return 0;
+    SampleFace &face = *mFace;
+    const bool embolden = mStyle.bold && !face.isBold;
+    const Line &line = mLines.constFirst();
+    qreal top = 0;
+    const auto reach = [&](const Glyph &glyph, const QPainterPath &outline) {
+        if (!outline.isEmpty())
+            top = qMin(top, line.baseline + glyph.position.y() + outline.controlPointRect().top() * mScale);
+    };
+    for (const Glyph &glyph : line.glyphs) {
+        if (const QList<SampleFace::Layer> &layers = face.Layers(glyph.id); !layers.isEmpty()) {
+            for (const SampleFace::Layer &layer : layers)
+                reach(glyph, face.Outline(layer.glyph, embolden));
+            continue;
+        }
+        if (face.HasColourBitmaps()) {
+            if (const SampleFace::Bitmap &bitmap = face.ColourBitmap(glyph.id); !bitmap.image.isNull()) {
+                const qreal scale = mScale * face.unitsPerEm / bitmap.pixelsPerEm;
+                top = qMin(top, line.baseline + glyph.position.y() + bitmap.offset.y() * scale);
+                continue;
+            }
+        }
+        reach(glyph, face.Outline(glyph.id, embolden));
+    }
+    const qreal lineHeight = line.rect.height();
+    return qCeil(qMin(-top, lineHeight));
+}
+
+void SampleText::LayOutFrom(const SampleFacePointer &face, const QString &text, const SampleStyle &style,
+                            int width, int height, const QRect &keepOut, int firstTop)
+{
     Clear();
     if (!face || !face->FileIntact())
         return;
@@ -1499,7 +1677,7 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
         return qMax<qreal>(0, ink - pen) * mScale;
     };
 
-    qreal y = 0;
+    qreal y = firstTop;
     const auto available = [&](qreal top) -> std::pair<qreal, qreal> {
         // A line beside the tags ends at their left edge; where that leaves
         // less than half the box, the line moves below them instead.
@@ -1625,9 +1803,15 @@ void SampleText::LayOut(const SampleFacePointer &face, const QString &text, cons
             }
             if (end < 0 && lineWidth < width) {
                 // The first word does not fit beside the tags: the line
-                // goes below them.
-                y = keepOut.bottom() + 1;
-                continue;
+                // goes below them where the word fits there whole. One
+                // wider than the whole box is broken in any case, and
+                // starts beside them rather than leave that line empty.
+                const auto next = std::find_if(breaks.cbegin(), breaks.cend(),
+                                               [&](qsizetype candidate) { return candidate > start; });
+                if (next != breaks.cend() && widthOf(start, *next) <= width + 0.01) {
+                    y = keepOut.bottom() + 1;
+                    continue;
+                }
             }
             if (end < 0) {
                 // One word alone is wider than the line: it breaks between

@@ -60,6 +60,10 @@ SampleFacePointer OpenSampleFace(const QString &path, int index = 0);
 // it may hold: it goes over only while a single face is larger.
 qint64 SampleFaceCacheBytes();
 qint64 SampleFaceCacheBudget();
+// The most bytes FreeType held on the calling thread since this was last
+// asked (for the tests): FreeType is never given more than a face's share
+// of the cache for one face, whatever a font declares.
+qint64 TakeFreeTypePeakBytes();
 // Bounds the calling thread's face cache by `bytes` from now on: the main
 // thread's takes its share when worker threads draw beside it.
 void SetSampleFaceCacheBudget(qint64 bytes);
@@ -131,6 +135,8 @@ struct SampleStyle
     bool underline = false;
     // 0 and 1 left (right for a right-to-left paragraph), 2 centre, 3 right.
     int alignment = 0;
+
+    bool operator==(const SampleStyle &) const = default;
 };
 
 // A sample text laid out in a face, drawn in the face's colours where it has
@@ -177,6 +183,13 @@ public:
     bool IsEmpty() const { return mLines.isEmpty(); }
 
 private:
+    // Lays the text out with the first line's top at `firstTop`.
+    void LayOutFrom(const SampleFacePointer &face, const QString &text, const SampleStyle &style, int width,
+                    int height, const QRect &keepOut, int firstTop);
+    // How far the ink of the first line reaches above the box's top, in
+    // whole pixels: none, or at most the line's height.
+    int InkAboveTop() const;
+
     struct Glyph
     {
         uint32_t id;

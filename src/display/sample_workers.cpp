@@ -108,7 +108,7 @@ void SampleWorkers::SetHeld(bool held)
     mWork.notify_all();
 }
 
-SampleWorkers::SampleWorkers(int count)
+SampleWorkers::SampleWorkers(int count) : mDrawer(DrawRequestedSample)
 {
 #ifdef __GLIBC__
     // Each thread that draws allocates from a heap of its own, and glibc
@@ -167,7 +167,7 @@ SampleBatchPointer SampleWorkers::Start(const QList<SampleRequest> &requests, QO
     if (mThreads.empty()) {
         // No workers: drawn here, at once.
         for (qsizetype i = 0; i < requests.size(); ++i)
-            batch->Finish(i, DrawRequestedSample(requests.at(i)));
+            batch->Finish(i, mDrawer(requests.at(i)));
         return batch;
     }
     {
@@ -183,21 +183,17 @@ SampleBatchPointer SampleWorkers::Start(const QList<SampleRequest> &requests, QO
 
 void SampleWorkers::Wait(const SampleBatchPointer &batch, qsizetype first, QDeadlineTimer deadline)
 {
+    std::unique_lock lock(mMutex);
     while (!batch->FirstDrawn(first) || (!batch->AllDrawn() && !deadline.hasExpired())) {
-        std::optional<Job> job;
-        {
-            std::lock_guard lock(mMutex);
-            const auto found = std::find_if(mJobs.begin(), mJobs.end(),
-                                            [&](const Job &each) { return each.batch == batch; });
-            if (found != mJobs.end()) {
-                job = std::move(*found);
-                mJobs.erase(found);
-            }
-        }
-        if (!job)
+        const auto found =
+            std::find_if(mJobs.begin(), mJobs.end(), [&](const Job &each) { return each.batch == batch; });
+        if (found == mJobs.end())
             break;
-        batch->Finish(job->index, DrawRequestedSample(job->request));
+        Job job = std::move(*found);
+        mJobs.erase(found);
+        Draw(std::move(job), lock);
     }
+    lock.unlock();
     // What is left is being drawn by the workers.
     batch->Wait(first, deadline);
 }
@@ -215,6 +211,48 @@ void SampleWorkers::Drop(const SampleBatchPointer &batch)
     batch->mReady = nullptr;
 }
 
+void SampleWorkers::SetDrawer(Drawer drawer)
+{
+    std::lock_guard lock(mMutex);
+    mDrawer = drawer ? std::move(drawer) : Drawer(DrawRequestedSample);
+}
+
+void SampleWorkers::Draw(Job job, std::unique_lock<std::mutex> &lock)
+{
+    // The same sample asked again while it is drawn (a page dropped and
+    // shown again, or two panels alike) is never drawn twice at once: a
+    // sample can take seconds and the memory of a face's share.
+    for (Drawing &drawing : mDrawing) {
+        if (drawing.request == job.request) {
+            drawing.waiting.emplace_back(std::move(job.batch), job.index);
+            return;
+        }
+    }
+    const auto drawing = mDrawing.insert(mDrawing.end(), Drawing{job.request, {}});
+    for (auto queued = mJobs.begin(); queued != mJobs.end();) {
+        if (queued->request == job.request) {
+            drawing->waiting.emplace_back(std::move(queued->batch), queued->index);
+            queued = mJobs.erase(queued);
+        } else {
+            ++queued;
+        }
+    }
+    const Drawer drawer = mDrawer;
+    lock.unlock();
+    SamplePicture picture = drawer(job.request);
+    lock.lock();
+    const std::vector<std::pair<SampleBatchPointer, qsizetype>> waiting = std::move(drawing->waiting);
+    mDrawing.erase(drawing);
+    lock.unlock();
+    for (const auto &[batch, index] : waiting)
+        batch->Finish(index, picture);
+    job.batch->Finish(job.index, std::move(picture));
+    // The batch may be the last hold on the request's strings: let go of
+    // them here rather than under the lock.
+    job = Job();
+    lock.lock();
+}
+
 void SampleWorkers::Run(size_t worker, qint64 cacheBudget)
 {
     ThreadFaces faces(cacheBudget);
@@ -229,13 +267,7 @@ void SampleWorkers::Run(size_t worker, qint64 cacheBudget)
             job = mJobs.begin();
         Job taken = std::move(*job);
         mJobs.erase(job);
-        lock.unlock();
-        SamplePicture picture = DrawRequestedSample(taken.request);
-        taken.batch->Finish(taken.index, std::move(picture));
-        // The batch may be the last hold on the request's strings: let go
-        // of them here rather than under the lock.
-        taken = Job();
-        lock.lock();
+        Draw(std::move(taken), lock);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -108,6 +109,11 @@ public:
     // drawn, and `ready` is not called again. Main thread only.
     void Drop(const SampleBatchPointer &batch);
 
+    // What draws a sample: DrawRequestedSample() unless a test sets another
+    // (to count or hold the drawings). Set while no batch is pending.
+    using Drawer = std::function<SamplePicture(const SampleRequest &)>;
+    void SetDrawer(Drawer drawer);
+
 private:
     struct Job
     {
@@ -117,6 +123,19 @@ private:
         size_t worker = 0; // the one that drew this font's samples before
     };
 
+    // A sample being drawn, and the requests of the same sample that wait
+    // for its picture.
+    struct Drawing
+    {
+        SampleRequest request;
+        std::vector<std::pair<SampleBatchPointer, qsizetype>> waiting;
+    };
+
+    // Draws `job` on the calling thread, unless the same sample is being
+    // drawn by another (the job then takes that drawing's picture); the
+    // jobs queued for the same sample take this one's. Called with `lock`
+    // (on mMutex) held, which it lets go of while drawing.
+    void Draw(Job job, std::unique_lock<std::mutex> &lock);
     void Run(size_t worker, qint64 cacheBudget);
     void StartThreads(int count);
     void StopThreads();
@@ -124,6 +143,8 @@ private:
     std::mutex mMutex;
     std::condition_variable mWork;
     std::deque<Job> mJobs;
+    std::list<Drawing> mDrawing;
+    Drawer mDrawer;
     bool mStopping = false;
     bool mHeld = false;
     std::vector<std::thread> mThreads;

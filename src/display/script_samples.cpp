@@ -1,7 +1,6 @@
 #include "display/script_samples.h"
 
 #include <QHash>
-#include <QMutex>
 #include <QSet>
 #include <QStringList>
 
@@ -83,20 +82,6 @@ const std::vector<ScriptSample> &Samples()
           QStringLiteral("𞥑𞥒𞥓𞥔𞥕")}},
     };
     return samples;
-}
-
-// The runs of characters shown lately, known again as the program's own.
-// Samples are drawn on several threads at once: taken under ShownRunsLock().
-QSet<QString> &ShownRuns()
-{
-    static QSet<QString> runs;
-    return runs;
-}
-
-QMutex &ShownRunsLock()
-{
-    static QMutex lock;
-    return lock;
 }
 
 bool Maps(const std::vector<char32_t> &mapped, char32_t code)
@@ -238,30 +223,16 @@ QString OneLine(QString text)
 
 } // namespace
 
-bool IsProgramSample(const QString &text)
-{
-    for (const QString &sample : kProgramSamples) {
-        if (text == sample || text == OneLine(sample))
-            return true;
-    }
-    for (const ScriptSample &sample : Samples()) {
-        if (text == LinesForm(sample.lines, false) || text == LinesForm(sample.lines, true))
-            return true;
-    }
-    const QMutexLocker locker(&ShownRunsLock());
-    return ShownRuns().contains(text);
-}
-
 QString NoCharactersText()
 {
     return QStringLiteral("This font has no characters to show");
 }
 
-ShownSample SampleToShow(const std::vector<char32_t> &mapped, const QString &text)
+ShownSample SampleToShow(const std::vector<char32_t> &mapped, const QString &text, bool programSample)
 {
     ShownSample shown;
     shown.text = text;
-    if (!IsProgramSample(text))
+    if (!programSample)
         return shown;
     if (mapped.empty()) {
         shown.text.clear();
@@ -290,15 +261,6 @@ ShownSample SampleToShow(const std::vector<char32_t> &mapped, const QString &tex
     }
     const QStringList sample = OwnScriptSample(mapped);
     shown.text = LinesForm(sample, oneLine);
-    if (!IsProgramSample(shown.text)) {
-        // Kept for a while only: every font may have a run of its own.
-        constexpr qsizetype kMostRunsKept = 4096;
-        const QMutexLocker locker(&ShownRunsLock());
-        if (ShownRuns().size() >= kMostRunsKept)
-            ShownRuns().clear();
-        ShownRuns().insert(LinesForm(sample, false));
-        ShownRuns().insert(LinesForm(sample, true));
-    }
     return shown;
 }
 

@@ -14,22 +14,18 @@ struct ShownSample
     bool noCharacters = false;
 };
 
-// Whether `text` is one of the program's own sample texts (the default
-// preview text, the alphabet, or a sample of a script from
-// SampleToShow()), in its lines or on one line, rather than text the user
-// typed.
-bool IsProgramSample(const QString &text);
-
 // The text a font whose character map is `mapped` (sorted code points) shows
-// for `text`. Text the user typed is shown as typed. One of the program's
-// own samples is shown as it is when the font has at least half of the
-// default sample's letters; otherwise the font shows a short sample of the
+// for `text`; `programSample` says whether `text` is one of the program's
+// own sample texts (the default, the alphabet, or a sample of a script from
+// here) rather than text the user typed, which is shown as typed whatever
+// it says. One of the program's own samples is shown as it is when the font
+// has at least half of the default sample's letters; otherwise the font shows a short sample of the
 // script it covers best: a few words for the common scripts, and for the
 // others, symbols, emoji and icon fonts (private-use characters), a run of
 // characters the font maps; a font that maps no character at all shows a
 // note instead. The sample keeps the form of `text`: in lines
 // joined by CR LF, or on one line.
-ShownSample SampleToShow(const std::vector<char32_t> &mapped, const QString &text);
+ShownSample SampleToShow(const std::vector<char32_t> &mapped, const QString &text, bool programSample);
 
 // The note shown for a font that maps no character.
 QString NoCharactersText();

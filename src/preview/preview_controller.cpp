@@ -41,16 +41,16 @@ void LabelFontFile(FontPreviewWindow &window, const library::FontFace &font)
 }
 
 // The program's own sample shows in the font's own script, as on its panel;
-// text the user typed stays as it is. A new text asks the face source again,
+// text the user typed stays as it is, whatever it says. A new text asks the face source again,
 // so the face is checked against the text it shows.
 void ShowSampleInFontScript(FontPreviewWindow &window, const library::FontFace &font)
 {
     preview::TextArea &area = *window.PreviewTextArea();
     if (const display::SampleFacePointer face = display::SampleFaceFor(font)) {
         const display::ShownSample shown =
-            display::SampleToShow(display::MappedCharacters(face), area.Text());
+            display::SampleToShow(display::MappedCharacters(face), area.Text(), area.IsProgramSample());
         if (!shown.noCharacters && shown.text != area.Text())
-            area.SetText(shown.text);
+            area.SetText(shown.text, true);
     }
 }
 
@@ -140,7 +140,15 @@ public:
         if (controller.mHost->Library())
             controller.mHost->AddFontToCollection(index);
     }
-    void SetPreviewText(const QString &text) override { Controller().mHost->SetSampleText(text); }
+    void SetPreviewText(const QString &text) override
+    {
+        // The program's own sample stays the program's in the panels.
+        PreviewController &controller = Controller();
+        if (controller.mWindow && controller.mWindow->PreviewTextArea()->IsProgramSample())
+            controller.mHost->SetProgramSampleText(text);
+        else
+            controller.mHost->SetSampleText(text);
+    }
     void UpdateFontText() override
     {
         PreviewController &controller = Controller();
@@ -187,7 +195,7 @@ void PreviewController::Show()
     auto *window = new FontPreviewWindow(qobject_cast<QWidget *>(parent()));
     mWindow = window;
     window->SetCallback(std::make_shared<WindowHost>(this));
-    window->SetPreviewText(mHost->SampleText());
+    window->SetPreviewText(mHost->SampleText(), mHost->SampleTextIsProgramSample());
     if (const auto *main = qobject_cast<QWidget *>(parent()))
         PlaceBesideMainWindow(*window, *main);
     window->show();

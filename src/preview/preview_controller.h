@@ -31,7 +31,13 @@ public:
     virtual QList<qint64> SelectedFonts() const = 0;
     // The sample text of the font panels, lines joined by CR LF.
     virtual QString SampleText() const = 0;
+    // Whether the sample text is one of the program's own samples rather
+    // than text the user typed: only the program's own is shown in a font's
+    // own script in its stead. Text handed over by SetSampleText() was
+    // typed, by SetProgramSampleText() is the program's.
+    virtual bool SampleTextIsProgramSample() const { return false; }
     virtual void SetSampleText(const QString &text) = 0;
+    virtual void SetProgramSampleText(const QString &text) { SetSampleText(text); }
     // Shows the sample text on the font panels.
     virtual void ShowSampleText() = 0;
     // Lets the user add the font at `index` of the library's AllFonts to a

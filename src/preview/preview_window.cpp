@@ -68,9 +68,9 @@ QString FontPreviewWindow::PreviewText() const
     return framework::CheckNotNil(mPreviewTextArea, "the preview text area")->Text();
 }
 
-void FontPreviewWindow::SetPreviewText(const QString &text)
+void FontPreviewWindow::SetPreviewText(const QString &text, bool programSample)
 {
-    framework::CheckNotNil(mPreviewTextArea, "the preview text area")->SetText(text);
+    framework::CheckNotNil(mPreviewTextArea, "the preview text area")->SetText(text, programSample);
 }
 
 PreviewHost &FontPreviewWindow::Host() const
@@ -188,13 +188,13 @@ void FontPreviewWindow::OnPauseClicked()
 
 void FontPreviewWindow::OnAbcClicked()
 {
-    mPreviewTextArea->SetText(kAlphabetSample);
+    mPreviewTextArea->SetText(kAlphabetSample, true);
     UpdateFontText();
 }
 
 void FontPreviewWindow::OnQuickClicked()
 {
-    mPreviewTextArea->SetText(kQuickSample);
+    mPreviewTextArea->SetText(kQuickSample, true);
     UpdateFontText();
 }
 

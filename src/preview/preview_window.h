@@ -45,9 +45,10 @@ public:
     // The Index of the font shown; -1 while none is shown.
     qint64 FontIndex() const { return mFontIndex; }
     void SetFontIndex(qint64 index) { mFontIndex = index; }
-    // The text area's text, lines joined by CR LF.
+    // The text area's text, lines joined by CR LF; `programSample` when it
+    // is one of the program's own samples (see TextArea::IsProgramSample()).
     QString PreviewText() const;
-    void SetPreviewText(const QString &text);
+    void SetPreviewText(const QString &text, bool programSample = false);
 
     // ---- Frame and controls -------------------------------------------------
     void Layout();

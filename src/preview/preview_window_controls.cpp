@@ -34,6 +34,11 @@ TextArea::TextArea(QWidget *parent) : QTextEdit(parent), mFace(QApplication::fon
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
     connect(this, &QTextEdit::textChanged, this, &TextArea::RefreshFace);
+    // Text the user edits is typed text, whatever it was.
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!mSettingText)
+            mProgramSample = false;
+    });
     ApplyFont();
     ApplyColors();
     SetTextAlignment(mTextAlignment);
@@ -49,12 +54,15 @@ QString TextArea::Text() const
     return lines.join(QStringLiteral("\r\n"));
 }
 
-void TextArea::SetText(const QString &text)
+void TextArea::SetText(const QString &text, bool programSample)
 {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    mSettingText = true;
     setPlainText(lines);
+    mSettingText = false;
+    mProgramSample = programSample;
 }
 
 void TextArea::SetFontName(const QString &name, const QFont &face)

@@ -29,8 +29,12 @@ public:
 
     // The text, lines joined by CR LF (no line end after the last).
     QString Text() const;
-    // Takes CR LF, LF or CR alone as line ends.
-    void SetText(const QString &text);
+    // Takes CR LF, LF or CR alone as line ends. `programSample` when the
+    // text is one of the program's own samples, which a font without its
+    // letters shows in a sample of its own script instead; whether it is
+    // goes with the text until the user edits it, never by what it says.
+    void SetText(const QString &text, bool programSample = false);
+    bool IsProgramSample() const { return mProgramSample; }
 
     // The name of the font asked for ("System" for the platform's font).
     QString FontName() const { return mFontName; }
@@ -86,6 +90,8 @@ private:
     QColor mTextColor = Qt::black;
     QColor mBackgroundColor = Qt::white;
     bool mPaintingPicture = false;
+    bool mProgramSample = false;
+    bool mSettingText = false;
 };
 
 // A square button without a caption that shows an icon, or, with

@@ -18,7 +18,12 @@ public:
     }
     QList<qint64> SelectedFonts() const override { return mWindow.FontArea()->SelectedFonts(); }
     QString SampleText() const override { return mWindow.FontArea()->SampleText(); }
+    bool SampleTextIsProgramSample() const override
+    {
+        return mWindow.FontArea()->SampleTextIsProgramSample();
+    }
     void SetSampleText(const QString &text) override { mWindow.FontArea()->SetSampleText(text); }
+    void SetProgramSampleText(const QString &text) override { mWindow.FontArea()->SetSampleText(text, true); }
     void ShowSampleText() override { mWindow.FontArea()->ShowSampleText(); }
     void AddFontToCollection(qint64 index) override { mWindow.Locations()->AddFontToCollection(index); }
 

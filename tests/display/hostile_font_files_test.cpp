@@ -8,6 +8,7 @@
 // damaged tables, and files that are no font at all.
 
 #include "display/font_panel.h"
+#include "display/sample_drawing.h"
 #include "display/sample_font.h"
 #include "display/sample_text.h"
 #include "display_test_support.h"
@@ -513,6 +514,41 @@ QImage DrawnOnWhite(const display::SampleText &text)
     return picture;
 }
 
+// The most memory the process has held since ResetPeakMemory(), in bytes,
+// as the system counts it (VmHWM); the memory held now where the peak
+// cannot be reset.
+qint64 PeakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// Makes the peak the memory held now; false where the system does not let
+// it be reset.
+bool ResetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// Whether `picture` has a pixel of some colour (not transparent).
+bool HasInk(const QImage &picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class HostileFontFilesTest : public QObject
@@ -775,6 +811,76 @@ private slots:
         QImage white(picture.size(), picture.format());
         white.fill(Qt::white);
         QVERIFY(picture == white);
+    }
+
+    // Colour bitmaps that declare huge sizes (a PNG of a few bytes declaring
+    // 30000 x 30000 pixels, a deflate bomb of 8000 x 5000 pixels), none, or
+    // records that point past their tables are drawn as nothing, without
+    // FreeType or the process ever taking the memory they declare; the same
+    // font's good glyph is still drawn.
+    void aHostileColourBitmapIsDrawnAsNothing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sbix PNG declaring 30000 x 30000") << "sbix-huge.ttf"
+                                                          << "A";
+        QTest::newRow("sbix PNG deflate bomb") << "sbix-png-bomb.ttf"
+                                               << "A";
+        QTest::newRow("CBDT PNG larger than its metrics") << "cbdt-damaged.ttf"
+                                                          << "A";
+        QTest::newRow("CBDT bitmap of no pixels") << "cbdt-damaged.ttf"
+                                                  << "B";
+        QTest::newRow("CBDT record past the table") << "cbdt-damaged.ttf"
+                                                    << "C";
+        QTest::newRow("CBDT PNG of 8000 x 5000 declared") << "cbdt-damaged.ttf"
+                                                          << "D";
+        QTest::newRow("CBLC index past the table") << "cbdt-damaged.ttf"
+                                                   << "F";
+    }
+    void aHostileColourBitmapIsDrawnAsNothing()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        display::ClearSampleFaceCache();
+        display::SampleRequest request;
+        request.hasFont = true;
+        request.path = QStringLiteral(TYPORAMA_FIXTURES "/") + file;
+        request.style.pixelSize = 64;
+        request.area = QSize(400, 200);
+        request.colour = Qt::black;
+
+        const bool peakReset = ResetPeakMemory();
+        const qint64 before = PeakMemory();
+        display::TakeFreeTypePeakBytes();
+        for (const QString &repeated : {text, text + text + text}) {
+            request.text = repeated;
+            const display::SamplePicture picture = display::DrawRequestedSample(request);
+            QVERIFY(picture.readable);
+            QVERIFY(picture.note.isEmpty());
+            QVERIFY(!HasInk(picture.image));
+        }
+        constexpr qint64 kMegabyte = 1024 * 1024;
+        const qint64 freeType = display::TakeFreeTypePeakBytes();
+        QVERIFY2(freeType < 16 * kMegabyte, qPrintable(QString::number(freeType)));
+        if (peakReset) {
+            const qint64 grown = PeakMemory() - before;
+            QVERIFY2(grown < 64 * kMegabyte, qPrintable(QString::number(grown)));
+        }
+
+        // The face is still read, and its good glyph drawn in its colour.
+        request.text = QStringLiteral("E");
+        const display::SamplePicture good = display::DrawRequestedSample(request);
+        QVERIFY(good.readable);
+        QVERIFY(HasInk(good.image));
+        const QImage image = good.image.convertToFormat(QImage::Format_ARGB32);
+        bool red = false;
+        for (int y = 0; y < image.height() && !red; ++y) {
+            for (int x = 0; x < image.width() && !red; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                red = qAlpha(pixel) == 255 && qRed(pixel) > 200 && qGreen(pixel) < 50 && qBlue(pixel) < 50;
+            }
+        }
+        QVERIFY(red);
     }
 
     // The glyphs of real fonts, the widest and most intricate among them,

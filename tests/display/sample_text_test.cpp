@@ -16,6 +16,8 @@
 #include <QRawFont>
 #include <QTemporaryDir>
 
+#include <hb.h>
+
 using namespace display_test;
 
 namespace {
@@ -168,6 +170,164 @@ class SampleTextTest : public QObject
     Q_OBJECT
 
 private slots:
+    // A first word that does not fit beside the tags goes below them where
+    // it fits there whole; one wider than the whole box is broken anyway
+    // and starts beside them, never leaving the first line empty.
+    void aFirstWordStartsBelowTheTagsOnlyWhereItFitsThere()
+    {
+        const display::SampleFacePointer face = display::OpenSampleFace(kDejaVu + "DejaVuSans.ttf");
+        display::SampleStyle style;
+        style.pixelSize = kPixelSize;
+        const QString word = QStringLiteral("Wonderful");
+        display::SampleText alone;
+        alone.LayOut(face, word, style, 1000, 400);
+        const int natural = qCeil(alone.LineRects().constFirst().width());
+        const auto firstLine = [&](int width) {
+            display::SampleText sample;
+            sample.LayOut(face, word + QStringLiteral(" day"), style, width, 400,
+                          QRect(width - 40, 0, 40, 30));
+            return std::make_pair(sample.LineRects().constFirst(), sample.LineTexts().constFirst());
+        };
+        // Fits the box, not beside the tags: below them, whole.
+        const auto [below, belowText] = firstLine(natural + 10);
+        QCOMPARE(below.top(), 30.0);
+        QCOMPARE(belowText, word);
+        // Wider than the box: broken beside the tags.
+        const auto [beside, besideText] = firstLine(natural - 10);
+        QCOMPARE(beside.top(), 0.0);
+        QVERIFY(!besideText.isEmpty() && word.startsWith(besideText) && besideText != word);
+        QVERIFY(beside.right() <= natural - 10 - 40);
+    }
+
+    // Scripts whose first word is wider than a small box: their panels'
+    // first lines start at the top, beside the tags.
+    void aPanelsFirstLineIsNeverLeftEmpty_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("size");
+        for (const int size : {150, 200}) {
+            QTest::addRow("Georgian, %d", size) << kNoto + "NotoSansGeorgian-Regular.ttf" << size;
+            QTest::addRow("Tamil, %d", size) << kNoto + "NotoSansTamil-Regular.ttf" << size;
+        }
+    }
+    void aPanelsFirstLineIsNeverLeftEmpty()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, size);
+        PanelHost host(FileFont(file), size);
+        FontPanelContainer &panel = *host.panel;
+        panel.SetText(QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789"),
+                      true);
+        const QList<QRect> lines = panel.SampleLineRects();
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.constFirst().top(), panel.FontPreviewLabelRect().top());
+        QVERIFY(!lines.constFirst().intersects(panel.FontNumberLabelRect()));
+        QVERIFY(!lines.constFirst().intersects(panel.FontTypeLabelRect()));
+    }
+
+    // Marks above the ascender on the first line are inside the picture:
+    // "Ỗ" reads with its tilde. A line without them starts at the top.
+    void marksAboveTheAscenderAreShown_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("DejaVu Sans") << kDejaVu + "DejaVuSans.ttf" << QStringLiteral("\u1ED6");
+        QTest::newRow("Liberation Serif")
+            << QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf")
+            << QStringLiteral("\u01FA");
+    }
+    void marksAboveTheAscenderAreShown()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, marked);
+        const display::SampleFacePointer face = display::OpenSampleFace(file);
+        display::SampleStyle style;
+        style.pixelSize = kPixelSize;
+        display::SampleText plain;
+        plain.LayOut(face, QStringLiteral("O"), style, 400, 200);
+        QCOMPARE(plain.LineRects().constFirst().top(), 0.0);
+
+        display::SampleText sample;
+        sample.LayOut(face, marked + QStringLiteral(" O"), style, 400, 200);
+        const QRectF line = sample.LineRects().constFirst();
+        // The line's band, from the ascender down, starts lower, and the
+        // marks are drawn above it, inside the picture.
+        QVERIFY(line.top() > 0);
+        QCOMPARE(sample.ShownHeight(), plain.ShownHeight() + qCeil(line.top()));
+        const QImage picture = Picture(QSize(400, sample.ShownHeight()), [&](QPainter &painter) {
+            sample.Draw(painter, QPointF(0, 0), Qt::black);
+        });
+        int firstInked = -1;
+        for (int y = 0; y < picture.height() && firstInked < 0; ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qGray(picture.pixel(x, y)) < 128) {
+                    firstInked = y;
+                    break;
+                }
+            }
+        }
+        QVERIFY(firstInked >= 0);
+        QVERIFY2(firstInked < line.top(), qPrintable(QString::number(firstInked)));
+    }
+
+    // A face without outlines (CBDT colour emoji: FreeType gives it no units
+    // per em) is spaced by its own advances, as HarfBuzz places its glyphs,
+    // and its bitmaps are scaled from their strike to the size.
+    void colourEmojiSitWhereHarfBuzzPlacesThem()
+    {
+        const QString path = kFixtures + "/cbdt-emoji.ttf";
+        const QString text = QStringLiteral("\U0001F600\U0001F601\U0001F602E\U0001F600");
+        const display::SampleFacePointer face = display::OpenSampleFace(path);
+        QVERIFY(face);
+        display::SampleStyle style;
+        style.pixelSize = kPixelSize;
+        display::SampleText sample;
+        sample.LayOut(face, text, style, 1000, 200);
+        const QList<display::SampleText::PlacedGlyph> placed = sample.LineGlyphs(0);
+
+        hb_blob_t *blob = hb_blob_create_from_file(QFile::encodeName(path).constData());
+        hb_face_t *hbFace = hb_face_create(blob, 0);
+        hb_font_t *font = hb_font_create(hbFace);
+        hb_buffer_t *buffer = hb_buffer_create();
+        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()), 0,
+                            int(text.size()));
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(font, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+        const qreal scale = qreal(kPixelSize) / hb_face_get_upem(hbFace);
+        QCOMPARE(hb_face_get_upem(hbFace), 2048u);
+        QCOMPARE(placed.size(), qsizetype(count));
+        qreal pen = 0;
+        for (unsigned g = 0; g < count; ++g) {
+            QCOMPARE(placed.at(g).id, infos[g].codepoint);
+            QVERIFY2(
+                qAbs(placed.at(g).x - pen) < 0.01,
+                qPrintable(QStringLiteral("glyph %1 at %2, not %3").arg(g).arg(placed.at(g).x).arg(pen)));
+            pen += positions[g].x_advance * scale;
+        }
+        QVERIFY(qAbs(sample.LineRects().constFirst().width() - pen) < 0.01);
+        hb_buffer_destroy(buffer);
+        hb_font_destroy(font);
+        hb_face_destroy(hbFace);
+        hb_blob_destroy(blob);
+
+        // Each bitmap, 136 pixels of a 109-pixel strike, drawn at the size:
+        // the first emoji's yellow spans about 136 * 40 / 109 pixels.
+        const QImage picture = Picture(
+            QSize(1000, 200), [&](QPainter &painter) { sample.Draw(painter, QPointF(0, 0), Qt::black); });
+        const int row =
+            qRound(sample.LineRects().constFirst().top() + sample.LineRects().constFirst().height() / 2);
+        int yellow = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, row);
+            yellow += qRed(pixel) > 200 && qGreen(pixel) > 150 && qBlue(pixel) < 80 ? 1 : 0;
+        }
+        const qreal expected = 2 * 136.0 * kPixelSize / 109;
+        QVERIFY2(qAbs(yellow - expected) <= 4, qPrintable(QString::number(yellow)));
+    }
+
     // The sample is the font's own glyphs as Qt draws them from the file:
     // the same shapes, and other shapes than another font's.
     void theSampleHasTheFontsOwnGlyphs_data()
@@ -429,8 +589,13 @@ private slots:
                 }
                 QVERIFY2(lineWords.size() == 1 && words.value(next).startsWith(word),
                          qPrintable(QStringLiteral("line %1: \"%2\"").arg(i).arg(lines.at(i))));
+                // Narrow only beside the tags, where the line ends at their
+                // left edge: a word wider than the whole box starts there.
                 const QRect area = panel.FontPreviewLabelRect();
-                QVERIFY2(rects.at(i).width() > area.width() / 2,
+                const QRect tags = panel.FontNumberLabelRect().united(panel.FontTypeLabelRect());
+                const int available =
+                    rects.at(i).top() <= tags.bottom() ? tags.left() - 2 - area.left() : area.width();
+                QVERIFY2(rects.at(i).width() > available / 2,
                          qPrintable(QStringLiteral("\"%1\" was broken but is narrow").arg(word)));
                 words[next] = words.at(next).mid(word.size());
             }

@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 using display::SampleRequest;
 using display::SampleWorkers;
 
@@ -65,6 +69,7 @@ private slots:
 
     void cleanup()
     {
+        SampleWorkers::Instance().SetDrawer(nullptr);
         SampleWorkers::Instance().SetHeld(false);
         SampleWorkers::Instance().Restart(SampleWorkers::DefaultCount());
     }
@@ -167,6 +172,72 @@ private slots:
         SampleWorkers::Instance().Restart(0);
         const display::SampleBatchPointer alone = SampleWorkers::Instance().Start(requests, &receiver, [] {});
         QVERIFY(alone->AllDrawn());
+    }
+
+    // A sample asked for again while a worker draws it (its page dropped and
+    // shown again), or twice before any worker started it, is drawn once:
+    // every request takes that one picture.
+    void theSameSampleAskedTwiceIsDrawnOnce()
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int started = 0;
+        bool released = false;
+        std::atomic<int> drawings{0};
+        SampleWorkers &workers = SampleWorkers::Instance();
+        workers.SetDrawer([&](const SampleRequest &request) {
+            ++drawings;
+            std::unique_lock lock(mutex);
+            ++started;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+            return display::DrawRequestedSample(request);
+        });
+        QObject receiver;
+        const QList<SampleRequest> requests{Request(kDejaVuSans)};
+
+        // Asked again while drawn.
+        const display::SampleBatchPointer first = workers.Start(requests, &receiver, [] {});
+        {
+            std::unique_lock lock(mutex);
+            const bool startedSoon =
+                changed.wait_for(lock, std::chrono::seconds(20), [&] { return started == 1; });
+            released = !startedSoon;
+            QVERIFY(startedSoon);
+        }
+        workers.Drop(first);
+        const display::SampleBatchPointer second = workers.Start(requests, &receiver, [] {});
+        // Every other worker is free to start it meanwhile.
+        QTest::qWait(100);
+        int startedMeanwhile = 0;
+        {
+            const std::lock_guard lock(mutex);
+            startedMeanwhile = started;
+            released = true;
+        }
+        changed.notify_all();
+        QCOMPARE(startedMeanwhile, 1);
+        workers.Wait(second, 1, QDeadlineTimer(20000));
+        QVERIFY(AllDrawnSoon(first));
+        QVERIFY(AllDrawnSoon(second));
+        QCOMPARE(drawings.load(), 1);
+        const display::SamplePicture expected = DrawnHere(requests.first());
+        CompareDrawn(second->TakeDrawn().first().second, expected);
+        CompareDrawn(first->TakeDrawn().first().second, expected);
+
+        // Asked twice before any worker starts it, in one batch and in two.
+        drawings = 0;
+        workers.SetHeld(true);
+        const display::SampleBatchPointer both = workers.Start(
+            requests + requests + QList<SampleRequest>{Request(kLiberationMono)}, &receiver, [] {});
+        const display::SampleBatchPointer again = workers.Start(requests, &receiver, [] {});
+        workers.SetHeld(false);
+        QVERIFY(AllDrawnSoon(both));
+        QVERIFY(AllDrawnSoon(again));
+        QCOMPARE(drawings.load(), 2);
+        for (const auto &[index, picture] : both->TakeDrawn())
+            CompareDrawn(picture, index < 2 ? expected : DrawnHere(Request(kLiberationMono)));
+        CompareDrawn(again->TakeDrawn().first().second, expected);
     }
 
     // Told once when samples wait, however many are drawn meanwhile, and

@@ -66,7 +66,7 @@ private slots:
         if (lineView)
             panel.resize(1200, 200);
         panel.UpdateFromFont(FileFont(path));
-        panel.SetText(lineView ? kDefaultLine : kDefault);
+        panel.SetText(lineView ? kDefaultLine : kDefault, true);
         const QStringList lines = panel.SampleLineTexts();
         QVERIFY(!lines.isEmpty());
         if (lineView)
@@ -101,17 +101,18 @@ private slots:
         FontPanelContainer panel;
         panel.resize(1200, 400);
         panel.UpdateFromFont(FileFont(kDejaVuSans));
-        panel.SetText(kDefault);
+        panel.SetText(kDefault, true);
         QCOMPARE(panel.SampleLineTexts(),
                  (QStringList{"The quick brown fox", "jumps over", "the lazy dog", "0123456789"}));
         // A script sample handed on from another font goes back to the
         // default.
         const display::SampleFacePointer hebrew =
             display::OpenSampleFace(kNoto + "NotoSansHebrew-Regular.ttf");
-        const QString hebrewSample = display::SampleToShow(display::MappedCharacters(hebrew), kDefault).text;
+        const QString hebrewSample =
+            display::SampleToShow(display::MappedCharacters(hebrew), kDefault, true).text;
         QVERIFY(hebrewSample != kDefault);
         const std::vector<char32_t> latin = display::MappedCharacters(display::OpenSampleFace(kDejaVuSans));
-        QCOMPARE(display::SampleToShow(latin, hebrewSample).text, kDefault);
+        QCOMPARE(display::SampleToShow(latin, hebrewSample, true).text, kDefault);
     }
 
     // The character map is read once per face and kept with it, counted
@@ -147,24 +148,44 @@ private slots:
         QVERIFY(now != mapped);
     }
 
+    // Typed text is shown as typed, even where it says what one of the
+    // program's own samples says: whether a text stands aside for a font's
+    // own script goes with the text, never by what the text reads.
     void typedTextIsShownAsTyped_data()
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("Latin") << QStringLiteral("Hello");
         QTest::newRow("the default's first line") << QStringLiteral("The quick brown fox");
         QTest::newRow("empty") << QString();
+        QTest::newRow("the default typed") << kDefault;
+        QTest::newRow("the default typed on one line") << kDefaultLine;
+        QTest::newRow("the default in capitals")
+            << QStringLiteral("THE QUICK BROWN FOX\r\nJUMPS OVER\r\nTHE LAZY DOG");
+        QTest::newRow("a Russian pangram")
+            << QStringLiteral("Съешь же ещё\r\nэтих мягких\r\nфранцузских булок");
+        QTest::newRow("a Russian pangram on one line")
+            << QStringLiteral("Съешь же ещё этих мягких французских булок");
     }
     void typedTextIsShownAsTyped()
     {
         QFETCH(QString, text);
-        FontPanelContainer panel;
-        panel.resize(1200, 200);
-        panel.UpdateFromFont(FileFont(kNoto + "NotoSansHebrew-Regular.ttf"));
-        panel.SetText(text);
-        QCOMPARE(panel.SampleLineTexts(), QStringList{text});
-        QVERIFY(panel.SampleNote().isEmpty());
+        for (const QString &file : {kNoto + "NotoSansHebrew-Regular.ttf", kDejaVuSans}) {
+            FontPanelContainer panel;
+            panel.resize(1200, 300);
+            panel.UpdateFromFont(FileFont(file));
+            panel.SetText(text);
+            QVERIFY(!panel.TextIsProgramSample());
+            // Broken into lines where it is wider than the panel.
+            QCOMPARE(panel.SampleLineTexts().join(QLatin1Char(' ')),
+                     QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+            QVERIFY(panel.SampleNote().isEmpty());
+            QCOMPARE(
+                display::SampleToShow(display::MappedCharacters(display::OpenSampleFace(file)), text, false)
+                    .text,
+                text);
+        }
         // Even in a font that maps nothing.
-        const display::ShownSample shown = display::SampleToShow({}, text);
+        const display::ShownSample shown = display::SampleToShow({}, text, false);
         QCOMPARE(shown.text, text);
         QVERIFY(!shown.noCharacters);
     }
@@ -173,7 +194,7 @@ private slots:
     // characters only (an icon font) shows those.
     void fontsWithoutLetters()
     {
-        const display::ShownSample empty = display::SampleToShow({}, kDefault);
+        const display::ShownSample empty = display::SampleToShow({}, kDefault, true);
         QVERIFY(empty.noCharacters);
         QVERIFY(empty.text.isEmpty());
         QCOMPARE(display::NoCharactersText(), QStringLiteral("This font has no characters to show"));
@@ -182,7 +203,7 @@ private slots:
         for (char32_t code = 0xF000; code < 0xF100; ++code)
             icons.push_back(code);
         icons.insert(icons.begin(), U' ');
-        const display::ShownSample shown = display::SampleToShow(icons, kDefaultLine);
+        const display::ShownSample shown = display::SampleToShow(icons, kDefaultLine, true);
         QVERIFY(!shown.noCharacters);
         QVERIFY(!shown.text.contains(u'\n'));
         int mapped = 0;

@@ -456,6 +456,15 @@ private slots:
         preview->PreviewTextArea()->SetText(QStringLiteral("Hello"));
         mWindow->Preview()->ShowFont(1);
         QCOMPARE(preview->PreviewText(), QStringLiteral("Hello"));
+        // Typed text that says what one of the program's samples says is
+        // typed text too: a Russian pangram, the default in capitals.
+        for (const QString &typed :
+             {QStringLiteral("Съешь же ещё\r\nэтих мягких\r\nфранцузских булок"),
+              QStringLiteral("THE QUICK BROWN FOX\r\nJUMPS OVER\r\nTHE LAZY DOG"), defaultText}) {
+            preview->PreviewTextArea()->SetText(typed);
+            mWindow->Preview()->ShowFont(1);
+            QCOMPARE(preview->PreviewText(), typed);
+        }
     }
 
     // A sample button hands the Latin sample over to the panels, and the
