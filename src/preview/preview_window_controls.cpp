@@ -100,6 +100,9 @@ TextArea::TextArea(QWidget *parent) : QTextEdit(parent)
         viewport()->update();
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        // Up and Down keep to the place across where they began.
+        if (!mMovingByLine)
+            mGoalX = -1;
         RestartBlink();
         KeepCaretVisible();
         viewport()->update();
@@ -308,14 +311,9 @@ void TextArea::LayOutText()
             qsizetype at = 0;
             for (const QString &line : paragraph->sample.LineTexts()) {
                 qsizetype found = line.isEmpty() ? -1 : text.indexOf(line, at);
-                if (found < 0) {
+                // A line of spaces alone begins where the one before ended.
+                if (found < 0)
                     found = at;
-                    while (found < text.size() && text.at(found).isSpace())
-                        ++found;
-                    found = qMin(found, text.size());
-                    if (!line.isEmpty())
-                        found = at;
-                }
                 paragraph->lineStarts.append(found);
                 at = found + line.size();
             }
@@ -680,12 +678,16 @@ void TextArea::keyPressEvent(QKeyEvent *event)
                                    : key == Qt::Key_PageUp ? -page
                                                            : page;
             const qsizetype target = index + step;
+            if (mGoalX < 0)
+                mGoalX = CaretX(line, position);
+            mMovingByLine = true;
             if (target < 0)
                 MoveCaret(0, mode);
             else if (target >= lines.size())
                 MoveCaret(document()->characterCount() - 1, mode);
             else
-                MoveCaret(PositionInLine(lines.at(target), CaretX(line, position)), mode);
+                MoveCaret(PositionInLine(lines.at(target), mGoalX), mode);
+            mMovingByLine = false;
         }
         event->accept();
         return;

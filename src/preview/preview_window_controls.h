@@ -160,6 +160,9 @@ private:
     int mLayoutWidth = -1;
     qreal mSpaceWidth = 0;
     int mScrollY = 0;
+    // Where across the caret stood when Up or Down began moving it.
+    qreal mGoalX = -1;
+    bool mMovingByLine = false;
     // The text's picture for the viewport at the scroll, drawn once per change.
     QImage mPicture;
     bool mCaretShown = true;

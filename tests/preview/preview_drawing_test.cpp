@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 using namespace display_test;
 
@@ -355,6 +356,43 @@ private slots:
         QCOMPARE(area.textCursor().position(), int(text.size()));
         QTest::keyClicks(&area, QStringLiteral("!"));
         QCOMPARE(area.Text(), text + "!");
+    }
+
+    // The caret goes past the spaces typed at a line's end, which the lines
+    // drawn leave out, and Up and Down go from line to line through an
+    // empty paragraph, keeping to the caret's place across.
+    void theCaretFollowsTypingAndTheLines()
+    {
+        FillLibrary(*mWindow, {FileFont(kDejaVu + "DejaVuSans.ttf")});
+        mWindow->FontArea()->ShowLoadedFonts();
+        mWindow->Preview()->Show();
+        FontPreviewWindow *preview = mWindow->Preview()->Window();
+        QVERIFY(preview);
+        preview::TextArea &area = *preview->PreviewTextArea();
+        area.SetTextAlignment(1);
+        area.SetText(QString());
+        area.setFocus();
+        QTest::keyClicks(&area, QStringLiteral("ab"));
+        const qreal afterLetters = area.CaretRect(area.textCursor().position()).left();
+        QTest::keyClicks(&area, QStringLiteral("  "));
+        const qreal afterSpaces = area.CaretRect(area.textCursor().position()).left();
+        QVERIFY2(afterSpaces > afterLetters + 10,
+                 qPrintable(QStringLiteral("%1 %2").arg(afterLetters).arg(afterSpaces)));
+
+        area.SetText(QStringLiteral("one two\r\n\r\nthree four"));
+        QCOMPARE(area.LineRects().size(), 3);
+        area.moveCursor(QTextCursor::End);
+        QTest::keyClick(&area, Qt::Key_Up);
+        QCOMPARE(area.textCursor().position(), 8);
+        QTest::keyClick(&area, Qt::Key_Up);
+        QCOMPARE(area.textCursor().position(), 7);
+        QTest::keyClick(&area, Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(area.textCursor().selectedText(), QStringLiteral("one two"));
+        QTest::keyClick(&area, Qt::Key_Down);
+        QTest::keyClick(&area, Qt::Key_Down);
+        QCOMPARE(area.textCursor().block().text(), QStringLiteral("three four"));
+        QTest::keyClick(&area, Qt::Key_End);
+        QCOMPARE(area.textCursor().position(), int(area.document()->characterCount() - 1));
     }
 
     // The number label reads "4 - name" from left to right, the name
