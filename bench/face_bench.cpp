@@ -1,7 +1,9 @@
-// The first showing of a large face in the preview: opening it, checking the
-// glyphs of the text shown and adding its bytes to Qt's font database,
-// against reading every glyph of it as the check of a whole file does; its
-// character map read, and a panel's sample laid out again in it.
+// The first showing of a large face in the preview window's text area (the
+// face opened, the text laid out and drawn as a panel draws it, nothing of
+// the file copied; it should take well under 100 ms); then, for comparison,
+// the parts of adding the face to Qt's font database, and reading every
+// glyph of it as the check of a whole file does; its character map read,
+// and a panel's sample laid out again in it.
 //
 // Usage: face_bench [FONT...]; without arguments, the largest file of
 // fonts-noto-core and any CJK font found in the usual places.
@@ -18,6 +20,7 @@
 #include "display/sample_font.h"
 #include "display/sample_text.h"
 #include "library/font_face.h"
+#include "preview/preview_window_controls.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -46,9 +49,29 @@ double Milliseconds(const QElapsedTimer &timer)
 void Measure(const QString &path)
 {
     const QString text = QStringLiteral("The quick brown fox \u6c38\u548c\u4e5d\u5e74 \u3042\u3044\u3046");
-    display::ForgetSampleFaceFonts();
     QElapsedTimer timer;
-    timer.start();
+    {
+        // The preview's first showing of the face: nothing of it opened before.
+        display::ForgetSampleFaceFonts();
+        preview::TextArea area;
+        area.resize(356, 243);
+        area.SetText(text);
+        timer.start();
+        area.SetFontName(QFileInfo(path).baseName(), [path] {
+            return preview::TextArea::Face{display::OpenSampleFace(path), {}};
+        });
+        area.grab();
+        const double shown = Milliseconds(timer);
+        timer.restart();
+        area.SetFontSize(33);
+        area.grab();
+        const double again = Milliseconds(timer);
+        std::printf("%s: first showing in the preview %.1f ms (%s), at another size %.1f ms\n",
+                    qPrintable(QFileInfo(path).fileName()), shown,
+                    area.Note().isEmpty() ? "drawn" : qPrintable(area.Note()), again);
+    }
+    display::ForgetSampleFaceFonts();
+    timer.restart();
     const display::SampleFacePointer face = display::OpenSampleFace(path);
     const double open = Milliseconds(timer);
     timer.restart();

@@ -1713,7 +1713,7 @@ void SampleText::LayOutFrom(const SampleFacePointer &face, const QString &text, 
         const qreal natural = pen * mScale;
         const qreal inked = natural + overhangOf(glyphs);
         int alignment = style.alignment;
-        if (alignment <= 1 && rightToLeft)
+        if (alignment == 0 && rightToLeft)
             alignment = 3;
         qreal x = 0;
         if (alignment == 2)

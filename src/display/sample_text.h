@@ -133,7 +133,8 @@ struct SampleStyle
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    // 0 and 1 left (right for a right-to-left paragraph), 2 centre, 3 right.
+    // 0 the paragraph's own side (right for right to left); 1 left, 2 centre
+    // and 3 right, the box's edges whatever the direction of a line.
     int alignment = 0;
 
     bool operator==(const SampleStyle &) const = default;

@@ -54,6 +54,17 @@ void ShowSampleInFontScript(FontPreviewWindow &window, const library::FontFace &
     }
 }
 
+// The face the preview draws `font` in: that of its own file, as its panel
+// draws it, or none with the panel's note when the file holds no face.
+preview::TextArea::Face FaceOf(const library::FontFace &font)
+{
+    preview::TextArea::Face face;
+    face.face = display::SampleFaceFor(font);
+    if (!face.face)
+        face.unreadableNote = FontPanelContainer::UnreadableTextFor(font);
+    return face;
+}
+
 // Writes `font` into the preview window: the text area's font, the number
 // and name, the file's name, and the window's FontIndex, in that order. A
 // font without a file raises the nil-object exception after the first two.
@@ -64,8 +75,15 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
     library::FontFace asked = font;
     asked.Name = FirstCharacters(font.Name, 38);
     preview::TextArea &area = *window.PreviewTextArea();
-    area.SetFaceSource(nullptr);
-    area.SetFontName(asked.Name, display::SampleFaceFont(asked, area.toPlainText()));
+    // As the text changes, the face is that of the file as it is then: read
+    // again when the file was written over, and the label says so when it
+    // can no longer be read.
+    area.SetFontName(asked.Name, [shown = QPointer<FontPreviewWindow>(&window), asked] {
+        preview::TextArea::Face face = FaceOf(asked);
+        if (shown && !asked.Path.IsNil())
+            LabelFontFile(*shown, asked);
+        return face;
+    });
     // The names are shown isolated, their direction controls as visible
     // marks; a font without a name of its own shows its file's name.
     window.FontInformationLabel()->setText(
@@ -75,15 +93,6 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
         throw framework::NilObjectException("the font's file");
     LabelFontFile(window, asked);
     window.SetFontIndex(font.Index);
-    // As the text changes, the face is that of the file as it is then: read
-    // again when the file was written over, and the label says so when it
-    // can no longer be read.
-    area.SetFaceSource([shown = QPointer<FontPreviewWindow>(&window), asked](const QString &text) {
-        const QFont face = display::SampleFaceFont(asked, text);
-        if (shown)
-            LabelFontFile(*shown, asked);
-        return face;
-    });
     ShowSampleInFontScript(window, asked);
 }
 

@@ -45,6 +45,28 @@ bool DrawnFrom(const QFont &font, const QString &path)
     return !header.isEmpty() && QRawFont::fromFont(font).fontTable("head") == header;
 }
 
+// Whether the preview's text area draws its first line with the glyphs, and
+// at the places, that the face of the file `path` gives that line.
+bool PreviewDrawsFrom(preview::TextArea &area, const QString &path)
+{
+    const QStringList lines = area.LineTexts();
+    if (lines.isEmpty())
+        return false;
+    display::SampleText sample;
+    sample.LayOut(display::OpenSampleFace(path), lines.first(), area.Style(), area.viewport()->width() - 8,
+                  1 << 20);
+    const QList<display::SampleText::PlacedGlyph> expected = sample.LineGlyphs(0);
+    const QList<display::SampleText::PlacedGlyph> drawn = area.LineGlyphs(0);
+    if (expected.isEmpty() || expected.size() != drawn.size())
+        return false;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        if (drawn.at(i).id != expected.at(i).id ||
+            qAbs(drawn.at(i).x - drawn.first().x - (expected.at(i).x - expected.first().x)) > 0.01)
+            return false;
+    }
+    return true;
+}
+
 // `text` drawn by SampleText in `face` on white.
 QImage Drawn(const display::SampleFacePointer &face, const QString &text, qreal pixelSize = 80,
              QColor colour = Qt::black)
@@ -269,7 +291,7 @@ private slots:
         FontPreviewWindow *preview = window->Preview()->Window();
         QVERIFY(preview);
         preview::TextArea *area = preview->PreviewTextArea();
-        QVERIFY(DrawnFrom(area->PreviewFont(), kDejaVuSans));
+        QVERIFY(PreviewDrawsFrom(*area, kDejaVuSans));
 
         const QByteArray sans = Contents(kDejaVuSans);
         const QByteArray mono = Contents(kLiberationMonoBold);
@@ -294,7 +316,7 @@ private slots:
 
         CopyOver(mono, path);
         QTest::keyClicks(area, QStringLiteral("z"));
-        QVERIFY(DrawnFrom(area->PreviewFont(), kLiberationMonoBold));
+        QVERIFY(PreviewDrawsFrom(*area, kLiberationMonoBold));
         QCOMPARE(preview->FontFileLabel()->text(), QStringLiteral("\u2068rewritten.ttf\u2069"));
         area->grab();
 

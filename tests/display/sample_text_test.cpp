@@ -822,10 +822,11 @@ private slots:
         layout.LayOut(display::OpenSampleFace(path), text, style, 500, 200);
         QCOMPARE(layout.LineRects().size(), 1);
         QCOMPARE(qRound(layout.LineRects().first().right()), 500);
-        // Left, chosen or by default, follows the reading direction.
+        // By default the line stands on its reading direction's side; left
+        // chosen is the box's left edge, as right is its right edge.
         style.alignment = 1;
         layout.LayOut(display::OpenSampleFace(path), text, style, 500, 200);
-        QCOMPARE(qRound(layout.LineRects().first().right()), 500);
+        QCOMPARE(qRound(layout.LineRects().first().left()), 0);
         style.alignment = 3;
         layout.LayOut(display::OpenSampleFace(path), text, style, 500, 200);
         QCOMPARE(qRound(layout.LineRects().first().right()), 500);

@@ -196,19 +196,21 @@ private slots:
 
         preview::TextArea area;
         area.resize(1200, 200);
-        area.SetFontName(QStringLiteral("DejaVu Sans"), QFont(QStringLiteral("DejaVu Sans")));
+        area.SetFontName(QStringLiteral("DejaVu Sans"), [] {
+            return preview::TextArea::Face{
+                display::OpenSampleFace(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")),
+                {}};
+        });
         area.SetFontSize(20);
         area.SetText(text);
-        area.document()->setTextWidth(1200);
-        area.document()->documentLayout()->documentSize();
-        const QTextBlock block = area.document()->firstBlock();
-        QTextLayout *layout = block.layout();
-        QVERIFY(layout && layout->lineCount() == 1);
+        QCOMPARE(area.LineTexts(), QStringList{text});
+        const QList<display::SampleText::PlacedGlyph> previewGlyphs = area.LineGlyphs(0);
+        QVERIFY(!previewGlyphs.isEmpty());
         const QStringList previewOrder = WordsByPlace(text, [&](qsizetype start, qsizetype end) {
             qreal left = 1e9;
-            for (const QGlyphRun &run : layout->glyphRuns(int(start), int(end - start))) {
-                for (const QPointF &position : run.positions())
-                    left = qMin(left, position.x());
+            for (const auto &glyph : previewGlyphs) {
+                if (glyph.cluster >= start && glyph.cluster < end)
+                    left = qMin(left, glyph.x);
             }
             return left;
         });

@@ -372,7 +372,8 @@ private slots:
 
         mWindow->Preview()->ShowFont(2);
         QCOMPARE(preview->FontFileLabel()->text(), Isolate(QStringLiteral("DejaVuSerif.ttf")));
-        QCOMPARE(preview->PreviewTextArea()->font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(preview->PreviewTextArea()->SampleFace(),
+                 display::OpenSampleFace(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf")));
 
         // A broken file falls back, shows its names all the same, and says
         // it cannot be read, as its panel does.
@@ -400,15 +401,19 @@ private slots:
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(preview);
-        const QFont font = preview->PreviewTextArea()->font();
-        QTextLayout layout(QStringLiteral("The quick \u0633\u0644\u0627\u0645"), font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        QVERIFY(!runs.isEmpty());
-        for (const QGlyphRun &run : runs)
-            QCOMPARE(run.rawFont().familyName(), QStringLiteral("Noto Kufi Arabic"));
+        preview::TextArea *area = preview->PreviewTextArea();
+        const QString text = QStringLiteral("The quick \u0633\u0644\u0627\u0645");
+        area->SetText(text);
+        QCOMPARE(area->SampleFace(), display::OpenSampleFace(kufi));
+        QCOMPARE(area->LineTexts(), QStringList{text});
+        const QList<display::SampleText::PlacedGlyph> glyphs = area->LineGlyphs(0);
+        QVERIFY(!glyphs.isEmpty());
+        for (const auto &glyph : glyphs) {
+            if (glyph.cluster < text.indexOf(QChar(0x0633)))
+                QVERIFY(glyph.id == 0 || text.at(glyph.cluster) == QLatin1Char(' '));
+            else
+                QVERIFY(glyph.id != 0);
+        }
     }
 
     // The program's own sample shows a font without Latin letters in its own

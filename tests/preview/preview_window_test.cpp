@@ -1,6 +1,7 @@
 // The preview window on its own, driven as a user drives it, with a stand-in
 // for the main window that records what the window asks of it.
 
+#include "display/sample_text.h"
 #include "framework/color_chooser.h"
 #include "framework/controls.h"
 #include "framework/exceptions.h"
@@ -31,6 +32,12 @@ const QString kDesignText =
 const QString kAlphabet =
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nabcdefghijklmnopqrstuvwxyz\r\n0123456789");
 const QString kQuick = QStringLiteral("The quick brown fox\r\njumps over\r\nthe lazy dog\r\n0123456789");
+
+// The face of DejaVu Serif's own file, for the text area.
+preview::TextArea::Face SerifFace()
+{
+    return {display::OpenSampleFace(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf")), {}};
+}
 
 // Records every call; NextPreview may be given something to do.
 class FakeHost : public PreviewHost
@@ -676,7 +683,7 @@ private slots:
         QVERIFY(area->font().italic());
 
         // Showing another font keeps size and styles.
-        area->SetFontName(QStringLiteral("DejaVu Serif"), QFont(QStringLiteral("DejaVu Serif")));
+        area->SetFontName(QStringLiteral("DejaVu Serif"), SerifFace);
         QCOMPARE(area->font().pointSizeF(), 28.0);
         QVERIFY(area->font().italic());
         QVERIFY(area->font().underline());
@@ -838,8 +845,7 @@ private slots:
         if (folder.isEmpty())
             QSKIP("TYPORAMA_PICTURES names no folder");
         QDir().mkpath(folder);
-        mWindow->PreviewTextArea()->SetFontName(QStringLiteral("DejaVu Serif"),
-                                                QFont(QStringLiteral("DejaVu Serif")));
+        mWindow->PreviewTextArea()->SetFontName(QStringLiteral("DejaVu Serif"), SerifFace);
         mWindow->FontInformationLabel()->setText(QStringLiteral("12 - DejaVu Serif"));
         mWindow->FontFileLabel()->setText(QStringLiteral("DejaVuSerif.ttf"));
         mWindow->SetPreviewText(kQuick);
