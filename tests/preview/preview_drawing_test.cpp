@@ -213,7 +213,7 @@ private slots:
         mWindow->Preview()->ShowFont(1);
 
         const QString text = area.Text();
-        QVERIFY(display::IsProgramSample(text));
+        QVERIFY(area.IsProgramSample());
         QCOMPARE(area.SampleFace(), display::OpenSampleFace(kNoto + after));
         QVERIFY(Alike(Shown(area), PanelDrawn(area, kNoto + after, text)));
         const QStringList lines = area.LineTexts();
