@@ -1,7 +1,7 @@
 #include "display/sample_text.h"
 
-#include "display/colour_paint.h"
 #include "display/colour_bitmap_size.h"
+#include "display/colour_paint.h"
 #include "display/text_runs.h"
 
 #include <QFile>
