@@ -1,5 +1,9 @@
 #include "bench_fonts.h"
 
+#include "library/font_face.h"
+#include "library/font_locations.h"
+#include "platform/private_fonts.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -122,6 +126,19 @@ QStringList MadeFonts(const QString &folder, int count)
     for (QString &file : files)
         file = QDir(folder).filePath(file);
     return files.mid(0, count);
+}
+
+void AddToLibrary(library::FontLocations &library, const QStringList &files)
+{
+    for (const QString &file : files) {
+        platform::PrivateFonts::Instance().Add(file);
+        auto face = std::make_shared<library::FontFace>(framework::FolderItem(file));
+        face->Type = face->GetFontType();
+        face->Index = library.AllFonts.size();
+        library.AllFonts.append(face);
+        (face->Type == library::FontFace::FontType::OpenType ? library.OtfFonts : library.TtfFonts)
+            .append(face);
+    }
 }
 
 } // namespace bench

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+namespace library {
+class FontLocations;
+}
+
 // What the display benchmarks share: the distinct font files they page
 // through, and the figures they print.
 namespace bench {
@@ -57,5 +61,9 @@ bool MakeDistinctFonts(const QString &source, const QString &folder, int count);
 // The first `count` font files of a folder made by MakeDistinctFonts(), in
 // their order.
 QStringList MadeFonts(const QString &folder, int count);
+
+// Puts `files` into the library's lists as a folder's load would, each
+// added to this program's fonts, without the loading task around it.
+void AddToLibrary(library::FontLocations &library, const QStringList &files);
 
 } // namespace bench

@@ -81,7 +81,6 @@
 #include "library/font_face.h"
 #include "library/font_locations.h"
 #include "locations/location_panel.h"
-#include "platform/private_fonts.h"
 #include "shell/main_window.h"
 #include "tasks/font_tasks.h"
 
@@ -197,16 +196,7 @@ void ShowFonts(MainWindow &window, const QStringList &files, const QSize &size)
     window.resize(size);
     window.show();
     QCoreApplication::processEvents();
-    library::FontLocations &library = *window.FontLocations();
-    for (const QString &file : files) {
-        platform::PrivateFonts::Instance().Add(file);
-        auto face = std::make_shared<library::FontFace>(framework::FolderItem(file));
-        face->Type = face->GetFontType();
-        face->Index = library.AllFonts.size();
-        library.AllFonts.append(face);
-        (face->Type == library::FontFace::FontType::OpenType ? library.OtfFonts : library.TtfFonts)
-            .append(face);
-    }
+    bench::AddToLibrary(*window.FontLocations(), files);
     window.FontArea()->ShowLoadedFonts();
     window.FontArea()->Canvas()->repaint();
 }

@@ -38,7 +38,6 @@
 #include "framework/controls.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
-#include "platform/private_fonts.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
@@ -93,16 +92,7 @@ int RunWindow(const QStringList &files, const QString &size)
         QThread::msleep(20);
     }
     window.activateWindow();
-    library::FontLocations &library = *window.FontLocations();
-    for (const QString &file : files) {
-        platform::PrivateFonts::Instance().Add(file);
-        auto face = std::make_shared<library::FontFace>(framework::FolderItem(file));
-        face->Type = face->GetFontType();
-        face->Index = library.AllFonts.size();
-        library.AllFonts.append(face);
-        (face->Type == library::FontFace::FontType::OpenType ? library.OtfFonts : library.TtfFonts)
-            .append(face);
-    }
+    bench::AddToLibrary(*window.FontLocations(), files);
     window.FontArea()->ShowLoadedFonts();
     window.FontArea()->Canvas()->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();

@@ -971,6 +971,23 @@ private:
 
 } // namespace
 
+std::optional<ActivationResult> LocationPanel::ConfirmDeleteWithdrawingHolds(const QString &entryText,
+                                                                             const QString &kind,
+                                                                             const QStringList &held,
+                                                                             const QString &location)
+{
+    if (!Utilities::AskYesNo(QStringLiteral("Do you want to delete ") + entryText +
+                             (held.isEmpty() ? QString() : ActiveFontsNote(held.size(), kind))))
+        return std::nullopt;
+    ActivationResult withdrawn = WithdrawHolds(held, location);
+    if (withdrawn.Failed() > 0) {
+        TellDeleteResult(withdrawn.Text(false));
+        Utilities::ShowStopMessage(KeptText(entryText, withdrawn));
+        return std::nullopt;
+    }
+    return withdrawn;
+}
+
 void LocationPanel::TellDeleteResult(const QString &text)
 {
     emit StatusMessage(text);
@@ -1077,16 +1094,10 @@ void LocationPanel::DeleteFontFolder()
         pathShared ? QStringList() : platform::CurrentFontRegistration().HeldFiles(location);
     const QString entryText =
         QStringLiteral("Font Folder: ") + Utilities::Isolated(mFolderList->RowTextAt(row));
-    if (!Utilities::AskYesNo(
-            QStringLiteral("Do you want to delete ") + entryText +
-            (held.isEmpty() ? QString() : ActiveFontsNote(held.size(), QStringLiteral("Font Folder")))))
+    const std::optional<ActivationResult> withdrawn =
+        ConfirmDeleteWithdrawingHolds(entryText, QStringLiteral("Font Folder"), held, location);
+    if (!withdrawn)
         return;
-    const ActivationResult withdrawn = WithdrawHolds(held, location);
-    if (withdrawn.Failed() > 0) {
-        TellDeleteResult(withdrawn.Text(false));
-        Utilities::ShowStopMessage(KeptText(entryText, withdrawn));
-        return;
-    }
     const ChangeOutcome outcome = RunListChange([&] { return library.DeleteFontFolderEntry(entry); },
                                                 [&] { return FolderProblemText(library); });
     if (outcome.done) {
@@ -1098,7 +1109,7 @@ void LocationPanel::DeleteFontFolder()
     if (!held.isEmpty())
         TellDeleteResult(
             (outcome.done ? QStringLiteral("Deleted ") + entryText + QStringLiteral(". ") : QString()) +
-            withdrawn.Text(false));
+            withdrawn->Text(false));
     outcome.Tell();
     if (outcome.done && Refuses(library.FontFoldersProblem()))
         Utilities::ShowCautionMessage(FolderProblemText(library));
@@ -1200,22 +1211,16 @@ void LocationPanel::DeleteFontCollection()
                                  : platform::CurrentFontRegistration().HeldFiles(location);
     const QString entryText =
         QStringLiteral("Font Collection: ") + Utilities::Isolated(mCollectionList->RowTextAt(row));
-    if (!Utilities::AskYesNo(
-            QStringLiteral("Do you want to delete ") + entryText +
-            (held.isEmpty() ? QString() : ActiveFontsNote(held.size(), QStringLiteral("Font Collection")))))
+    const std::optional<ActivationResult> withdrawn =
+        ConfirmDeleteWithdrawingHolds(entryText, QStringLiteral("Font Collection"), held, location);
+    if (!withdrawn)
         return;
-    const ActivationResult withdrawn = WithdrawHolds(held, location);
-    if (withdrawn.Failed() > 0) {
-        TellDeleteResult(withdrawn.Text(false));
-        Utilities::ShowStopMessage(KeptText(entryText, withdrawn));
-        return;
-    }
     const ChangeOutcome outcome = RunListChange([&] { return library.DeleteCollectionEntry(index); },
                                                 [&] { return CollectionProblemText(library); });
     if (!outcome.done) {
         FollowCollectionList(name, occurrence);
         if (!held.isEmpty())
-            TellDeleteResult(withdrawn.Text(false));
+            TellDeleteResult(withdrawn->Text(false));
         outcome.Tell();
         return;
     }
@@ -1223,7 +1228,7 @@ void LocationPanel::DeleteFontCollection()
     // After the rebuild, which says what the list shows now.
     if (!held.isEmpty())
         TellDeleteResult(QStringLiteral("Deleted ") + entryText + QStringLiteral(". ") +
-                         withdrawn.Text(false));
+                         withdrawn->Text(false));
     outcome.Tell();
     if (Refuses(library.CollectionsProblem()))
         Utilities::ShowCautionMessage(CollectionProblemText(library));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/shown_location.h"
+#include "tasks/activation_result.h"
 
 #include <QGroupBox>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 
 class DockingSplitter;
 class QMimeData;
@@ -197,6 +199,14 @@ private:
     // Tells the user, and answers true, while a font task runs: a location is
     // deleted only once its fonts are no longer being activated.
     bool RefusesDeleteWhileTaskRuns(const QString &kind);
+    // Asks whether `entryText` ("Font Folder: " and its name) may be deleted,
+    // saying how many of its fonts `location` keeps active (`held`), and
+    // withdraws those holds. Empty when the entry stays: the user said No, or
+    // not every hold could be withdrawn, which it tells.
+    std::optional<ActivationResult> ConfirmDeleteWithdrawingHolds(const QString &entryText,
+                                                                  const QString &kind,
+                                                                  const QStringList &held,
+                                                                  const QString &location);
     // Writes what a delete did on the status line, again after the window's
     // next activation when the question took it away.
     void TellDeleteResult(const QString &text);
