@@ -205,29 +205,45 @@ private slots:
                           kFixtures + "/colour-layers.ttf"));
     }
 
-    // A colour bitmap font, where one is installed, is read and drawn in
-    // colour, scaled to the size.
+    // A colour bitmap font (the installed colour emoji where there is one,
+    // and the CBDT and sbix fixtures) is read and drawn in colour, scaled to
+    // the size, by itself and on its panel.
+    void colourBitmapsAreDrawnInColour_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("installed colour emoji") << kColourEmoji << QStringLiteral("\U0001F600\U0001F34E");
+        QTest::newRow("CBDT") << kFixtures + "/cbdt-emoji.ttf" << QStringLiteral("\U0001F600\U0001F601");
+        QTest::newRow("sbix") << kFixtures + "/sbix-colour.ttf" << QStringLiteral("ABC");
+    }
+
     void colourBitmapsAreDrawnInColour()
     {
-        if (!QFile::exists(kColourEmoji))
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        if (!QFile::exists(path))
             QSKIP("No colour emoji font installed");
-        const display::SampleFacePointer face = display::OpenSampleFace(kColourEmoji);
+        const display::SampleFacePointer face = display::OpenSampleFace(path);
         QVERIFY(face);
-        QVERIFY(InksOf(Drawn(face, QStringLiteral("\U0001F600\U0001F34E"), 60)).coloured > 500);
+        QVERIFY(InksOf(Drawn(face, text, 60)).coloured > 500);
         FontPanelContainer panel;
-        panel.UpdateFromFont(FileFont(kColourEmoji));
+        panel.SetText(text);
+        panel.UpdateFromFont(FileFont(path));
         QVERIFY(panel.SampleIsReadable());
+        const int onPanel = InksOf(panel.grab().toImage()).coloured;
+        QVERIFY2(onPanel > 500, qPrintable(QString::number(onPanel)));
 
         // The preview draws it in colour from the bytes read.
-        QFont previewFace = display::SampleFaceFont(*panel.InnerFont(), QStringLiteral("\U0001F600"));
-        QVERIFY(DrawnFrom(previewFace, kColourEmoji));
+        const QString first = text.left(text.at(0).isHighSurrogate() ? 2 : 1);
+        QFont previewFace = display::SampleFaceFont(*panel.InnerFont(), first);
+        QVERIFY(DrawnFrom(previewFace, path));
         previewFace.setPixelSize(60);
         QImage picture(QSize(200, 100), QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::white);
         {
             QPainter painter(&picture);
             painter.setFont(previewFace);
-            painter.drawText(10, 80, QStringLiteral("\U0001F600"));
+            painter.drawText(10, 80, first);
         }
         QVERIFY(InksOf(picture).coloured > 500);
     }

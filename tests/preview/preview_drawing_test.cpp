@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -224,21 +225,42 @@ private slots:
         }
     }
 
-    // A colour font is drawn in its colours, as its panel draws it, not in
-    // the text's colour.
+    // A colour font of each kind (layers of outlines, graphs of paints,
+    // bitmaps in CBDT and in sbix) is drawn in its colours, as its panel
+    // draws it, not in the text's colour; the bitmaps at the size the panel
+    // scales them to.
+    void colourGlyphsAreDrawnInColour_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("COLR v0") << "colour-layers.ttf"
+                                 << "AA";
+        QTest::newRow("COLR v1") << "colr-v1.ttf"
+                                 << "abcdefghijklmn";
+        QTest::newRow("CBDT") << "cbdt-emoji.ttf" << QStringLiteral("\U0001F600\U0001F601\U0001F602E");
+        QTest::newRow("sbix") << "sbix-colour.ttf"
+                              << "ABC";
+    }
+
     void colourGlyphsAreDrawnInColour()
     {
-        const QString path = kFixtures + "/colour-layers.ttf";
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        // As the library spells it, the fixtures' folder without its "..".
+        const QString path = QDir::cleanPath(kFixtures + "/" + file);
         FillLibrary(*mWindow, {FileFont(path)});
         mWindow->FontArea()->ShowLoadedFonts();
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(preview);
         preview::TextArea &area = *preview->PreviewTextArea();
-        area.SetText(QStringLiteral("AA"));
+        area.SetText(text);
+        QCOMPARE(area.SampleFace(), display::OpenSampleFace(path));
         const QImage shown = Shown(area);
-        QVERIFY(Alike(shown, PanelDrawn(area, path, QStringLiteral("AA"))));
-        QVERIFY(ColouredPixels(shown) > 500);
+        const QImage expected = PanelDrawn(area, path, text);
+        QVERIFY(Alike(shown, expected));
+        const int coloured = ColouredPixels(shown);
+        QVERIFY2(coloured > 500, qPrintable(QString::number(coloured)));
     }
 
     // Where there is nothing to draw the preview says what the panel says,
