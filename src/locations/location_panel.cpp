@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -939,36 +938,6 @@ QString KeptText(const QString &entry, const ActivationResult &result)
         .arg(entry, counts);
 }
 
-// Calls `again` once, after the window's own handling of its next
-// activation, when that comes within a short while: the window, active again
-// once a question closes, may write its start prompt over the status line.
-class AfterNextActivation : public QObject
-{
-public:
-    AfterNextActivation(QWidget *window, std::function<void()> again)
-        : QObject(window), mAgain(std::move(again))
-    {
-        window->installEventFilter(this);
-        mSince.start();
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::WindowActivate)
-            return false;
-        if (mSince.elapsed() <= kWithinMilliseconds)
-            QTimer::singleShot(0, parent(), std::move(mAgain));
-        deleteLater();
-        return false;
-    }
-
-private:
-    static constexpr qint64 kWithinMilliseconds = 2000;
-    std::function<void()> mAgain;
-    QElapsedTimer mSince;
-};
-
 } // namespace
 
 std::optional<ActivationResult> LocationPanel::ConfirmDeleteWithdrawingHolds(const QString &entryText,
@@ -981,23 +950,11 @@ std::optional<ActivationResult> LocationPanel::ConfirmDeleteWithdrawingHolds(con
         return std::nullopt;
     ActivationResult withdrawn = WithdrawHolds(held, location);
     if (withdrawn.Failed() > 0) {
-        TellDeleteResult(withdrawn.Text(false));
+        emit StatusMessage(withdrawn.Text(false));
         Utilities::ShowStopMessage(KeptText(entryText, withdrawn));
         return std::nullopt;
     }
     return withdrawn;
-}
-
-void LocationPanel::TellDeleteResult(const QString &text)
-{
-    emit StatusMessage(text);
-    QWidget *top = window();
-    if (top && !top->isActiveWindow()) {
-        new AfterNextActivation(top, [panel = QPointer<LocationPanel>(this), text] {
-            if (panel)
-                emit panel->StatusMessage(text);
-        });
-    }
 }
 
 bool LocationPanel::RefusesDeleteWhileTaskRuns(const QString &kind)
@@ -1107,7 +1064,7 @@ void LocationPanel::DeleteFontFolder()
         FollowFolderList(entry);
     }
     if (!held.isEmpty())
-        TellDeleteResult(
+        emit StatusMessage(
             (outcome.done ? QStringLiteral("Deleted ") + entryText + QStringLiteral(". ") : QString()) +
             withdrawn->Text(false));
     outcome.Tell();
@@ -1220,15 +1177,15 @@ void LocationPanel::DeleteFontCollection()
     if (!outcome.done) {
         FollowCollectionList(name, occurrence);
         if (!held.isEmpty())
-            TellDeleteResult(withdrawn->Text(false));
+            emit StatusMessage(withdrawn->Text(false));
         outcome.Tell();
         return;
     }
     LoadFontCollections();
     // After the rebuild, which says what the list shows now.
     if (!held.isEmpty())
-        TellDeleteResult(QStringLiteral("Deleted ") + entryText + QStringLiteral(". ") +
-                         withdrawn->Text(false));
+        emit StatusMessage(QStringLiteral("Deleted ") + entryText + QStringLiteral(". ") +
+                           withdrawn->Text(false));
     outcome.Tell();
     if (Refuses(library.CollectionsProblem()))
         Utilities::ShowCautionMessage(CollectionProblemText(library));

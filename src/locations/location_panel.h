@@ -207,9 +207,6 @@ private:
                                                                   const QString &kind,
                                                                   const QStringList &held,
                                                                   const QString &location);
-    // Writes what a delete did on the status line, again after the window's
-    // next activation when the question took it away.
-    void TellDeleteResult(const QString &text);
 
     void OnFolderSelectionChanged();
     void OnCollectionSelectionChanged();

@@ -22,6 +22,8 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <utility>
+
 using framework::AnchoredLayout;
 
 namespace {
@@ -251,7 +253,9 @@ void MainWindow::OnActivated()
     // the font area shows nothing and nothing is being loaded. A folder list
     // whose file could not be read takes no new folder yet.
     const bool nothingShown = mFontLocations->AllFonts.isEmpty() && !mTasks->IsRunning();
-    if (nothingShown && mFontLocations->FontFolders.isEmpty() &&
+    const bool unreadResult = std::exchange(mStatusWrittenWhileInactive, false);
+    mActivatedBefore = true;
+    if (nothingShown && !unreadResult && mFontLocations->FontFolders.isEmpty() &&
         mFontLocations->FontFoldersReadError().isEmpty())
         UpdateStatus(QStringLiteral("Please add a new Font Location to start"));
 }
@@ -263,6 +267,8 @@ void MainWindow::UpdateStatus(const QString &text)
     framework::CheckNotNil(mStatusLabel, "the status line");
     mStatusLabel->setText(QLatin1Char(' ') + text);
     mStatusLabel->setToolTip(QString());
+    if (mActivatedBefore && !isActiveWindow())
+        mStatusWrittenWhileInactive = true;
 }
 
 void MainWindow::SetStatusToolTip(const QString &toolTip)

@@ -91,4 +91,9 @@ private:
 
     QWidget *mContentArea = nullptr;
     bool mOpened = false;
+    bool mActivatedBefore = false;
+    // A status text written while another window was active (a question's
+    // answer, told as the question closes): the next activation leaves it
+    // for the user to read rather than writing the start prompt over it.
+    bool mStatusWrittenWhileInactive = false;
 };

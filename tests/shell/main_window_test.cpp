@@ -393,6 +393,35 @@ private slots:
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Please add a new Font Location to start"));
     }
 
+    // A result told while another window is active (a question's answer,
+    // written as the question closes) is still there when the window comes
+    // back; the activation after that shows the start prompt again.
+    void activationKeepsAResultToldWhileInactive()
+    {
+        WriteList("FontCollections.cfg", "Favourites\n");
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString prompt = QStringLiteral(" Please add a new Font Location to start");
+        QCOMPARE(window.StatusLabel()->text(), prompt);
+
+        QWidget question;
+        question.show();
+        question.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&question));
+        window.UpdateStatus(QStringLiteral("Deleted Font Folder: Sans."));
+        question.close();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral(" Deleted Font Folder: Sans."));
+
+        QEvent activated(QEvent::WindowActivate);
+        QApplication::sendEvent(&window, &activated);
+        QCOMPARE(window.StatusLabel()->text(), prompt);
+    }
+
     // With fonts on screen the status line keeps describing them when the
     // window is activated again; the start prompt is for an empty font area.
     void activationKeepsTheStatusOfTheFontsShown()
