@@ -25,7 +25,6 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -35,6 +34,7 @@
 #include <chrono>
 #include <climits>
 #include <utility>
+#include <vector>
 
 using framework::AnchoredLayout;
 using library::FontFace;
@@ -728,15 +728,24 @@ void FontArea::KeepSelectionShown(const FontList &fonts)
 {
     mShownIndexes.clear();
     mShownIndexes.reserve(fonts.size());
-    for (const std::shared_ptr<FontFace> &font : fonts)
+    qint64 highest = -1;
+    for (const std::shared_ptr<FontFace> &font : fonts) {
         mShownIndexes.append(font ? font->Index : -1);
+        highest = std::max(highest, mShownIndexes.constLast());
+    }
     if (mSelectedFonts.isEmpty())
         return;
     // What the user no longer sees is no longer selected: a command on the
-    // selection acts on the marked fonts alone.
-    const QSet<qint64> shown(mShownIndexes.cbegin(), mShownIndexes.cend());
-    const qsizetype dropped =
-        mSelectedFonts.removeIf([&shown](qint64 selected) { return !shown.contains(selected); });
+    // selection acts on the marked fonts alone. Every display pass asks, so
+    // the shown fonts are marked in a plain vector rather than hashed.
+    std::vector<bool> shown(size_t(highest + 1), false);
+    for (const qint64 index : std::as_const(mShownIndexes)) {
+        if (index >= 0)
+            shown[size_t(index)] = true;
+    }
+    const qsizetype dropped = mSelectedFonts.removeIf([&shown](qint64 selected) {
+        return selected < 0 || size_t(selected) >= shown.size() || !shown[size_t(selected)];
+    });
     if (dropped > 0)
         mSelectionNarrowed = true;
 }
