@@ -9,7 +9,7 @@ TYPORAMA_BUILD="$TYPORAMA_ROOT/build"
 typorama_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libfribidi-dev fontconfig
-    dbus-daemon
+    dbus-daemon python3
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-cantarell fonts-noto-core
 )
 

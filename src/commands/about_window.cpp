@@ -1,11 +1,11 @@
 #include "commands/about_window.h"
 
 #include "commands/help_file.h"
+#include "common/pictures.h"
+#include "common/utilities.h"
 #include "framework/exceptions.h"
 #include "framework/modal_dialog.h"
 #include "platform/desktop.h"
-#include "shell/pictures.h"
-#include "shell/utilities.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

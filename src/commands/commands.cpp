@@ -4,8 +4,8 @@
 #include "commands/help_file.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
+#include "common/utilities.h"
 #include "framework/exceptions.h"
-#include "shell/utilities.h"
 
 #include <QAction>
 #include <QMainWindow>

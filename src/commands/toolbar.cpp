@@ -1,6 +1,6 @@
 #include "commands/toolbar.h"
 
-#include "shell/pictures.h"
+#include "common/pictures.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,5 +1,8 @@
 #include "display/font_area.h"
 
+#include "common/application.h"
+#include "common/pictures.h"
+#include "common/utilities.h"
 #include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "display/page_samples.h"
@@ -11,9 +14,6 @@
 #include "library/font_locations.h"
 #include "platform/desktop.h"
 #include "platform/system_folders.h"
-#include "shell/application.h"
-#include "shell/pictures.h"
-#include "shell/utilities.h"
 
 #include <QAction>
 #include <QCheckBox>

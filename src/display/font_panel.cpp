@@ -1,11 +1,11 @@
 #include "display/font_panel.h"
 
+#include "common/utilities.h"
 #include "display/sample_font.h"
 #include "display/script_samples.h"
 #include "framework/drag.h"
 #include "framework/exceptions.h"
 #include "library/font_face.h"
-#include "shell/utilities.h"
 
 #include <QApplication>
 #include <QBackingStore>

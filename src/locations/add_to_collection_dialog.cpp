@@ -1,11 +1,11 @@
 #include "locations/add_to_collection_dialog.h"
 
+#include "common/utilities.h"
 #include "framework/exceptions.h"
 #include "framework/modal_dialog.h"
 #include "library/collection_name.h"
 #include "locations/entry_names.h"
 #include "locations/location_panel.h"
-#include "shell/utilities.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "locations/font_file_copy.h"
 
-#include "shell/utilities.h"
+#include "common/utilities.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,5 +1,7 @@
 #include "locations/location_panel.h"
 
+#include "common/application.h"
+#include "common/utilities.h"
 #include "display/font_panel.h"
 #include "framework/anchored_layout.h"
 #include "framework/app_data_folder.h"
@@ -16,8 +18,6 @@
 #include "locations/font_folder_dialog.h"
 #include "locations/splitter.h"
 #include "platform/font_registration.h"
-#include "shell/application.h"
-#include "shell/utilities.h"
 #include "tasks/activation_result.h"
 
 #include <QApplication>

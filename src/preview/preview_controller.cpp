@@ -3,6 +3,7 @@
 
 #include "preview/preview_controller.h"
 
+#include "common/utilities.h"
 #include "display/font_panel.h"
 #include "display/sample_font.h"
 #include "display/script_samples.h"
@@ -12,7 +13,6 @@
 #include "preview/preview_host.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
-#include "shell/utilities.h"
 
 #include <QScreen>
 #include <QWidget>

@@ -1,12 +1,12 @@
 #include "preview/preview_window.h"
 
+#include "common/utilities.h"
 #include "framework/anchored_layout.h"
 #include "framework/color_chooser.h"
 #include "framework/controls.h"
 #include "framework/exceptions.h"
 #include "preview/preview_host.h"
 #include "preview/preview_window_controls.h"
-#include "shell/utilities.h"
 
 #include <QApplication>
 #include <QCheckBox>

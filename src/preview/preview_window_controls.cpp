@@ -5,12 +5,12 @@
 
 #include "preview/preview_window_controls.h"
 
+#include "common/pictures.h"
 #include "display/sample_font.h"
 #include "display/script_samples.h"
 #include "framework/anchored_layout.h"
 #include "framework/controls.h"
 #include "preview/preview_window.h"
-#include "shell/pictures.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

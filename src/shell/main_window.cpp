@@ -3,6 +3,8 @@
 #include "commands/commands.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
+#include "common/application.h"
+#include "common/utilities.h"
 #include "display/font_area.h"
 #include "framework/anchored_layout.h"
 #include "framework/exceptions.h"
@@ -10,12 +12,10 @@
 #include "locations/location_panel.h"
 #include "locations/splitter.h"
 #include "preview/preview_controller.h"
-#include "shell/application.h"
 #include "shell/main_window_command_host.h"
 #include "shell/main_window_font_area_host.h"
 #include "shell/main_window_location_host.h"
 #include "shell/main_window_preview_host.h"
-#include "shell/utilities.h"
 #include "tasks/font_tasks.h"
 
 #include <QAction>
@@ -234,10 +234,7 @@ void MainWindow::OnFirstShown()
     mFontLocations = std::make_shared<library::FontLocations>();
     mFontLocations->RemoveInterruptedSaves();
     mLocations->LoadLists();
-    if (Typorama *application = App())
-        application->SetAllowAutoQuit(true);
-    else
-        QApplication::setQuitOnLastWindowClosed(true);
+    QApplication::setQuitOnLastWindowClosed(true);
     // The first pool of panels, the default sample text and the box view.
     mFontArea->Open();
     mLocations->FocusFolderList();

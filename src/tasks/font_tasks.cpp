@@ -11,6 +11,7 @@
 
 #include "tasks/font_tasks.h"
 
+#include "common/utilities.h"
 #include "framework/cooperative_thread.h"
 #include "framework/exceptions.h"
 #include "framework/progress_bar.h"
@@ -19,7 +20,6 @@
 #include "library/font_locations.h"
 #include "platform/font_registration.h"
 #include "platform/system_folders.h"
-#include "shell/utilities.h"
 #include "tasks/activation_result.h"
 #include "tasks/loading_window.h"
 

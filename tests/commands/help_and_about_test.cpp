@@ -3,9 +3,10 @@
 #include "commands/help_file.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
+#include "common/application.h"
 #include "framework/modal_dialog.h"
-#include "shell/application.h"
 #include "shell/main_window.h"
+#include "shell/startup.h"
 #include "support/test_environment.h"
 
 #include <QAction>

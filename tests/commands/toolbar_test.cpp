@@ -1,5 +1,5 @@
 #include "commands/toolbar.h"
-#include "shell/pictures.h"
+#include "common/pictures.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -4,6 +4,7 @@
 // their own links again.
 
 #include "commands/commands.h"
+#include "common/utilities.h"
 #include "framework/folder_chooser.h"
 #include "framework/list_box.h"
 #include "framework/modal_dialog.h"
@@ -13,7 +14,6 @@
 #include "platform/font_registration.h"
 #include "platform/recording_font_registration.h"
 #include "platform/system_folders.h"
-#include "shell/utilities.h"
 #include "task_test_support.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
+#include "common/pictures.h"
 #include "framework/exceptions.h"
-#include "shell/pictures.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "shell/utilities.h"
+#include "common/utilities.h"
 
 #include "framework/app_data_folder.h"
 #include "framework/exceptions.h"
