@@ -71,6 +71,8 @@ private:
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
+    // The library object comes first: every part reads it.
+    mFontLocations = std::make_shared<library::FontLocations>();
     SetUpFrame();
     CreateParts();
     // The window's content area is 1200 x 600 at creation; the menu bar and
@@ -79,13 +81,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     // The commands bind the menu bar's items and the toolbar's buttons.
     mCommands = new ::Commands(this, mMainToolbar, std::make_unique<MainWindowCommandHost>(*this));
     mPreview = new PreviewController(std::make_unique<MainWindowPreviewHost>(*this), this);
-    connect(mPreview, &PreviewController::StatusMessage, this, &MainWindow::UpdateStatus);
-    // A click on a panel shows its font in the preview window first, then
-    // the preview and the commands follow the new selection.
-    connect(mFontArea, &FontArea::SelectionChanged, mPreview, &PreviewController::SelectionChanged);
-    connect(mFontArea, &FontArea::SelectionChanged, mCommands, &Commands::UpdateEnabling);
-    connect(mFontArea, &FontArea::StatusChanged, this, &MainWindow::UpdateStatus);
-    connect(mFontArea, &FontArea::StatusToolTipChanged, this, &MainWindow::SetStatusToolTip);
+    ConnectParts();
 }
 
 MainWindow::~MainWindow()
@@ -144,10 +140,6 @@ void MainWindow::CreateParts()
     mLocations = new LocationPanel(std::make_unique<MainWindowLocationHost>(*this));
     PlaceControl(windowLayout, mLocations->Splitter(), LocationPanel::kSplitterDesignRect,
                  kLeft | kTop | kBottom);
-    connect(mLocations, &LocationPanel::StatusMessage, this, &MainWindow::UpdateStatus);
-    connect(mLocations, &LocationPanel::ChoiceChanged, this, &MainWindow::UpdateCommands);
-    connect(mLocations, &LocationPanel::FontAreaResized, mFontArea, &FontArea::UpdateFontDisplay);
-    connect(mLocations, &LocationPanel::ShownLocationRenamed, mFontArea, &FontArea::UpdateStatusText);
 
     // 17. MainToolbar
     mMainToolbar = new ViewToolbarItem(this);
@@ -177,8 +169,6 @@ void MainWindow::CreateParts()
 
     // 25. The font tasks, idle until a location or a command starts one.
     mTasks = new FontTasks(std::make_unique<WindowTasksHost>(*this), this);
-    connect(mTasks, &FontTasks::StatusChanged, this, &MainWindow::UpdateStatus);
-    connect(mTasks, &FontTasks::Finished, mLocations, &LocationPanel::FontTaskEnded);
 
     // The Tab order: the locations panel, the font area, the status box; in
     // each, the controls by their order among their siblings.
@@ -190,6 +180,37 @@ void MainWindow::CreateParts()
 
     // The controls' own opening events come once every control exists.
     mLocations->FinishLayout();
+}
+
+// ---- Wiring ----------------------------------------------------------------
+
+// Every connection between the parts, and between a part and the window's
+// status line, is made here and nowhere else.
+void MainWindow::ConnectParts()
+{
+    // The status line tells what each part reports.
+    connect(mLocations, &LocationPanel::StatusMessage, this, &MainWindow::UpdateStatus);
+    connect(mFontArea, &FontArea::StatusChanged, this, &MainWindow::UpdateStatus);
+    connect(mFontArea, &FontArea::StatusToolTipChanged, this, &MainWindow::SetStatusToolTip);
+    connect(mTasks, &FontTasks::StatusChanged, this, &MainWindow::UpdateStatus);
+    connect(mPreview, &PreviewController::StatusMessage, this, &MainWindow::UpdateStatus);
+
+    // The location panel.
+    connect(mLocations, &LocationPanel::ChoiceChanged, this, &MainWindow::UpdateCommands);
+    connect(mLocations, &LocationPanel::FontAreaResized, mFontArea, &FontArea::UpdateFontDisplay);
+    connect(mLocations, &LocationPanel::ShownLocationRenamed, mFontArea, &FontArea::UpdateStatusText);
+
+    // The font area. A click on a panel shows its font in the preview window
+    // first, then the preview and the commands follow the new selection.
+    connect(mFontArea, &FontArea::SelectionChanged, mPreview, &PreviewController::SelectionChanged);
+    connect(mFontArea, &FontArea::SelectionChanged, mCommands, &Commands::UpdateEnabling);
+
+    // The font tasks.
+    connect(mTasks, &FontTasks::Finished, mLocations, &LocationPanel::FontTaskEnded);
+
+    // The preview.
+
+    // The commands.
 }
 
 // ---- Commands --------------------------------------------------------------
@@ -231,7 +252,6 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::OnFirstShown()
 {
-    mFontLocations = std::make_shared<library::FontLocations>();
     mFontLocations->RemoveInterruptedSaves();
     mLocations->LoadLists();
     QApplication::setQuitOnLastWindowClosed(true);

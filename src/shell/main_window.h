@@ -40,7 +40,7 @@ public:
     // The open main window; makes and opens one when none is open.
     static MainWindow *Instance();
 
-    // The library object; nil until the window's first showing made it.
+    // The library object, made with the window.
     const std::shared_ptr<library::FontLocations> &FontLocations() const { return mFontLocations; }
 
     // The parts.
@@ -70,6 +70,8 @@ private:
     void SetUpFrame();
     // Makes the parts and the status line and places them.
     void CreateParts();
+    // Connects the parts' signals to the slots of the parts that act on them.
+    void ConnectParts();
     // The first showing: the library made, the lists read, the font area
     // readied.
     void OnFirstShown();

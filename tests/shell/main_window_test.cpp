@@ -116,7 +116,11 @@ private slots:
         QVERIFY(!window.FontArea()->FilteredFontsDisplayed());
         QVERIFY(window.FontArea()->Panels().isEmpty());
         QVERIFY(window.FontArea()->SelectedFonts().isEmpty());
-        QVERIFY(!window.FontLocations());
+        // The library object comes with the window; its lists are read at the
+        // first showing.
+        QVERIFY(window.FontLocations());
+        QVERIFY(window.FontLocations()->FontFolders.isEmpty());
+        QVERIFY(window.FontLocations()->FontCollections.isEmpty());
         QVERIFY(!window.Locations()->Shown().folder);
         QVERIFY(!window.Tasks()->LoadingWindow());
         QVERIFY(!window.Preview()->Window());
