@@ -98,7 +98,7 @@ void AboutWindow::Layout()
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xFF));
     setPalette(palette);
-    mBackdrop = Pictures::velmaronlogo();
+    mBackdrop = Pictures::ProgramLogo();
     setFixedSize(kWidth, kHeight);
     // Movable modal: a title bar with only its close button, no resizing.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

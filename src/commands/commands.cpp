@@ -2,356 +2,133 @@
 
 #include "commands/about_window.h"
 #include "commands/help_file.h"
-#include "commands/menu_bar.h"
-#include "commands/toolbar.h"
+#include "common/pictures.h"
 #include "common/utilities.h"
-#include "framework/exceptions.h"
 
 #include <QAction>
-#include <QMainWindow>
-#include <QMenu>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QIcon>
 
-#include <functional>
-
-Commands::Commands(QMainWindow *window, ViewToolbarItem *toolbar, std::unique_ptr<CommandHost> host)
-    : QObject(framework::CheckNotNil(window, "the window to bind the commands to")), mWindow(window),
-      mToolbar(toolbar), mHost(std::move(host))
+Commands::Commands(QObject *parent) : QObject(parent)
 {
-    framework::CheckNotNil(mHost.get(), "the host of the commands");
+    // The tool bar's commands come first, in their order on the bar, each
+    // complete before the next picture is asked for.
+    mNewLocationButton = AddButton("NewToolItem", "New", "New", "New Font Location", Pictures::FolderPlus());
+    mFileEdit = AddButton("EditToolItem", "&Edit", "Edit", "Edit Font Location", Pictures::Pencil());
+    mFileDelete = AddButton("DeleteToolItem", "&Delete", "Delete", "Delete Font Location", Pictures::Bin());
+    // Two blanks after "Add", as the item has always read.
+    mFontAddToCollection = AddButton("AddToCollectionToolItem", "A&dd to collection", "Add",
+                                     "Add selected fonts to a collection", Pictures::FontPlus());
+    mFontRemoveFromCollection = AddButton("RemoveFromCollectionToolItem", "&Remove from collection", "Remove",
+                                          "Remove selected fonts from a collection", Pictures::FontMinus());
+    mFontActivate =
+        AddButton("ActivateFontsToolItem", "&Activate", "Activate", "Activate fonts", Pictures::Bolt());
+    mFontDeactivate = AddButton("DeactivateFontsToolItem", "&Deactivate", "Deactivate", "Deactivate fonts",
+                                Pictures::CrossedBolt());
+    mViewHideFontLocations = AddButton("LocationsToolItem", "&Hide Font Locations", "Locations",
+                                       "Dock Font Locations", Pictures::LocationsPanel());
+    mBoxViewButton = AddButton("BoxViewToolItem", "Box View", "Box View", "Change font previews to box view",
+                               Pictures::BoxGrid());
+    mLineViewButton = AddButton("LineViewToolItem", "Line View", "Line View",
+                                "Change font previews to line view", Pictures::LineRows());
+    mColumnViewButton = AddButton("ColumnViewToolItem", "Column View", "Column View",
+                                  "Change font previews to column view", Pictures::ColumnRows());
+    mPreviewButton =
+        AddButton("PreviewToolItem", "Preview", "Preview", "Show Font Preview Window", Pictures::Magnifier());
+    mHelpHelp =
+        AddButton("HelpToolItem", "&Help", "Help", "Show help documentation", Pictures::QuestionMark());
 
-    const QList<QPair<const char *, std::function<void()>>> handlers = {
-        {"CopyFromCollection",
-         [this] {
-             CopyCollectionToFolder();
-         }},
-        {"FileDelete",
-         [this] {
-             DeleteLocation();
-         }},
-        {"FileEdit",
-         [this] {
-             EditLocation();
-         }},
-        {"FileNewFontCollection",
-         [this] {
-             NewFontCollection();
-         }},
-        {"FileNewFontFolder",
-         [this] {
-             NewFontFolder();
-         }},
-        {"FontActivate",
-         [this] {
-             ActivateFonts();
-         }},
-        {"FontAddToCollection",
-         [this] {
-             AddToCollection();
-         }},
-        {"FontDeactivate",
-         [this] {
-             DeactivateFonts();
-         }},
-        {"FontRemoveFromCollection",
-         [this] {
-             RemoveFromCollection();
-         }},
-        {"HelpAboutTyporama",
-         [this] {
-             ShowAbout();
-         }},
-        {"ViewBoxView",
-         [this] {
-             ShowView(FontArea::View::Box);
-         }},
-        {"ViewColumnView",
-         [this] {
-             ShowView(FontArea::View::Column);
-         }},
-        {"ViewFontPreview",
-         [this] {
-             ShowPreview();
-         }},
-        // The item carries an index, which the command has no use for.
-        {"ViewHideFontLocations",
-         [this] {
-             ToggleFontLocations();
-         }},
-        {"ViewLineView",
-         [this] {
-             ShowView(FontArea::View::Line);
-         }},
-        {"HelpHelp",
-         [this] {
-             ShowHelp();
-         }},
-    };
-    for (const auto &[name, handler] : handlers) {
-        if (QAction *item = MenuItem(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, this, handler);
+    // The menus' own commands.
+    mFileNewFontFolder = AddItem("FileNewFontFolder", "New Font &Folder");
+    mFileNewFontCollection = AddItem("FileNewFontCollection", "New Font &Collection");
+    mFileQuit = AddItem("FileQuit", "E&xit");
+    mFileQuit->setMenuRole(QAction::QuitRole);
+    mCopyFromCollection = AddItem("CopyFromCollection", "&Copy collection to folder");
+    mViewBoxView = AddItem("ViewBoxView", "&Box View");
+    mViewLineView = AddItem("ViewLineView", "&Line View");
+    mViewColumnView = AddItem("ViewColumnView", "&Column View");
+    mViewFontPreview = AddItem("ViewFontPreview", "&Font Preview");
+    mHelpAboutTyporama = AddItem("HelpAboutTyporama", "&About Typorama");
+
+    // The font area starts in the box view.
+    mViewButtons = new QActionGroup(this);
+    mViewButtons->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (QAction *view : {mBoxViewButton, mLineViewButton, mColumnViewButton}) {
+        view->setCheckable(true);
+        mViewButtons->addAction(view);
     }
-    // Opening a menu brings its items up to date before it shows.
-    connect(qobject_cast<MainMenuBar *>(mWindow->menuWidget()), &MainMenuBar::MenuBarSelected, this,
-            [this] { UpdateEnabling(); });
-    if (mToolbar)
-        connect(mToolbar, &ViewToolbarItem::Pressed, this, &Commands::OnToolbarPressed);
+    mBoxViewButton->setChecked(true);
+
+    // The work this part does itself.
+    const auto view = [this](QAction *item, QAction *button, FontArea::View shown) {
+        connect(item, &QAction::triggered, this, [this, shown] { ChooseView(shown); });
+        connect(button, &QAction::triggered, this, [this, shown] { ChooseView(shown); });
+    };
+    view(mViewBoxView, mBoxViewButton, FontArea::View::Box);
+    view(mViewLineView, mLineViewButton, FontArea::View::Line);
+    view(mViewColumnView, mColumnViewButton, FontArea::View::Column);
+    connect(mHelpHelp, &QAction::triggered, this, &Commands::ShowHelp);
+    connect(mHelpAboutTyporama, &QAction::triggered, this, &Commands::ShowAbout);
+    // Queued, so that the menu has closed before the windows are asked to
+    // close and the event loop ends.
+    connect(mFileQuit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 Commands::~Commands() = default;
 
-// ---- Menus and items -------------------------------------------------------------
-
-QAction *Commands::MenuItem(const QString &name) const
+QAction *Commands::AddButton(const char *name, const char *text, const char *caption, const char *tooltip,
+                             const QPixmap &icon)
 {
-    auto *bar = qobject_cast<MainMenuBar *>(mWindow->menuWidget());
-    framework::CheckNotNil(bar, "the window's menu bar");
-    return bar->Item(name);
+    QAction *command = AddItem(name, text);
+    command->setIconText(QString::fromUtf8(caption));
+    command->setToolTip(QString::fromUtf8(tooltip));
+    // A picture that could not be opened leaves the button with its caption
+    // alone. Menu items show no icons.
+    command->setIcon(QIcon(icon));
+    command->setIconVisibleInMenu(false);
+    return command;
 }
 
-QMenu *Commands::Menu(const QString &name) const
+QAction *Commands::AddItem(const char *name, const char *text)
 {
-    auto *bar = qobject_cast<MainMenuBar *>(mWindow->menuWidget());
-    framework::CheckNotNil(bar, "the window's menu bar");
-    return bar->Menu(name);
+    auto *command = new QAction(QString::fromUtf8(text), this);
+    command->setObjectName(QString::fromUtf8(name));
+    // Every item stays where it is put, on every platform.
+    command->setMenuRole(QAction::NoRole);
+    return command;
 }
 
-QMenu *Commands::FileMenu() const
+void Commands::UpdateEnabling(const Facts &facts)
 {
-    return Menu(QStringLiteral("FileMenu"));
-}
-QAction *Commands::FileNewFontFolder() const
-{
-    return MenuItem(QStringLiteral("FileNewFontFolder"));
-}
-QAction *Commands::FileNewFontCollection() const
-{
-    return MenuItem(QStringLiteral("FileNewFontCollection"));
-}
-QAction *Commands::FileEdit() const
-{
-    return MenuItem(QStringLiteral("FileEdit"));
-}
-QAction *Commands::FileDelete() const
-{
-    return MenuItem(QStringLiteral("FileDelete"));
-}
-QAction *Commands::FileQuit() const
-{
-    return MenuItem(QStringLiteral("FileQuit"));
-}
-QMenu *Commands::FontMenu() const
-{
-    return Menu(QStringLiteral("FontMenu"));
-}
-QAction *Commands::FontAddToCollection() const
-{
-    return MenuItem(QStringLiteral("FontAddToCollection"));
-}
-QAction *Commands::FontRemoveFromCollection() const
-{
-    return MenuItem(QStringLiteral("FontRemoveFromCollection"));
-}
-QAction *Commands::CopyFromCollection() const
-{
-    return MenuItem(QStringLiteral("CopyFromCollection"));
-}
-QAction *Commands::FontActivate() const
-{
-    return MenuItem(QStringLiteral("FontActivate"));
-}
-QAction *Commands::FontDeactivate() const
-{
-    return MenuItem(QStringLiteral("FontDeactivate"));
-}
-QMenu *Commands::ViewMenu() const
-{
-    return Menu(QStringLiteral("ViewMenu"));
-}
-QAction *Commands::ViewHideFontLocations(int index) const
-{
-    QAction *item = MenuItem(QStringLiteral("ViewHideFontLocations"));
-    return item && item->property(MainMenuBar::IndexProperty).toInt() == index ? item : nullptr;
-}
-QAction *Commands::ViewBoxView() const
-{
-    return MenuItem(QStringLiteral("ViewBoxView"));
-}
-QAction *Commands::ViewLineView() const
-{
-    return MenuItem(QStringLiteral("ViewLineView"));
-}
-QAction *Commands::ViewColumnView() const
-{
-    return MenuItem(QStringLiteral("ViewColumnView"));
-}
-QAction *Commands::ViewFontPreview() const
-{
-    return MenuItem(QStringLiteral("ViewFontPreview"));
-}
-QMenu *Commands::HelpMenu() const
-{
-    return Menu(QStringLiteral("HelpMenu"));
-}
-QAction *Commands::HelpHelp() const
-{
-    return MenuItem(QStringLiteral("HelpHelp"));
-}
-QAction *Commands::HelpAboutTyporama() const
-{
-    return MenuItem(QStringLiteral("HelpAboutTyporama"));
-}
+    // The commands on the selected fonts.
+    mFontAddToCollection->setEnabled(facts.fontsSelected);
+    mFontRemoveFromCollection->setEnabled(facts.fontsSelected && facts.collectionShown);
 
-// ---- Enabling ----------------------------------------------------------------------
+    // Copying the shown collection's files.
+    mCopyFromCollection->setEnabled(facts.collectionShown && facts.locationHasFonts);
 
-void Commands::UpdateEnabling()
-{
-    EnableFor(mHost->CurrentFacts());
-}
-
-void Commands::EnableFor(const Facts &facts)
-{
-    ViewToolbarItem *toolbar = framework::CheckNotNil(mToolbar.get(), "the toolbar");
-    const auto button = [](QAction *item) -> QAction * {
-        return framework::CheckNotNil(item, "a toolbar button");
-    };
-    // Each menu item is looked up when its step writes it, so a missing one
-    // stops the run there with the earlier states written.
-    const auto item = [](QAction *entry) -> QAction * {
-        return framework::CheckNotNil(entry, "a menu item");
-    };
-
-    // 1. The commands on the selected fonts.
-    const bool selected = facts.fontsSelected;
-    const bool removable = selected && facts.collectionShown;
-    button(toolbar->AddToCollectionToolItem())->setEnabled(selected);
-    item(FontAddToCollection())->setEnabled(selected);
-    button(toolbar->RemoveFromCollectionToolItem())->setEnabled(removable);
-    item(FontRemoveFromCollection())->setEnabled(removable);
-
-    // 2. Copying the shown collection's files.
-    item(CopyFromCollection())->setEnabled(facts.collectionShown && facts.locationHasFonts);
-
-    // 3. The commands on the chosen location. Activate and Deactivate start a
+    // The commands on the chosen location. Activate and Deactivate start a
     // task; while one is under way they would only be refused, so they stay
     // off until its end runs this again.
-    const bool location = facts.locationChosen;
-    const bool activatable = location && facts.locationHasFonts && !facts.taskRunning;
-    button(toolbar->EditToolItem())->setEnabled(location);
-    button(toolbar->DeleteToolItem())->setEnabled(location);
-    button(toolbar->ActivateFontsToolItem())->setEnabled(activatable);
-    button(toolbar->DeactivateFontsToolItem())->setEnabled(activatable);
-    item(FontActivate())->setEnabled(activatable);
-    item(FontDeactivate())->setEnabled(activatable);
-    item(FileEdit())->setEnabled(location);
-    item(FileDelete())->setEnabled(location);
+    const bool activatable = facts.locationChosen && facts.locationHasFonts && !facts.taskRunning;
+    mFileEdit->setEnabled(facts.locationChosen);
+    mFileDelete->setEnabled(facts.locationChosen);
+    mFontActivate->setEnabled(activatable);
+    mFontDeactivate->setEnabled(activatable);
 
-    // 4. The preview button; the View menu's item stays on whatever the fonts.
-    button(toolbar->PreviewToolItem())->setEnabled(facts.locationHasFonts);
+    // The Preview button; the View menu's item stays on whatever the fonts.
+    mPreviewButton->setEnabled(facts.locationHasFonts);
 }
 
-// ---- The commands ------------------------------------------------------------------
-
-void Commands::OnToolbarPressed(QAction *button)
+void Commands::ChooseView(FontArea::View view)
 {
-    const QString name = framework::CheckNotNil(button, "the pressed toolbar item")->objectName();
-    if (name == QLatin1String("NewToolItem"))
-        NewLocation();
-    else if (name == QLatin1String("EditToolItem"))
-        EditLocation();
-    else if (name == QLatin1String("DeleteToolItem"))
-        DeleteLocation();
-    else if (name == QLatin1String("ActivateFontsToolItem"))
-        ActivateFonts();
-    else if (name == QLatin1String("DeactivateFontsToolItem"))
-        DeactivateFonts();
-    else if (name == QLatin1String("AddToCollectionToolItem"))
-        AddToCollection();
-    else if (name == QLatin1String("RemoveFromCollectionToolItem"))
-        RemoveFromCollection();
-    else if (name == QLatin1String("LocationsToolItem"))
-        ToggleFontLocations();
-    else if (name == QLatin1String("PreviewToolItem"))
-        ShowPreview();
-    else if (name == QLatin1String("BoxViewToolItem"))
-        ShowView(FontArea::View::Box);
-    else if (name == QLatin1String("LineViewToolItem"))
-        ShowView(FontArea::View::Line);
-    else if (name == QLatin1String("ColumnViewToolItem"))
-        ShowView(FontArea::View::Column);
-    else if (name == QLatin1String("HelpToolItem"))
-        ShowHelp();
-}
-
-void Commands::NewFontFolder()
-{
-    mHost->NewLocation(LocationKind::Folder);
-}
-
-void Commands::NewFontCollection()
-{
-    mHost->NewLocation(LocationKind::Collection);
-}
-
-void Commands::NewLocation()
-{
-    mHost->NewLocation(mHost->ShownLocationKind());
-}
-
-void Commands::EditLocation()
-{
-    mHost->EditLocation(mHost->ShownLocationKind());
-}
-
-void Commands::DeleteLocation()
-{
-    mHost->DeleteLocation(mHost->ShownLocationKind());
-}
-
-void Commands::AddToCollection()
-{
-    mHost->AddSelectedFontsToCollection();
-}
-
-void Commands::RemoveFromCollection()
-{
-    mHost->RemoveSelectedFontsFromCollection();
-}
-
-void Commands::CopyCollectionToFolder()
-{
-    mHost->CopyCollectionToFolder();
-}
-
-void Commands::ActivateFonts()
-{
-    mHost->ActivateFonts();
-}
-
-void Commands::DeactivateFonts()
-{
-    mHost->DeactivateFonts();
-}
-
-void Commands::ToggleFontLocations()
-{
-    mHost->ToggleFontLocations();
-}
-
-void Commands::ShowView(FontArea::View view)
-{
-    // The toolbar shows the view on screen, whichever command chose it.
-    if (mToolbar) {
-        QAction *button = view == FontArea::View::Box    ? mToolbar->BoxViewToolItem()
-                          : view == FontArea::View::Line ? mToolbar->LineViewToolItem()
-                                                         : mToolbar->ColumnViewToolItem();
-        button->setChecked(true);
-    }
-    mHost->ShowView(view);
-}
-
-void Commands::ShowPreview()
-{
-    mHost->ShowPreviewWindow();
+    // The tool bar shows the view on screen, whichever control chose it.
+    QAction *button = view == FontArea::View::Box    ? mBoxViewButton
+                      : view == FontArea::View::Line ? mLineViewButton
+                                                     : mColumnViewButton;
+    button->setChecked(true);
+    emit ViewChosen(view);
 }
 
 void Commands::ShowHelp()

@@ -3,42 +3,31 @@
 #include "display/font_area.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QString>
 
-#include <memory>
-
-class CommandHost;
 class QAction;
-class QMainWindow;
-class QMenu;
-class ViewToolbarItem;
+class QActionGroup;
 
-// The main window's commands: the items of its menu bar (MainMenuBar) and
-// the buttons of its toolbar (ViewToolbarItem) bound to what they do, and
-// which of them can be chosen.
+// The main window's commands: one QAction per command, with its text, icon
+// and tooltip, which the window's menu bar (MainMenuBar) and tool bar
+// (MainToolBar) both show. A command on both is one action in both places, so
+// that the menu item and the tool button can never disagree.
 //
-// Most commands act on the rest of the window, which the part reaches only
-// through CommandHost; Help and About are its own. Which commands are on is
-// worked out from a handful of facts (Facts) that the host reads at the
-// moment: whenever a menu of the bar is opened, and whenever the window asks
-// for it with UpdateEnabling.
+// The part does the work of only a few commands itself (Help, About, Exit and
+// the choice of a view); the window connects every other action's triggered
+// signal to the part that does the work. Which commands are on is worked out
+// from a handful of facts (Facts) that the window gathers and hands to
+// UpdateEnabling.
 //
-// The part is a child of the window whose menu bar it binds. The Exit item
-// is not bound here: the menu bar quits the application by itself.
+// Two commands keep a menu item and a tool button of their own, because the
+// two behave differently: each view's button shows the view in force pressed
+// while the View menu's items carry no check mark, and the Preview button
+// follows whether fonts are loaded while the menu's Font Preview item is
+// always on. Each pair does the same work.
 class Commands : public QObject
 {
     Q_OBJECT
 
 public:
-    // The two kinds of location, each with its own list on a page of its
-    // own.
-    enum class LocationKind
-    {
-        Folder,
-        Collection,
-    };
-
     // What the enabling depends on.
     struct Facts
     {
@@ -54,111 +43,96 @@ public:
         bool taskRunning = false;
     };
 
-    // Binds the items of `window`'s menu bar (a MainMenuBar, taken before)
-    // and the buttons of `toolbar` to `host`. Throws the nil-object exception
-    // for a null window or host.
-    Commands(QMainWindow *window, ViewToolbarItem *toolbar, std::unique_ptr<CommandHost> host);
+    explicit Commands(QObject *parent = nullptr);
     ~Commands() override;
 
-    // The menus and items of the window's menu bar, looked up by name at
-    // each call; each throws the nil-object exception when the window has no
-    // MainMenuBar.
-    QMenu *FileMenu() const;
-    QAction *FileNewFontFolder() const;
-    QAction *FileNewFontCollection() const;
-    QAction *FileEdit() const;
-    QAction *FileDelete() const;
-    QAction *FileQuit() const;
-    QMenu *FontMenu() const;
-    QAction *FontAddToCollection() const;
-    QAction *FontRemoveFromCollection() const;
-    QAction *CopyFromCollection() const;
-    QAction *FontActivate() const;
-    QAction *FontDeactivate() const;
-    QMenu *ViewMenu() const;
-    // The item when it carries that index, else null.
-    QAction *ViewHideFontLocations(int index) const;
-    QAction *ViewBoxView() const;
-    QAction *ViewLineView() const;
-    QAction *ViewColumnView() const;
-    QAction *ViewFontPreview() const;
-    QMenu *HelpMenu() const;
-    QAction *HelpHelp() const;
-    QAction *HelpAboutTyporama() const;
+    // The File menu's commands. The tool bar shows Edit and Delete, which act
+    // on the list of the page shown, and has a New button of its own that
+    // asks for a location of that page's kind.
+    QAction *FileNewFontFolder() const { return mFileNewFontFolder; }
+    QAction *FileNewFontCollection() const { return mFileNewFontCollection; }
+    QAction *NewLocationButton() const { return mNewLocationButton; }
+    QAction *FileEdit() const { return mFileEdit; }
+    QAction *FileDelete() const { return mFileDelete; }
+    // Quits the application, once the menu has closed.
+    QAction *FileQuit() const { return mFileQuit; }
+
+    // The Font menu's commands; all but Copy are on the tool bar as well.
+    QAction *FontAddToCollection() const { return mFontAddToCollection; }
+    QAction *FontRemoveFromCollection() const { return mFontRemoveFromCollection; }
+    QAction *CopyFromCollection() const { return mCopyFromCollection; }
+    QAction *FontActivate() const { return mFontActivate; }
+    QAction *FontDeactivate() const { return mFontDeactivate; }
+
+    // The View menu's commands. Hide Font Locations is also the tool bar's
+    // Locations button.
+    QAction *ViewHideFontLocations() const { return mViewHideFontLocations; }
+    QAction *ViewBoxView() const { return mViewBoxView; }
+    QAction *ViewLineView() const { return mViewLineView; }
+    QAction *ViewColumnView() const { return mViewColumnView; }
+    QAction *ViewFontPreview() const { return mViewFontPreview; }
+    // The tool bar's view buttons: checkable, exactly one of them pressed
+    // (the box view at first), whichever control chose the view.
+    QAction *BoxViewButton() const { return mBoxViewButton; }
+    QAction *LineViewButton() const { return mLineViewButton; }
+    QAction *ColumnViewButton() const { return mColumnViewButton; }
+    QActionGroup *ViewButtons() const { return mViewButtons; }
+    // The tool bar's Preview button.
+    QAction *PreviewButton() const { return mPreviewButton; }
+
+    // The Help menu's commands; Help is also the tool bar's Help button.
+    QAction *HelpHelp() const { return mHelpHelp; }
+    QAction *HelpAboutTyporama() const { return mHelpAboutTyporama; }
+
+    // The edge of the tool bar's icons, in logical pixels.
+    static constexpr int IconSize = 32;
 
 public slots:
-    // Switches the commands on and off from the host's facts of the moment.
-    void UpdateEnabling();
-    // The same from given facts. Only these fourteen controls change: the
-    // add, remove, edit, delete, activate, deactivate and preview buttons
-    // and the add, remove, copy, edit, delete, activate and deactivate items.
-    // A missing control stops the run there, the earlier ones written.
-    void EnableFor(const Commands::Facts &facts);
+    // Switches the commands on and off from the facts. Only these ten actions
+    // change: add, remove, copy, edit, delete, activate, deactivate and the
+    // Preview button.
+    void UpdateEnabling(const Commands::Facts &facts);
 
-    // What the items and buttons do. Each runs also when its control is off:
-    // the host's operations refuse by themselves what they cannot do.
-    void NewFontFolder();
-    void NewFontCollection();
-    // New, Edit and Delete of the toolbar, and Edit and Delete of the menu,
-    // act on the list of the page shown.
-    void NewLocation();
-    void EditLocation();
-    void DeleteLocation();
-    void AddToCollection();
-    void RemoveFromCollection();
-    void CopyCollectionToFolder();
-    void ActivateFonts();
-    void DeactivateFonts();
-    // Hides the location panel when it shows and shows it when hidden.
-    void ToggleFontLocations();
-    // Shows `view` in the font area and its toolbar button pressed.
-    void ShowView(FontArea::View view);
-    void ShowPreview();
     // Opens the help page; tells the user why when it cannot.
     void ShowHelp();
     // Shows the about window, modal to the whole application.
     void ShowAbout();
 
+signals:
+    // The user chose a view, from the View menu or a view button; the view's
+    // button already shows it pressed.
+    void ViewChosen(FontArea::View view);
+
 private:
-    void OnToolbarPressed(QAction *button);
-    QAction *MenuItem(const QString &name) const;
-    QMenu *Menu(const QString &name) const;
+    // A command with the tool bar's caption, tooltip and icon; the menu, if it
+    // shows the command, shows `text` and no icon.
+    QAction *AddButton(const char *name, const char *text, const char *caption, const char *tooltip,
+                       const QPixmap &icon);
+    QAction *AddItem(const char *name, const char *text);
+    void ChooseView(FontArea::View view);
 
-    QMainWindow *mWindow;
-    QPointer<ViewToolbarItem> mToolbar;
-    std::unique_ptr<CommandHost> mHost;
-};
-
-// What the commands ask of the window that holds them. The main window
-// implements it; tests stand in for it.
-class CommandHost
-{
-public:
-    virtual ~CommandHost() = default;
-
-    // The facts that the enabling depends on, as they are now.
-    virtual Commands::Facts CurrentFacts() const = 0;
-    // The kind of the location list whose page is shown.
-    virtual Commands::LocationKind ShownLocationKind() const = 0;
-
-    // Asks for a new location of that kind; edits or deletes the one chosen
-    // in that kind's list.
-    virtual void NewLocation(Commands::LocationKind kind) = 0;
-    virtual void EditLocation(Commands::LocationKind kind) = 0;
-    virtual void DeleteLocation(Commands::LocationKind kind) = 0;
-    // Adds the selected fonts to a collection the user chooses; removes them
-    // from the collection shown.
-    virtual void AddSelectedFontsToCollection() = 0;
-    virtual void RemoveSelectedFontsFromCollection() = 0;
-    // Copies the files of the collection shown to a folder the user chooses.
-    virtual void CopyCollectionToFolder() = 0;
-    // Starts the activation or deactivation of the chosen location's fonts.
-    virtual void ActivateFonts() = 0;
-    virtual void DeactivateFonts() = 0;
-    // Hides the location panel when it shows, shows it when hidden.
-    virtual void ToggleFontLocations() = 0;
-    // Lays the font area out in `view`.
-    virtual void ShowView(FontArea::View view) = 0;
-    // Opens the preview window.
-    virtual void ShowPreviewWindow() = 0;
+    // Owned by the part (their Qt parent).
+    QAction *mNewLocationButton = nullptr;
+    QAction *mFileEdit = nullptr;
+    QAction *mFileDelete = nullptr;
+    QAction *mFontAddToCollection = nullptr;
+    QAction *mFontRemoveFromCollection = nullptr;
+    QAction *mFontActivate = nullptr;
+    QAction *mFontDeactivate = nullptr;
+    QAction *mViewHideFontLocations = nullptr;
+    QAction *mBoxViewButton = nullptr;
+    QAction *mLineViewButton = nullptr;
+    QAction *mColumnViewButton = nullptr;
+    QAction *mPreviewButton = nullptr;
+    QAction *mHelpHelp = nullptr;
+    QAction *mFileNewFontFolder = nullptr;
+    QAction *mFileNewFontCollection = nullptr;
+    QAction *mFileQuit = nullptr;
+    QAction *mCopyFromCollection = nullptr;
+    QAction *mViewBoxView = nullptr;
+    QAction *mViewLineView = nullptr;
+    QAction *mViewColumnView = nullptr;
+    QAction *mViewFontPreview = nullptr;
+    QAction *mHelpAboutTyporama = nullptr;
+    QActionGroup *mViewButtons = nullptr;
 };

@@ -108,107 +108,107 @@ void ClearCacheForTesting()
     TheStore().cache.clear();
 }
 
-QPixmap preview()
+QPixmap Magnifier()
 {
     return Picture(QStringLiteral("preview.png"));
 }
-QPixmap velmaronlogo()
+QPixmap ProgramLogo()
 {
     return Picture(QStringLiteral("velmaronlogo.png"));
 }
-QPixmap column()
+QPixmap ColumnRows()
 {
     return Picture(QStringLiteral("column.png"));
 }
-QPixmap remove()
+QPixmap FontMinus()
 {
     return Picture(QStringLiteral("remove.png"));
 }
-QPixmap add()
+QPixmap FontPlus()
 {
     return Picture(QStringLiteral("add.png"));
 }
-QPixmap help()
+QPixmap QuestionMark()
 {
     return Picture(QStringLiteral("help.png"));
 }
-QPixmap line()
+QPixmap LineRows()
 {
     return Picture(QStringLiteral("line.png"));
 }
-QPixmap box()
+QPixmap BoxGrid()
 {
     return Picture(QStringLiteral("box.png"));
 }
-QPixmap locations()
+QPixmap LocationsPanel()
 {
     return Picture(QStringLiteral("locations.png"));
 }
-QPixmap activate()
+QPixmap Bolt()
 {
     return Picture(QStringLiteral("activate.png"));
 }
-QPixmap folder()
+QPixmap FolderPlus()
 {
     return Picture(QStringLiteral("folder.png"));
 }
-QPixmap pencil()
+QPixmap Pencil()
 {
     return Picture(QStringLiteral("pencil.png"));
 }
-QPixmap delete_()
+QPixmap Bin()
 {
     return Picture(QStringLiteral("delete.png"));
 }
-QPixmap deactivate()
+QPixmap CrossedBolt()
 {
     return Picture(QStringLiteral("deactivate.png"));
 }
-QPixmap addsmall()
+QPixmap PlusCircle()
 {
     return Picture(QStringLiteral("addsmall.png"));
 }
-QPixmap copy()
+QPixmap CopyPages()
 {
     return Picture(QStringLiteral("copy.png"));
 }
-QPixmap right()
+QPixmap AlignRight()
 {
     return Picture(QStringLiteral("right.png"));
 }
-QPixmap centre()
+QPixmap AlignCentre()
 {
     return Picture(QStringLiteral("centre.png"));
 }
-QPixmap left()
+QPixmap AlignLeft()
 {
     return Picture(QStringLiteral("left.png"));
 }
-QPixmap play()
+QPixmap PlayArrow()
 {
     return Picture(QStringLiteral("play.png"));
 }
-QPixmap next1()
+QPixmap NextArrow()
 {
     return Picture(QStringLiteral("next1.png"));
 }
-QPixmap pause()
+QPixmap PauseBars()
 {
     return Picture(QStringLiteral("pause.png"));
 }
-QPixmap prev()
+QPixmap PreviousArrow()
 {
     return Picture(QStringLiteral("prev.png"));
 }
-QPixmap custom()
+QPixmap TextCursor()
 {
     return Picture(QStringLiteral("custom.png"));
 }
-QPixmap abc()
+QPixmap AbcSample()
 {
     return Picture(QStringLiteral("abc.png"));
 }
-QPixmap quick()
+QPixmap QuickSample()
 {
     return Picture(QStringLiteral("quick.png"));
 }

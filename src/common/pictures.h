@@ -20,36 +20,36 @@ namespace Pictures {
 using Loader = std::function<QPixmap(const QStringList &fileNames)>;
 
 // Toolbar icons, 32 x 32.
-QPixmap preview();
-QPixmap column();
-QPixmap remove();
-QPixmap add();
-QPixmap help();
-QPixmap line();
-QPixmap box();
-QPixmap locations();
-QPixmap activate();
-QPixmap folder();
-QPixmap pencil();
-QPixmap delete_(); // "delete.png"; `delete` is a keyword
-QPixmap deactivate();
+QPixmap Magnifier();
+QPixmap ColumnRows();
+QPixmap FontMinus();
+QPixmap FontPlus();
+QPixmap QuestionMark();
+QPixmap LineRows();
+QPixmap BoxGrid();
+QPixmap LocationsPanel();
+QPixmap Bolt();
+QPixmap FolderPlus();
+QPixmap Pencil();
+QPixmap Bin();
+QPixmap CrossedBolt();
 
 // Icons of the 28 x 28 window buttons, 20 x 20.
-QPixmap addsmall();
-QPixmap copy();
-QPixmap right();
-QPixmap centre();
-QPixmap left();
-QPixmap play();
-QPixmap next1();
-QPixmap pause();
-QPixmap prev();
-QPixmap custom();
-QPixmap abc();
-QPixmap quick();
+QPixmap PlusCircle();
+QPixmap CopyPages();
+QPixmap AlignRight();
+QPixmap AlignCentre();
+QPixmap AlignLeft();
+QPixmap PlayArrow();
+QPixmap NextArrow();
+QPixmap PauseBars();
+QPixmap PreviousArrow();
+QPixmap TextCursor();
+QPixmap AbcSample();
+QPixmap QuickSample();
 
 // The about window's backdrop, 599 x 204.
-QPixmap velmaronlogo();
+QPixmap ProgramLogo();
 
 // The default loader: opens ":/pictures/<name>" from the program's resources.
 // On a screen of more than one device pixel per point it prefers the name's

@@ -994,31 +994,31 @@ void FontPreviewWindow::CreateControls()
         button->setChecked(down);
         return button;
     };
-    mCenterButton = makeAlignmentButton("CenterButton", Pictures::centre(),
+    mCenterButton = makeAlignmentButton("CenterButton", Pictures::AlignCentre(),
                                         QStringLiteral("Align preview text center"), 122, true);
     connect(mCenterButton, &QToolButton::clicked, this, &FontPreviewWindow::OnCenterClicked);
-    mLeftButton = makeAlignmentButton("LeftButton", Pictures::left(),
+    mLeftButton = makeAlignmentButton("LeftButton", Pictures::AlignLeft(),
                                       QStringLiteral("Align preview text left"), 89, false);
     connect(mLeftButton, &QToolButton::clicked, this, &FontPreviewWindow::OnLeftClicked);
-    mRightButton = makeAlignmentButton("RightButton", Pictures::right(),
+    mRightButton = makeAlignmentButton("RightButton", Pictures::AlignRight(),
                                        QStringLiteral("Align preview text right"), 155, false);
     connect(mRightButton, &QToolButton::clicked, this, &FontPreviewWindow::OnRightClicked);
 
     // 5-6. Play and Pause share one place; one of them shows at a time.
-    mPlayButton = MakeBevelButton(this, "PlayButton", Pictures::play(),
+    mPlayButton = MakeBevelButton(this, "PlayButton", Pictures::PlayArrow(),
                                   QStringLiteral("Automatically display fonts"), 50, 10, kTopRow, true);
     connect(mPlayButton, &QToolButton::clicked, this, &FontPreviewWindow::OnPlayClicked);
-    mPauseButton = MakeBevelButton(this, "PauseButton", Pictures::pause(),
+    mPauseButton = MakeBevelButton(this, "PauseButton", Pictures::PauseBars(),
                                    QStringLiteral("Pause displaying fonts"), 50, 10, kTopRow, true);
     mPauseButton->setVisible(false);
     connect(mPauseButton, &QToolButton::clicked, this, &FontPreviewWindow::OnPauseClicked);
 
     // 7-8. The sample text buttons.
-    mAbcButton = MakeBevelButton(this, "AbcButton", Pictures::abc(),
+    mAbcButton = MakeBevelButton(this, "AbcButton", Pictures::AbcSample(),
                                  QStringLiteral("Update preview text to alphabet"), 271, 10, kTopRow, true);
     connect(mAbcButton, &QToolButton::clicked, this, &FontPreviewWindow::OnAbcClicked);
     mQuickButton =
-        MakeBevelButton(this, "QuickButton", Pictures::quick(),
+        MakeBevelButton(this, "QuickButton", Pictures::QuickSample(),
                         QStringLiteral("Update preview text to quick brown fox"), 311, 10, kTopRow, true);
     connect(mQuickButton, &QToolButton::clicked, this, &FontPreviewWindow::OnQuickClicked);
 
@@ -1037,7 +1037,7 @@ void FontPreviewWindow::CreateControls()
 
     // 10. CustomButton
     mCustomButton =
-        MakeBevelButton(this, "CustomButton", Pictures::custom(),
+        MakeBevelButton(this, "CustomButton", Pictures::TextCursor(),
                         QStringLiteral("Update preview panels to custom text"), 348, 10, kTopRow, true);
     connect(mCustomButton, &QToolButton::clicked, this, &FontPreviewWindow::OnCustomClicked);
 
@@ -1063,10 +1063,10 @@ void FontPreviewWindow::CreateControls()
             &FontPreviewWindow::OnPlayDelayChanged);
 
     // 13-14. Next and Previous.
-    mNextButton = MakeBevelButton(this, "NextButton", Pictures::next1(), QStringLiteral("Display next font"),
+    mNextButton = MakeBevelButton(this, "NextButton", Pictures::NextArrow(), QStringLiteral("Display next font"),
                                   80, 10, kTopRow, true);
     connect(mNextButton, &QToolButton::clicked, this, &FontPreviewWindow::OnNextClicked);
-    mPrevButton = MakeBevelButton(this, "PrevButton", Pictures::prev(),
+    mPrevButton = MakeBevelButton(this, "PrevButton", Pictures::PreviousArrow(),
                                   QStringLiteral("Display previous font"), 20, 10, kTopRow, true);
     connect(mPrevButton, &QToolButton::clicked, this, &FontPreviewWindow::OnPreviousClicked);
 
@@ -1088,10 +1088,10 @@ void FontPreviewWindow::CreateControls()
     connect(mUnderlineCheckBox, &QCheckBox::toggled, this, &FontPreviewWindow::OnUnderlineToggled);
 
     // 20-21. Add and Copy; Copy leaves the focus where it was.
-    mAddButton = MakeBevelButton(this, "AddButton", Pictures::addsmall(),
+    mAddButton = MakeBevelButton(this, "AddButton", Pictures::PlusCircle(),
                                  QStringLiteral("Add font to Collection"), 220, 10, kTopRow, true);
     connect(mAddButton, &QToolButton::clicked, this, &FontPreviewWindow::OnAddClicked);
-    mCopyButton = MakeBevelButton(this, "CopyButton", Pictures::copy(),
+    mCopyButton = MakeBevelButton(this, "CopyButton", Pictures::CopyPages(),
                                   QStringLiteral("Copy a picture of the preview text to the clipboard"), 180,
                                   10, kTopRow, false);
     connect(mCopyButton, &QToolButton::clicked, this, &FontPreviewWindow::OnCopyClicked);

@@ -12,7 +12,6 @@
 #include "locations/location_panel.h"
 #include "locations/splitter.h"
 #include "preview/preview_controller.h"
-#include "shell/main_window_command_host.h"
 #include "shell/main_window_font_area_host.h"
 #include "shell/main_window_location_host.h"
 #include "shell/main_window_preview_host.h"
@@ -59,7 +58,7 @@ public:
     library::ShownLocation ShownLocation() const override { return mWindow.Locations()->Shown(); }
 
     void ShowLoadedFonts() override { mWindow.FontArea()->ShowLoadedFonts(); }
-    void UpdateCommands() override { mWindow.Commands()->UpdateEnabling(); }
+    void UpdateCommands() override { mWindow.UpdateCommands(); }
     QWidget *LoadingWindowOwner() const override { return &mWindow; }
 
 private:
@@ -75,11 +74,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     mFontLocations = std::make_shared<library::FontLocations>();
     SetUpFrame();
     CreateParts();
+    CreateCommands();
     // The window's content area is 1200 x 600 at creation; the menu bar and
     // the toolbar come on top of it.
     resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height() + mMainToolbar->sizeHint().height());
-    // The commands bind the menu bar's items and the toolbar's buttons.
-    mCommands = new ::Commands(this, mMainToolbar, std::make_unique<MainWindowCommandHost>(*this));
     mPreview = new PreviewController(std::make_unique<MainWindowPreviewHost>(*this), this);
     ConnectParts();
 }
@@ -114,7 +112,6 @@ MainWindow *MainWindow::Instance()
 
 void MainWindow::SetUpFrame()
 {
-    setMenuBar(MainMenuBar::Instance());
     setWindowTitle(QStringLiteral("Typorama"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -140,11 +137,6 @@ void MainWindow::CreateParts()
     mLocations = new LocationPanel(std::make_unique<MainWindowLocationHost>(*this));
     PlaceControl(windowLayout, mLocations->Splitter(), LocationPanel::kSplitterDesignRect,
                  kLeft | kTop | kBottom);
-
-    // 17. MainToolbar
-    mMainToolbar = new ViewToolbarItem(this);
-    mMainToolbar->setObjectName(QStringLiteral("MainToolbar"));
-    addToolBar(Qt::TopToolBarArea, mMainToolbar);
 
     // 18-19. StatusBox and StatusLabel: the status line, black text on every
     // appearance.
@@ -182,6 +174,16 @@ void MainWindow::CreateParts()
     mLocations->FinishLayout();
 }
 
+void MainWindow::CreateCommands()
+{
+    mCommands = new ::Commands(this);
+    mMainMenu = new MainMenuBar(*mCommands, this);
+    setMenuBar(mMainMenu);
+    mMainToolbar = new MainToolBar(*mCommands, this);
+    mMainToolbar->setObjectName(QStringLiteral("MainToolbar"));
+    addToolBar(Qt::TopToolBarArea, mMainToolbar);
+}
+
 // ---- Wiring ----------------------------------------------------------------
 
 // Every connection between the parts, and between a part and the window's
@@ -203,14 +205,44 @@ void MainWindow::ConnectParts()
     // The font area. A click on a panel shows its font in the preview window
     // first, then the preview and the commands follow the new selection.
     connect(mFontArea, &FontArea::SelectionChanged, mPreview, &PreviewController::SelectionChanged);
-    connect(mFontArea, &FontArea::SelectionChanged, mCommands, &Commands::UpdateEnabling);
+    connect(mFontArea, &FontArea::SelectionChanged, this, &MainWindow::UpdateCommands);
 
     // The font tasks.
     connect(mTasks, &FontTasks::Finished, mLocations, &LocationPanel::FontTaskEnded);
 
     // The preview.
 
-    // The commands.
+    // The commands. Opening a menu brings the commands up to date first.
+    connect(mMainMenu, &MainMenuBar::MenuAboutToShow, this, &MainWindow::UpdateCommands);
+    connect(mCommands->FileNewFontFolder(), &QAction::triggered, mLocations, &LocationPanel::NewFontFolder);
+    connect(mCommands->FileNewFontCollection(), &QAction::triggered, mLocations,
+            &LocationPanel::NewFontCollection);
+    // New, Edit and Delete act on the list of the page shown.
+    connect(mCommands->NewLocationButton(), &QAction::triggered, mLocations, [this] {
+        mLocations->FolderPageShown() ? mLocations->NewFontFolder() : mLocations->NewFontCollection();
+    });
+    connect(mCommands->FileEdit(), &QAction::triggered, mLocations, [this] {
+        mLocations->FolderPageShown() ? mLocations->EditFontFolder() : mLocations->EditFontCollection();
+    });
+    connect(mCommands->FileDelete(), &QAction::triggered, mLocations, [this] {
+        mLocations->FolderPageShown() ? mLocations->DeleteFontFolder() : mLocations->DeleteFontCollection();
+    });
+    connect(mCommands->FontAddToCollection(), &QAction::triggered, mLocations,
+            &LocationPanel::AddSelectedFontsToCollection);
+    connect(mCommands->FontRemoveFromCollection(), &QAction::triggered, mLocations,
+            &LocationPanel::RemoveSelectedFontsFromCollection);
+    connect(mCommands->CopyFromCollection(), &QAction::triggered, mLocations,
+            &LocationPanel::CopyCollectionToFolder);
+    // Refused while another task is under way.
+    connect(mCommands->FontActivate(), &QAction::triggered, mTasks,
+            [this] { mTasks->Start(FontTasks::Kind::Activate); });
+    connect(mCommands->FontDeactivate(), &QAction::triggered, mTasks,
+            [this] { mTasks->Start(FontTasks::Kind::Deactivate); });
+    connect(mCommands->ViewHideFontLocations(), &QAction::triggered, mLocations,
+            &LocationPanel::ToggleHidden);
+    connect(mCommands, &Commands::ViewChosen, mFontArea, &FontArea::ShowView);
+    connect(mCommands->ViewFontPreview(), &QAction::triggered, mPreview, &PreviewController::Show);
+    connect(mCommands->PreviewButton(), &QAction::triggered, mPreview, &PreviewController::Show);
 }
 
 // ---- Commands --------------------------------------------------------------
@@ -218,8 +250,15 @@ void MainWindow::ConnectParts()
 void MainWindow::UpdateCommands()
 {
     // The parts are made before the commands; nothing is on until then.
-    if (mCommands)
-        mCommands->UpdateEnabling();
+    if (!mCommands)
+        return;
+    Commands::Facts facts;
+    facts.fontsSelected = !mFontArea->SelectedFonts().isEmpty();
+    facts.collectionShown = mLocations->Shown().kind == library::ShownLocation::Kind::Collection;
+    facts.locationChosen = mLocations->LocationChosen();
+    facts.locationHasFonts = !mFontLocations->AllFonts.isEmpty();
+    facts.taskRunning = mTasks->IsRunning();
+    mCommands->UpdateEnabling(facts);
 }
 
 // ---- Window events -----------------------------------------------------------

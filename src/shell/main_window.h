@@ -8,8 +8,9 @@ class Commands;
 class FontArea;
 class FontTasks;
 class LocationPanel;
+class MainMenuBar;
+class MainToolBar;
 class PreviewController;
-class ViewToolbarItem;
 class QGroupBox;
 class QLabel;
 
@@ -50,7 +51,8 @@ public:
     PreviewController *Preview() const { return mPreview; }
     ::Commands *Commands() const { return mCommands; }
 
-    ViewToolbarItem *MainToolbar() const { return mMainToolbar; }
+    MainMenuBar *MainMenu() const { return mMainMenu; }
+    MainToolBar *MainToolbar() const { return mMainToolbar; }
     QGroupBox *StatusBox() const { return mStatusBox; }
     QLabel *StatusLabel() const { return mStatusLabel; }
 
@@ -58,6 +60,8 @@ public:
     void UpdateStatus(const QString &text);
     // Sets the tooltip of the status line's text; each new text clears it.
     void SetStatusToolTip(const QString &toolTip);
+    // Switches the commands on and off from the parts' state of the moment.
+    void UpdateCommands();
 
 protected:
     bool event(QEvent *event) override;
@@ -70,6 +74,8 @@ private:
     void SetUpFrame();
     // Makes the parts and the status line and places them.
     void CreateParts();
+    // Makes the commands, the menu bar and the tool bar that show them.
+    void CreateCommands();
     // Connects the parts' signals to the slots of the parts that act on them.
     void ConnectParts();
     // The first showing: the library made, the lists read, the font area
@@ -77,7 +83,6 @@ private:
     void OnFirstShown();
     // The window became the active one.
     void OnActivated();
-    void UpdateCommands();
 
     std::shared_ptr<library::FontLocations> mFontLocations;
 
@@ -87,7 +92,8 @@ private:
     FontTasks *mTasks = nullptr;
     PreviewController *mPreview = nullptr;
     ::Commands *mCommands = nullptr;
-    ViewToolbarItem *mMainToolbar = nullptr;
+    MainMenuBar *mMainMenu = nullptr;
+    MainToolBar *mMainToolbar = nullptr;
     QGroupBox *mStatusBox = nullptr;
     QLabel *mStatusLabel = nullptr;
 

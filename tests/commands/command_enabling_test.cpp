@@ -29,56 +29,10 @@ using ShownKind = library::ShownLocation::Kind;
 
 namespace {
 
-// The toolbar buttons that nothing switches off.
-const QStringList kAlwaysOnButtons = {"NewToolItem",      "LocationsToolItem",  "BoxViewToolItem",
-                                      "LineViewToolItem", "ColumnViewToolItem", "HelpToolItem"};
-
-QAction *Control(MainWindow &window, const QString &name)
-{
-    if (QAction *button = window.MainToolbar()->Item(name))
-        return button;
-    return MainMenuBar::Instance()->Item(name);
-}
-
-// The commands that are on, in the order of kCommands; a command whose
-// controls disagree shows as "mixed <command>".
-QStringList EnabledCommands(MainWindow &window)
-{
-    QStringList enabled;
-    for (const auto &[command, names] : kCommands) {
-        int on = 0;
-        for (const QString &name : names) {
-            QAction *control = Control(window, name);
-            if (!control)
-                return {QStringLiteral("missing ") + name};
-            on += control->isEnabled() ? 1 : 0;
-        }
-        if (on == names.size())
-            enabled << command;
-        else if (on > 0)
-            enabled << QStringLiteral("mixed ") + command;
-    }
-    return enabled;
-}
-
-// Everything the enabling must leave alone is still on.
-bool OthersStayOn(MainWindow &window)
-{
-    for (const QString &name : kAlwaysOnButtons) {
-        if (!window.MainToolbar()->Item(name)->isEnabled())
-            return false;
-    }
-    for (QAction *entry : MainMenuBar::Instance()->findChildren<QAction *>()) {
-        if (MainMenuBar::IsAutoEnabled(entry) && !entry->isEnabled())
-            return false;
-    }
-    return true;
-}
-
 // Opens a menu of the bar as the user does and closes it again.
 void OpenMenu(MainWindow &window, const char *menu)
 {
-    QMenu *opened = MainMenuBar::Instance()->Menu(QString::fromLatin1(menu));
+    QMenu *opened = window.MainMenu()->findChild<QMenu *>(QString::fromLatin1(menu));
     window.menuBar()->setActiveAction(opened->menuAction());
     QTRY_VERIFY(opened->isVisible());
     opened->close();
@@ -249,25 +203,22 @@ private slots:
 
         // From the opposite of what is expected, so that every control must
         // be written.
-        for (const auto &[command, names] : kCommands) {
-            for (const QString &name : names)
-                Control(*mWindow, name)->setEnabled(!enabled.contains(command));
-        }
+        EnableAll(*mWindow->Commands(), false, enabled);
         SetFacts(selected, collection, row, fonts);
         OpenMenu(*mWindow, "FontMenu");
-        QCOMPARE(EnabledCommands(*mWindow), enabled);
-        QVERIFY(OthersStayOn(*mWindow));
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), enabled);
+        QVERIFY(OthersStayOn(*mWindow->Commands()));
 
         // A second run with nothing changed writes the same.
         OpenMenu(*mWindow, "HelpMenu");
-        QCOMPARE(EnabledCommands(*mWindow), enabled);
-        QVERIFY(OthersStayOn(*mWindow));
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), enabled);
+        QVERIFY(OthersStayOn(*mWindow->Commands()));
     }
 
     void openingLeavesTheFourteenOff()
     {
-        QCOMPARE(EnabledCommands(*mWindow), QStringList());
-        QVERIFY(OthersStayOn(*mWindow));
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), QStringList());
+        QVERIFY(OthersStayOn(*mWindow->Commands()));
         // The View menu's preview item is not the button: it stays on.
         QVERIFY(mWindow->Commands()->ViewFontPreview()->isEnabled());
     }
@@ -283,9 +234,9 @@ private slots:
     {
         QFETCH(QString, menu);
         SetFacts(true, false, QStringLiteral("folder"), true);
-        QCOMPARE(EnabledCommands(*mWindow), QStringList());
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), QStringList());
         OpenMenu(*mWindow, menu.toLatin1().constData());
-        QCOMPARE(EnabledCommands(*mWindow), CommandList("add edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), CommandList("add edit activate preview"));
     }
 
     // The user's own steps, with real fonts: each trigger shows the state
@@ -296,31 +247,31 @@ private slots:
         ClickRow(Folders(), 0);
         QVERIFY(WaitForTaskEnd());
         QCOMPARE(mWindow->FontLocations()->AllFonts.size(), 2);
-        QCOMPARE(EnabledCommands(*mWindow), CommandList("edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), CommandList("edit activate preview"));
 
         // A click on a panel.
         ClickFirstPanel();
-        QCOMPARE(EnabledCommands(*mWindow), CommandList("add edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), CommandList("add edit activate preview"));
 
         // The folder list left without a row: the area is emptied.
         ClickRow(Folders(), 0, Qt::ControlModifier);
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
-        QCOMPARE(EnabledCommands(*mWindow), QStringList());
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), QStringList());
 
         // The end of a collection's load, then a panel.
         ClickRow(Collections(), 0);
         QVERIFY(WaitForTaskEnd());
         QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Collection);
         QCOMPARE(mWindow->FontLocations()->AllFonts.size(), 2);
-        QCOMPARE(EnabledCommands(*mWindow), CommandList("copy edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), CommandList("copy edit activate preview"));
         ClickFirstPanel();
-        QCOMPARE(EnabledCommands(*mWindow), CommandList("add remove copy edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), CommandList("add remove copy edit activate preview"));
 
         // An empty collection: nothing to copy, activate or preview.
         ClickRow(Collections(), 1);
         QVERIFY(WaitForTaskEnd());
         QCOMPARE(mWindow->FontLocations()->AllFonts.size(), 0);
-        QCOMPARE(EnabledCommands(*mWindow), CommandList("edit"));
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), CommandList("edit"));
     }
 
     void theEndOfAnActivationWorksThemOut()
@@ -328,20 +279,20 @@ private slots:
         ClickRow(Folders(), 0);
         QVERIFY(WaitForTaskEnd());
         ClickFirstPanel();
-        QCOMPARE(EnabledCommands(*mWindow), CommandList("add edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), CommandList("add edit activate preview"));
 
         // The selection goes behind the window's back; the end of the task
         // brings the commands up to date.
         mWindow->FontArea()->SelectedFonts().clear();
-        QAction *activate = mWindow->MainToolbar()->ActivateFontsToolItem();
+        QAction *activate = mWindow->Commands()->FontActivate();
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(activate), Qt::LeftButton);
         QVERIFY(mWindow->Tasks()->IsRunning());
         QVERIFY(WaitForTaskEnd());
-        QCOMPARE(EnabledCommands(*mWindow), CommandList("edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), CommandList("edit activate preview"));
 
         mWindow->Commands()->FontDeactivate()->trigger();
         QVERIFY(WaitForTaskEnd());
-        QCOMPARE(EnabledCommands(*mWindow), CommandList("edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), CommandList("edit activate preview"));
     }
 
     void activateStaysOffWhileATaskRuns()
@@ -360,15 +311,15 @@ private slots:
         // A menu opened meanwhile: Activate and Deactivate would only be
         // refused, so they are off; the rest follows the facts.
         OpenMenu(*mWindow, "FontMenu");
-        QCOMPARE(EnabledCommands(*mWindow), CommandList("edit preview"));
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), CommandList("edit preview"));
         // Nor does a press of the disabled button start anything.
-        QAction *activate = mWindow->MainToolbar()->ActivateFontsToolItem();
+        QAction *activate = mWindow->Commands()->FontActivate();
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(activate), Qt::LeftButton);
         QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Activate)->IsRunning());
 
         hold = false;
         QVERIFY(WaitForTaskEnd());
-        QCOMPARE(EnabledCommands(*mWindow), CommandList("edit activate preview"));
+        QCOMPARE(EnabledCommands(*mWindow->Commands()), CommandList("edit activate preview"));
     }
 };
 

@@ -3,65 +3,25 @@
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "display/font_area.h"
-#include "framework/exceptions.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 using Facts = Commands::Facts;
+using Accessor = QAction *(Commands::*)() const;
 Q_DECLARE_METATYPE(Facts)
+Q_DECLARE_METATYPE(Accessor)
 
 namespace {
-
-// Stands in for the main window: notes each operation asked of it and hands
-// over the facts and the page that the test sets.
-class RecordingHost : public CommandHost
-{
-public:
-    QStringList calls;
-    Facts facts;
-    Commands::LocationKind shown = Commands::LocationKind::Folder;
-    int factReads = 0;
-
-    Facts CurrentFacts() const override
-    {
-        ++const_cast<RecordingHost *>(this)->factReads;
-        return facts;
-    }
-    Commands::LocationKind ShownLocationKind() const override { return shown; }
-    void NewLocation(Commands::LocationKind kind) override { calls << QStringLiteral("new ") + Name(kind); }
-    void EditLocation(Commands::LocationKind kind) override { calls << QStringLiteral("edit ") + Name(kind); }
-    void DeleteLocation(Commands::LocationKind kind) override
-    {
-        calls << QStringLiteral("delete ") + Name(kind);
-    }
-    void AddSelectedFontsToCollection() override { calls << QStringLiteral("add"); }
-    void RemoveSelectedFontsFromCollection() override { calls << QStringLiteral("remove"); }
-    void CopyCollectionToFolder() override { calls << QStringLiteral("copy"); }
-    void ActivateFonts() override { calls << QStringLiteral("activate"); }
-    void DeactivateFonts() override { calls << QStringLiteral("deactivate"); }
-    void ToggleFontLocations() override { calls << QStringLiteral("toggle locations"); }
-    void ShowView(FontArea::View view) override
-    {
-        calls << (view == FontArea::View::Box    ? QStringLiteral("view box")
-                  : view == FontArea::View::Line ? QStringLiteral("view line")
-                                                 : QStringLiteral("view column"));
-    }
-    void ShowPreviewWindow() override { calls << QStringLiteral("preview"); }
-
-private:
-    static QString Name(Commands::LocationKind kind)
-    {
-        return kind == Commands::LocationKind::Folder ? QStringLiteral("folder")
-                                                      : QStringLiteral("collection");
-    }
-};
 
 Facts MakeFacts(bool selected, bool collection, bool location, bool fonts, bool task)
 {
@@ -79,67 +39,54 @@ QStringList Words(const char *spaced)
     return QString::fromLatin1(spaced).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+// Every entry of the bar's menus, separators left out.
+QList<QAction *> MenuItems(const MainMenuBar &bar)
+{
+    QList<QAction *> items;
+    for (QMenu *menu : {bar.FileMenu(), bar.FontMenu(), bar.ViewMenu(), bar.HelpMenu()}) {
+        for (QAction *entry : menu->actions()) {
+            if (!entry->isSeparator())
+                items << entry;
+        }
+    }
+    return items;
+}
+
+QList<QAction *> Buttons(const MainToolBar &toolBar)
+{
+    QList<QAction *> buttons;
+    for (QAction *item : toolBar.actions()) {
+        if (!item->isSeparator())
+            buttons << item;
+    }
+    return buttons;
+}
+
 } // namespace
 
-// The commands part on its own: a plain window with the program's menu bar
-// and toolbar, and a recording host in place of the main window.
+// The commands part on its own: a plain window with the commands' menu bar
+// and tool bar, as the main window makes them.
 class CommandsTest : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<QMainWindow> mWindow;
-    MainMenuBar *mBar = nullptr;
-    ViewToolbarItem *mToolbar = nullptr;
-    RecordingHost *mHost = nullptr;
     Commands *mCommands = nullptr;
+    MainMenuBar *mBar = nullptr;
+    MainToolBar *mToolBar = nullptr;
 
-    QAction *Control(const QString &name) const
-    {
-        if (QAction *button = mToolbar->Item(name))
-            return button;
-        return mBar->Item(name);
-    }
-
-    // Presses a toolbar button with the mouse, or chooses a menu item.
-    void Choose(const QString &name)
-    {
-        QAction *control = Control(name);
-        QVERIFY2(control, qPrintable(name));
-        if (mToolbar->Item(name))
-            QTest::mouseClick(mToolbar->widgetForAction(control), Qt::LeftButton);
-        else
-            control->trigger();
-    }
-
-    // The commands that are on, in the order of kCommands; a command whose
-    // controls disagree shows as "mixed <command>".
-    QStringList EnabledCommands() const
-    {
-        QStringList enabled;
-        for (const auto &[command, names] : kCommands) {
-            int on = 0;
-            for (const QString &name : names)
-                on += Control(name)->isEnabled() ? 1 : 0;
-            if (on == names.size())
-                enabled << command;
-            else if (on > 0)
-                enabled << QStringLiteral("mixed ") + command;
-        }
-        return enabled;
-    }
+    void Click(QAction *button) { QTest::mouseClick(mToolBar->widgetForAction(button), Qt::LeftButton); }
 
 private slots:
     void init()
     {
         mWindow = std::make_unique<QMainWindow>();
-        mBar = new MainMenuBar;
+        mCommands = new Commands(mWindow.get());
+        mBar = new MainMenuBar(*mCommands, mWindow.get());
         mWindow->setMenuBar(mBar);
-        mToolbar = new ViewToolbarItem(mWindow.get());
-        mWindow->addToolBar(mToolbar);
+        mToolBar = new MainToolBar(*mCommands, mWindow.get());
+        mWindow->addToolBar(mToolBar);
         mWindow->setCentralWidget(new QWidget);
-        auto host = std::make_unique<RecordingHost>();
-        mHost = host.get();
-        mCommands = new Commands(mWindow.get(), mToolbar, std::move(host));
         mWindow->resize(1000, 300);
         mWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
@@ -147,74 +94,117 @@ private slots:
 
     void cleanup() { mWindow.reset(); }
 
-    void eachControlAsksItsOperation_data()
+    // A command on both the menu and the tool bar is one action there: its
+    // item and its button share its text, enabled state and trigger.
+    void aCommandOnBothIsOneActionInBoth_data()
     {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<bool>("collectionPage");
-        QTest::addColumn<QString>("call");
-
-        // The menu's New items ignore the page; the toolbar's New, and Edit
-        // and Delete everywhere, follow it.
-        QTest::newRow("New Font Folder on the collections") << "FileNewFontFolder" << true << "new folder";
-        QTest::newRow("New Font Collection on the folders")
-            << "FileNewFontCollection" << false << "new collection";
-        QTest::newRow("New button on the folders") << "NewToolItem" << false << "new folder";
-        QTest::newRow("New button on the collections") << "NewToolItem" << true << "new collection";
-        QTest::newRow("Edit item on the folders") << "FileEdit" << false << "edit folder";
-        QTest::newRow("Edit button on the collections") << "EditToolItem" << true << "edit collection";
-        QTest::newRow("Delete item on the collections") << "FileDelete" << true << "delete collection";
-        QTest::newRow("Delete button on the folders") << "DeleteToolItem" << false << "delete folder";
-        QTest::newRow("Add item") << "FontAddToCollection" << false << "add";
-        QTest::newRow("Add button") << "AddToCollectionToolItem" << false << "add";
-        QTest::newRow("Remove item") << "FontRemoveFromCollection" << true << "remove";
-        QTest::newRow("Remove button") << "RemoveFromCollectionToolItem" << true << "remove";
-        QTest::newRow("Copy item") << "CopyFromCollection" << true << "copy";
-        QTest::newRow("Activate item") << "FontActivate" << false << "activate";
-        QTest::newRow("Activate button") << "ActivateFontsToolItem" << false << "activate";
-        QTest::newRow("Deactivate item") << "FontDeactivate" << false << "deactivate";
-        QTest::newRow("Deactivate button") << "DeactivateFontsToolItem" << false << "deactivate";
-        QTest::newRow("Hide Font Locations") << "ViewHideFontLocations" << false << "toggle locations";
-        QTest::newRow("Locations button") << "LocationsToolItem" << false << "toggle locations";
-        QTest::newRow("Box View item") << "ViewBoxView" << false << "view box";
-        QTest::newRow("Line View item") << "ViewLineView" << false << "view line";
-        QTest::newRow("Column View button") << "ColumnViewToolItem" << false << "view column";
-        QTest::newRow("Font Preview item") << "ViewFontPreview" << false << "preview";
-        QTest::newRow("Preview button") << "PreviewToolItem" << false << "preview";
+        QTest::addColumn<Accessor>("accessor");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Edit") << Accessor(&Commands::FileEdit) << "&Edit"
+                              << "Edit";
+        QTest::newRow("Delete") << Accessor(&Commands::FileDelete) << "&Delete"
+                                << "Delete";
+        QTest::newRow("Add") << Accessor(&Commands::FontAddToCollection) << "A&dd to collection"
+                             << "Add";
+        QTest::newRow("Remove") << Accessor(&Commands::FontRemoveFromCollection) << "&Remove from collection"
+                                << "Remove";
+        QTest::newRow("Activate") << Accessor(&Commands::FontActivate) << "&Activate"
+                                  << "Activate";
+        QTest::newRow("Deactivate") << Accessor(&Commands::FontDeactivate) << "&Deactivate"
+                                    << "Deactivate";
+        QTest::newRow("Locations") << Accessor(&Commands::ViewHideFontLocations) << "&Hide Font Locations"
+                                   << "Locations";
+        QTest::newRow("Help") << Accessor(&Commands::HelpHelp) << "&Help"
+                              << "Help";
     }
 
-    void eachControlAsksItsOperation()
+    void aCommandOnBothIsOneActionInBoth()
     {
-        QFETCH(QString, control);
-        QFETCH(bool, collectionPage);
-        QFETCH(QString, call);
-        mHost->shown = collectionPage ? Commands::LocationKind::Collection : Commands::LocationKind::Folder;
-        Choose(control);
-        QCOMPARE(mHost->calls, QStringList{call});
+        QFETCH(Accessor, accessor);
+        QFETCH(QString, item);
+        QFETCH(QString, button);
+        QAction *command = (mCommands->*accessor)();
+        QCOMPARE(MenuItems(*mBar).count(command), 1);
+        QCOMPARE(Buttons(*mToolBar).count(command), 1);
+        QCOMPARE(command->text(), item);
+        auto *toolButton = qobject_cast<QToolButton *>(mToolBar->widgetForAction(command));
+        QVERIFY(toolButton);
+        QCOMPARE(toolButton->text(), button);
+
+        // Switching the command off switches off both.
+        command->setEnabled(false);
+        QVERIFY(!toolButton->isEnabled());
+        QVERIFY(command->associatedObjects().contains(mToolBar));
+        QVERIFY(std::any_of(command->associatedObjects().cbegin(), command->associatedObjects().cend(),
+                            [](QObject *shower) { return qobject_cast<QMenu *>(shower); }));
+        command->setEnabled(true);
+        QVERIFY(toolButton->isEnabled());
+
+        // The item and the button trigger the same command.
+        if (command == mCommands->HelpHelp())
+            disconnect(command, &QAction::triggered, mCommands, nullptr);
+        QSignalSpy triggered(command, &QAction::triggered);
+        Click(command);
+        QCOMPARE(triggered.size(), 1);
     }
 
-    // Whichever control chose a view, its toolbar button shows it pressed.
+    // The menu shows every command but the tool bar's New and its view and
+    // preview buttons, which behave apart from their items; the tool bar shows
+    // no action that the commands do not own.
+    void theBarsShowTheCommandsActions()
+    {
+        QList<QAction *> owned = mCommands->findChildren<QAction *>();
+        QList<QAction *> shown = MenuItems(*mBar) + Buttons(*mToolBar);
+        for (QAction *action : shown)
+            QVERIFY2(owned.contains(action), qPrintable(action->text()));
+        QCOMPARE(MenuItems(*mBar).size(), 17);
+        QCOMPARE(Buttons(*mToolBar).size(), 13);
+        // 17 items and 13 buttons, 8 of them shared.
+        QCOMPARE(owned.size(), 17 + 13 - 8);
+        for (QAction *apart :
+             {mCommands->NewLocationButton(), mCommands->BoxViewButton(), mCommands->LineViewButton(),
+              mCommands->ColumnViewButton(), mCommands->PreviewButton()})
+            QVERIFY(!MenuItems(*mBar).contains(apart));
+    }
+
+    // Whichever control chose a view, its tool bar button shows it pressed,
+    // and the view is asked for once.
     void theChosenViewShowsOnItsButton_data()
     {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("pressed");
-        QTest::newRow("Line View item") << "ViewLineView"
-                                        << "LineViewToolItem";
-        QTest::newRow("Column View item") << "ViewColumnView"
-                                          << "ColumnViewToolItem";
-        QTest::newRow("Line View button") << "LineViewToolItem"
-                                          << "LineViewToolItem";
+        QTest::addColumn<Accessor>("control");
+        QTest::addColumn<Accessor>("pressed");
+        QTest::addColumn<FontArea::View>("view");
+        QTest::newRow("Line View item") << Accessor(&Commands::ViewLineView)
+                                        << Accessor(&Commands::LineViewButton) << FontArea::View::Line;
+        QTest::newRow("Column View item") << Accessor(&Commands::ViewColumnView)
+                                          << Accessor(&Commands::ColumnViewButton) << FontArea::View::Column;
+        QTest::newRow("Line View button") << Accessor(&Commands::LineViewButton)
+                                          << Accessor(&Commands::LineViewButton) << FontArea::View::Line;
+        QTest::newRow("Column View button")
+            << Accessor(&Commands::ColumnViewButton) << Accessor(&Commands::ColumnViewButton)
+            << FontArea::View::Column;
     }
 
     void theChosenViewShowsOnItsButton()
     {
-        QFETCH(QString, control);
-        QFETCH(QString, pressed);
-        Choose(control);
-        QCOMPARE(mToolbar->ViewButtons()->checkedAction()->objectName(), pressed);
+        QFETCH(Accessor, control);
+        QFETCH(Accessor, pressed);
+        QFETCH(FontArea::View, view);
+        QSignalSpy chosen(mCommands, &Commands::ViewChosen);
+        QAction *action = (mCommands->*control)();
+        if (Buttons(*mToolBar).contains(action))
+            Click(action);
+        else
+            action->trigger();
+        QCOMPARE(mCommands->ViewButtons()->checkedAction(), (mCommands->*pressed)());
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).value<FontArea::View>(), view);
         // Back to the box view from the menu.
         mCommands->ViewBoxView()->trigger();
-        QCOMPARE(mToolbar->ViewButtons()->checkedAction(), mToolbar->BoxViewToolItem());
-        QCOMPARE(mHost->calls.last(), QStringLiteral("view box"));
+        QCOMPARE(mCommands->ViewButtons()->checkedAction(), mCommands->BoxViewButton());
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.at(1).at(0).value<FontArea::View>(), FontArea::View::Box);
     }
 
     void enablingFollowsTheFacts_data()
@@ -243,93 +233,38 @@ private slots:
     {
         QFETCH(Facts, facts);
         QFETCH(QStringList, enabled);
-        // From the opposite of what is expected, so that every control must
+        // From the opposite of what is expected, so that every action must
         // be written.
-        for (const auto &[command, names] : kCommands) {
-            for (const QString &name : names)
-                Control(name)->setEnabled(!enabled.contains(command));
+        EnableAll(*mCommands, false, enabled);
+        mCommands->UpdateEnabling(facts);
+        QCOMPARE(EnabledCommands(*mCommands), enabled);
+
+        // Nothing else changes: every other item and button stays on, the
+        // View menu's Font Preview among them.
+        QVERIFY(OthersStayOn(*mCommands));
+        QVERIFY(mCommands->ViewFontPreview()->isEnabled());
+        for (QAction *item : MenuItems(*mBar) + Buttons(*mToolBar)) {
+            const bool written = std::any_of(kCommands.cbegin(), kCommands.cend(), [&](const auto &command) {
+                return std::any_of(
+                    command.second.cbegin(), command.second.cend(),
+                    [&](CommandAccessor accessor) { return (mCommands->*accessor)() == item; });
+            });
+            if (!written)
+                QVERIFY2(item->isEnabled(), qPrintable(item->text()));
         }
-        mCommands->EnableFor(facts);
-        QCOMPARE(EnabledCommands(), enabled);
-
-        // The same from the host's facts.
-        EnableAllFourteen();
-        mHost->facts = facts;
-        mCommands->UpdateEnabling();
-        QCOMPARE(EnabledCommands(), enabled);
-
-        // Nothing else changes: every other item and button stays on.
-        for (QAction *entry : mBar->findChildren<QAction *>()) {
-            if (MainMenuBar::IsAutoEnabled(entry))
-                QVERIFY2(entry->isEnabled(), qPrintable(entry->objectName()));
-        }
-        for (const char *name : {"NewToolItem", "LocationsToolItem", "BoxViewToolItem", "LineViewToolItem",
-                                 "ColumnViewToolItem", "HelpToolItem"})
-            QVERIFY2(mToolbar->Item(QString::fromLatin1(name))->isEnabled(), name);
     }
 
-    void openingAMenuReadsTheFactsAnew()
+    // The button and the item of each command agree whatever the facts.
+    void menuAndToolBarAgree()
     {
-        mHost->facts = MakeFacts(true, false, true, true, false);
-        QCOMPARE(mHost->factReads, 0);
-        QMenu *font = mCommands->FontMenu();
-        mWindow->menuBar()->setActiveAction(font->menuAction());
-        QTRY_VERIFY(font->isVisible());
-        QCOMPARE(mHost->factReads, 1);
-        QCOMPARE(EnabledCommands(), Words("add edit activate preview"));
-        font->close();
-        mWindow->menuBar()->setActiveAction(nullptr);
-    }
-
-    // A missing control ends the run at its step, the earlier ones written.
-    void aMissingItemStopsTheRunThere()
-    {
-        EnableAllFourteen();
-        delete mBar->Item(QStringLiteral("CopyFromCollection"));
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                                 mCommands->EnableFor(MakeFacts(false, false, false, false, false)));
-        // Step 1 ran; step 3 did not.
-        QVERIFY(!mBar->Item(QStringLiteral("FontAddToCollection"))->isEnabled());
-        QVERIFY(!mToolbar->RemoveFromCollectionToolItem()->isEnabled());
-        QVERIFY(mToolbar->EditToolItem()->isEnabled());
-        QVERIFY(mBar->Item(QStringLiteral("FileDelete"))->isEnabled());
-    }
-
-    // Items are looked up in the window's menu bar at each call.
-    void withoutAMenuBarTheItemsCannotBeReached()
-    {
-        mWindow->setMenuBar(nullptr);
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, mCommands->FileEdit());
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, mCommands->HelpMenu());
-        // The toolbar still works.
-        Choose(QStringLiteral("PreviewToolItem"));
-        QCOMPARE(mHost->calls, QStringList{QStringLiteral("preview")});
-    }
-
-    void itemsAreReachedByName()
-    {
-        QCOMPARE(mCommands->FileNewFontFolder()->objectName(), QStringLiteral("FileNewFontFolder"));
-        QCOMPARE(mCommands->FileQuit()->objectName(), QStringLiteral("FileQuit"));
-        QCOMPARE(mCommands->ViewHideFontLocations(1)->objectName(), QStringLiteral("ViewHideFontLocations"));
-        // The item carries the index 1 and no other.
-        QVERIFY(!mCommands->ViewHideFontLocations(0));
-        QCOMPARE(mCommands->HelpMenu()->objectName(), QStringLiteral("HelpMenu"));
-        QCOMPARE(mCommands->HelpAboutTyporama()->parent(), mCommands->HelpMenu());
-    }
-
-    void aNullWindowOrHostIsRefused()
-    {
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                                 Commands(nullptr, mToolbar, std::make_unique<RecordingHost>()));
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, Commands(mWindow.get(), mToolbar, nullptr));
-    }
-
-private:
-    void EnableAllFourteen()
-    {
-        for (const auto &[command, names] : kCommands) {
-            for (const QString &name : names)
-                Control(name)->setEnabled(true);
+        for (bool on : {true, false}) {
+            mCommands->UpdateEnabling(MakeFacts(on, on, on, on, false));
+            for (QAction *button : Buttons(*mToolBar)) {
+                QCOMPARE(mToolBar->widgetForAction(button)->isEnabled(), button->isEnabled());
+                if (MenuItems(*mBar).contains(button))
+                    QCOMPARE(button->isEnabled(), on || button == mCommands->ViewHideFontLocations() ||
+                                                      button == mCommands->HelpHelp());
+            }
         }
     }
 };

@@ -229,7 +229,7 @@ private slots:
 
         // The menu item and the toolbar button, each once.
         mWindow->Commands()->HelpHelp()->trigger();
-        QAction *button = mWindow->MainToolbar()->HelpToolItem();
+        QAction *button = mWindow->Commands()->HelpHelp();
         QVERIFY(button->isEnabled());
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(button), Qt::LeftButton);
 
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(QDir::setCurrent(work.path()));
 
         mWindow->Commands()->ShowHelp();
-        QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(mWindow->MainToolbar()->HelpToolItem()),
+        QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(mWindow->Commands()->HelpHelp()),
                           Qt::LeftButton);
         QVERIFY(mDesktop->calls.isEmpty());
         QCOMPARE(mBoxes->shown.size(), 2);

@@ -40,10 +40,10 @@ private:
     // Chooses the item from the View menu with the mouse.
     void ChooseFromTheMenu()
     {
-        QMenu *view = mWindow->Commands()->ViewMenu();
+        QMenu *view = mWindow->MainMenu()->ViewMenu();
         mWindow->menuBar()->setActiveAction(view->menuAction());
         QTRY_VERIFY(view->isVisible());
-        QAction *item = mWindow->Commands()->ViewHideFontLocations(1);
+        QAction *item = mWindow->Commands()->ViewHideFontLocations();
         QVERIFY(item);
         QTest::mouseClick(view, Qt::LeftButton, {}, view->actionGeometry(item).center());
         QTRY_VERIFY(!view->isVisible());
@@ -78,7 +78,7 @@ private slots:
 
     void choosingTwiceHidesAndShowsThePanel()
     {
-        QAction *item = mWindow->Commands()->ViewHideFontLocations(1);
+        QAction *item = mWindow->Commands()->ViewHideFontLocations();
         ChooseFromTheMenu();
         QVERIFY(Splitter()->IsDocked());
         CheckLayout(30, QRect(11, 0, 18, 561), QRect(48, 0, 1141, 561));
@@ -91,27 +91,6 @@ private slots:
         QVERIFY(!Splitter()->IsDocked());
         CheckLayout(240, kLocationBox, kFontBox);
         QCOMPARE(item->text(), QStringLiteral("&Hide Font Locations"));
-    }
-
-    void theIndexIsNotRead_data()
-    {
-        QTest::addColumn<int>("index");
-        QTest::newRow("1") << 1;
-        QTest::newRow("0") << 0;
-        QTest::newRow("-5") << -5;
-    }
-
-    void theIndexIsNotRead()
-    {
-        QFETCH(int, index);
-        QAction *item = mWindow->Commands()->ViewHideFontLocations(1);
-        QVERIFY(item);
-        item->setProperty(MainMenuBar::IndexProperty, index);
-        item->trigger();
-        CheckLayout(30, QRect(11, 0, 18, 561), QRect(48, 0, 1141, 561));
-        item->trigger();
-        CheckLayout(240, kLocationBox, kFontBox);
-        item->setProperty(MainMenuBar::IndexProperty, 1);
     }
 
     // The user moved the splitter, then it was docked: the item brings it
@@ -166,7 +145,7 @@ private slots:
 
     void theToolbarButtonAndTheItemShareTheState()
     {
-        QAction *button = mWindow->MainToolbar()->LocationsToolItem();
+        QAction *button = mWindow->Commands()->ViewHideFontLocations();
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(button), Qt::LeftButton);
         QVERIFY(Splitter()->IsDocked());
         // The item reads the state anew: now it shows the panel.

@@ -1,3 +1,4 @@
+#include "commands/commands.h"
 #include "commands/menu_bar.h"
 
 #include <QAction>
@@ -10,6 +11,11 @@
 #include <QTimer>
 
 #include <memory>
+
+using MenuAccessor = QMenu *(MainMenuBar::*)() const;
+using Accessor = QAction *(Commands::*)() const;
+Q_DECLARE_METATYPE(MenuAccessor)
+Q_DECLARE_METATYPE(Accessor)
 
 namespace {
 
@@ -24,18 +30,24 @@ void ClickEntry(QMenu *menu, QAction *entry)
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
 }
 
-// A shown window that holds a bar, as the main window will.
-std::unique_ptr<QMainWindow> WindowWith(QMenuBar *bar)
+// A shown window that owns the commands and a menu bar of them, as the main
+// window does.
+struct WindowWithBar
 {
-    auto window = std::make_unique<QMainWindow>();
-    window->setMenuBar(bar);
-    window->setCentralWidget(new QWidget);
-    window->resize(640, 400);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        qWarning("window not exposed");
-    return window;
-}
+    QMainWindow window;
+    Commands *commands = new Commands(&window);
+    MainMenuBar *bar = new MainMenuBar(*commands, &window);
+
+    WindowWithBar()
+    {
+        window.setMenuBar(bar);
+        window.setCentralWidget(new QWidget);
+        window.resize(640, 400);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("window not exposed");
+    }
+};
 
 } // namespace
 
@@ -46,101 +58,79 @@ class MenuBarTest : public QObject
 private slots:
     void entries_data()
     {
-        QTest::addColumn<QString>("menu");
-        // For a menu its place on the bar, for an entry its place in its menu;
-        // both from 1.
+        QTest::addColumn<MenuAccessor>("menu");
+        // The entry's place in its menu, from 1.
         QTest::addColumn<int>("position");
-        QTest::addColumn<QString>("name");
+        // Null for a separator.
+        QTest::addColumn<Accessor>("accessor");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("autoEnabled");
-        // 0: the entry carries no index.
-        QTest::addColumn<int>("index");
 
         struct Row
         {
-            const char *menu;
+            MenuAccessor menu;
             int position;
-            const char *name;
+            Accessor accessor;
             const char *caption;
-            const char *kind;
-            bool autoEnabled;
-            int index;
         };
         const Row rows[] = {
-            {"FileMenu", 1, "FileMenu", "&File", "menu", true, 0},
-            {"FileMenu", 1, "FileNewFontFolder", "New Font &Folder", "item", true, 0},
-            {"FileMenu", 2, "FileNewFontCollection", "New Font &Collection", "item", true, 0},
-            {"FileMenu", 3, "FileEdit", "&Edit", "item", false, 0},
-            {"FileMenu", 4, "FileDelete", "&Delete", "item", false, 0},
-            {"FileMenu", 5, "FileQuitSeparator", "-", "separator", true, 0},
-            {"FileMenu", 6, "FileQuit", "E&xit", "quit", true, 0},
-            {"FontMenu", 2, "FontMenu", "F&ont", "menu", true, 0},
-            {"FontMenu", 1, "FontAddToCollection", "A&dd to collection", "item", false, 0},
-            {"FontMenu", 2, "FontRemoveFromCollection", "&Remove from collection", "item", false, 0},
-            {"FontMenu", 3, "CopyFromCollection", "&Copy collection to folder", "item", false, 0},
-            {"FontMenu", 4, "FontActivationSeparator", "-", "separator", true, 0},
-            {"FontMenu", 5, "FontActivate", "&Activate", "item", false, 0},
-            {"FontMenu", 6, "FontDeactivate", "&Deactivate", "item", false, 0},
-            {"ViewMenu", 3, "ViewMenu", "&View", "menu", true, 0},
-            {"ViewMenu", 1, "ViewHideFontLocations", "&Hide Font Locations", "item", true, 1},
-            {"ViewMenu", 2, "ViewLocationsSeparator", "-", "separator", true, 0},
-            {"ViewMenu", 3, "ViewBoxView", "&Box View", "item", true, 0},
-            {"ViewMenu", 4, "ViewLineView", "&Line View", "item", true, 0},
-            {"ViewMenu", 5, "ViewColumnView", "&Column View", "item", true, 0},
-            {"ViewMenu", 6, "ViewPreviewSeparator", "-", "separator", true, 0},
-            {"ViewMenu", 7, "ViewFontPreview", "&Font Preview", "item", true, 0},
-            {"HelpMenu", 4, "HelpMenu", "&Help", "menu", true, 0},
-            {"HelpMenu", 1, "HelpHelp", "&Help", "item", true, 0},
-            {"HelpMenu", 2, "HelpAboutSeparator", "-", "separator", true, 0},
-            {"HelpMenu", 3, "HelpAboutTyporama", "&About Typorama", "item", true, 0},
+            {&MainMenuBar::FileMenu, 1, &Commands::FileNewFontFolder, "New Font &Folder"},
+            {&MainMenuBar::FileMenu, 2, &Commands::FileNewFontCollection, "New Font &Collection"},
+            {&MainMenuBar::FileMenu, 3, &Commands::FileEdit, "&Edit"},
+            {&MainMenuBar::FileMenu, 4, &Commands::FileDelete, "&Delete"},
+            {&MainMenuBar::FileMenu, 5, nullptr, ""},
+            {&MainMenuBar::FileMenu, 6, &Commands::FileQuit, "E&xit"},
+            {&MainMenuBar::FontMenu, 1, &Commands::FontAddToCollection, "A&dd to collection"},
+            {&MainMenuBar::FontMenu, 2, &Commands::FontRemoveFromCollection, "&Remove from collection"},
+            {&MainMenuBar::FontMenu, 3, &Commands::CopyFromCollection, "&Copy collection to folder"},
+            {&MainMenuBar::FontMenu, 4, nullptr, ""},
+            {&MainMenuBar::FontMenu, 5, &Commands::FontActivate, "&Activate"},
+            {&MainMenuBar::FontMenu, 6, &Commands::FontDeactivate, "&Deactivate"},
+            {&MainMenuBar::ViewMenu, 1, &Commands::ViewHideFontLocations, "&Hide Font Locations"},
+            {&MainMenuBar::ViewMenu, 2, nullptr, ""},
+            {&MainMenuBar::ViewMenu, 3, &Commands::ViewBoxView, "&Box View"},
+            {&MainMenuBar::ViewMenu, 4, &Commands::ViewLineView, "&Line View"},
+            {&MainMenuBar::ViewMenu, 5, &Commands::ViewColumnView, "&Column View"},
+            {&MainMenuBar::ViewMenu, 6, nullptr, ""},
+            {&MainMenuBar::ViewMenu, 7, &Commands::ViewFontPreview, "&Font Preview"},
+            {&MainMenuBar::HelpMenu, 1, &Commands::HelpHelp, "&Help"},
+            {&MainMenuBar::HelpMenu, 2, nullptr, ""},
+            {&MainMenuBar::HelpMenu, 3, &Commands::HelpAboutTyporama, "&About Typorama"},
         };
         for (const Row &row : rows) {
-            QTest::newRow(row.name) << QString::fromUtf8(row.menu) << row.position
-                                    << QString::fromUtf8(row.name) << QString::fromUtf8(row.caption)
-                                    << QString::fromUtf8(row.kind) << row.autoEnabled << row.index;
+            const QString name = row.accessor ? QString::fromUtf8(row.caption)
+                                              : QStringLiteral("separator %1").arg(row.position);
+            QTest::newRow(qPrintable(name))
+                << row.menu << row.position << row.accessor << QString::fromUtf8(row.caption);
         }
     }
 
     void entries()
     {
-        QFETCH(QString, menu);
+        QFETCH(MenuAccessor, menu);
         QFETCH(int, position);
-        QFETCH(QString, name);
+        QFETCH(Accessor, accessor);
         QFETCH(QString, caption);
-        QFETCH(QString, kind);
-        QFETCH(bool, autoEnabled);
-        QFETCH(int, index);
 
-        MainMenuBar bar;
-        QMenu *ownMenu = bar.Menu(menu);
+        Commands commands;
+        MainMenuBar bar(commands);
+        QMenu *ownMenu = (bar.*menu)();
         QVERIFY(ownMenu);
-        QAction *entry = bar.Item(name);
+        QAction *entry = ownMenu->actions().value(position - 1);
         QVERIFY(entry);
-        QCOMPARE(entry->objectName(), name);
-
-        if (kind == QLatin1String("menu")) {
-            QCOMPARE(entry, ownMenu->menuAction());
-            QCOMPARE(bar.actions().indexOf(entry), position - 1);
-            QCOMPARE(ownMenu->objectName(), name);
-            QCOMPARE(ownMenu->title(), caption);
-            QCOMPARE(entry->text(), caption);
-        } else {
-            QCOMPARE(ownMenu->actions().indexOf(entry), position - 1);
-            QCOMPARE(entry->parent(), ownMenu);
-            QCOMPARE(entry->isSeparator(), kind == QLatin1String("separator"));
-            // A separator shows no text: the "-" would be drawn as a heading.
-            QCOMPARE(entry->text(), entry->isSeparator() ? QString() : caption);
-            QCOMPARE(entry->menuRole(), kind == QLatin1String("quit") ? QAction::QuitRole : QAction::NoRole);
-            QVERIFY(!entry->menu());
-            QVERIFY(!entry->isCheckable());
+        if (!accessor) {
+            // A separator shows no text: a text would be drawn as a heading.
+            QVERIFY(entry->isSeparator());
+            QVERIFY(entry->text().isEmpty());
+            return;
         }
-        QCOMPARE(MainMenuBar::IsAutoEnabled(entry), autoEnabled);
-        QCOMPARE(entry->property(MainMenuBar::AutoEnabledProperty).toBool(), autoEnabled);
-        if (index == 0)
-            QVERIFY(!entry->property(MainMenuBar::IndexProperty).isValid());
-        else
-            QCOMPARE(entry->property(MainMenuBar::IndexProperty).toInt(), index);
+        QCOMPARE(entry, (commands.*accessor)());
+        QVERIFY(!entry->isSeparator());
+        QCOMPARE(entry->text(), caption);
+        QCOMPARE(entry->menuRole(), accessor == &Commands::FileQuit ? QAction::QuitRole : QAction::NoRole);
+        QVERIFY(!entry->menu());
+        QVERIFY(!entry->isCheckable());
+        // Menu items show no icons, even those that the tool bar shows with one.
+        QVERIFY(entry->icon().isNull() || !entry->isIconVisibleInMenu());
         QVERIFY(entry->isVisible());
         QVERIFY(entry->isEnabled());
         QVERIFY(entry->shortcut().isEmpty());
@@ -149,96 +139,63 @@ private slots:
 
     void holdsFourMenusAndNothingElse()
     {
-        MainMenuBar bar;
-        QStringList menus;
+        Commands commands;
+        MainMenuBar bar(commands);
+        QStringList titles;
+        QStringList names;
         QList<int> sizes;
         for (QAction *entry : bar.actions()) {
             QVERIFY(entry->menu());
-            menus << entry->menu()->objectName();
+            QVERIFY(entry->isVisible());
+            QVERIFY(entry->isEnabled());
+            titles << entry->text();
+            names << entry->menu()->objectName();
             sizes << entry->menu()->actions().size();
         }
-        QCOMPARE(menus, QStringList({"FileMenu", "FontMenu", "ViewMenu", "HelpMenu"}));
+        QCOMPARE(titles, QStringList({"&File", "F&ont", "&View", "&Help"}));
+        QCOMPARE(names, QStringList({"FileMenu", "FontMenu", "ViewMenu", "HelpMenu"}));
         QCOMPARE(sizes, QList<int>({6, 6, 7, 3}));
-
-        // Every entry's name is its own, so a lookup by name finds that entry.
-        QSet<QString> names;
-        int count = 0;
-        for (QAction *menuEntry : bar.actions()) {
-            names << menuEntry->objectName();
-            ++count;
-            for (QAction *entry : menuEntry->menu()->actions()) {
-                names << entry->objectName();
-                ++count;
-                QCOMPARE(bar.Item(entry->objectName()), entry);
-            }
-        }
-        QCOMPARE(count, 26);
-        QCOMPARE(names.size(), 26);
-
-        QCOMPARE(MainMenuBar::IsAutoEnabled(nullptr), false);
+        QCOMPARE(bar.FileMenu()->menuAction(), bar.actions().at(0));
+        QCOMPARE(bar.FontMenu()->menuAction(), bar.actions().at(1));
+        QCOMPARE(bar.ViewMenu()->menuAction(), bar.actions().at(2));
+        QCOMPARE(bar.HelpMenu()->menuAction(), bar.actions().at(3));
+        QCOMPARE(bar.HelpMenu()->title(), QStringLiteral("&Help"));
     }
 
-    void lookupOfUnknownNames()
+    // Each window makes its own bar and takes it with it.
+    void theBarGoesWithItsWindow()
     {
-        MainMenuBar bar;
-        QVERIFY(!bar.Item(QStringLiteral("FileOpen")));
-        QVERIFY(!bar.Item(QString()));
-        // Names are compared exactly.
-        QVERIFY(!bar.Item(QStringLiteral("fileedit")));
-        QVERIFY(!bar.Menu(QStringLiteral("filemenu")));
-        // An item is no menu.
-        QVERIFY(!bar.Menu(QStringLiteral("FileEdit")));
-        QVERIFY(!bar.Menu(QStringLiteral("FileQuitSeparator")));
-    }
-
-    void instanceIsMadeOnceAndKeptUntilItsWindowGoes()
-    {
-        MainMenuBar *bar = MainMenuBar::Instance();
-        QVERIFY(bar);
-        QCOMPARE(MainMenuBar::Instance(), bar);
-        QVERIFY(!bar->parent());
-        // The second request built nothing more.
-        QCOMPARE(bar->actions().size(), 4);
-        QCOMPARE(bar->Menu(QStringLiteral("FileMenu"))->actions().size(), 6);
-
-        QPointer<MainMenuBar> guard = bar;
+        QPointer<MainMenuBar> bar;
         {
-            QMainWindow window;
-            window.setMenuBar(MainMenuBar::Instance());
-            QCOMPARE(window.menuBar(), bar);
-            QCOMPARE(bar->parentWidget(), &window);
-            QCOMPARE(MainMenuBar::Instance(), bar);
+            WindowWithBar shown;
+            bar = shown.bar;
+            QCOMPARE(shown.window.menuBar(), static_cast<QMenuBar *>(shown.bar));
+            QCOMPARE(bar->parentWidget(), &shown.window);
         }
-        QVERIFY(guard.isNull());
-
-        MainMenuBar *next = MainMenuBar::Instance();
-        QVERIFY(next);
-        QCOMPARE(MainMenuBar::Instance(), next);
-        QCOMPARE(next->actions().size(), 4);
-        delete next;
+        QVERIFY(bar.isNull());
     }
 
-    void openingAMenuRaisesMenuBarSelected_data()
+    void openingAMenuRaisesMenuAboutToShow_data()
     {
-        QTest::addColumn<QString>("menu");
-        QTest::newRow("File") << QStringLiteral("FileMenu");
-        QTest::newRow("Font") << QStringLiteral("FontMenu");
-        QTest::newRow("View") << QStringLiteral("ViewMenu");
-        QTest::newRow("Help") << QStringLiteral("HelpMenu");
+        QTest::addColumn<MenuAccessor>("menu");
+        QTest::newRow("File") << MenuAccessor(&MainMenuBar::FileMenu);
+        QTest::newRow("Font") << MenuAccessor(&MainMenuBar::FontMenu);
+        QTest::newRow("View") << MenuAccessor(&MainMenuBar::ViewMenu);
+        QTest::newRow("Help") << MenuAccessor(&MainMenuBar::HelpMenu);
     }
 
-    void openingAMenuRaisesMenuBarSelected()
+    void openingAMenuRaisesMenuAboutToShow()
     {
-        QFETCH(QString, menu);
-        auto *bar = new MainMenuBar;
-        auto window = WindowWith(bar);
-        QMenu *opened = bar->Menu(menu);
-        QSignalSpy selected(bar, &MainMenuBar::MenuBarSelected);
+        QFETCH(MenuAccessor, menu);
+        WindowWithBar shown;
+        QMenu *opened = (shown.bar->*menu)();
+        QSignalSpy selected(shown.bar, &MainMenuBar::MenuAboutToShow);
         // Raised before the menu shows, so that the items can be set first.
         bool visibleWhenRaised = true;
-        connect(bar, &MainMenuBar::MenuBarSelected, this, [&] { visibleWhenRaised = opened->isVisible(); });
+        connect(shown.bar, &MainMenuBar::MenuAboutToShow, this,
+                [&] { visibleWhenRaised = opened->isVisible(); });
 
-        ClickTitle(bar, opened);
+        ClickTitle(shown.bar, opened);
         QTRY_VERIFY(opened->isVisible());
         QCOMPARE(selected.size(), 1);
         QVERIFY(!visibleWhenRaised);
@@ -248,50 +205,48 @@ private slots:
         QCOMPARE(selected.size(), 1);
     }
 
-    void openingAMenuByItsMnemonicRaisesMenuBarSelected()
+    void openingAMenuByItsMnemonicRaisesMenuAboutToShow()
     {
-        auto *bar = new MainMenuBar;
-        auto window = WindowWith(bar);
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QSignalSpy selected(bar, &MainMenuBar::MenuBarSelected);
+        WindowWithBar shown;
+        shown.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        QSignalSpy selected(shown.bar, &MainMenuBar::MenuAboutToShow);
 
-        QTest::keyClick(window.get(), Qt::Key_V, Qt::AltModifier);
-        QMenu *view = bar->Menu(QStringLiteral("ViewMenu"));
+        QTest::keyClick(&shown.window, Qt::Key_V, Qt::AltModifier);
+        QMenu *view = shown.bar->ViewMenu();
         QTRY_VERIFY(view->isVisible());
         QCOMPARE(selected.size(), 1);
         QTest::keyClick(view, Qt::Key_Escape);
         QTRY_VERIFY(!view->isVisible());
     }
 
-    // Every item but the quit item only reports its choice; the main window
-    // binds its commands to that.
+    // Choosing an item triggers its command once; the window connects the
+    // commands to what they do.
     void choosingAnItemTriggersItOnce_data()
     {
-        QTest::addColumn<QString>("menu");
-        QTest::addColumn<QString>("item");
-        QTest::newRow("FileNewFontFolder")
-            << QStringLiteral("FileMenu") << QStringLiteral("FileNewFontFolder");
-        QTest::newRow("FontActivate") << QStringLiteral("FontMenu") << QStringLiteral("FontActivate");
-        QTest::newRow("ViewHideFontLocations")
-            << QStringLiteral("ViewMenu") << QStringLiteral("ViewHideFontLocations");
-        QTest::newRow("ViewColumnView") << QStringLiteral("ViewMenu") << QStringLiteral("ViewColumnView");
-        QTest::newRow("HelpAboutTyporama")
-            << QStringLiteral("HelpMenu") << QStringLiteral("HelpAboutTyporama");
+        QTest::addColumn<MenuAccessor>("menu");
+        QTest::addColumn<Accessor>("item");
+        QTest::newRow("New Font Folder")
+            << MenuAccessor(&MainMenuBar::FileMenu) << Accessor(&Commands::FileNewFontFolder);
+        QTest::newRow("Activate") << MenuAccessor(&MainMenuBar::FontMenu)
+                                  << Accessor(&Commands::FontActivate);
+        QTest::newRow("Hide Font Locations")
+            << MenuAccessor(&MainMenuBar::ViewMenu) << Accessor(&Commands::ViewHideFontLocations);
+        QTest::newRow("Column View") << MenuAccessor(&MainMenuBar::ViewMenu)
+                                     << Accessor(&Commands::ViewColumnView);
     }
 
     void choosingAnItemTriggersItOnce()
     {
-        QFETCH(QString, menu);
-        QFETCH(QString, item);
-        auto *bar = new MainMenuBar;
-        auto window = WindowWith(bar);
-        QMenu *opened = bar->Menu(menu);
-        QAction *chosen = bar->Item(item);
+        QFETCH(MenuAccessor, menu);
+        QFETCH(Accessor, item);
+        WindowWithBar shown;
+        QMenu *opened = (shown.bar->*menu)();
+        QAction *chosen = (shown.commands->*item)();
         QSignalSpy triggered(chosen, &QAction::triggered);
         QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
 
-        ClickTitle(bar, opened);
+        ClickTitle(shown.bar, opened);
         QTRY_VERIFY(opened->isVisible());
         ClickEntry(opened, chosen);
         QTRY_VERIFY(!opened->isVisible());
@@ -300,37 +255,28 @@ private slots:
         // view in force.
         QVERIFY(!chosen->isChecked());
         QCoreApplication::processEvents();
-        QVERIFY(window->isVisible());
+        QVERIFY(shown.window.isVisible());
         QCOMPARE(quitting.size(), 0);
     }
 
     // Runs the event loop and ends it through the Exit item, so it comes last.
     void choosingExitClosesTheWindowsAndQuits()
     {
-        // A bar that no window took goes with the end of the run.
-        delete MainMenuBar::Instance();
-        QPointer<MainMenuBar> orphan = MainMenuBar::Instance();
-
-        auto *bar = new MainMenuBar;
-        auto window = WindowWith(bar);
-        QPointer<MainMenuBar> kept = bar;
+        auto shown = std::make_unique<WindowWithBar>();
         QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
 
-        QMenu *file = bar->Menu(QStringLiteral("FileMenu"));
+        QMenu *file = shown->bar->FileMenu();
         QTimer::singleShot(0, this, [&] {
-            ClickTitle(bar, file);
+            ClickTitle(shown->bar, file);
             QTRY_VERIFY(file->isVisible());
-            ClickEntry(file, bar->Item(QStringLiteral("FileQuit")));
+            ClickEntry(file, shown->commands->FileQuit());
         });
         // Should the item fail to quit, the loop still ends, with another code.
         QTimer::singleShot(10000, this, [] { QCoreApplication::exit(2); });
         QCOMPARE(QApplication::exec(), 0);
 
         QCOMPARE(quitting.size(), 1);
-        QVERIFY(!window->isVisible());
-        QVERIFY(orphan.isNull());
-        // The window's own bar stays with the window.
-        QVERIFY(!kept.isNull());
+        QVERIFY(!shown->window.isVisible());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "commands/commands.h"
 #include "commands/toolbar.h"
 #include "common/pictures.h"
 
@@ -11,7 +12,7 @@
 
 #include <memory>
 
-using Accessor = QAction *(ViewToolbarItem::*)() const;
+using Accessor = QAction *(Commands::*)() const;
 Q_DECLARE_METATYPE(Accessor)
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 // A picture of its own for every file, so that each icon can be told apart.
 QPixmap DistinctPicture(const QString &fileName)
 {
-    QPixmap picture(ViewToolbarItem::IconSize, ViewToolbarItem::IconSize);
+    QPixmap picture(Commands::IconSize, Commands::IconSize);
     picture.fill(QColor::fromHsv(int(qHash(fileName) % 360), 200, 200));
     QPainter painter(&picture);
     painter.drawText(picture.rect(), Qt::AlignCenter, fileName.left(2));
@@ -31,14 +32,21 @@ QImage ImageOf(const QPixmap &picture)
     return picture.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-std::unique_ptr<ViewToolbarItem> ShownToolbar()
+// The commands and a shown tool bar of them.
+struct ShownToolBar
 {
-    auto toolbar = std::make_unique<ViewToolbarItem>();
-    toolbar->show();
-    if (!QTest::qWaitForWindowExposed(toolbar.get()))
-        qWarning("toolbar not exposed");
-    return toolbar;
-}
+    Commands commands;
+    MainToolBar toolBar{commands};
+
+    ShownToolBar()
+    {
+        toolBar.show();
+        if (!QTest::qWaitForWindowExposed(&toolBar))
+            qWarning("tool bar not exposed");
+    }
+
+    void Click(QAction *button) { QTest::mouseClick(toolBar.widgetForAction(button), Qt::LeftButton); }
+};
 
 } // namespace
 
@@ -66,105 +74,97 @@ private slots:
         Pictures::ClearCacheForTesting();
     }
 
-    void items_data()
+    void buttons_data()
     {
         QTest::addColumn<int>("position");
+        // Null for a separator.
         QTest::addColumn<Accessor>("accessor");
-        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("tooltip");
-        // Empty for a separator.
         QTest::addColumn<QString>("picture");
 
         struct Row
         {
             Accessor accessor;
-            const char *name;
             const char *caption;
             const char *tooltip;
             const char *picture;
         };
         const Row rows[] = {
-            {&ViewToolbarItem::NewToolItem, "NewToolItem", "New", "New Font Location", "folder.png"},
-            {&ViewToolbarItem::EditToolItem, "EditToolItem", "Edit", "Edit Font Location", "pencil.png"},
-            {&ViewToolbarItem::DeleteToolItem, "DeleteToolItem", "Delete", "Delete Font Location",
-             "delete.png"},
-            {&ViewToolbarItem::ToolItem10, "ToolItem10", "Untitled", "", ""},
-            {&ViewToolbarItem::AddToCollectionToolItem, "AddToCollectionToolItem", "Add",
-             "Add selected fonts to a collection", "add.png"},
-            {&ViewToolbarItem::RemoveFromCollectionToolItem, "RemoveFromCollectionToolItem", "Remove",
-             "Remove selected fonts from a collection", "remove.png"},
-            {&ViewToolbarItem::ToolItem11, "ToolItem11", "Untitled", "", ""},
-            {&ViewToolbarItem::ActivateFontsToolItem, "ActivateFontsToolItem", "Activate", "Activate fonts",
-             "activate.png"},
-            {&ViewToolbarItem::DeactivateFontsToolItem, "DeactivateFontsToolItem", "Deactivate",
-             "Deactivate fonts", "deactivate.png"},
-            {&ViewToolbarItem::ToolItem2, "ToolItem2", "Untitled", "", ""},
-            {&ViewToolbarItem::LocationsToolItem, "LocationsToolItem", "Locations", "Dock Font Locations",
-             "locations.png"},
-            {&ViewToolbarItem::BoxViewToolItem, "BoxViewToolItem", "Box View",
-             "Change font previews to box view", "box.png"},
-            {&ViewToolbarItem::LineViewToolItem, "LineViewToolItem", "Line View",
-             "Change font previews to line view", "line.png"},
-            {&ViewToolbarItem::ColumnViewToolItem, "ColumnViewToolItem", "Column View",
-             "Change font previews to column view", "column.png"},
-            {&ViewToolbarItem::ToolItem5, "ToolItem5", "Untitled", "", ""},
-            {&ViewToolbarItem::PreviewToolItem, "PreviewToolItem", "Preview", "Show Font Preview Window",
-             "preview.png"},
-            {&ViewToolbarItem::ToolItem3, "ToolItem3", "Untitled", "", ""},
-            {&ViewToolbarItem::HelpToolItem, "HelpToolItem", "Help", "Show help documentation", "help.png"},
+            {&Commands::NewLocationButton, "New", "New Font Location", "folder.png"},
+            {&Commands::FileEdit, "Edit", "Edit Font Location", "pencil.png"},
+            {&Commands::FileDelete, "Delete", "Delete Font Location", "delete.png"},
+            {nullptr, "", "", ""},
+            {&Commands::FontAddToCollection, "Add", "Add selected fonts to a collection", "add.png"},
+            {&Commands::FontRemoveFromCollection, "Remove", "Remove selected fonts from a collection",
+             "remove.png"},
+            {nullptr, "", "", ""},
+            {&Commands::FontActivate, "Activate", "Activate fonts", "activate.png"},
+            {&Commands::FontDeactivate, "Deactivate", "Deactivate fonts", "deactivate.png"},
+            {nullptr, "", "", ""},
+            {&Commands::ViewHideFontLocations, "Locations", "Dock Font Locations", "locations.png"},
+            {&Commands::BoxViewButton, "Box View", "Change font previews to box view", "box.png"},
+            {&Commands::LineViewButton, "Line View", "Change font previews to line view", "line.png"},
+            {&Commands::ColumnViewButton, "Column View", "Change font previews to column view", "column.png"},
+            {nullptr, "", "", ""},
+            {&Commands::PreviewButton, "Preview", "Show Font Preview Window", "preview.png"},
+            {nullptr, "", "", ""},
+            {&Commands::HelpHelp, "Help", "Show help documentation", "help.png"},
         };
         int position = 0;
         for (const Row &row : rows) {
-            QTest::newRow(row.name) << position++ << row.accessor << QString::fromUtf8(row.name)
-                                    << QString::fromUtf8(row.caption) << QString::fromUtf8(row.tooltip)
-                                    << QString::fromUtf8(row.picture);
+            const QString name =
+                row.accessor ? QString::fromUtf8(row.caption) : QStringLiteral("separator %1").arg(position);
+            QTest::newRow(qPrintable(name))
+                << position++ << row.accessor << QString::fromUtf8(row.caption)
+                << QString::fromUtf8(row.tooltip) << QString::fromUtf8(row.picture);
         }
     }
 
-    void items()
+    void buttons()
     {
         QFETCH(int, position);
         QFETCH(Accessor, accessor);
-        QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QString, tooltip);
         QFETCH(QString, picture);
 
-        ViewToolbarItem toolbar;
-        QCOMPARE(toolbar.actions().size(), 18);
-        QAction *item = toolbar.actions().at(position);
-        QCOMPARE(item->objectName(), name);
-        QCOMPARE((toolbar.*accessor)(), item);
-        QCOMPARE(toolbar.Item(name), item);
-        QCOMPARE(item->text(), caption);
+        Commands commands;
+        MainToolBar toolBar(commands);
+        QCOMPARE(toolBar.actions().size(), 18);
+        QAction *item = toolBar.actions().at(position);
         QVERIFY(item->isEnabled());
         QVERIFY(item->isVisible());
         QVERIFY(!item->menu());
         QVERIFY(item->shortcut().isEmpty());
 
-        const bool separator = picture.isEmpty();
-        QCOMPARE(item->isSeparator(), separator);
-        if (separator) {
-            // A toolbar shows neither a separator's text nor a tooltip for it
-            // (QAction would offer the text as the tooltip).
+        if (!accessor) {
+            // A tool bar draws a separator as a line, with no button.
+            QVERIFY(item->isSeparator());
             QVERIFY(item->icon().isNull());
-            QVERIFY(!qobject_cast<QToolButton *>(toolbar.widgetForAction(item)));
-        } else {
-            QCOMPARE(item->toolTip(), tooltip);
-            QVERIFY(!item->icon().isNull());
-            const QPixmap expected = DistinctPicture(picture);
-            QCOMPARE(ImageOf(item->icon().pixmap(expected.size())), ImageOf(expected));
-            auto *button = qobject_cast<QToolButton *>(toolbar.widgetForAction(item));
-            QVERIFY(button);
-            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-            QCOMPARE(button->iconSize(), QSize(32, 32));
+            QVERIFY(!qobject_cast<QToolButton *>(toolBar.widgetForAction(item)));
+            return;
         }
+        // The button is the command's own action.
+        QCOMPARE(item, (commands.*accessor)());
+        QVERIFY(!item->isSeparator());
+        QCOMPARE(item->iconText(), caption);
+        QCOMPARE(item->toolTip(), tooltip);
+        QVERIFY(!item->icon().isNull());
+        const QPixmap expected = DistinctPicture(picture);
+        QCOMPARE(ImageOf(item->icon().pixmap(expected.size())), ImageOf(expected));
+        auto *button = qobject_cast<QToolButton *>(toolBar.widgetForAction(item));
+        QVERIFY(button);
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->toolTip(), tooltip);
+        QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(button->iconSize(), QSize(32, 32));
     }
 
     void picturesAreRequestedOnceEachInButtonOrder()
     {
-        ViewToolbarItem toolbar;
+        Commands commands;
+        MainToolBar toolBar(commands);
         QCOMPARE(mRequested, QStringList({"folder.png", "pencil.png", "delete.png", "add.png", "remove.png",
                                           "activate.png", "deactivate.png", "locations.png", "box.png",
                                           "line.png", "column.png", "preview.png", "help.png"}));
@@ -176,123 +176,120 @@ private slots:
             mRequested << fileNames.value(0);
             return QPixmap();
         });
-        ViewToolbarItem toolbar;
+        Commands commands;
+        MainToolBar toolBar(commands);
         QCOMPARE(mRequested.size(), 13);
-        QCOMPARE(toolbar.actions().size(), 18);
+        QCOMPARE(toolBar.actions().size(), 18);
         QStringList captions;
-        for (QAction *item : toolbar.actions()) {
+        for (QAction *item : toolBar.actions()) {
             QVERIFY(item->icon().isNull());
-            captions << item->text();
+            if (auto *button = qobject_cast<QToolButton *>(toolBar.widgetForAction(item)))
+                captions << button->text();
+            else
+                captions << QStringLiteral("|");
         }
-        QCOMPARE(captions,
-                 QStringList({"New", "Edit", "Delete", "Untitled", "Add", "Remove", "Untitled", "Activate",
-                              "Deactivate", "Untitled", "Locations", "Box View", "Line View", "Column View",
-                              "Untitled", "Preview", "Untitled", "Help"}));
+        QCOMPARE(captions, QStringList({"New", "Edit", "Delete", "|", "Add", "Remove", "|", "Activate",
+                                        "Deactivate", "|", "Locations", "Box View", "Line View",
+                                        "Column View", "|", "Preview", "|", "Help"}));
     }
 
     void shippedPicturesBecomeTheIcons()
     {
         Pictures::SetLoader(mShippedLoader);
-        if (Pictures::folder().isNull())
+        if (Pictures::FolderPlus().isNull())
             QSKIP("The program's pictures are not part of this build.");
-        ViewToolbarItem toolbar;
-        for (QAction *item : toolbar.actions()) {
+        Commands commands;
+        MainToolBar toolBar(commands);
+        for (QAction *item : toolBar.actions()) {
             if (!item->isSeparator())
-                QVERIFY2(!item->icon().isNull(), qPrintable(item->objectName()));
+                QVERIFY2(!item->icon().isNull(), qPrintable(item->iconText()));
         }
     }
 
     void onlyTheBoxViewStartsPressed()
     {
-        ViewToolbarItem toolbar;
-        QStringList pressed;
-        QStringList checkable;
-        for (QAction *item : toolbar.actions()) {
+        Commands commands;
+        MainToolBar toolBar(commands);
+        QList<QAction *> pressed;
+        QList<QAction *> checkable;
+        for (QAction *item : toolBar.actions()) {
             if (item->isChecked())
-                pressed << item->objectName();
+                pressed << item;
             if (item->isCheckable())
-                checkable << item->objectName();
+                checkable << item;
         }
-        QCOMPARE(pressed, QStringList({"BoxViewToolItem"}));
-        QCOMPARE(checkable, QStringList({"BoxViewToolItem", "LineViewToolItem", "ColumnViewToolItem"}));
-        QCOMPARE(toolbar.ViewButtons()->checkedAction(), toolbar.BoxViewToolItem());
+        QCOMPARE(pressed, QList<QAction *>{commands.BoxViewButton()});
+        QCOMPARE(checkable, QList<QAction *>({commands.BoxViewButton(), commands.LineViewButton(),
+                                              commands.ColumnViewButton()}));
+        QCOMPARE(commands.ViewButtons()->checkedAction(), commands.BoxViewButton());
     }
 
-    void clickRaisesPressedWithTheItem_data()
+    void clickTriggersTheButtonsCommandOnce_data()
     {
-        QTest::addColumn<QString>("name");
-        for (const char *name :
-             {"NewToolItem", "EditToolItem", "DeleteToolItem", "AddToCollectionToolItem",
-              "RemoveFromCollectionToolItem", "ActivateFontsToolItem", "DeactivateFontsToolItem",
-              "LocationsToolItem", "BoxViewToolItem", "LineViewToolItem", "ColumnViewToolItem",
-              "PreviewToolItem", "HelpToolItem"}) {
-            QTest::newRow(name) << QString::fromUtf8(name);
-        }
+        QTest::addColumn<Accessor>("accessor");
+        QTest::newRow("New") << Accessor(&Commands::NewLocationButton);
+        QTest::newRow("Edit") << Accessor(&Commands::FileEdit);
+        QTest::newRow("Delete") << Accessor(&Commands::FileDelete);
+        QTest::newRow("Add") << Accessor(&Commands::FontAddToCollection);
+        QTest::newRow("Remove") << Accessor(&Commands::FontRemoveFromCollection);
+        QTest::newRow("Activate") << Accessor(&Commands::FontActivate);
+        QTest::newRow("Deactivate") << Accessor(&Commands::FontDeactivate);
+        QTest::newRow("Locations") << Accessor(&Commands::ViewHideFontLocations);
+        QTest::newRow("Box View") << Accessor(&Commands::BoxViewButton);
+        QTest::newRow("Line View") << Accessor(&Commands::LineViewButton);
+        QTest::newRow("Column View") << Accessor(&Commands::ColumnViewButton);
+        QTest::newRow("Preview") << Accessor(&Commands::PreviewButton);
+        QTest::newRow("Help") << Accessor(&Commands::HelpHelp);
     }
 
-    void clickRaisesPressedWithTheItem()
+    void clickTriggersTheButtonsCommandOnce()
     {
-        QFETCH(QString, name);
-        auto toolbar = ShownToolbar();
-        QAction *item = toolbar->Item(name);
-        QVERIFY(item);
-        QSignalSpy pressed(toolbar.get(), &ViewToolbarItem::Pressed);
-
-        QTest::mouseClick(toolbar->widgetForAction(item), Qt::LeftButton);
-        QCOMPARE(pressed.size(), 1);
-        QCOMPARE(pressed.at(0).at(0).value<QAction *>(), item);
+        QFETCH(Accessor, accessor);
+        ShownToolBar shown;
+        QAction *item = (shown.commands.*accessor)();
+        // Help would open the help page.
+        if (item == shown.commands.HelpHelp())
+            disconnect(item, &QAction::triggered, &shown.commands, nullptr);
+        QSignalSpy triggered(item, &QAction::triggered);
+        shown.Click(item);
+        QCOMPARE(triggered.size(), 1);
     }
 
-    void disabledButtonRaisesNothing()
+    void disabledButtonTriggersNothing()
     {
-        auto toolbar = ShownToolbar();
-        QSignalSpy pressed(toolbar.get(), &ViewToolbarItem::Pressed);
-        toolbar->EditToolItem()->setEnabled(false);
-        QTest::mouseClick(toolbar->widgetForAction(toolbar->EditToolItem()), Qt::LeftButton);
-        QCOMPARE(pressed.size(), 0);
+        ShownToolBar shown;
+        QAction *edit = shown.commands.FileEdit();
+        QSignalSpy triggered(edit, &QAction::triggered);
+        edit->setEnabled(false);
+        shown.Click(edit);
+        QCOMPARE(triggered.size(), 0);
 
-        toolbar->EditToolItem()->setEnabled(true);
-        QTest::mouseClick(toolbar->widgetForAction(toolbar->EditToolItem()), Qt::LeftButton);
-        QCOMPARE(pressed.size(), 1);
-    }
-
-    void clickOnASeparatorRaisesNothing()
-    {
-        auto toolbar = ShownToolbar();
-        QSignalSpy pressed(toolbar.get(), &ViewToolbarItem::Pressed);
-        for (QAction *item : toolbar->actions()) {
-            if (item->isSeparator())
-                QTest::mouseClick(toolbar->widgetForAction(item), Qt::LeftButton);
-        }
-        QCOMPARE(pressed.size(), 0);
+        edit->setEnabled(true);
+        shown.Click(edit);
+        QCOMPARE(triggered.size(), 1);
     }
 
     void pressedViewButtonShowsTheChosenView()
     {
-        auto toolbar = ShownToolbar();
-        QSignalSpy pressed(toolbar.get(), &ViewToolbarItem::Pressed);
-        auto click = [&](QAction *item) {
-            QTest::mouseClick(toolbar->widgetForAction(item), Qt::LeftButton);
-        };
+        ShownToolBar shown;
+        Commands &commands = shown.commands;
+        QSignalSpy chosen(&commands, &Commands::ViewChosen);
 
-        click(toolbar->LineViewToolItem());
-        QVERIFY(toolbar->LineViewToolItem()->isChecked());
-        QVERIFY(!toolbar->BoxViewToolItem()->isChecked());
+        shown.Click(commands.LineViewButton());
+        QVERIFY(commands.LineViewButton()->isChecked());
+        QVERIFY(!commands.BoxViewButton()->isChecked());
 
         // Pressing the view in force again keeps it pressed and still asks
         // for it.
-        click(toolbar->LineViewToolItem());
-        QVERIFY(toolbar->LineViewToolItem()->isChecked());
+        shown.Click(commands.LineViewButton());
+        QVERIFY(commands.LineViewButton()->isChecked());
 
-        click(toolbar->ColumnViewToolItem());
-        QCOMPARE(toolbar->ViewButtons()->checkedAction(), toolbar->ColumnViewToolItem());
-        QCOMPARE(pressed.size(), 3);
-
-        // A view chosen from the menu is shown by checking its button, which
-        // reports no press.
-        toolbar->BoxViewToolItem()->setChecked(true);
-        QCOMPARE(toolbar->ViewButtons()->checkedAction(), toolbar->BoxViewToolItem());
-        QCOMPARE(pressed.size(), 3);
+        shown.Click(commands.ColumnViewButton());
+        QCOMPARE(commands.ViewButtons()->checkedAction(), commands.ColumnViewButton());
+        QCOMPARE(chosen.size(), 3);
+        QCOMPARE(chosen.at(0).at(0).value<FontArea::View>(), FontArea::View::Line);
+        QCOMPARE(chosen.at(1).at(0).value<FontArea::View>(), FontArea::View::Line);
+        QCOMPARE(chosen.at(2).at(0).value<FontArea::View>(), FontArea::View::Column);
     }
 };
 

@@ -22,32 +22,32 @@ const QSize kToolbarIcon(32, 32);
 const QSize kButtonIcon(20, 20);
 
 const PictureCase kPictures[] = {
-    {"preview.png", Pictures::preview, kToolbarIcon},
-    {"velmaronlogo.png", Pictures::velmaronlogo, QSize(599, 204)},
-    {"column.png", Pictures::column, kToolbarIcon},
-    {"remove.png", Pictures::remove, kToolbarIcon},
-    {"add.png", Pictures::add, kToolbarIcon},
-    {"help.png", Pictures::help, kToolbarIcon},
-    {"line.png", Pictures::line, kToolbarIcon},
-    {"box.png", Pictures::box, kToolbarIcon},
-    {"locations.png", Pictures::locations, kToolbarIcon},
-    {"activate.png", Pictures::activate, kToolbarIcon},
-    {"folder.png", Pictures::folder, kToolbarIcon},
-    {"pencil.png", Pictures::pencil, kToolbarIcon},
-    {"delete.png", Pictures::delete_, kToolbarIcon},
-    {"deactivate.png", Pictures::deactivate, kToolbarIcon},
-    {"addsmall.png", Pictures::addsmall, kButtonIcon},
-    {"copy.png", Pictures::copy, kButtonIcon},
-    {"right.png", Pictures::right, kButtonIcon},
-    {"centre.png", Pictures::centre, kButtonIcon},
-    {"left.png", Pictures::left, kButtonIcon},
-    {"play.png", Pictures::play, kButtonIcon},
-    {"next1.png", Pictures::next1, kButtonIcon},
-    {"pause.png", Pictures::pause, kButtonIcon},
-    {"prev.png", Pictures::prev, kButtonIcon},
-    {"custom.png", Pictures::custom, kButtonIcon},
-    {"abc.png", Pictures::abc, kButtonIcon},
-    {"quick.png", Pictures::quick, kButtonIcon},
+    {"preview.png", Pictures::Magnifier, kToolbarIcon},
+    {"velmaronlogo.png", Pictures::ProgramLogo, QSize(599, 204)},
+    {"column.png", Pictures::ColumnRows, kToolbarIcon},
+    {"remove.png", Pictures::FontMinus, kToolbarIcon},
+    {"add.png", Pictures::FontPlus, kToolbarIcon},
+    {"help.png", Pictures::QuestionMark, kToolbarIcon},
+    {"line.png", Pictures::LineRows, kToolbarIcon},
+    {"box.png", Pictures::BoxGrid, kToolbarIcon},
+    {"locations.png", Pictures::LocationsPanel, kToolbarIcon},
+    {"activate.png", Pictures::Bolt, kToolbarIcon},
+    {"folder.png", Pictures::FolderPlus, kToolbarIcon},
+    {"pencil.png", Pictures::Pencil, kToolbarIcon},
+    {"delete.png", Pictures::Bin, kToolbarIcon},
+    {"deactivate.png", Pictures::CrossedBolt, kToolbarIcon},
+    {"addsmall.png", Pictures::PlusCircle, kButtonIcon},
+    {"copy.png", Pictures::CopyPages, kButtonIcon},
+    {"right.png", Pictures::AlignRight, kButtonIcon},
+    {"centre.png", Pictures::AlignCentre, kButtonIcon},
+    {"left.png", Pictures::AlignLeft, kButtonIcon},
+    {"play.png", Pictures::PlayArrow, kButtonIcon},
+    {"next1.png", Pictures::NextArrow, kButtonIcon},
+    {"pause.png", Pictures::PauseBars, kButtonIcon},
+    {"prev.png", Pictures::PreviousArrow, kButtonIcon},
+    {"custom.png", Pictures::TextCursor, kButtonIcon},
+    {"abc.png", Pictures::AbcSample, kButtonIcon},
+    {"quick.png", Pictures::QuickSample, kButtonIcon},
 };
 
 QPixmap SomePicture()
@@ -213,17 +213,17 @@ void PicturesTest::secondCallReturnsTheKeptPicture()
 {
     Record([](const QStringList &) { return SomePicture(); });
 
-    const QPixmap first = Pictures::pencil();
-    const QPixmap second = Pictures::pencil();
+    const QPixmap first = Pictures::Pencil();
+    const QPixmap second = Pictures::Pencil();
 
     QVERIFY(!first.isNull());
     QCOMPARE(second.cacheKey(), first.cacheKey());
     QCOMPARE(mRequests.size(), 1);
 
     // Another picture is kept apart from the first.
-    const QPixmap other = Pictures::folder();
+    const QPixmap other = Pictures::FolderPlus();
     QVERIFY(other.cacheKey() != first.cacheKey());
-    QCOMPARE(Pictures::pencil().cacheKey(), first.cacheKey());
+    QCOMPARE(Pictures::Pencil().cacheKey(), first.cacheKey());
     QCOMPARE(mRequests, (QList<QStringList>{{"pencil.png"}, {"folder.png"}}));
 }
 
@@ -233,16 +233,16 @@ void PicturesTest::missingPictureIsTriedAgainAtEveryCall()
         return fileNames == QStringList{"play.png"} ? QPixmap() : SomePicture();
     });
 
-    QVERIFY(Pictures::play().isNull());
-    QVERIFY(Pictures::play().isNull());
-    QVERIFY(Pictures::play().isNull());
+    QVERIFY(Pictures::PlayArrow().isNull());
+    QVERIFY(Pictures::PlayArrow().isNull());
+    QVERIFY(Pictures::PlayArrow().isNull());
     QCOMPARE(mRequests.size(), 3);
 
     // Once the file opens, it is kept.
     Record([](const QStringList &) { return SomePicture(); });
-    const QPixmap found = Pictures::play();
+    const QPixmap found = Pictures::PlayArrow();
     QVERIFY(!found.isNull());
-    QCOMPARE(Pictures::play().cacheKey(), found.cacheKey());
+    QCOMPARE(Pictures::PlayArrow().cacheKey(), found.cacheKey());
     QCOMPARE(mRequests.size(), 4);
 }
 
@@ -251,15 +251,15 @@ void PicturesTest::throwingLoaderPassesTheExceptionAndKeepsNothing()
     Record(
         [](const QStringList &) -> QPixmap { throw framework::IOException(QStringLiteral("unreadable")); });
 
-    QVERIFY_THROWS_EXCEPTION(framework::IOException, Pictures::help());
-    QVERIFY_THROWS_EXCEPTION(framework::IOException, Pictures::help());
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, Pictures::QuestionMark());
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, Pictures::QuestionMark());
     QCOMPARE(mRequests.size(), 2);
 
     Record([](const QStringList &) { return SomePicture(); });
-    const QPixmap help = Pictures::help();
+    const QPixmap help = Pictures::QuestionMark();
     QVERIFY(!help.isNull());
     QCOMPARE(mRequests.size(), 3);
-    QCOMPARE(Pictures::help().cacheKey(), help.cacheKey());
+    QCOMPARE(Pictures::QuestionMark().cacheKey(), help.cacheKey());
     QCOMPARE(mRequests.size(), 3);
 }
 
@@ -275,7 +275,7 @@ void PicturesTest::alignmentPicturesAreSharedByTwoWindows()
         window = std::make_unique<QWidget>();
         auto *row = new QHBoxLayout(window.get());
         const std::pair<QPixmap (*)(), int> buttons[] = {
-            {Pictures::left, 0}, {Pictures::centre, 1}, {Pictures::right, 2}};
+            {Pictures::AlignLeft, 0}, {Pictures::AlignCentre, 1}, {Pictures::AlignRight, 2}};
         for (const auto &[accessor, slot] : buttons) {
             const QPixmap picture = accessor();
             keys[slot].append(picture.cacheKey());
@@ -300,13 +300,13 @@ void PicturesTest::logoIsLoadedOnlyWhenAskedFor()
     Record([](const QStringList &) { return SomePicture(); });
 
     for (const PictureCase &picture : kPictures) {
-        if (picture.accessor != Pictures::velmaronlogo)
+        if (picture.accessor != Pictures::ProgramLogo)
             picture.accessor();
     }
     QCOMPARE(mRequests.size(), int(std::size(kPictures)) - 1);
     QVERIFY(!mRequests.contains(QStringList{"velmaronlogo.png"}));
 
-    QVERIFY(!Pictures::velmaronlogo().isNull());
+    QVERIFY(!Pictures::ProgramLogo().isNull());
     QCOMPARE(mRequests.last(), QStringList{"velmaronlogo.png"});
     QCOMPARE(mRequests.size(), int(std::size(kPictures)));
 }
@@ -323,7 +323,7 @@ void PicturesTest::setLoaderReturnsThePreviousLoader()
     // What came back is the default loader: it opens the shipped pictures.
     QCOMPARE(shipped({"abc.png"}).deviceIndependentSize(), QSizeF(20, 20));
 
-    Pictures::abc();
+    Pictures::AbcSample();
     QCOMPARE(calls, 1);
     const Pictures::Loader previous = Pictures::SetLoader(shipped);
     QVERIFY(previous);
@@ -334,7 +334,7 @@ void PicturesTest::setLoaderReturnsThePreviousLoader()
     Pictures::SetLoader(counting);
     Pictures::SetLoader(nullptr);
     Pictures::ClearCacheForTesting();
-    QCOMPARE(Pictures::abc().deviceIndependentSize(), QSizeF(20, 20));
+    QCOMPARE(Pictures::AbcSample().deviceIndependentSize(), QSizeF(20, 20));
     QCOMPARE(calls, 2);
 }
 

@@ -258,14 +258,15 @@ private slots:
         QCOMPARE(followed, QStringLiteral("Another Name"));
     }
 
-    void theOneMenuBarIsMadeAtStartUpAndTakenByTheMainWindow()
+    void theMainWindowIsOpenedOnceAndOwnsItsMenuBar()
     {
-        QPointer<MainMenuBar> bar = MainMenuBar::Instance();
-        QVERIFY(bar);
         Startup::OpenDefaultWindow();
         MainWindow *window = MainWindow::Instance();
         QVERIFY(window->isVisible());
+        QPointer<MainMenuBar> bar = window->MainMenu();
+        QVERIFY(bar);
         QCOMPARE(window->menuBar(), static_cast<QMenuBar *>(bar.data()));
+        QCOMPARE(bar->parentWidget(), window);
         // Opening again gives the same window, not a second one.
         Startup::OpenDefaultWindow();
         QCOMPARE(MainWindow::Instance(), window);
@@ -273,6 +274,10 @@ private slots:
         for (QWidget *widget : QApplication::topLevelWidgets())
             windows += qobject_cast<MainWindow *>(widget) ? 1 : 0;
         QCOMPARE(windows, 1);
+        int bars = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            bars += qobject_cast<MainMenuBar *>(widget) ? 1 : 0;
+        QCOMPARE(bars, 1);
         window->close();
         QTRY_VERIFY(!bar);
     }

@@ -55,9 +55,9 @@ QList<QRect> Rows(int count, int width, int height)
 // Chooses a view as the user does, with its toolbar button.
 void ChooseView(MainWindow &window, View view)
 {
-    QAction *button = view == View::Box    ? window.MainToolbar()->BoxViewToolItem()
-                      : view == View::Line ? window.MainToolbar()->LineViewToolItem()
-                                           : window.MainToolbar()->ColumnViewToolItem();
+    QAction *button = view == View::Box    ? window.Commands()->BoxViewButton()
+                      : view == View::Line ? window.Commands()->LineViewButton()
+                                           : window.Commands()->ColumnViewButton();
     QTest::mouseClick(window.MainToolbar()->widgetForAction(button), Qt::LeftButton);
 }
 

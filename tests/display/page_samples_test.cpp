@@ -382,9 +382,9 @@ private slots:
         QVERIFY(window);
         window->FontArea()->SetSampleText(mTextPrefix + QStringLiteral("Grabbed at once"));
         HoldWorkers();
-        QAction *button = view == View::Box    ? window->MainToolbar()->BoxViewToolItem()
-                          : view == View::Line ? window->MainToolbar()->LineViewToolItem()
-                                               : window->MainToolbar()->ColumnViewToolItem();
+        QAction *button = view == View::Box    ? window->Commands()->BoxViewButton()
+                          : view == View::Line ? window->Commands()->LineViewButton()
+                                               : window->Commands()->ColumnViewButton();
         QTest::mouseClick(window->MainToolbar()->widgetForAction(button), Qt::LeftButton);
         FillLibrary(*window, DistinctFonts(firstFont, 12));
         window->FontArea()->ShowLoadedFonts();

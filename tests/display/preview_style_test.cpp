@@ -47,8 +47,8 @@ private slots:
     {
         for (QAction *item :
              {mWindow->Commands()->ViewBoxView(), mWindow->Commands()->ViewLineView(),
-              mWindow->Commands()->ViewColumnView(), mWindow->MainToolbar()->BoxViewToolItem(),
-              mWindow->MainToolbar()->LineViewToolItem(), mWindow->MainToolbar()->ColumnViewToolItem()})
+              mWindow->Commands()->ViewColumnView(), mWindow->Commands()->BoxViewButton(),
+              mWindow->Commands()->LineViewButton(), mWindow->Commands()->ColumnViewButton()})
             QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
     }
 
@@ -237,9 +237,9 @@ private slots:
 private:
     void ChooseView(View view)
     {
-        QAction *button = view == View::Box    ? mWindow->MainToolbar()->BoxViewToolItem()
-                          : view == View::Line ? mWindow->MainToolbar()->LineViewToolItem()
-                                               : mWindow->MainToolbar()->ColumnViewToolItem();
+        QAction *button = view == View::Box    ? mWindow->Commands()->BoxViewButton()
+                          : view == View::Line ? mWindow->Commands()->LineViewButton()
+                                               : mWindow->Commands()->ColumnViewButton();
         Click(mWindow->MainToolbar()->widgetForAction(button));
     }
 

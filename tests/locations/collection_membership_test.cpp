@@ -156,7 +156,7 @@ private:
     {
         auto *bar = qobject_cast<QMenuBar *>(mWindow->menuWidget());
         QVERIFY(bar);
-        QMenu *menu = mWindow->Commands()->FontMenu();
+        QMenu *menu = mWindow->MainMenu()->FontMenu();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(entry->isEnabled());
@@ -411,10 +411,10 @@ private slots:
         QVERIFY(Write(ListOf("Book"), "Old\n/fonts/Old.ttf\n"));
         Open();
         LoadWorkFolder();
-        QVERIFY(!mWindow->MainToolbar()->Item("AddToCollectionToolItem")->isEnabled());
+        QVERIFY(!mWindow->Commands()->findChild<QAction *>("AddToCollectionToolItem")->isEnabled());
         QVERIFY(!mWindow->Commands()->FontAddToCollection()->isEnabled());
         framework::ScopedModalDialogRunner runner(AddDialog());
-        mWindow->Commands()->AddToCollection();
+        mWindow->Locations()->AddSelectedFontsToCollection();
         QCOMPARE(mDialogs, 0);
         QCOMPARE(Messages(), QStringList{kNoneSelected});
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Note);
@@ -787,7 +787,7 @@ private slots:
         QList<qint64> all(kFonts);
         std::iota(all.begin(), all.end(), 0);
         mWindow->FontArea()->SelectedFonts() = all;
-        mWindow->Commands()->UpdateEnabling();
+        mWindow->UpdateCommands();
         framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral("Half")));
         Toolbar("AddToCollectionToolItem");
         QCOMPARE(Read(ListOf("Half")), merged);
@@ -801,7 +801,7 @@ private slots:
         for (qint64 i = 0; i < kFonts; i += 2)
             even.append(i);
         mWindow->FontArea()->SelectedFonts() = even;
-        mWindow->Commands()->UpdateEnabling();
+        mWindow->UpdateCommands();
         mBoxes->answers = {kYes};
         Toolbar("RemoveFromCollectionToolItem");
         QCOMPARE(Read(ListOf("Big")), odd);
@@ -902,12 +902,12 @@ private slots:
         // Remove is on only while fonts of a collection shown are selected;
         // reached all the same, the command refuses by itself.
         const bool removable = state == QLatin1String("no");
-        QCOMPARE(mWindow->MainToolbar()->Item("RemoveFromCollectionToolItem")->isEnabled(), removable);
+        QCOMPARE(mWindow->Commands()->findChild<QAction *>("RemoveFromCollectionToolItem")->isEnabled(), removable);
         QCOMPARE(mWindow->Commands()->FontRemoveFromCollection()->isEnabled(), removable);
         if (removable)
             Toolbar("RemoveFromCollectionToolItem");
         else
-            mWindow->Commands()->RemoveFromCollection();
+            mWindow->Locations()->RemoveSelectedFontsFromCollection();
         QCOMPARE(Messages(), messages);
         QCOMPARE(Read(ListOf("Book")), stored);
         QVERIFY(!mWindow->Tasks()->IsRunning());

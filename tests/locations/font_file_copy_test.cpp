@@ -1,4 +1,5 @@
 #include "commands/commands.h"
+#include "commands/menu_bar.h"
 #include "framework/folder_chooser.h"
 #include "framework/folder_item.h"
 #include "framework/list_box.h"
@@ -100,7 +101,7 @@ private:
     {
         auto *bar = qobject_cast<QMenuBar *>(mWindow->menuWidget());
         QVERIFY(bar);
-        QMenu *menu = mWindow->Commands()->FontMenu();
+        QMenu *menu = mWindow->MainMenu()->FontMenu();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
         QTRY_VERIFY(menu->isVisible());
         QAction *entry = mWindow->Commands()->CopyFromCollection();

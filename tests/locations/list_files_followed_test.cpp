@@ -173,7 +173,7 @@ private slots:
 
         mBoxes->shown.clear();
         ShowPage(folder ? 0 : 1);
-        mWindow->Commands()->EditLocation();
+        folder ? mWindow->Locations()->EditFontFolder() : mWindow->Locations()->EditFontCollection();
         QCOMPARE(Messages(), QStringList{folder ? QStringLiteral("Please select a Font Folder.")
                                                 : QStringLiteral("Please select a Font Collection.")});
     }

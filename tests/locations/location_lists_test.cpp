@@ -212,20 +212,20 @@ private slots:
         QVERIFY(Write(kFolders, FolderLines({"Serif"})));
         Open();
         const auto enabled = [this](const char *name) {
-            QAction *item = MainMenuBar::Instance()->Item(QString::fromLatin1(name));
+            QAction *item = mWindow->Commands()->findChild<QAction *>(QString::fromLatin1(name));
             if (!item)
-                item = mWindow->MainToolbar()->Item(QString::fromLatin1(name));
+                item = mWindow->Commands()->findChild<QAction *>(QString::fromLatin1(name));
             return item && item->isEnabled();
         };
         // New needs nothing; Edit and Delete need a selected row.
         for (const char *name : {"FileNewFontFolder", "FileNewFontCollection", "NewToolItem"})
             QVERIFY2(enabled(name), name);
-        for (const char *name : {"FileEdit", "FileDelete", "EditToolItem", "DeleteToolItem"})
+        for (const char *name : {"EditToolItem", "DeleteToolItem"})
             QVERIFY2(!enabled(name), name);
 
         ClickRow(Folders(), 0);
         WaitForTheLoadToEnd();
-        for (const char *name : {"FileNewFontFolder", "FileNewFontCollection", "FileEdit", "FileDelete",
+        for (const char *name : {"FileNewFontFolder", "FileNewFontCollection",
                                  "NewToolItem", "EditToolItem", "DeleteToolItem"})
             QVERIFY2(enabled(name), name);
     }
@@ -687,7 +687,7 @@ private slots:
             WaitForTheLoadToEnd();
             mWindow->Commands()->FileEdit()->trigger();
         } else {
-            MainMenuBar::Instance()->Item(command)->trigger();
+            mWindow->Commands()->findChild<QAction *>(command)->trigger();
         }
         QCOMPARE(mDialogs, 1);
         QCOMPARE(Texts(Folders()), QStringList{"Serif"});
@@ -823,12 +823,12 @@ private slots:
 
         for (QAction *item :
              {mWindow->Commands()->FileEdit(), mWindow->Commands()->FileDelete(),
-              mWindow->MainToolbar()->EditToolItem(), mWindow->MainToolbar()->DeleteToolItem()})
+              mWindow->Commands()->FileEdit(), mWindow->Commands()->FileDelete()})
             QCOMPARE(item->isEnabled(), enabled);
 
         // The handlers themselves still refuse without a row of the page.
-        mWindow->Commands()->EditLocation();
-        mWindow->Commands()->DeleteLocation();
+        page == 0 ? mWindow->Locations()->EditFontFolder() : mWindow->Locations()->EditFontCollection();
+        page == 0 ? mWindow->Locations()->DeleteFontFolder() : mWindow->Locations()->DeleteFontCollection();
         if (enabled) {
             Toolbar("EditToolItem");
             Toolbar("DeleteToolItem");
@@ -849,7 +849,7 @@ private slots:
         {
             // The menu's folder item ignores the page.
             framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("Serif"), Folder("Serif")));
-            mWindow->Commands()->NewFontFolder();
+            mWindow->Locations()->NewFontFolder();
             QCOMPARE(mDialogTitle, QStringLiteral("New Font Folder"));
         }
         {
@@ -861,7 +861,7 @@ private slots:
         ShowPage(0);
         {
             framework::ScopedModalDialogRunner runner(CollectionDialog(QStringLiteral("Display")));
-            mWindow->Commands()->NewFontCollection();
+            mWindow->Locations()->NewFontCollection();
         }
         QCOMPARE(mWindow->Locations()->TabPanel()->currentIndex(), 0);
         QCOMPARE(Read(kFolders), FolderLines({"Serif"}));

@@ -130,7 +130,7 @@ protected:
     // Presses the toolbar item of that object name, which must be enabled.
     void Toolbar(const char *name)
     {
-        QAction *item = mWindow->MainToolbar()->Item(QString::fromLatin1(name));
+        QAction *item = mWindow->Commands()->findChild<QAction *>(QString::fromLatin1(name));
         QVERIFY(item);
         QVERIFY(item->isEnabled());
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(item), Qt::LeftButton);

@@ -4,6 +4,7 @@
 // hidden entry.
 
 #include "commands/commands.h"
+#include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "display/font_area.h"
 #include "display/font_canvas.h"
@@ -178,7 +179,7 @@ private:
 
     bool Enabled(const char *toolbarItem) const
     {
-        return mWindow->MainToolbar()->Item(QString::fromLatin1(toolbarItem))->isEnabled();
+        return mWindow->Commands()->findChild<QAction *>(QString::fromLatin1(toolbarItem))->isEnabled();
     }
 
     // Runs Remove or Add by `way`: "toolbar", "menu" (the Font menu's item)
@@ -192,7 +193,7 @@ private:
                                 : mWindow->Commands()->FontRemoveFromCollection();
             auto *bar = qobject_cast<QMenuBar *>(mWindow->menuWidget());
             QVERIFY(bar);
-            QMenu *menu = mWindow->Commands()->FontMenu();
+            QMenu *menu = mWindow->MainMenu()->FontMenu();
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
             QTRY_VERIFY(menu->isVisible());
             QVERIFY(item->isEnabled());

@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(mWindow->FontArea()->Panels().size(), 21);
         QVERIFY(mWindow->FontArea()->LeftButton()->isChecked());
         QCOMPARE(mWindow->FontArea()->SampleText().size(), 57);
-        QVERIFY(mWindow->MainToolbar()->Item(QStringLiteral("NewToolItem"))->isEnabled());
+        QVERIFY(mWindow->Commands()->findChild<QAction *>(QStringLiteral("NewToolItem"))->isEnabled());
         // Told once, naming the file.
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         QTest::qWait(20);
@@ -254,8 +254,8 @@ private slots:
             Toolbar("NewToolItem");
             // The list holds no row to edit or delete, so those commands
             // are off.
-            QVERIFY(!mWindow->MainToolbar()->Item(QStringLiteral("EditToolItem"))->isEnabled());
-            QVERIFY(!mWindow->MainToolbar()->Item(QStringLiteral("DeleteToolItem"))->isEnabled());
+            QVERIFY(!mWindow->Commands()->findChild<QAction *>(QStringLiteral("EditToolItem"))->isEnabled());
+            QVERIFY(!mWindow->Commands()->findChild<QAction *>(QStringLiteral("DeleteToolItem"))->isEnabled());
             if (foldersBlocked)
                 mWindow->Commands()->FileNewFontFolder()->trigger();
             else
@@ -792,7 +792,7 @@ private slots:
         QTRY_COMPARE(Texts(Folders()), QStringList({"Sans", "Mono", "Display"}));
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Fonts"));
-        QVERIFY(!mWindow->MainToolbar()->DeleteToolItem()->isEnabled());
+        QVERIFY(!mWindow->Commands()->FileDelete()->isEnabled());
         QCOMPARE(Read(kFolders), FolderLines({"Sans", "Mono", "Display"}));
         const QStringList messages = TakeMessages();
         QCOMPARE(messages.size(), 1);

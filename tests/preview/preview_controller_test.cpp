@@ -172,9 +172,9 @@ private slots:
         FillLibrary(*mWindow, NumberedFonts(3));
         mWindow->FontArea()->ShowLoadedFonts();
         // As a load's end does: the Preview button follows the fonts shown.
-        mWindow->Commands()->UpdateEnabling();
+        mWindow->UpdateCommands();
         QAction *command =
-            toolbar ? mWindow->MainToolbar()->PreviewToolItem() : mWindow->Commands()->ViewFontPreview();
+            toolbar ? mWindow->Commands()->PreviewButton() : mWindow->Commands()->ViewFontPreview();
         QVERIFY(command->isEnabled());
         command->trigger();
         QPointer<FontPreviewWindow> first = mWindow->Preview()->Window();

@@ -150,8 +150,9 @@ private slots:
                  QStringLiteral("Show the fonts installed on this computer"));
         QCOMPARE(window.FontArea()->SearchBox()->placeholderText(), QStringLiteral("Filter font name"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Typorama"));
-        // The window's menu bar is the program's one menu bar.
-        QCOMPARE(window.menuBar(), static_cast<QMenuBar *>(MainMenuBar::Instance()));
+        // The window's menu bar is its own.
+        QCOMPARE(window.menuBar(), static_cast<QMenuBar *>(window.MainMenu()));
+        QCOMPARE(window.MainMenu()->parentWidget(), &window);
     }
 
     void onlyTheFocusRectangleIsHiddenAndNothingIsDisabled()
@@ -269,7 +270,7 @@ private slots:
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QWidget *button = window.MainToolbar()->widgetForAction(window.MainToolbar()->LocationsToolItem());
+        QWidget *button = window.MainToolbar()->widgetForAction(window.Commands()->ViewHideFontLocations());
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(window.Locations()->Splitter()->IsDocked());
@@ -498,19 +499,16 @@ private slots:
         QCOMPARE(window.StatusLabel()->textFormat(), Qt::PlainText);
     }
 
-    void menuItemsAreReachedByName()
+    void theMenusHoldTheCommands()
     {
         MainWindow window;
         QCOMPARE(window.Commands()->FileNewFontFolder()->objectName(), QStringLiteral("FileNewFontFolder"));
-        QCOMPARE(window.Commands()->ViewHideFontLocations(1)->objectName(),
-                 QStringLiteral("ViewHideFontLocations"));
-        QVERIFY(!window.Commands()->ViewHideFontLocations(0));
-        QCOMPARE(window.Commands()->HelpMenu()->objectName(), QStringLiteral("HelpMenu"));
+        QCOMPARE(window.Commands()->ViewHideFontLocations()->text(), QStringLiteral("&Hide Font Locations"));
+        QCOMPARE(window.MainMenu()->HelpMenu()->objectName(), QStringLiteral("HelpMenu"));
         // A separator is found among its menu's entries.
-        const QList<QAction *> fontEntries = window.Commands()->FontMenu()->actions();
+        const QList<QAction *> fontEntries = window.MainMenu()->FontMenu()->actions();
         QCOMPARE(fontEntries.size(), 6);
         QVERIFY(fontEntries.at(3)->isSeparator());
-        QCOMPARE(fontEntries.at(3)->objectName(), QStringLiteral("FontActivationSeparator"));
     }
 
     // Pictures of the window at three sizes, for a look by eye: set

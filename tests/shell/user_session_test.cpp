@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(VisiblePanels(window), qMin<qsizetype>(shown.size(), 8));
 
         // The line view shows one panel a row across the font area.
-        window.Commands()->ShowView(FontArea::View::Line);
+        window.Commands()->ViewLineView()->trigger();
         QCOMPARE(window.FontArea()->CurrentView(), FontArea::View::Line);
         QCOMPARE(window.FontArea()->BoxSize(), 100);
         for (FontPanelContainer *panel : window.FontArea()->Panels()) {

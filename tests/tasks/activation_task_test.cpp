@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(window.FontLocations()->AllFonts.size(), fonts);
         const QStringList links = QStringList({LinkOf(regular), LinkOf(bold)});
 
-        window.Commands()->ActivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(window));
         // The file that is no font got no link; the installed one needs none.
         QCOMPARE(window.StatusLabel()->text(),
@@ -177,7 +177,7 @@ private slots:
         // Neither the file that is no font nor the installed one got a link.
         QCOMPARE(ActivationEntries().size(), 2);
 
-        window.Commands()->DeactivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Deactivate);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(),
                  DeactivatedText(2, collection
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadFolder(window, folder));
         for (int run = 0; run < 2; ++run) {
-            window.Commands()->ActivateFonts();
+            window.Tasks()->Start(FontTasks::Kind::Activate);
             QVERIFY(WaitForTaskEnd(window));
             QCOMPARE(window.StatusLabel()->text(),
                      run == 0
@@ -237,11 +237,11 @@ private slots:
         auto window = std::make_unique<MainWindow>();
         QVERIFY(OpenWindow(*window));
         QVERIFY(LoadFolder(*window, folder));
-        window->Commands()->ActivateFonts();
+        window->Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(*window));
         QVERIFY(LoadCollection(*window, "Shared", {regular}));
         if (collectionActivated) {
-            window->Commands()->ActivateFonts();
+            window->Tasks()->Start(FontTasks::Kind::Activate);
             QVERIFY(WaitForTaskEnd(*window));
             // The folder made its link: the collection holds it too now.
             QCOMPARE(window->StatusLabel()->text(),
@@ -259,25 +259,25 @@ private slots:
         if (collectionActivated) {
             // The folder goes first: the font the collection holds stays.
             QVERIFY(LoadFolder(*window, folder));
-            window->Commands()->DeactivateFonts();
+            window->Tasks()->Start(FontTasks::Kind::Deactivate);
             QVERIFY(WaitForTaskEnd(*window));
             QCOMPARE(window->StatusLabel()->text(),
                      DeactivatedText(1, QStringLiteral("1 stays active through another location.")));
             QCOMPARE(ListedFilesOf(kFamily), QStringList{LinkOf(regular)});
 
             QVERIFY(LoadCollection(*window, "Shared", {regular}));
-            window->Commands()->DeactivateFonts();
+            window->Tasks()->Start(FontTasks::Kind::Deactivate);
             QVERIFY(WaitForTaskEnd(*window));
             QCOMPARE(window->StatusLabel()->text(), DeactivatedText(1));
         } else {
-            window->Commands()->DeactivateFonts();
+            window->Tasks()->Start(FontTasks::Kind::Deactivate);
             QVERIFY(WaitForTaskEnd(*window));
             QCOMPARE(window->StatusLabel()->text(),
                      DeactivatedText(0, QStringLiteral("1 stays active through another location.")));
             QCOMPARE(ListedFilesOf(kFamily), both);
 
             QVERIFY(LoadFolder(*window, folder));
-            window->Commands()->DeactivateFonts();
+            window->Tasks()->Start(FontTasks::Kind::Deactivate);
             QVERIFY(WaitForTaskEnd(*window));
             QCOMPARE(window->StatusLabel()->text(), DeactivatedText(2));
         }
@@ -320,7 +320,7 @@ private slots:
         ClickRow(window, window.Locations()->CollectionList(), row);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
-        window.Commands()->ActivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), ActivatedText(2));
 
@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(window.Locations()->Shown().collectionName, QStringLiteral("New"));
         QCOMPARE(ListedFilesOf(kFamily), QStringList({LinkOf(bold), LinkOf(regular)}));
 
-        window.Commands()->DeactivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Deactivate);
         QVERIFY(WaitForTaskEnd(window));
         if (oldRowStays) {
             QCOMPARE(window.StatusLabel()->text(),
@@ -348,7 +348,7 @@ private slots:
             ClickRow(window, window.Locations()->CollectionList(), 0);
             QVERIFY(WaitForTaskEnd(window));
             QCOMPARE(window.Locations()->Shown().collectionName, QStringLiteral("Old"));
-            window.Commands()->DeactivateFonts();
+            window.Tasks()->Start(FontTasks::Kind::Deactivate);
             QVERIFY(WaitForTaskEnd(window));
         }
         QCOMPARE(window.StatusLabel()->text(), DeactivatedText(2));
@@ -391,7 +391,7 @@ private slots:
         ClickRow(window, window.Locations()->FolderList(), 0);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
-        window.Commands()->ActivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(ListedFilesOf(kFamily), QStringList({LinkOf(bold), LinkOf(regular)}));
 
@@ -412,13 +412,13 @@ private slots:
             QVERIFY(LoadFolder(window, newFolder));
             QCOMPARE(window.FontLocations()->AllFonts.size(), 1);
             // The new path's font was never activated; the old path's stay.
-            window.Commands()->DeactivateFonts();
+            window.Tasks()->Start(FontTasks::Kind::Deactivate);
             QVERIFY(WaitForTaskEnd(window));
             QCOMPARE(ListedFilesOf(kFamily), QStringList({LinkOf(bold), LinkOf(regular)}));
             QVERIFY(!QFileInfo(LinkOf(other)).isSymLink());
             QVERIFY(LoadFolder(window, folder));
         }
-        window.Commands()->DeactivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Deactivate);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), DeactivatedText(2));
         QVERIFY(ListedFilesOf(kFamily).isEmpty());
@@ -442,14 +442,14 @@ private slots:
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadFolder(window, folder));
         QCOMPARE(window.FontLocations()->AllFonts.size(), 2);
-        window.Commands()->ActivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), ActivatedText(1, QStringLiteral("1 was already installed.")));
         QCOMPARE(ActivationEntries(), QStringList{LinkFontRegistration::ActivationLinkName(regular)});
         QCOMPARE(ListedFilesOf(QStringLiteral("DejaVu Sans")), listedBefore);
         QCOMPARE(ListedFilesOf(kFamily), QStringList{LinkOf(regular)});
 
-        window.Commands()->DeactivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Deactivate);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(),
                  DeactivatedText(1, QStringLiteral("1 is installed on this computer and stays.")));
@@ -473,7 +473,7 @@ private slots:
         QVERIFY(OpenWindow(window));
         // Fonts of another folder activated earlier.
         QVERIFY(LoadFolder(window, other));
-        window.Commands()->ActivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(window));
         QVERIFY(QFileInfo(LinkOf(otherFont)).isSymLink());
         // Under the names of the shown fonts' links: a file of the user's and
@@ -488,7 +488,7 @@ private slots:
 
         // The shown fonts were never activated.
         QVERIFY(LoadFolder(window, shown));
-        window.Commands()->DeactivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Deactivate);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(), DeactivatedText(0, QStringLiteral("2 were not active.")));
         QCOMPARE(ActivationEntries(), before);
@@ -508,7 +508,7 @@ private slots:
         MainWindow window;
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadFolder(window, folder));
-        window.Commands()->ActivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(ActivationEntries().size(), 2);
 
@@ -517,7 +517,7 @@ private slots:
         QVERIFY(QFile::remove(regular));
         QVERIFY(QFile::remove(bold));
         TaskRecorder recorder(window);
-        window.Commands()->ActivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "end"}));
         QCOMPARE(ActivationEntries(), QStringList{LinkFontRegistration::ActivationLinkName(regular)});
@@ -525,7 +525,7 @@ private slots:
                  ActivatedText(0, QStringLiteral("2 could not be activated: No such file or directory.")));
 
         // The dangling link of the vanished file is ours, and goes.
-        window.Commands()->DeactivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Deactivate);
         QVERIFY(WaitForTaskEnd(window));
         QVERIFY(ActivationEntries().isEmpty());
         QVERIFY(mBoxes->shown.isEmpty());
@@ -593,7 +593,7 @@ private slots:
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadFolder(window, folder));
         TaskRecorder recorder(window);
-        window.Commands()->ActivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "end"}));
         QCOMPARE(window.StatusLabel()->text(),
@@ -605,7 +605,7 @@ private slots:
         QCOMPARE(ReadLinkOrFile(occupant), occupantBefore);
 
         // Nor does a deactivation touch what was in the way.
-        window.Commands()->DeactivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Deactivate);
         QVERIFY(WaitForTaskEnd(window));
         QVERIFY(!QFileInfo(LinkOf(free)).isSymLink());
         QCOMPARE(ReadLinkOrFile(occupant), occupantBefore);
@@ -638,13 +638,13 @@ private slots:
         QVERIFY(OpenWindow(window));
         QVERIFY(LoadCollection(window, "Installed", files));
 
-        window.Commands()->ActivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(),
                  ActivatedText(withOwnFont ? 1 : 0, QStringLiteral("2 were already installed.")));
         QCOMPARE(ListedFilesOf(kFamily), withOwnFont ? QStringList{LinkOf(regular)} : QStringList());
 
-        window.Commands()->DeactivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Deactivate);
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(window.StatusLabel()->text(),
                  DeactivatedText(withOwnFont ? 1 : 0,
@@ -669,14 +669,14 @@ private slots:
         QVERIFY(LoadFolder(window, folder));
         // The regular face is active already; the folder then turns read-only.
         QVERIFY(LoadCollection(window, "One", {regular}));
-        window.Commands()->ActivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(window));
         QVERIFY(LoadFolder(window, folder));
         const QString activation = QDir::cleanPath(ActivationFolder());
         const QFileDevice::Permissions writable = QFile::permissions(activation);
         QVERIFY(QFile::setPermissions(activation, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
-        window.Commands()->ActivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(window));
         const QString activated = window.StatusLabel()->text();
         QVERIFY(QFile::setPermissions(activation, writable));
@@ -850,7 +850,7 @@ private slots:
             if (batch == 0)
                 window.Commands()->FileDelete()->trigger();
         };
-        window.Commands()->ActivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(window));
         recorder.onBatch = nullptr;
         QCOMPARE(mBoxes->shown.size(), 1);
@@ -961,7 +961,7 @@ private:
         ClickRow(window, list, row);
         if (!WaitForTaskEnd(window))
             return false;
-        window.Commands()->ActivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Activate);
         return WaitForTaskEnd(window);
     }
 

@@ -733,11 +733,11 @@ private slots:
 
         // Which commands are on is the command enabling's business; here they
         // are all switched on.
-        if (QAction *button = window.MainToolbar()->Item(command)) {
+        if (QAction *button = window.Commands()->findChild<QAction *>(command)) {
             button->setEnabled(true);
             QTest::mouseClick(window.MainToolbar()->widgetForAction(button), Qt::LeftButton);
         } else {
-            QAction *item = qobject_cast<MainMenuBar *>(window.menuWidget())->Item(command);
+            QAction *item = command == QLatin1String("FontActivate") ? window.Commands()->FontActivate() : window.Commands()->FontDeactivate();
             QVERIFY(item);
             item->setEnabled(true);
             item->trigger();
@@ -757,10 +757,10 @@ private slots:
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, FolderOfFonts(1)));
-        window.Commands()->ActivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(window.Tasks()->Thread(Kind::Activate)->IsRunning());
         QVERIFY(WaitForTaskEnd(window));
-        window.Commands()->DeactivateFonts();
+        window.Tasks()->Start(FontTasks::Kind::Deactivate);
         QVERIFY(window.Tasks()->Thread(Kind::Deactivate)->IsRunning());
         QVERIFY(!window.Tasks()->Thread(Kind::Activate)->IsRunning());
         QVERIFY(WaitForTaskEnd(window));
@@ -789,7 +789,7 @@ private slots:
         auto *thread = window.findChild<framework::CooperativeThread *>(running);
         QCOMPARE(window.Tasks()->Thread(kind), thread);
         const QList<framework::CooperativeThread *> threads = TaskThreads(window);
-        auto *bar = qobject_cast<MainMenuBar *>(window.menuWidget());
+        MainMenuBar *bar = window.MainMenu();
         TaskRecorder recorder(window);
         QPointer<LoadingWindow> taskWindow;
         int attempts = 0;
@@ -800,12 +800,12 @@ private slots:
                 QVERIFY(!window.Tasks()->Start(other));
                 ++attempts;
             }
-            window.Commands()->ActivateFonts();
-            window.Commands()->DeactivateFonts();
-            window.MainToolbar()->ActivateFontsToolItem()->trigger();
-            window.MainToolbar()->DeactivateFontsToolItem()->trigger();
-            bar->Item("FontActivate")->trigger();
-            bar->Item("FontDeactivate")->trigger();
+            window.Tasks()->Start(FontTasks::Kind::Activate);
+            window.Tasks()->Start(FontTasks::Kind::Deactivate);
+            window.Commands()->FontActivate()->trigger();
+            window.Commands()->FontDeactivate()->trigger();
+            bar->FontMenu()->actions().at(4)->trigger();
+            bar->FontMenu()->actions().at(5)->trigger();
             attempts += 6;
             QCOMPARE(window.Tasks()->LoadingWindow(), taskWindow.data());
             QVERIFY(taskWindow->isVisible());
