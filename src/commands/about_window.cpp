@@ -3,7 +3,6 @@
 #include "commands/help_file.h"
 #include "common/pictures.h"
 #include "common/utilities.h"
-#include "framework/exceptions.h"
 #include "framework/modal_dialog.h"
 #include "platform/desktop.h"
 
@@ -141,9 +140,8 @@ void AboutWindow::ShowModal()
 
 void AboutWindow::ShowVersion()
 {
-    QCoreApplication *application = framework::CheckNotNil(QCoreApplication::instance(), "the application");
-    framework::CheckNotNil(mAppLabel, "the about window's name label")
-        ->setText(QStringLiteral("Typorama - ") + application->applicationVersion());
+    Q_ASSERT(mAppLabel);
+    mAppLabel->setText(QStringLiteral("Typorama - ") + QCoreApplication::applicationVersion());
 }
 
 void AboutWindow::OpenProductPage()

@@ -45,10 +45,9 @@ private slots:
 
     void theViewCommandsAreAvailable()
     {
-        for (QAction *item :
-             {mWindow->Commands()->ViewBoxView(), mWindow->Commands()->ViewLineView(),
-              mWindow->Commands()->ViewColumnView(), mWindow->Commands()->BoxViewButton(),
-              mWindow->Commands()->LineViewButton(), mWindow->Commands()->ColumnViewButton()})
+        for (QAction *item : {mWindow->Commands()->ViewBoxView(), mWindow->Commands()->ViewLineView(),
+                              mWindow->Commands()->ViewColumnView(), mWindow->Commands()->BoxViewButton(),
+                              mWindow->Commands()->LineViewButton(), mWindow->Commands()->ColumnViewButton()})
             QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
     }
 

@@ -902,7 +902,8 @@ private slots:
         // Remove is on only while fonts of a collection shown are selected;
         // reached all the same, the command refuses by itself.
         const bool removable = state == QLatin1String("no");
-        QCOMPARE(mWindow->Commands()->findChild<QAction *>("RemoveFromCollectionToolItem")->isEnabled(), removable);
+        QCOMPARE(mWindow->Commands()->findChild<QAction *>("RemoveFromCollectionToolItem")->isEnabled(),
+                 removable);
         QCOMPARE(mWindow->Commands()->FontRemoveFromCollection()->isEnabled(), removable);
         if (removable)
             Toolbar("RemoveFromCollectionToolItem");

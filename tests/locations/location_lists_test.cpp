@@ -225,8 +225,8 @@ private slots:
 
         ClickRow(Folders(), 0);
         WaitForTheLoadToEnd();
-        for (const char *name : {"FileNewFontFolder", "FileNewFontCollection",
-                                 "NewToolItem", "EditToolItem", "DeleteToolItem"})
+        for (const char *name :
+             {"FileNewFontFolder", "FileNewFontCollection", "NewToolItem", "EditToolItem", "DeleteToolItem"})
             QVERIFY2(enabled(name), name);
     }
 
@@ -821,9 +821,7 @@ private slots:
         ShowPage(page);
         framework::ScopedModalDialogRunner runner(FolderDialog(QStringLiteral("X"), Folder("Sans")));
 
-        for (QAction *item :
-             {mWindow->Commands()->FileEdit(), mWindow->Commands()->FileDelete(),
-              mWindow->Commands()->FileEdit(), mWindow->Commands()->FileDelete()})
+        for (QAction *item : {mWindow->Commands()->FileEdit(), mWindow->Commands()->FileDelete()})
             QCOMPARE(item->isEnabled(), enabled);
 
         // The handlers themselves still refuse without a row of the page.

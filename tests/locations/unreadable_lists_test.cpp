@@ -255,7 +255,8 @@ private slots:
             // The list holds no row to edit or delete, so those commands
             // are off.
             QVERIFY(!mWindow->Commands()->findChild<QAction *>(QStringLiteral("EditToolItem"))->isEnabled());
-            QVERIFY(!mWindow->Commands()->findChild<QAction *>(QStringLiteral("DeleteToolItem"))->isEnabled());
+            QVERIFY(
+                !mWindow->Commands()->findChild<QAction *>(QStringLiteral("DeleteToolItem"))->isEnabled());
             if (foldersBlocked)
                 mWindow->Commands()->FileNewFontFolder()->trigger();
             else

@@ -737,7 +737,8 @@ private slots:
             button->setEnabled(true);
             QTest::mouseClick(window.MainToolbar()->widgetForAction(button), Qt::LeftButton);
         } else {
-            QAction *item = command == QLatin1String("FontActivate") ? window.Commands()->FontActivate() : window.Commands()->FontDeactivate();
+            QAction *item = command == QLatin1String("FontActivate") ? window.Commands()->FontActivate()
+                                                                     : window.Commands()->FontDeactivate();
             QVERIFY(item);
             item->setEnabled(true);
             item->trigger();
