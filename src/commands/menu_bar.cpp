@@ -4,6 +4,27 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStyleOptionMenuItem>
+
+namespace {
+
+// A menu that leaves no room for icons. The commands that the tool bar shows
+// carry icons, which menus do not show; a plain QMenu would still widen its
+// items for them.
+class PlainMenu : public QMenu
+{
+public:
+    using QMenu::QMenu;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const override
+    {
+        QMenu::initStyleOption(option, action);
+        option->maxIconWidth = 0;
+    }
+};
+
+} // namespace
 
 MainMenuBar::MainMenuBar(const Commands &commands, QWidget *parent) : QMenuBar(parent)
 {
@@ -36,7 +57,7 @@ MainMenuBar::~MainMenuBar() = default;
 
 QMenu *MainMenuBar::AddMenu(const char *name, const char *title)
 {
-    auto *menu = new QMenu(QString::fromUtf8(title), this);
+    auto *menu = new PlainMenu(QString::fromUtf8(title), this);
     menu->setObjectName(QString::fromUtf8(name));
     menu->menuAction()->setObjectName(menu->objectName());
     addMenu(menu);

@@ -162,6 +162,24 @@ private slots:
         QCOMPARE(bar.HelpMenu()->title(), QStringLiteral("&Help"));
     }
 
+    // The tool bar's icons take no room in the menus: each menu is as wide
+    // as one of the same texts without icons.
+    void menusLeaveNoRoomForIcons()
+    {
+        Commands commands;
+        MainMenuBar bar(commands);
+        for (QMenu *menu : {bar.FileMenu(), bar.FontMenu(), bar.ViewMenu(), bar.HelpMenu()}) {
+            QMenu plain;
+            for (QAction *entry : menu->actions()) {
+                if (entry->isSeparator())
+                    plain.addSeparator();
+                else
+                    plain.addAction(entry->text());
+            }
+            QCOMPARE(menu->sizeHint(), plain.sizeHint());
+        }
+    }
+
     // Each window makes its own bar and takes it with it.
     void theBarGoesWithItsWindow()
     {
