@@ -145,7 +145,7 @@ void MainWindow::CreateParts()
 {
     auto *windowLayout = qobject_cast<AnchoredLayout *>(mContentArea->layout());
 
-    // 1. The font area, which makes its own controls.
+    // The font area, which makes its own controls.
     mFontArea = new ::FontArea(mFontLocations);
     PlaceControl(windowLayout, mFontArea, kFontBoxRect, kAllEdges);
 

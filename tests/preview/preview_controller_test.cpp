@@ -781,6 +781,31 @@ private slots:
         QTRY_VERIFY(!preview);
     }
 
+    // The controller passes on what its window asks for other parts: the
+    // window's text for the panels, and the shown font for a collection.
+    void theWindowsRequestsLeaveByTheControllersSignals()
+    {
+        FillLibrary(*mWindow, NumberedFonts(3));
+        QWidget owner;
+        FontArea area(mWindow->FontLocations());
+        area.ShowLoadedFonts();
+        PreviewController controller(mWindow->FontLocations(), area, &owner);
+        QSignalSpy text(&controller, &PreviewController::SampleTextChosen);
+        QSignalSpy add(&controller, &PreviewController::AddToCollectionRequested);
+        controller.Show();
+        FontPreviewWindow *preview = controller.Window();
+        QVERIFY(preview);
+        Click(preview->NextButton());
+        QCOMPARE(preview->FontIndex(), 1);
+        Click(preview->AbcButton());
+        QCOMPARE(text.count(), 1);
+        QCOMPARE(text.constFirst(), (QVariantList{kAlphabet, true}));
+        Click(preview->AddButton());
+        QCOMPARE(add.count(), 1);
+        QCOMPARE(add.constFirst(), QVariantList{qint64(1)});
+        preview->close();
+    }
+
     void addReachesTheMainWindowWithTheShownFont()
     {
         // The collection operation itself belongs to the main window; the
