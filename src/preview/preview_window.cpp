@@ -109,7 +109,7 @@ void FontPreviewWindow::StopPlaying()
     mPlayTimer->stop();
 }
 
-void FontPreviewWindow::UpdateFontText()
+void FontPreviewWindow::OfferTextToPanels()
 {
     emit SampleTextChosen(mPreviewTextArea->Text(), mPreviewTextArea->IsProgramSample());
 }
@@ -181,13 +181,13 @@ void FontPreviewWindow::OnPauseClicked()
 void FontPreviewWindow::OnAbcClicked()
 {
     mPreviewTextArea->SetText(kAlphabetSample, true);
-    UpdateFontText();
+    OfferTextToPanels();
 }
 
 void FontPreviewWindow::OnQuickClicked()
 {
     mPreviewTextArea->SetText(kQuickSample, true);
-    UpdateFontText();
+    OfferTextToPanels();
 }
 
 void FontPreviewWindow::OnFontSizeChanged()
@@ -204,7 +204,7 @@ void FontPreviewWindow::OnCustomClicked()
         Utilities::ShowCautionMessage(QStringLiteral("Please enter some text."));
         return;
     }
-    UpdateFontText();
+    OfferTextToPanels();
 }
 
 void FontPreviewWindow::OnPlayTimerTimeout()

@@ -107,8 +107,6 @@ public slots:
 public:
     // Back to the stopped state: Play shown, Pause hidden, the timer off.
     void StopPlaying();
-    // Offers the text area's text as the panels' sample text.
-    void UpdateFontText();
     // The timer's period from the delay popup's row.
     void UpdatePlayDelay();
     // Puts a picture of the text area, less 2 points at each edge, on the
@@ -139,6 +137,8 @@ private:
     // The state a new window starts in: stopped, no font shown, the text at
     // the size popup's size.
     void SetInitialState();
+    // Offers the text area's text as the panels' sample text.
+    void OfferTextToPanels();
     // True while the show plays: Pause is shown.
     bool Playing() const;
     // Puts `pressed` down and the other alignment buttons up, and aligns the

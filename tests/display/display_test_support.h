@@ -194,6 +194,13 @@ inline FontPanelContainer *ShownPanelOf(const FontArea &area, qint64 index)
     return nullptr;
 }
 
+// Whether two lists of indexes are the same, element by element. (Qt 6.4's
+// operator== hands two empty lists' null data to memcmp.)
+inline bool SameIndexes(const QList<qint64> &a, const QList<qint64> &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
 // Selects the fonts at `indexes` of the library's AllFonts, in that order, as
 // a user does: a click on the first one's panel and a Ctrl-click on each
 // other's, each scrolled onto the page first; no index Ctrl-clicks every
@@ -232,7 +239,7 @@ inline bool SelectFonts(FontArea &area, const QList<qint64> &indexes)
         clicked = clickFont(indexes.constFirst(), Qt::NoModifier) &&
                   clickFont(indexes.constLast(), Qt::ShiftModifier);
         area.ScrollBar()->SetValue(scrolled);
-        return clicked && area.SelectedFonts() == indexes;
+        return clicked && SameIndexes(area.SelectedFonts(), indexes);
     }
     if (indexes.isEmpty()) {
         const QList<qint64> selected = area.SelectedFonts();
@@ -242,7 +249,7 @@ inline bool SelectFonts(FontArea &area, const QList<qint64> &indexes)
     for (qsizetype i = 0; i < indexes.size(); ++i)
         clicked = clickFont(indexes.at(i), i == 0 ? Qt::NoModifier : Qt::ControlModifier) && clicked;
     area.ScrollBar()->SetValue(scrolled);
-    return clicked && area.SelectedFonts() == indexes;
+    return clicked && SameIndexes(area.SelectedFonts(), indexes);
 }
 
 } // namespace display_test

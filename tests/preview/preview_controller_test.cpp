@@ -775,7 +775,7 @@ private slots:
         preview->OnNextClicked();
         QCOMPARE(preview->FontIndex(), 0);
         preview->PreviewTextArea()->SetText(QStringLiteral("Typed"));
-        preview->UpdateFontText();
+        Click(preview->CustomButton());
         QCOMPARE(area.SampleText(), QStringLiteral("Sample"));
         preview->close();
         QTRY_VERIFY(!preview);

@@ -492,7 +492,7 @@ private slots:
         window.OnNextClicked();
         QVERIFY(!window.PlayTimer()->isActive());
         QCOMPARE(window.FontIndex(), -1);
-        window.UpdateFontText();
+        window.OnCustomClicked();
         window.SetFontIndex(0);
         window.OnAddClicked();
         window.close();
