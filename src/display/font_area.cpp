@@ -9,7 +9,6 @@
 #include "framework/anchored_layout.h"
 #include "framework/context_menu.h"
 #include "framework/controls.h"
-#include "framework/exceptions.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
 #include "platform/desktop.h"
@@ -174,32 +173,12 @@ const QString kDefaultSampleText =
 // The size of the pool that the opening makes.
 constexpr qint64 kFirstPoolSize = 20;
 
-void Place(AnchoredLayout *layout, QWidget *control, const QRect &design, AnchoredLayout::Anchors anchors)
-{
-    layout->AddWidget(control, design, anchors);
-}
-
-// A filled rectangle with a one-pixel border.
-QFrame *NewFrame(const char *name, const QColor &border, const QColor &fill)
-{
-    auto *frame = new QFrame;
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    frame->setLineWidth(1);
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::WindowText, border);
-    palette.setColor(QPalette::Window, fill);
-    frame->setPalette(palette);
-    frame->setAutoFillBackground(true);
-    return frame;
-}
-
 } // namespace
 
-FontArea::FontArea(std::unique_ptr<FontAreaHost> host, QWidget *parent)
-    : QGroupBox(parent), mHost(std::move(host))
+FontArea::FontArea(std::shared_ptr<library::FontLocations> library, QWidget *parent)
+    : QGroupBox(parent), mLibrary(std::move(library))
 {
-    framework::CheckNotNil(mHost, "the font area's host");
+    Q_ASSERT(mLibrary);
     setObjectName(QStringLiteral("FontBox"));
     setTitle(QStringLiteral("Fonts"));
     CreateControls();
@@ -221,137 +200,6 @@ FontArea::~FontArea()
     // signals may reach its handlers.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
-}
-
-void FontArea::CreateControls()
-{
-    using enum AnchoredLayout::Anchor;
-    const AnchoredLayout::Anchors allEdges = Left | Top | Right | Bottom;
-    auto *layout = new AnchoredLayout(this, QRect(QPoint(0, 0), kDesignSize));
-
-    // The focus mark of the font area, a grey frame one pixel outside the
-    // canvas.
-    mFocusFrame = NewFrame("PreviewFocusRectangle", QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80));
-    Place(layout, mFocusFrame, QRect(6, 21, 900, 505), allEdges);
-    mFocusFrame->hide();
-
-    // A black frame around the scroll bar.
-    mScrollBarFrame = NewFrame("ScrollBarFrame", QColor(0, 0, 0), QColor(0x80, 0x80, 0x80));
-    Place(layout, mScrollBarFrame, QRect(910, 15, 19, 540), Top | Right | Bottom);
-
-    mSearchBox = new QLineEdit;
-    mSearchBox->setObjectName(QStringLiteral("FontSearchBox"));
-    mSearchBox->setPlaceholderText(QStringLiteral("Filter font name"));
-    mSearchBox->setClearButtonEnabled(true);
-    mSearchBox->setAttribute(Qt::WA_MacShowFocusRect, false);
-    Place(layout, mSearchBox, QRect(421, 533, 478, 22), Left | Right | Bottom);
-    connect(mSearchBox, &QLineEdit::returnPressed, this, &FontArea::OnSearchConfirmed);
-    connect(mSearchBox, &QLineEdit::textChanged, this, &FontArea::OnSearchTextChanged);
-    // The field's clear button confirms the emptied field, as a search field's
-    // cancel button does: every font shows again and the status line says so,
-    // rather than the filter staying on with nothing in the field. Its action
-    // fires before the field empties itself, so it empties the field first.
-    if (auto *clear = mSearchBox->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"))) {
-        connect(clear, &QAction::triggered, this, [this] {
-            mSearchBox->clear();
-            OnSearchConfirmed();
-        });
-    }
-
-    // The value changes (and is reported) only when the user lets go of the
-    // thumb.
-    mScrollBar = new framework::ScrollBar(Qt::Vertical);
-    mScrollBar->setObjectName(QStringLiteral("FontScrollbar"));
-    mScrollBar->SetMinimum(0);
-    mScrollBar->SetMaximum(100);
-    mScrollBar->SetValue(0);
-    mScrollBar->SetLineStep(1);
-    mScrollBar->SetPageStep(20);
-    mScrollBar->setTracking(false);
-    mScrollBar->setFocusPolicy(Qt::StrongFocus);
-    Place(layout, mScrollBar, QRect(911, 16, 17, 538), Top | Right | Bottom);
-    connect(mScrollBar, &framework::ScrollBar::ValueChanged, this, &FontArea::UpdateFontDisplay);
-
-    mBoxSizePopup = new framework::PopupMenu;
-    mBoxSizePopup->setObjectName(QStringLiteral("PreviewBoxSizePopupMenu"));
-    mBoxSizePopup->AddRows({QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")});
-    mBoxSizePopup->setCurrentIndex(0);
-    mBoxSizePopup->setToolTip(QStringLiteral("Font preview panel size"));
-    Place(layout, mBoxSizePopup, QRect(6, 533, 47, 22), Left | Bottom);
-    connect(mBoxSizePopup, &framework::PopupMenu::SelectionChanged, this, &FontArea::UpdatePanelSize);
-
-    // Its rows come with the first loaded location.
-    mTypePopup = new framework::PopupMenu;
-    mTypePopup->setObjectName(QStringLiteral("FontTypePopupMenu"));
-    mTypePopup->setToolTip(QStringLiteral("Filter fonts by type"));
-    Place(layout, mTypePopup, QRect(363, 533, 46, 22), Left | Bottom);
-    connect(mTypePopup, &framework::PopupMenu::SelectionChanged, this, &FontArea::OnTypeChosen);
-
-    mCanvas = new FontCanvas;
-    mCanvas->setObjectName(QStringLiteral("FontCanvas"));
-    // The Tab key reaches the canvas; the mouse gives it the focus only
-    // through its handlers (a click between the panels, a click on a panel),
-    // so that a right click whose menu is dismissed leaves the focus alone.
-    mCanvas->setFocusPolicy(Qt::TabFocus);
-    Place(layout, mCanvas, QRect(7, 22, 898, 503), allEdges);
-    connect(mCanvas, &FontCanvas::FocusReceived, this, &FontArea::OnCanvasFocusReceived);
-    connect(mCanvas, &FontCanvas::FocusLost, this, &FontArea::OnCanvasFocusLost);
-    connect(mCanvas, &FontCanvas::KeyPressed, this, &FontArea::OnCanvasKeyPressed);
-    connect(mCanvas, &FontCanvas::MouseReleased, this, &FontArea::OnCanvasMouseReleased);
-    connect(mCanvas, &FontCanvas::WheelTurned, this, &FontArea::OnCanvasWheelTurned);
-
-    mTextSizePopup = new framework::PopupMenu;
-    mTextSizePopup->setObjectName(QStringLiteral("FontSizePopupMenu"));
-    mTextSizePopup->AddRows({QStringLiteral("28"), QStringLiteral("32"), QStringLiteral("36"),
-                             QStringLiteral("40"), QStringLiteral("48"), QStringLiteral("56"),
-                             QStringLiteral("64"), QStringLiteral("72")});
-    mTextSizePopup->setCurrentIndex(0);
-    mTextSizePopup->setToolTip(QStringLiteral("Font text size"));
-    Place(layout, mTextSizePopup, QRect(77, 533, 47, 22), Left | Bottom);
-    connect(mTextSizePopup, &framework::PopupMenu::SelectionChanged, this, &FontArea::UpdatePanelSize);
-
-    // The alignment buttons: square toggle buttons showing an icon.
-    const auto makeAlignmentButton = [&](const char *name, const QPixmap &icon, const QString &toolTip,
-                                         const QRect &design, int alignment) {
-        auto *button = new QToolButton;
-        button->setObjectName(QString::fromLatin1(name));
-        button->setIcon(QIcon(icon));
-        button->setIconSize(QSize(20, 20));
-        button->setCheckable(true);
-        button->setChecked(false);
-        button->setFocusPolicy(Qt::StrongFocus);
-        button->setToolTip(toolTip);
-        Place(layout, button, design, Left | Bottom);
-        connect(button, &QToolButton::clicked, this,
-                [this, button, alignment] { OnAlignmentClicked(button, alignment); });
-        return button;
-    };
-    mRightButton =
-        makeAlignmentButton("RightButton", Pictures::AlignRight(),
-                            QStringLiteral("Align font preview text right"), QRect(198, 530, 28, 28), 3);
-    mCenterButton =
-        makeAlignmentButton("CenterButton", Pictures::AlignCentre(),
-                            QStringLiteral("Align font preview text center"), QRect(165, 530, 28, 28), 2);
-    mLeftButton =
-        makeAlignmentButton("LeftButton", Pictures::AlignLeft(),
-                            QStringLiteral("Align font preview text left"), QRect(132, 530, 28, 28), 1);
-
-    // The style check boxes, their captions styled as what they do.
-    const auto makeStyleCheckBox = [&](const char *name, const QString &caption, bool italic, bool underline,
-                                       const QString &toolTip, const QRect &design) {
-        QCheckBox *box = framework::NewStyleCheckBox(name, caption, italic, underline, toolTip);
-        Place(layout, box, design, Left | Bottom);
-        return box;
-    };
-    mBoldCheckBox = makeStyleCheckBox("BoldCheckBox", QStringLiteral("B"), false, false,
-                                      QStringLiteral("Bold"), QRect(237, 533, 52, 20));
-    connect(mBoldCheckBox, &QCheckBox::toggled, this, &FontArea::OnBoldToggled);
-    mItalicCheckBox = makeStyleCheckBox("ItalicCheckBox", QStringLiteral("i"), true, false,
-                                        QStringLiteral("Italic"), QRect(268, 533, 43, 20));
-    connect(mItalicCheckBox, &QCheckBox::toggled, this, &FontArea::OnItalicToggled);
-    mUnderlineCheckBox = makeStyleCheckBox("UnderlineCheckBox", QStringLiteral("U"), false, true,
-                                           QStringLiteral("Underline"), QRect(299, 533, 37, 20));
-    connect(mUnderlineCheckBox, &QCheckBox::toggled, this, &FontArea::OnUnderlineToggled);
 }
 
 QList<QWidget *> FontArea::TabOrder() const
@@ -398,7 +246,7 @@ void FontArea::UpdateFontDisplayLater()
 
 void FontArea::CreatePanels(qint64 count)
 {
-    framework::CheckNotNil(mCanvas, "the font canvas");
+    Q_ASSERT(mCanvas);
     // The old panels leave the canvas at once; each is deleted once none of
     // its own mouse handlers is running (one may be showing its menu).
     for (FontPanelContainer *panel : std::as_const(mPanels)) {
@@ -415,16 +263,16 @@ void FontArea::CreatePanels(qint64 count)
         // A drag from a selected panel carries the whole selection, in the
         // order of the list of all fonts; from any other panel its own font.
         panel->SetDragFontsSource([this](const FontPanelContainer &dragged) {
-            const std::shared_ptr<library::FontLocations> library = mHost->FontLibrary();
-            if (!dragged.Selected() || !library)
+            const library::FontLocations &library = *mLibrary;
+            if (!dragged.Selected())
                 return dragged.InnerFont() ? FontList{dragged.InnerFont()} : FontList();
             QList<qint64> positions = mSelectedFonts;
             std::sort(positions.begin(), positions.end());
             positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
             FontList fonts;
             for (const qint64 position : std::as_const(positions)) {
-                if (position >= 0 && position < library->AllFonts.size() && library->AllFonts.at(position))
-                    fonts.append(library->AllFonts.at(position));
+                if (position >= 0 && position < library.AllFonts.size() && library.AllFonts.at(position))
+                    fonts.append(library.AllFonts.at(position));
             }
             return fonts;
         });
@@ -480,13 +328,13 @@ void FontArea::ShowLoadedFonts()
     mScrollBar->SetMinimum(0);
     mScrollBar->SetValue(0);
     mSelectedFonts.clear();
-    mHost->RestartSlideShow();
+    emit SlideShowRestartRequested();
     UpdateFontDisplay();
 }
 
 void FontArea::ResetFontDisplay()
 {
-    framework::CheckNotNil(mHost->FontLibrary(), "the font library")->ResetFonts();
+    mLibrary->ResetFonts();
     mSelectedFonts.clear();
     mShownIndexes.clear();
     setTitle(QStringLiteral("Fonts"));
@@ -494,10 +342,11 @@ void FontArea::ResetFontDisplay()
     FillTypePopup();
     mScrollBar->SetMinimum(0);
     mScrollBar->SetValue(0);
-    mHost->StopSlideShow();
+    emit SlideShowStopRequested();
     ClearFontDisplay();
     mFilteredFontsDisplayed = false;
-    mHost->ClosePreview();
+    mFilteredFonts.clear();
+    emit PreviewCloseRequested();
 }
 
 // ---- The three views -------------------------------------------------------------
@@ -525,6 +374,7 @@ std::optional<FontArea::FontPage> FontArea::BeginFontPage(View view)
     ClearFontDisplay();
     FontPage page;
     page.fonts = CurrentFonts();
+    mFilteredFonts = mFilteredFontsDisplayed ? page.fonts : FontList();
     KeepSelectionShown(page.fonts);
     const qint64 count = page.fonts.size();
     if (count == 0)
@@ -662,9 +512,11 @@ void FontArea::OnCanvasWheelTurned(int deltaY)
 
 void FontArea::OnPanelClicked(FontPanelContainer *panel)
 {
-    framework::CheckNotNil(panel, "the clicked panel");
+    Q_ASSERT(panel);
+    if (!panel)
+        return;
     const qint64 i = panel->FontIndex();
-    mHost->ShowFontInPreview(i);
+    emit PreviewFontRequested(i);
 
     // The keys held for the click being handled, not as they are now.
     const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
@@ -760,9 +612,11 @@ void FontArea::MarkSelectedPanels()
 
 void FontArea::OnPanelDoubleClicked(FontPanelContainer *panel)
 {
-    framework::CheckNotNil(panel, "the double-clicked panel");
+    Q_ASSERT(panel);
+    if (!panel)
+        return;
     const qint64 index = panel->FontIndex();
-    const FontList &fonts = framework::CheckNotNil(mHost->FontLibrary(), "the font library")->AllFonts;
+    const FontList &fonts = mLibrary->AllFonts;
     // The desktop opens the file with the program it associates with its
     // type; a missing file or a failed start leaves no message.
     if (index >= 0 && index < fonts.size() && fonts.at(index) && !fonts.at(index)->Path.IsNil())
@@ -772,7 +626,9 @@ void FontArea::OnPanelDoubleClicked(FontPanelContainer *panel)
 
 void FontArea::OnPanelRightClicked(FontPanelContainer *panel)
 {
-    framework::CheckNotNil(panel, "the right-clicked panel");
+    Q_ASSERT(panel);
+    if (!panel)
+        return;
     if (mSelectedFonts.isEmpty())
         OnPanelClicked(panel);
     // Read now: the panel may be gone by the time the menu returns.
@@ -780,7 +636,7 @@ void FontArea::OnPanelRightClicked(FontPanelContainer *panel)
 
     QMenu menu(window());
     menu.addAction(kAddToCollectionItem);
-    if (mHost->ShownLocation().kind == Shown::Collection)
+    if (mShown.kind == Shown::Collection)
         menu.addAction(kRemoveFromCollectionItem);
     menu.addAction(kRevealItem);
     QAction *chosen = framework::ShowContextMenu(menu, QCursor::pos());
@@ -789,11 +645,11 @@ void FontArea::OnPanelRightClicked(FontPanelContainer *panel)
 
     const QString item = chosen->text();
     if (item == kAddToCollectionItem) {
-        mHost->AddSelectedFontsToCollection();
+        emit AddToCollectionRequested();
     } else if (item == kRemoveFromCollectionItem) {
-        mHost->RemoveSelectedFontsFromCollection();
+        emit RemoveFromCollectionRequested();
     } else if (item == kRevealItem) {
-        const FontList &fonts = framework::CheckNotNil(mHost->FontLibrary(), "the font library")->AllFonts;
+        const FontList &fonts = mLibrary->AllFonts;
         if (index >= 0 && index < fonts.size() && fonts.at(index))
             Utilities::RevealFile(fonts.at(index)->Path);
     }
@@ -802,10 +658,9 @@ void FontArea::OnPanelRightClicked(FontPanelContainer *panel)
 
 // ---- Current font list --------------------------------------------------------------
 
-FontList FontArea::CurrentFonts()
+FontList FontArea::CurrentFonts() const
 {
-    library::FontLocations &library = *framework::CheckNotNil(mHost->FontLibrary(), "the font library");
-    library.FilteredFonts.clear();
+    const library::FontLocations &library = *mLibrary;
     const FontList *source = ListOfType(library, mTypePopup->SelectedRowText());
     if (!mFilteredFontsDisplayed && source)
         return *source;
@@ -813,19 +668,20 @@ FontList FontArea::CurrentFonts()
     // Every name that holds the search text, letter case ignored; an empty
     // search text is held by every name.
     const QString search = mSearchBox->text().trimmed().toLower();
+    FontList found;
     if (source) {
         for (qsizetype i = 0; i < source->size(); ++i) {
             const std::shared_ptr<FontFace> &font = source->at(i);
             if (font && font->Name.toLower().contains(search))
-                library.FilteredFonts.append(font);
+                found.append(font);
         }
     }
-    return library.FilteredFonts;
+    return found;
 }
 
 void FontArea::FillTypePopup()
 {
-    const library::FontLocations &library = *framework::CheckNotNil(mHost->FontLibrary(), "the font library");
+    const library::FontLocations &library = *mLibrary;
     mTypePopup->RemoveAllRows();
     if (!library.AllFonts.isEmpty())
         mTypePopup->AddRow(kAllRow);
@@ -843,7 +699,7 @@ void FontArea::FillTypePopup()
 
 void FontArea::OnTypeChosen()
 {
-    mHost->StopSlideShow();
+    emit SlideShowStopRequested();
     ShowFirstFont(mScrollBar);
     UpdateFontDisplay();
     UpdateStatusText();
@@ -851,7 +707,7 @@ void FontArea::OnTypeChosen()
 
 void FontArea::OnSearchConfirmed()
 {
-    mHost->StopSlideShow();
+    emit SlideShowStopRequested();
     mFilteredFontsDisplayed = !mSearchBox->text().trimmed().isEmpty();
     ShowFirstFont(mScrollBar);
     UpdateFontDisplay();
@@ -860,7 +716,7 @@ void FontArea::OnSearchConfirmed()
 
 void FontArea::OnSearchTextChanged()
 {
-    mHost->StopSlideShow();
+    emit SlideShowStopRequested();
 }
 
 // ---- Preview text, style, alignment and size -----------------------------------------
@@ -919,6 +775,13 @@ void FontArea::OnUnderlineToggled(bool underline)
     PrepareShownSamples(*this);
 }
 
+void FontArea::SetSampleText(const QString &text, bool programSample)
+{
+    mSampleText = text;
+    mSampleTextIsProgramSample = programSample;
+    ShowSampleText();
+}
+
 void FontArea::ShowSampleText()
 {
     const QString text = mView == View::Line || mView == View::Column ? LineText(mSampleText) : mSampleText;
@@ -929,10 +792,20 @@ void FontArea::ShowSampleText()
 
 // ---- Status texts ------------------------------------------------------------------------
 
+void FontArea::SetShownLocation(const library::ShownLocation &shown)
+{
+    mShown = shown;
+}
+
+void FontArea::SetChosenCollectionName(const QString &name)
+{
+    mChosenCollectionName = name;
+}
+
 QString FontArea::StatusText() const
 {
-    const library::FontLocations &library = *framework::CheckNotNil(mHost->FontLibrary(), "the font library");
-    const library::ShownLocation shown = mHost->ShownLocation();
+    const library::FontLocations &library = *mLibrary;
+    const library::ShownLocation &shown = mShown;
     // Built piece by piece: a folder or collection name may hold anything,
     // "%1" included.
     const QString counts = QStringLiteral(" (") + Count(library.OtfFonts.size()) +
@@ -941,9 +814,11 @@ QString FontArea::StatusText() const
     const QString found = QStringLiteral("Found ") + Count(library.AllFonts.size());
     switch (shown.kind) {
     case Shown::Folder: {
-        QString text = found + QStringLiteral(" fonts in ") +
-                       Utilities::Isolated(framework::CheckNotNil(shown.folder, "the font folder")->Folder) +
-                       counts;
+        Q_ASSERT(shown.folder);
+        if (!shown.folder)
+            return QString();
+        QString text =
+            found + QStringLiteral(" fonts in ") + Utilities::Isolated(shown.folder->Folder) + counts;
         // Files the load could not name are not silently missing.
         if (const qint64 unreadable = library.UnreadableNameCount(); unreadable == 1)
             text += QStringLiteral(", 1 file not shown: its name is not valid UTF-8");
@@ -953,7 +828,7 @@ QString FontArea::StatusText() const
         return text;
     }
     case Shown::Collection:
-        return found + QStringLiteral(" fonts in ") + Utilities::Isolated(mHost->ChosenCollectionName()) +
+        return found + QStringLiteral(" fonts in ") + Utilities::Isolated(mChosenCollectionName) +
                QStringLiteral(" Font Collection") + counts;
     case Shown::Installed:
         return found + QStringLiteral(" installed fonts in ") + platform::SystemFontsFolderPath() + counts;
@@ -965,9 +840,8 @@ QString FontArea::StatusText() const
 
 QString FontArea::StatusToolTip() const
 {
-    const library::FontLocations &library = *framework::CheckNotNil(mHost->FontLibrary(), "the font library");
-    const QStringList &names = library.UnreadableNames();
-    if (mHost->ShownLocation().kind != Shown::Folder || names.isEmpty())
+    const QStringList &names = mLibrary->UnreadableNames();
+    if (mShown.kind != Shown::Folder || names.isEmpty())
         return QString();
     QStringList lines{names.size() == 1
                           ? QStringLiteral("This file is not shown: its name is not valid UTF-8.")
@@ -982,9 +856,9 @@ QString FontArea::StatusToolTip() const
 void FontArea::UpdateStatusText()
 {
     QString text = StatusText();
-    const library::FontLocations &library = *mHost->FontLibrary();
+    const library::FontLocations &library = *mLibrary;
     if (mFilteredFontsDisplayed) {
-        const qsizetype found = library.FilteredFonts.size();
+        const qsizetype found = mFilteredFonts.size();
         if (found == 0)
             text += QStringLiteral(" - No filtered fonts to display");
         else

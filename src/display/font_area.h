@@ -29,35 +29,6 @@ class FontFace;
 class FontLocations;
 } // namespace library
 
-// What the font area needs from the window around it: the library and the
-// location it shows, the collection operations its panels' menu offers, and
-// the preview window, which follows what the area shows. The area knows that
-// window only through this.
-class FontAreaHost
-{
-public:
-    virtual ~FontAreaHost() = default;
-
-    // The library object; nil until the window's opening made it.
-    virtual std::shared_ptr<library::FontLocations> FontLibrary() const = 0;
-    // The location whose fonts the area shows.
-    virtual library::ShownLocation ShownLocation() const = 0;
-    // The name of the row chosen in the collection list; empty for none.
-    virtual QString ChosenCollectionName() const = 0;
-
-    // Lets the user add the selected fonts to a collection; removes them
-    // from the collection shown (asking first).
-    virtual void AddSelectedFontsToCollection() = 0;
-    virtual void RemoveSelectedFontsFromCollection() = 0;
-
-    // The preview window: shows the font at `index` of the library's
-    // AllFonts; stops its slide show; starts it anew on a new list; closes.
-    virtual void ShowFontInPreview(qint64 index) = 0;
-    virtual void StopSlideShow() = 0;
-    virtual void RestartSlideShow() = 0;
-    virtual void ClosePreview() = 0;
-};
-
 // The font area of the main window: the group box on the right that shows
 // the fonts of the location shown as a page of font panels on a canvas, with
 // the controls of its bottom row (panel size, text size, alignment, bold,
@@ -66,7 +37,10 @@ public:
 // It owns the pool of panels (made once and reused from page to page), the
 // view they are laid out in, the scroll position, the selection and the
 // current list (the library's fonts of the chosen type, searched by name),
-// and it says on the status line what it shows. Its children sit at their
+// and it says on the status line what it shows. It reads the library object
+// it is made with; what it asks of the rest of the window (the preview to
+// follow it, the collection commands of its panels' menu) it asks by its
+// signals, and it learns the location shown through its slots. Its children sit at their
 // design rectangles, given relative to the box, which keeps them anchored as
 // the window places and resizes the box.
 class FontArea : public QGroupBox
@@ -86,7 +60,7 @@ public:
     // The design size of the box; its children are placed within it.
     static constexpr QSize kDesignSize{931, 561};
 
-    explicit FontArea(std::unique_ptr<FontAreaHost> host, QWidget *parent = nullptr);
+    explicit FontArea(std::shared_ptr<library::FontLocations> library, QWidget *parent = nullptr);
     ~FontArea() override;
 
     // Readies the area once the window has opened and the library exists:
@@ -98,7 +72,6 @@ public:
 
     // ---- State ----------------------------------------------------------------
     View CurrentView() const { return mView; }
-    void SetView(View view) { mView = view; }
     // Lays the area out in `view`, the panel size following it.
     void ShowView(View view);
     // The side of a box (the height of a row in the line and column views)
@@ -111,21 +84,19 @@ public:
     // own stands aside for a sample in a font's own script.
     QString SampleText() const { return mSampleText; }
     bool SampleTextIsProgramSample() const { return mSampleTextIsProgramSample; }
-    void SetSampleText(const QString &text, bool programSample = false)
-    {
-        mSampleText = text;
-        mSampleTextIsProgramSample = programSample;
-    }
     // 0 the default, 1 left, 2 centre, 3 right.
     int SampleTextAlignment() const { return mSampleTextAlignment; }
     // Whether the current list is the search's result rather than a whole
     // list of the library.
     bool FilteredFontsDisplayed() const { return mFilteredFontsDisplayed; }
-    void SetFilteredFontsDisplayed(bool displayed) { mFilteredFontsDisplayed = displayed; }
+    // The search's result as the last display pass showed it: the fonts of
+    // the chosen type whose names hold the search text; empty while no search
+    // is on.
+    const QList<std::shared_ptr<library::FontFace>> &FilteredFonts() const { return mFilteredFonts; }
     // The selected fonts, by their Index in the library's AllFonts. Only
     // fonts of the current list are selected: a display pass drops those that
     // a search or the type filter hides.
-    QList<qint64> &SelectedFonts() { return mSelectedFonts; }
+    const QList<qint64> &SelectedFonts() const { return mSelectedFonts; }
     // The pool; position 0 is never shown.
     const QList<FontPanelContainer *> &Panels() const { return mPanels; }
 
@@ -144,10 +115,8 @@ public:
     void UpdateFontDisplayLater();
     // Takes the panel and text sizes from their popups and lays out anew.
     void UpdatePanelSize();
-    // Writes the sample text to every panel.
-    void ShowSampleText();
     // The library's fonts of the chosen type, searched when a search is on.
-    QList<std::shared_ptr<library::FontFace>> CurrentFonts();
+    QList<std::shared_ptr<library::FontFace>> CurrentFonts() const;
 
     // ---- What is shown ----------------------------------------------------------
     // What the area shows: how many fonts of which types, where.
@@ -177,6 +146,16 @@ public:
     QCheckBox *ItalicCheckBox() const { return mItalicCheckBox; }
     QCheckBox *UnderlineCheckBox() const { return mUnderlineCheckBox; }
 
+public slots:
+    // The location whose fonts the area shows, and the name of the row
+    // chosen in the collection list (empty for none): what the status text
+    // and the panels' menu say.
+    void SetShownLocation(const library::ShownLocation &shown);
+    void SetChosenCollectionName(const QString &name);
+    // Takes `text` as the panels' sample text and shows it on every panel;
+    // `programSample` when it is one of the program's own samples.
+    void SetSampleText(const QString &text, bool programSample = false);
+
 signals:
     // The user changed the selection.
     void SelectionChanged();
@@ -184,9 +163,23 @@ signals:
     void StatusChanged(const QString &text);
     // A tooltip for the status line's text just sent, naming what it counts.
     void StatusToolTipChanged(const QString &toolTip);
+    // A click on a panel: the preview window is to show the font at `index`
+    // of the library's AllFonts.
+    void PreviewFontRequested(qint64 index);
+    // The panels' menu: the selected fonts are to be added to a collection
+    // (the user choosing which), or removed from the collection shown.
+    void AddToCollectionRequested();
+    void RemoveFromCollectionRequested();
+    // The list shown changes: the preview's slide show is to stop, or to
+    // start anew on the new list; with nothing shown, the preview closes.
+    void SlideShowStopRequested();
+    void SlideShowRestartRequested();
+    void PreviewCloseRequested();
 
 private:
     void CreateControls();
+    // Writes the sample text to every panel.
+    void ShowSampleText();
 
     void OnSearchConfirmed();
     void OnSearchTextChanged();
@@ -236,7 +229,9 @@ private:
     void UpdateFontLineDisplay();
     void UpdateFontColumnDisplay();
 
-    std::unique_ptr<FontAreaHost> mHost;
+    std::shared_ptr<library::FontLocations> mLibrary;
+    library::ShownLocation mShown;
+    QString mChosenCollectionName;
     View mView = View::Box;
     qint64 mBoxSize = 200;
     qint64 mTextSize = 28;
@@ -244,6 +239,7 @@ private:
     bool mSampleTextIsProgramSample = true;
     int mSampleTextAlignment = 0;
     bool mFilteredFontsDisplayed = false;
+    QList<std::shared_ptr<library::FontFace>> mFilteredFonts;
     QList<qint64> mSelectedFonts;
     // The Index of each font of the current list, in its order, as the last
     // display pass took it: what a Shift-click's range runs over.

@@ -4,7 +4,6 @@
 #include "display/sample_font.h"
 #include "display/script_samples.h"
 #include "framework/drag.h"
-#include "framework/exceptions.h"
 #include "library/font_face.h"
 
 #include <QApplication>
@@ -339,7 +338,9 @@ void FontPanelContainer::Close()
 void FontPanelContainer::UpdateFromFont(const std::shared_ptr<library::FontFace> &font)
 {
     mInnerFont = font;
-    framework::CheckNotNil(font, "the font to show");
+    Q_ASSERT(font);
+    if (!font)
+        return;
     // The face is opened when the panel paints; another record of the same
     // name and file keeps the sample as it is laid out while the file stays
     // as it was.
@@ -385,11 +386,6 @@ void FontPanelContainer::SetBoxSize(qint64 size)
 qint64 FontPanelContainer::FontIndex() const
 {
     return mInnerFont ? mInnerFont->Index : -1;
-}
-
-void FontPanelContainer::SetFontIndex(qint64 index)
-{
-    framework::CheckNotNil(mInnerFont, "the panel's font")->Index = index;
 }
 
 void FontPanelContainer::SetItalic(bool italic)

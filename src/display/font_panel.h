@@ -93,8 +93,7 @@ public:
 
     // Shows `font`: its sample face, name, number and type tag. Everything
     // else (the text, its size, style and alignment, the selection mark, the
-    // place) stays. A null font clears InnerFont and throws
-    // framework::NilObjectException, leaving the labels as they were.
+    // place) stays. The font is never null.
     void UpdateFromFont(const std::shared_ptr<library::FontFace> &font);
 
     // Takes the panel off the canvas for good: hidden at once, deleted once
@@ -114,11 +113,9 @@ public:
     // The panel's width; setting it makes the panel a square of that size.
     qint64 BoxSize() const { return width(); }
     void SetBoxSize(qint64 size);
-    // The shown font's Index, or -1 while no font has been shown. Setting it
-    // writes the shared record's Index; throws framework::NilObjectException
-    // while no font is shown.
+    // The shown font's Index, read from the record it shares with the
+    // library's lists, or -1 while no font has been shown.
     qint64 FontIndex() const;
-    void SetFontIndex(qint64 index);
     bool Italic() const { return mItalic; }
     void SetItalic(bool italic);
     // Setting the mark always repaints the fill, also to the same value.

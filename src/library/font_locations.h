@@ -229,8 +229,6 @@ public:
     // Every OpenType and TrueType font of the location loaded last, in load
     // order; each one's Index is its position here.
     FontList AllFonts;
-    // The display's search result; the library never writes it.
-    FontList FilteredFonts;
     QStringList FontCollections;
     QList<std::shared_ptr<FontFolder>> FontFolders;
     // The fonts of AllFonts by kind, in the order of AllFonts (the same

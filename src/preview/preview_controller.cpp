@@ -4,15 +4,15 @@
 #include "preview/preview_controller.h"
 
 #include "common/utilities.h"
+#include "display/font_area.h"
 #include "display/font_panel.h"
 #include "display/sample_font.h"
 #include "display/script_samples.h"
-#include "framework/exceptions.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
-#include "preview/preview_host.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
+#include "preview/text_area.h"
 
 #include <QScreen>
 #include <QWidget>
@@ -67,7 +67,7 @@ preview::TextArea::Face FaceOf(const library::FontFace &font)
 
 // Writes `font` into the preview window: the text area's font, the number
 // and name, the file's name, and the window's FontIndex, in that order. A
-// font without a file raises the nil-object exception after the first two.
+// font without a file, which no loader makes, stops after the first two.
 void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
 {
     // The name, its first 38 characters, only labels the face: the face
@@ -89,8 +89,9 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
     window.FontInformationLabel()->setText(
         QString::number(font.Index + 1) + QStringLiteral(" - ") +
         Utilities::Isolated(Utilities::ShownFontName(font.Name, font.Path)));
+    Q_ASSERT(!font.Path.IsNil());
     if (font.Path.IsNil())
-        throw framework::NilObjectException("the font's file");
+        return;
     LabelFontFile(window, asked);
     window.SetFontIndex(font.Index);
     ShowSampleInFontScript(window, asked);
@@ -132,57 +133,11 @@ void PlaceBesideMainWindow(QWidget &preview, const QWidget &main)
 
 } // namespace
 
-// The controller as the preview window sees it. It holds the controller
-// weakly: once the controller is gone with the main window, every call
-// raises the nil-object exception rather than reaching a destroyed object.
-class PreviewController::WindowHost : public PreviewHost
+PreviewController::PreviewController(std::shared_ptr<const library::FontLocations> library,
+                                     const FontArea &fontArea, QWidget *mainWindow)
+    : QObject(mainWindow), mLibrary(std::move(library)), mFontArea(fontArea)
 {
-public:
-    explicit WindowHost(PreviewController *controller) : mController(controller) {}
-
-    void NextPreview() override { Controller().Next(); }
-    void PreviousPreview() override { Controller().Previous(); }
-    void AddFontByIndexToCollection(qint64 index) override
-    {
-        // The main window passes over an index no longer in its list.
-        PreviewController &controller = Controller();
-        if (controller.mHost->Library())
-            controller.mHost->AddFontToCollection(index);
-    }
-    void SetPreviewText(const QString &text) override
-    {
-        // The program's own sample stays the program's in the panels.
-        PreviewController &controller = Controller();
-        if (controller.mWindow && controller.mWindow->PreviewTextArea()->IsProgramSample())
-            controller.mHost->SetProgramSampleText(text);
-        else
-            controller.mHost->SetSampleText(text);
-    }
-    void UpdateFontText() override
-    {
-        PreviewController &controller = Controller();
-        controller.mHost->ShowSampleText();
-        ShowPreviewSampleInFontScript(controller.mWindow, controller.mHost->Library());
-    }
-    void ClearPreviewWindow() override
-    {
-        if (mController)
-            mController->mWindow = nullptr;
-    }
-
-private:
-    PreviewController &Controller() const
-    {
-        return *framework::CheckNotNil(mController.data(), "the preview window's main window");
-    }
-
-    QPointer<PreviewController> mController;
-};
-
-PreviewController::PreviewController(std::unique_ptr<PreviewControllerHost> host, QWidget *mainWindow)
-    : QObject(mainWindow), mHost(std::move(host))
-{
-    framework::CheckNotNil(mHost, "the preview controller's host");
+    Q_ASSERT(mLibrary);
 }
 
 PreviewController::~PreviewController() = default;
@@ -196,19 +151,27 @@ void PreviewController::Show()
 {
     if (FontPreviewWindow *open = mWindow)
         open->close();
-    const library::FontLocations &library = *framework::CheckNotNil(mHost->Library(), "the font library");
-    if (library.AllFonts.isEmpty())
+    if (mLibrary->AllFonts.isEmpty())
         return;
     // A floating window of the main window: kept above it, it closes with it,
     // and the program still quits when the main window closes.
     auto *window = new FontPreviewWindow(qobject_cast<QWidget *>(parent()));
     mWindow = window;
-    window->SetCallback(std::make_shared<WindowHost>(this));
-    window->SetPreviewText(mHost->SampleText(), mHost->SampleTextIsProgramSample());
+    connect(window, &FontPreviewWindow::NextRequested, this, &PreviewController::Next);
+    connect(window, &FontPreviewWindow::PreviousRequested, this, &PreviewController::Previous);
+    connect(window, &FontPreviewWindow::AddToCollectionRequested, this,
+            &PreviewController::AddToCollectionRequested);
+    connect(window, &FontPreviewWindow::SampleTextChosen, this, &PreviewController::OnSampleTextChosen);
+    // A closed window is no longer written to, though it is deleted later.
+    connect(window, &FontPreviewWindow::Closed, this, [this, window] {
+        if (mWindow == window)
+            mWindow = nullptr;
+    });
+    window->SetPreviewText(mFontArea.SampleText(), mFontArea.SampleTextIsProgramSample());
     if (const auto *main = qobject_cast<QWidget *>(parent()))
         PlaceBesideMainWindow(*window, *main);
     window->show();
-    const QList<qint64> selected = mHost->SelectedFonts();
+    const QList<qint64> selected = mFontArea.SelectedFonts();
     if (selected.isEmpty()) {
         ShowFont(0);
         mPlayPosition = 1;
@@ -231,7 +194,7 @@ void PreviewController::Close()
 
 void PreviewController::ShowFont(qint64 index)
 {
-    const library::FontLocations &library = *framework::CheckNotNil(mHost->Library(), "the font library");
+    const library::FontLocations &library = *mLibrary;
     FontPreviewWindow *window = mWindow;
     if (library.AllFonts.isEmpty()) {
         if (window)
@@ -240,7 +203,10 @@ void PreviewController::ShowFont(qint64 index)
     }
     if (!window || index < 0 || index >= library.AllFonts.size())
         return;
-    ShowFontInPreview(*window, *framework::CheckNotNil(library.AllFonts.at(index), "the font to show"));
+    const std::shared_ptr<library::FontFace> &font = library.AllFonts.at(index);
+    Q_ASSERT(font);
+    if (font)
+        ShowFontInPreview(*window, *font);
 }
 
 void PreviewController::Restart()
@@ -252,7 +218,7 @@ void PreviewController::Restart()
 
 void PreviewController::SelectionChanged()
 {
-    if (mHost->SelectedFonts().size() > 1)
+    if (mFontArea.SelectedFonts().size() > 1)
         mPlayPosition = 0;
 }
 
@@ -268,10 +234,10 @@ void PreviewController::Previous()
 
 void PreviewController::Step(int direction)
 {
-    QList<std::shared_ptr<library::FontFace>> playList = mHost->CurrentFonts();
-    const QList<qint64> selected = mHost->SelectedFonts();
+    QList<std::shared_ptr<library::FontFace>> playList = mFontArea.CurrentFonts();
+    const QList<qint64> selected = mFontArea.SelectedFonts();
     if (selected.size() > 1) {
-        const library::FontLocations &library = *framework::CheckNotNil(mHost->Library(), "the font library");
+        const library::FontLocations &library = *mLibrary;
         playList.clear();
         playList.reserve(selected.size());
         for (qint64 position : selected) {
@@ -296,8 +262,10 @@ void PreviewController::Step(int direction)
     if (position >= playList.size())
         position = 0;
     mPlayPosition = position;
-    if (FontPreviewWindow *window = mWindow)
-        ShowFontInPreview(*window, *framework::CheckNotNil(playList.at(position), "the font to show"));
+    FontPreviewWindow *window = mWindow;
+    Q_ASSERT(playList.at(position));
+    if (window && playList.at(position))
+        ShowFontInPreview(*window, *playList.at(position));
     Utilities::Increment(position);
     mPlayPosition = position;
 }
@@ -312,6 +280,12 @@ qint64 PreviewController::PositionInPlayList(const QList<std::shared_ptr<library
             return position;
     }
     return -1;
+}
+
+void PreviewController::OnSampleTextChosen(const QString &text, bool programSample)
+{
+    emit SampleTextChosen(text, programSample);
+    ShowPreviewSampleInFontScript(mWindow, mLibrary.get());
 }
 
 void PreviewController::Stop()

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class FontArea;
 class FontPreviewWindow;
 class QWidget;
 
@@ -15,35 +16,6 @@ namespace library {
 class FontFace;
 class FontLocations;
 } // namespace library
-
-// What the preview controller needs of the main window: its fonts, its
-// selection, its sample text, and adding a font to a collection.
-class PreviewControllerHost
-{
-public:
-    virtual ~PreviewControllerHost() = default;
-
-    // The library; nil until the main window has opened.
-    virtual const library::FontLocations *Library() const = 0;
-    // The fonts the font area lists now, its type and search filters applied.
-    virtual QList<std::shared_ptr<library::FontFace>> CurrentFonts() = 0;
-    // The selected fonts, by their Index in the library's AllFonts.
-    virtual QList<qint64> SelectedFonts() const = 0;
-    // The sample text of the font panels, lines joined by CR LF.
-    virtual QString SampleText() const = 0;
-    // Whether the sample text is one of the program's own samples rather
-    // than text the user typed: only the program's own is shown in a font's
-    // own script in its stead. Text handed over by SetSampleText() was
-    // typed, by SetProgramSampleText() is the program's.
-    virtual bool SampleTextIsProgramSample() const { return false; }
-    virtual void SetSampleText(const QString &text) = 0;
-    virtual void SetProgramSampleText(const QString &text) { SetSampleText(text); }
-    // Shows the sample text on the font panels.
-    virtual void ShowSampleText() = 0;
-    // Lets the user add the font at `index` of the library's AllFonts to a
-    // collection.
-    virtual void AddFontToCollection(qint64 index) = 0;
-};
 
 // The main window's side of the preview window: opens it, writes the font
 // to show into it, and steps through the fonts as a slide show.
@@ -54,20 +26,26 @@ public:
 // the next step shows, decides only when that font is not in the play list
 // (or no window is open).
 //
-// Made with the main window as its parent; the preview window it opens is a
-// floating window of that same window.
+// It reads the library object and the font area (its current list, its
+// selection, its sample text), and asks by its signals for what belongs to
+// other parts: the sample text chosen in the preview window, a font added to
+// a collection. Made with the main window as its parent; the preview window
+// it opens is a floating window of that same window, and talks to it by
+// signals.
 class PreviewController : public QObject
 {
     Q_OBJECT
 
 public:
-    PreviewController(std::unique_ptr<PreviewControllerHost> host, QWidget *mainWindow);
+    PreviewController(std::shared_ptr<const library::FontLocations> library, const FontArea &fontArea,
+                      QWidget *mainWindow);
     ~PreviewController() override;
 
     // The open preview window; null while none is open.
     FontPreviewWindow *Window() const;
     qint64 PlayPosition() const { return mPlayPosition; }
 
+public slots:
     // Opens a fresh preview window (closing the one open) on the first
     // selected font, or on the library's first font when none is selected.
     // Nothing opens while the library has no fonts.
@@ -96,10 +74,16 @@ public:
 signals:
     // A message for the main window's status line.
     void StatusMessage(const QString &text);
+    // The preview window's text is to be the font panels' sample text;
+    // `programSample` when it is one of the program's own samples.
+    void SampleTextChosen(const QString &text, bool programSample);
+    // The user is to be let add the font at `index` of the library's
+    // AllFonts to a collection.
+    void AddToCollectionRequested(qint64 index);
 
 private:
-    // What the preview window asks of the controller.
-    class WindowHost;
+    // The preview window chose its text as the panels' sample text.
+    void OnSampleTextChosen(const QString &text, bool programSample);
 
     // One step through the play list: 1 forwards, -1 backwards.
     void Step(int direction);
@@ -107,7 +91,8 @@ private:
     // not there or no window is open.
     qint64 PositionInPlayList(const QList<std::shared_ptr<library::FontFace>> &playList) const;
 
-    std::unique_ptr<PreviewControllerHost> mHost;
+    std::shared_ptr<const library::FontLocations> mLibrary;
+    const FontArea &mFontArea;
     QPointer<FontPreviewWindow> mWindow;
     qint64 mPlayPosition = 0;
 };

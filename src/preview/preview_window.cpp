@@ -1,12 +1,12 @@
 #include "preview/preview_window.h"
 
+#include "common/pictures.h"
 #include "common/utilities.h"
 #include "framework/anchored_layout.h"
 #include "framework/color_chooser.h"
 #include "framework/controls.h"
-#include "framework/exceptions.h"
-#include "preview/preview_host.h"
 #include "preview/preview_window_controls.h"
+#include "preview/text_area.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,17 +65,12 @@ QRect FontPreviewWindow::DesignRect(const QWidget *control) const
 
 QString FontPreviewWindow::PreviewText() const
 {
-    return framework::CheckNotNil(mPreviewTextArea, "the preview text area")->Text();
+    return mPreviewTextArea->Text();
 }
 
 void FontPreviewWindow::SetPreviewText(const QString &text, bool programSample)
 {
-    framework::CheckNotNil(mPreviewTextArea, "the preview text area")->SetText(text, programSample);
-}
-
-PreviewHost &FontPreviewWindow::Host() const
-{
-    return *framework::CheckNotNil(mCallback, "the preview window's main window");
+    mPreviewTextArea->SetText(text, programSample);
 }
 
 bool FontPreviewWindow::Playing() const
@@ -95,8 +90,7 @@ void FontPreviewWindow::SetInitialState()
 
 void FontPreviewWindow::closeEvent(QCloseEvent *event)
 {
-    if (mCallback)
-        mCallback->ClearPreviewWindow();
+    emit Closed();
     mPlayTimer->stop();
     event->accept();
 }
@@ -115,11 +109,9 @@ void FontPreviewWindow::StopPlaying()
     mPlayTimer->stop();
 }
 
-void FontPreviewWindow::UpdateFontText()
+void FontPreviewWindow::OfferTextToPanels()
 {
-    PreviewHost &host = Host();
-    host.SetPreviewText(mPreviewTextArea->Text());
-    host.UpdateFontText();
+    emit SampleTextChosen(mPreviewTextArea->Text(), mPreviewTextArea->IsProgramSample());
 }
 
 void FontPreviewWindow::UpdatePlayDelay()
@@ -175,7 +167,7 @@ void FontPreviewWindow::OnPlayClicked()
 {
     mPlayButton->setVisible(false);
     mPauseButton->setVisible(true);
-    Host().NextPreview();
+    emit NextRequested();
     // A step that found nothing to show has stopped the show.
     if (Playing())
         mPlayTimer->start();
@@ -189,22 +181,21 @@ void FontPreviewWindow::OnPauseClicked()
 void FontPreviewWindow::OnAbcClicked()
 {
     mPreviewTextArea->SetText(kAlphabetSample, true);
-    UpdateFontText();
+    OfferTextToPanels();
 }
 
 void FontPreviewWindow::OnQuickClicked()
 {
     mPreviewTextArea->SetText(kQuickSample, true);
-    UpdateFontText();
+    OfferTextToPanels();
 }
 
 void FontPreviewWindow::OnFontSizeChanged()
 {
-    framework::PopupMenu *popup = framework::CheckNotNil(mFontSizePopupMenu, "the size popup");
     bool ok = false;
-    const int size = popup->SelectedRowText().toInt(&ok);
+    const int size = mFontSizePopupMenu->SelectedRowText().toInt(&ok);
     if (ok && size > 0)
-        framework::CheckNotNil(mPreviewTextArea, "the preview text area")->SetFontSize(size);
+        mPreviewTextArea->SetFontSize(size);
 }
 
 void FontPreviewWindow::OnCustomClicked()
@@ -213,13 +204,13 @@ void FontPreviewWindow::OnCustomClicked()
         Utilities::ShowCautionMessage(QStringLiteral("Please enter some text."));
         return;
     }
-    UpdateFontText();
+    OfferTextToPanels();
 }
 
 void FontPreviewWindow::OnPlayTimerTimeout()
 {
     mPlayTimer->stop();
-    Host().NextPreview();
+    emit NextRequested();
     mPlayTimer->setSingleShot(true);
     if (Playing())
         mPlayTimer->start();
@@ -233,13 +224,13 @@ void FontPreviewWindow::OnPlayDelayChanged()
 void FontPreviewWindow::OnNextClicked()
 {
     StopPlaying();
-    Host().NextPreview();
+    emit NextRequested();
 }
 
 void FontPreviewWindow::OnPreviousClicked()
 {
     StopPlaying();
-    Host().PreviousPreview();
+    emit PreviousRequested();
 }
 
 void FontPreviewWindow::OnBoldToggled()
@@ -263,7 +254,7 @@ void FontPreviewWindow::OnAddClicked()
     if (index < 0)
         return;
     const QPointer<FontPreviewWindow> self(this);
-    Host().AddFontByIndexToCollection(index);
+    emit AddToCollectionRequested(index);
     // The dialog hands the focus back to the main window as it closes; the
     // user was here.
     if (self && isVisible()) {
@@ -299,4 +290,227 @@ void FontPreviewWindow::OnTextColorClicked()
 void FontPreviewWindow::OnBackgroundColorClicked()
 {
     ChooseColor(mBackgroundColorButton, false);
+}
+
+// ---- Making the controls ---------------------------------------------------------------
+// The twenty-three controls in their fixed order, each placed at its design
+// rectangle with its anchors and connected to its handler once its design
+// values are set, so that no handler runs while the window is being made.
+
+namespace {
+
+using framework::AnchoredLayout;
+using preview::BevelButton;
+
+constexpr int kLeft = AnchoredLayout::Left;
+constexpr int kTop = AnchoredLayout::Top;
+constexpr int kRight = AnchoredLayout::Right;
+constexpr int kBottom = AnchoredLayout::Bottom;
+constexpr int kTopRow = kLeft | kTop;
+constexpr int kBottomRow = kLeft | kBottom;
+
+// The design sample text of the text area, until the main window sets its own.
+const QString kDesignText =
+    QStringLiteral("The quick brown fox\r\njumps over \r\nthe lazy dog.\r\n0123456789");
+
+void Place(QWidget *window, QWidget *control, const QRect &design, int anchors)
+{
+    auto *layout = qobject_cast<AnchoredLayout *>(window->layout());
+    layout->AddWidget(control, design, AnchoredLayout::Anchors(anchors));
+}
+
+// A bevel button as every one of the window has it, placed at (left, top).
+BevelButton *MakeBevelButton(QWidget *window, const char *name, const QPixmap &icon, const QString &toolTip,
+                             int left, int top, int anchors, bool allowFocus)
+{
+    auto *button = new BevelButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->SetBackgroundColor(Qt::black);
+    if (!icon.isNull())
+        button->setIcon(QIcon(icon));
+    button->setToolTip(toolTip);
+    // A button that takes no focus when clicked still stops the Tab key.
+    button->setFocusPolicy(allowFocus ? Qt::StrongFocus : Qt::TabFocus);
+    Place(window, button, QRect(left, top, 28, 28), anchors);
+    return button;
+}
+
+QCheckBox *MakeStyleCheckBox(QWidget *window, const char *name, const QString &caption, bool italic,
+                             bool underline, const QString &toolTip, const QRect &design)
+{
+    QCheckBox *box = framework::NewStyleCheckBox(name, caption, italic, underline, toolTip);
+    Place(window, box, design, kBottomRow);
+    return box;
+}
+
+// The two labels under the text area. Their sizes are pixel sizes, so that
+// each line fits the label's design height at any screen density.
+preview::ElidingLabel *MakeLabel(QWidget *window, const char *name, const QString &text, const QColor &color,
+                                 int pixelSize, bool bold, const QRect &design)
+{
+    auto *label = new preview::ElidingLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::WindowText, color);
+    label->setPalette(colors);
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    label->setText(text);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    Place(window, label, design, kLeft | kRight | kBottom);
+    return label;
+}
+
+} // namespace
+
+void FontPreviewWindow::CreateControls()
+{
+    // The text area, centred at 32 points until the controller sets its text.
+    mPreviewTextArea = new preview::TextArea;
+    mPreviewTextArea->setObjectName(QStringLiteral("PreviewTextArea"));
+    mPreviewTextArea->SetBackgroundColor(Qt::white);
+    mPreviewTextArea->SetTextColor(Qt::black);
+    mPreviewTextArea->SetText(kDesignText);
+    mPreviewTextArea->SetTextAlignment(2);
+    mPreviewTextArea->SetFontSize(32);
+    mPreviewTextArea->setFocusPolicy(Qt::StrongFocus);
+    Place(this, mPreviewTextArea, QRect(20, 45, 356, 243), kLeft | kTop | kRight | kBottom);
+
+    // The alignment buttons stay down once pressed, one of them at a
+    // time; only code lets one up.
+    const auto makeAlignmentButton = [&](const char *name, const QPixmap &icon, const QString &toolTip,
+                                         int left, bool down) {
+        BevelButton *button = MakeBevelButton(this, name, icon, toolTip, left, 352, kBottomRow, true);
+        button->setCheckable(true);
+        button->setChecked(down);
+        return button;
+    };
+    mCenterButton = makeAlignmentButton("CenterButton", Pictures::AlignCentre(),
+                                        QStringLiteral("Align preview text center"), 122, true);
+    connect(mCenterButton, &QToolButton::clicked, this, &FontPreviewWindow::OnCenterClicked);
+    mLeftButton = makeAlignmentButton("LeftButton", Pictures::AlignLeft(),
+                                      QStringLiteral("Align preview text left"), 89, false);
+    connect(mLeftButton, &QToolButton::clicked, this, &FontPreviewWindow::OnLeftClicked);
+    mRightButton = makeAlignmentButton("RightButton", Pictures::AlignRight(),
+                                       QStringLiteral("Align preview text right"), 155, false);
+    connect(mRightButton, &QToolButton::clicked, this, &FontPreviewWindow::OnRightClicked);
+
+    // Play and Pause share one place; one of them shows at a time.
+    mPlayButton = MakeBevelButton(this, "PlayButton", Pictures::PlayArrow(),
+                                  QStringLiteral("Automatically display fonts"), 50, 10, kTopRow, true);
+    connect(mPlayButton, &QToolButton::clicked, this, &FontPreviewWindow::OnPlayClicked);
+    mPauseButton = MakeBevelButton(this, "PauseButton", Pictures::PauseBars(),
+                                   QStringLiteral("Pause displaying fonts"), 50, 10, kTopRow, true);
+    mPauseButton->setVisible(false);
+    connect(mPauseButton, &QToolButton::clicked, this, &FontPreviewWindow::OnPauseClicked);
+
+    // The sample text buttons.
+    mAbcButton = MakeBevelButton(this, "AbcButton", Pictures::AbcSample(),
+                                 QStringLiteral("Update preview text to alphabet"), 271, 10, kTopRow, true);
+    connect(mAbcButton, &QToolButton::clicked, this, &FontPreviewWindow::OnAbcClicked);
+    mQuickButton =
+        MakeBevelButton(this, "QuickButton", Pictures::QuickSample(),
+                        QStringLiteral("Update preview text to quick brown fox"), 311, 10, kTopRow, true);
+    connect(mQuickButton, &QToolButton::clicked, this, &FontPreviewWindow::OnQuickClicked);
+
+    // The text size.
+    mFontSizePopupMenu = new framework::PopupMenu;
+    mFontSizePopupMenu->setObjectName(QStringLiteral("FontSizePopupMenu"));
+    mFontSizePopupMenu->AddRows({QStringLiteral("28"), QStringLiteral("32"), QStringLiteral("36"),
+                                 QStringLiteral("40"), QStringLiteral("48"), QStringLiteral("56"),
+                                 QStringLiteral("64"), QStringLiteral("72"), QStringLiteral("144")});
+    mFontSizePopupMenu->SetSelectedRowIndex(0);
+    mFontSizePopupMenu->setToolTip(QStringLiteral("Preview text size"));
+    mFontSizePopupMenu->setFocusPolicy(Qt::StrongFocus);
+    Place(this, mFontSizePopupMenu, QRect(193, 355, 49, 28), kBottomRow);
+    connect(mFontSizePopupMenu, &framework::PopupMenu::SelectionChanged, this,
+            &FontPreviewWindow::OnFontSizeChanged);
+
+    // The button that hands the typed text to the font panels.
+    mCustomButton =
+        MakeBevelButton(this, "CustomButton", Pictures::TextCursor(),
+                        QStringLiteral("Update preview panels to custom text"), 348, 10, kTopRow, true);
+    connect(mCustomButton, &QToolButton::clicked, this, &FontPreviewWindow::OnCustomClicked);
+
+    // The slide show's timer: one timeout per arming. It is made running, as designed;
+    // the window's opening stops it before the event loop can deliver it.
+    mPlayTimer = new QTimer(this);
+    mPlayTimer->setObjectName(QStringLiteral("PlayTimer"));
+    mPlayTimer->setSingleShot(true);
+    mPlayTimer->setInterval(1000);
+    mPlayTimer->start();
+    connect(mPlayTimer, &QTimer::timeout, this, &FontPreviewWindow::OnPlayTimerTimeout);
+
+    // The slide show's delay.
+    mPlayDelayPopup = new framework::PopupMenu;
+    mPlayDelayPopup->setObjectName(QStringLiteral("PlayDelayPopup"));
+    mPlayDelayPopup->AddRows({QStringLiteral("0.5 s"), QStringLiteral("1 s"), QStringLiteral("3 s"),
+                              QStringLiteral("5 s"), QStringLiteral("10 s"), QStringLiteral("20 s")});
+    mPlayDelayPopup->SetSelectedRowIndex(1);
+    mPlayDelayPopup->setToolTip(QStringLiteral("Delay when displaying fonts"));
+    mPlayDelayPopup->setFocusPolicy(Qt::StrongFocus);
+    Place(this, mPlayDelayPopup, QRect(113, 14, 45, 22), kTopRow);
+    connect(mPlayDelayPopup, &framework::PopupMenu::SelectionChanged, this,
+            &FontPreviewWindow::OnPlayDelayChanged);
+
+    // Next and Previous.
+    mNextButton = MakeBevelButton(this, "NextButton", Pictures::NextArrow(), QStringLiteral("Display next font"),
+                                  80, 10, kTopRow, true);
+    connect(mNextButton, &QToolButton::clicked, this, &FontPreviewWindow::OnNextClicked);
+    mPrevButton = MakeBevelButton(this, "PrevButton", Pictures::PreviousArrow(),
+                                  QStringLiteral("Display previous font"), 20, 10, kTopRow, true);
+    connect(mPrevButton, &QToolButton::clicked, this, &FontPreviewWindow::OnPreviousClicked);
+
+    // The font's number and name, and its file.
+    mFontInformationLabel = MakeLabel(this, "FontInformationLabel", QStringLiteral("Font Name"),
+                                      QColor(0x00, 0x00, 0xA0), 18, true, QRect(20, 299, 353, 21));
+    mFontFileLabel = MakeLabel(this, "FontFileLabel", QStringLiteral("Font Filename"),
+                               QColor(0x80, 0x80, 0xFF), 16, false, QRect(24, 324, 352, 26));
+
+    // The style boxes, each caption in the style it switches.
+    mBoldCheckBox = MakeStyleCheckBox(this, "BoldCheckBox", QStringLiteral("B"), false, false,
+                                      QStringLiteral("Bold"), QRect(279, 354, 53, 20));
+    connect(mBoldCheckBox, &QCheckBox::toggled, this, &FontPreviewWindow::OnBoldToggled);
+    mItalicCheckBox = MakeStyleCheckBox(this, "ItalicCheckBox", QStringLiteral("i"), true, false,
+                                        QStringLiteral("Italic"), QRect(311, 354, 48, 20));
+    connect(mItalicCheckBox, &QCheckBox::toggled, this, &FontPreviewWindow::OnItalicToggled);
+    mUnderlineCheckBox = MakeStyleCheckBox(this, "UnderlineCheckBox", QStringLiteral("U"), false, true,
+                                           QStringLiteral("Underline"), QRect(340, 354, 36, 20));
+    connect(mUnderlineCheckBox, &QCheckBox::toggled, this, &FontPreviewWindow::OnUnderlineToggled);
+
+    // Add and Copy; Copy leaves the focus where it was.
+    mAddButton = MakeBevelButton(this, "AddButton", Pictures::PlusCircle(),
+                                 QStringLiteral("Add font to Collection"), 220, 10, kTopRow, true);
+    connect(mAddButton, &QToolButton::clicked, this, &FontPreviewWindow::OnAddClicked);
+    mCopyButton = MakeBevelButton(this, "CopyButton", Pictures::CopyPages(),
+                                  QStringLiteral("Copy a picture of the preview text to the clipboard"), 180,
+                                  10, kTopRow, false);
+    connect(mCopyButton, &QToolButton::clicked, this, &FontPreviewWindow::OnCopyClicked);
+
+    // The colour buttons show their colour as their face.
+    mTextColorButton = MakeBevelButton(this, "TextColorButton", QPixmap(),
+                                       QStringLiteral("Preview text color"), 20, 352, kBottomRow, false);
+    mTextColorButton->SetBackgroundColor(Qt::black);
+    mTextColorButton->SetHasBackgroundColor(true);
+    connect(mTextColorButton, &QToolButton::clicked, this, &FontPreviewWindow::OnTextColorClicked);
+    mBackgroundColorButton =
+        MakeBevelButton(this, "BackgroundColorButton", QPixmap(),
+                        QStringLiteral("Preview text background color"), 47, 352, kBottomRow, false);
+    mBackgroundColorButton->SetBackgroundColor(Qt::white);
+    mBackgroundColorButton->SetHasBackgroundColor(true);
+    connect(mBackgroundColorButton, &QToolButton::clicked, this,
+            &FontPreviewWindow::OnBackgroundColorClicked);
+
+    // The Tab order, by the controls' tab indices; the labels are no stops.
+    const QList<QWidget *> tabChain = {
+        mPrevButton,        mPlayButton,  mPauseButton,       mNextButton,      mPlayDelayPopup,
+        mAbcButton,         mQuickButton, mCustomButton,      mPreviewTextArea, mLeftButton,
+        mCenterButton,      mRightButton, mFontSizePopupMenu, mBoldCheckBox,    mItalicCheckBox,
+        mUnderlineCheckBox, mAddButton,   mCopyButton,        mTextColorButton, mBackgroundColorButton};
+    for (int i = 1; i < tabChain.size(); ++i)
+        QWidget::setTabOrder(tabChain.at(i - 1), tabChain.at(i));
 }

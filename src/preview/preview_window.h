@@ -4,7 +4,6 @@
 
 #include <memory>
 
-class PreviewHost;
 class QCheckBox;
 class QTimer;
 
@@ -24,9 +23,11 @@ class TextArea;
 // alignment and colours, copy it as a picture and add the font to a
 // collection.
 //
-// The main window makes it, writes the font to show into it, and stops its
-// show; the window calls back only through its Callback. Made with a parent,
-// it is a floating window of the parent's: kept above it, closed with it.
+// The preview controller makes it, writes the font to show into it, and stops
+// its show; what the window asks of the controller (a step, the text as the
+// panels' sample text, the font added to a collection) it asks by its
+// signals. Made with a parent, it is a floating window of the parent's: kept
+// above it, closed with it.
 class FontPreviewWindow : public QWidget
 {
     Q_OBJECT
@@ -40,8 +41,6 @@ public:
     ~FontPreviewWindow() override;
 
     // ---- Properties -------------------------------------------------------
-    const std::shared_ptr<PreviewHost> &Callback() const { return mCallback; }
-    void SetCallback(std::shared_ptr<PreviewHost> callback) { mCallback = std::move(callback); }
     // The Index of the font shown; -1 while none is shown.
     qint64 FontIndex() const { return mFontIndex; }
     void SetFontIndex(qint64 index) { mFontIndex = index; }
@@ -108,14 +107,27 @@ public slots:
 public:
     // Back to the stopped state: Play shown, Pause hidden, the timer off.
     void StopPlaying();
-    // Hands the text area's text to the host as its sample text.
-    void UpdateFontText();
     // The timer's period from the delay popup's row.
     void UpdatePlayDelay();
     // Puts a picture of the text area, less 2 points at each edge, on the
     // clipboard, with an empty text beside it. An area with nothing inside
     // the border leaves the clipboard as it was.
     void CapturePreviewTextToClipboard();
+
+signals:
+    // The next font of the play list is to be shown (wrapping at its end),
+    // or the one before the font shown (wrapping at the start).
+    void NextRequested();
+    void PreviousRequested();
+    // The user is to be let add the font at `index` of the list of all fonts
+    // to a collection.
+    void AddToCollectionRequested(qint64 index);
+    // The text area's text is to be the panels' sample text; `programSample`
+    // when it is one of the program's own samples.
+    void SampleTextChosen(const QString &text, bool programSample);
+    // The window is closing; it is deleted once control returns to the event
+    // loop.
+    void Closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -125,8 +137,8 @@ private:
     // The state a new window starts in: stopped, no font shown, the text at
     // the size popup's size.
     void SetInitialState();
-    // The host, or the nil-object exception.
-    PreviewHost &Host() const;
+    // Offers the text area's text as the panels' sample text.
+    void OfferTextToPanels();
     // True while the show plays: Pause is shown.
     bool Playing() const;
     // Puts `pressed` down and the other alignment buttons up, and aligns the
@@ -134,7 +146,6 @@ private:
     void PressAlignmentButton(preview::BevelButton *pressed, int alignment);
     void ChooseColor(preview::BevelButton *button, bool text);
 
-    std::shared_ptr<PreviewHost> mCallback;
     qint64 mFontIndex = 0;
 
     // Controls, owned by the window.

@@ -8,13 +8,12 @@
 #include "display/font_area.h"
 #include "framework/anchored_layout.h"
 #include "framework/exceptions.h"
+#include "framework/list_box.h"
 #include "library/font_locations.h"
 #include "locations/location_panel.h"
 #include "locations/splitter.h"
 #include "preview/preview_controller.h"
-#include "shell/main_window_font_area_host.h"
 #include "shell/main_window_location_host.h"
-#include "shell/main_window_preview_host.h"
 #include "tasks/font_tasks.h"
 
 #include <QAction>
@@ -45,6 +44,17 @@ void PlaceControl(AnchoredLayout *layout, QWidget *control, const QRect &design,
     layout->AddWidget(control, design, AnchoredLayout::Anchors(anchors));
 }
 
+// The font area says what the location panel shows: the location, and the
+// name of the row chosen in the collection list.
+void FollowShownLocation(FontArea &area, const LocationPanel &locations)
+{
+    area.SetShownLocation(locations.Shown());
+    const framework::ListBox *list = locations.CollectionList();
+    Q_ASSERT(list);
+    const int row = list ? list->SelectedRowIndex() : -1;
+    area.SetChosenCollectionName(row >= 0 ? list->RowTextAt(row) : QString());
+}
+
 // How the font tasks see the window: its library, the location its font area
 // shows, and the display and the commands they bring up to date at a task's
 // end.
@@ -57,7 +67,11 @@ public:
 
     library::ShownLocation ShownLocation() const override { return mWindow.Locations()->Shown(); }
 
-    void ShowLoadedFonts() override { mWindow.FontArea()->ShowLoadedFonts(); }
+    void ShowLoadedFonts() override
+    {
+        FollowShownLocation(*mWindow.FontArea(), *mWindow.Locations());
+        mWindow.FontArea()->ShowLoadedFonts();
+    }
     void UpdateCommands() override { mWindow.UpdateCommands(); }
     QWidget *LoadingWindowOwner() const override { return &mWindow; }
 
@@ -78,7 +92,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     // The window's content area is 1200 x 600 at creation; the menu bar and
     // the toolbar come on top of it.
     resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height() + mMainToolbar->sizeHint().height());
-    mPreview = new PreviewController(std::make_unique<MainWindowPreviewHost>(*this), this);
+    mPreview = new PreviewController(mFontLocations, *mFontArea, this);
     ConnectParts();
 }
 
@@ -128,8 +142,8 @@ void MainWindow::CreateParts()
 {
     auto *windowLayout = qobject_cast<AnchoredLayout *>(mContentArea->layout());
 
-    // 1. The font area, which makes its own controls.
-    mFontArea = new ::FontArea(std::make_unique<MainWindowFontAreaHost>(*this));
+    // The font area, which makes its own controls.
+    mFontArea = new ::FontArea(mFontLocations);
     PlaceControl(windowLayout, mFontArea, kFontBoxRect, kAllEdges);
 
     // 16. The location panel and its splitter; the splitter is placed here,
@@ -200,17 +214,39 @@ void MainWindow::ConnectParts()
     // The location panel.
     connect(mLocations, &LocationPanel::ChoiceChanged, this, &MainWindow::UpdateCommands);
     connect(mLocations, &LocationPanel::FontAreaResized, mFontArea, &FontArea::UpdateFontDisplay);
-    connect(mLocations, &LocationPanel::ShownLocationRenamed, mFontArea, &FontArea::UpdateStatusText);
 
-    // The font area. A click on a panel shows its font in the preview window
-    // first, then the preview and the commands follow the new selection.
+    // The font area. It follows the location shown, and says it anew when
+    // that location is renamed.
+    const auto followShownLocation = [this] {
+        FollowShownLocation(*mFontArea, *mLocations);
+    };
+    connect(mLocations, &LocationPanel::ChoiceChanged, mFontArea, followShownLocation);
+    connect(mLocations, &LocationPanel::ShownLocationRenamed, mFontArea, followShownLocation);
+    connect(mLocations, &LocationPanel::ShownLocationRenamed, mFontArea, &FontArea::UpdateStatusText);
+    // A click on a panel shows its font in the preview window first, then
+    // the preview and the commands follow the new selection.
+    connect(mFontArea, &FontArea::PreviewFontRequested, mPreview, &PreviewController::ShowFont);
     connect(mFontArea, &FontArea::SelectionChanged, mPreview, &PreviewController::SelectionChanged);
     connect(mFontArea, &FontArea::SelectionChanged, this, &MainWindow::UpdateCommands);
+    // The panels' menu.
+    connect(mFontArea, &FontArea::AddToCollectionRequested, mLocations,
+            &LocationPanel::AddSelectedFontsToCollection);
+    connect(mFontArea, &FontArea::RemoveFromCollectionRequested, mLocations,
+            &LocationPanel::RemoveSelectedFontsFromCollection);
+    // A new list restarts the preview's slide show, a search or a type stops
+    // it, and an area showing nothing closes the preview.
+    connect(mFontArea, &FontArea::SlideShowStopRequested, mPreview, &PreviewController::Stop);
+    connect(mFontArea, &FontArea::SlideShowRestartRequested, mPreview, &PreviewController::Restart);
+    connect(mFontArea, &FontArea::PreviewCloseRequested, mPreview, &PreviewController::Close);
 
     // The font tasks.
     connect(mTasks, &FontTasks::Finished, mLocations, &LocationPanel::FontTaskEnded);
 
-    // The preview.
+    // The preview. Its text becomes the panels' sample text; its Add button
+    // asks the location panel to add the font shown to a collection.
+    connect(mPreview, &PreviewController::SampleTextChosen, mFontArea, &FontArea::SetSampleText);
+    connect(mPreview, &PreviewController::AddToCollectionRequested, mLocations,
+            &LocationPanel::AddFontToCollection);
 
     // The commands. Opening a menu brings the commands up to date first.
     connect(mMainMenu, &MainMenuBar::MenuAboutToShow, this, &MainWindow::UpdateCommands);

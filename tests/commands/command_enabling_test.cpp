@@ -102,7 +102,15 @@ private:
     // with " hidden" for a row in the list of the page not shown.
     void SetFacts(bool selected, bool collection, const QString &row, bool fonts)
     {
-        mWindow->FontArea()->SelectedFonts() = selected ? QList<qint64>{0} : QList<qint64>{};
+        // The selection is clicked on a page of fonts whose announcements are
+        // held back.
+        {
+            const QSignalBlocker quiet(mWindow->FontArea());
+            display_test::FillLibrary(*mWindow, display_test::NumberedFonts(3));
+            mWindow->FontArea()->ShowLoadedFonts();
+            QVERIFY(display_test::SelectFonts(*mWindow->FontArea(),
+                                              selected ? QList<qint64>{0} : QList<qint64>{}));
+        }
         mWindow->Locations()->SetShown(
             {collection ? ShownKind::Collection : ShownKind::Folder, nullptr, QString()});
         {
@@ -281,9 +289,9 @@ private slots:
         ClickFirstPanel();
         QCOMPARE(EnabledCommands(*mWindow->Commands()), CommandList("add edit activate preview"));
 
-        // The selection goes behind the window's back; the end of the task
-        // brings the commands up to date.
-        mWindow->FontArea()->SelectedFonts().clear();
+        // The selection goes; the end of the task brings the commands up to
+        // date again.
+        QVERIFY(display_test::SelectFonts(*mWindow->FontArea(), {}));
         QAction *activate = mWindow->Commands()->FontActivate();
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(activate), Qt::LeftButton);
         QVERIFY(mWindow->Tasks()->IsRunning());

@@ -108,8 +108,14 @@ private slots:
         else
             mWindow->FontArea()->TypePopup()->setCurrentText(type);
         QCOMPARE(mWindow->FontArea()->TypePopup()->SelectedRowText(), type);
+        // A search is on once one was confirmed, whatever the field holds
+        // since.
+        if (filtered) {
+            QTest::keyClicks(mWindow->FontArea()->SearchBox(), QStringLiteral("x"));
+            QTest::keyClick(mWindow->FontArea()->SearchBox(), Qt::Key_Return);
+        }
         mWindow->FontArea()->SearchBox()->setText(search);
-        mWindow->FontArea()->SetFilteredFontsDisplayed(filtered);
+        QCOMPARE(mWindow->FontArea()->FilteredFontsDisplayed(), filtered);
 
         const library::FontLocations &library = *mWindow->FontLocations();
         const QList<FontPointer> current = mWindow->FontArea()->CurrentFonts();
@@ -117,11 +123,13 @@ private slots:
         // The library's own list, never a copy.
         const QMap<QString, const QList<FontPointer> *> lists = {{"AllFonts", &library.AllFonts},
                                                                  {"OtfFonts", &library.OtfFonts},
-                                                                 {"TtfFonts", &library.TtfFonts},
-                                                                 {"FilteredFonts", &library.FilteredFonts}};
-        if (!current.isEmpty())
+                                                                 {"TtfFonts", &library.TtfFonts}};
+        if (!current.isEmpty() && lists.contains(list))
             QCOMPARE(current.constData(), lists.value(list)->constData());
-        QCOMPARE(library.FilteredFonts.size(), list == "FilteredFonts" ? names.size() : 0);
+        // The search's result is the area's own, as its display pass took it.
+        mWindow->FontArea()->UpdateFontDisplay();
+        QCOMPARE(NamesOf(mWindow->FontArea()->FilteredFonts()),
+                 list == "FilteredFonts" ? names : QStringList());
         // A font keeps its Index, its place among all fonts.
         for (const FontPointer &font : current)
             QCOMPARE(library.AllFonts.at(font->Index), font);
@@ -178,7 +186,13 @@ private slots:
         QFETCH(QStringList, names);
         FillLibrary(*mWindow, SearchFonts());
         mWindow->FontArea()->ShowLoadedFonts();
-        mWindow->FontArea()->SetFilteredFontsDisplayed(!filtered);
+        // From the other state: a search confirmed, or none.
+        if (!filtered) {
+            QTest::keyClicks(mWindow->FontArea()->SearchBox(), QStringLiteral("x"));
+            QTest::keyClick(mWindow->FontArea()->SearchBox(), Qt::Key_Return);
+            mWindow->FontArea()->SearchBox()->clear();
+        }
+        QCOMPARE(mWindow->FontArea()->FilteredFontsDisplayed(), !filtered);
         QTest::keyClicks(mWindow->FontArea()->SearchBox(), search);
         QTest::keyClick(mWindow->FontArea()->SearchBox(), Qt::Key_Return);
         QCOMPARE(mWindow->FontArea()->FilteredFontsDisplayed(), filtered);
@@ -191,7 +205,7 @@ private slots:
     void theClearButtonEndsTheSearch()
     {
         FillLibrary(*mWindow, SearchFonts());
-        mWindow->Locations()->SetShown(
+        mWindow->FontArea()->SetShownLocation(
             {ShownKind::Folder,
              std::make_shared<library::FontFolder>(QStringLiteral("Fonts"), QStringLiteral("/fonts")),
              QString()});
@@ -260,7 +274,8 @@ private slots:
         for (int page = 1; page < 5; ++page)
             QTest::keyClick(mWindow->FontArea()->Canvas(), Qt::Key_PageDown);
         QCOMPARE(mWindow->FontArea()->ScrollBar()->Value(), 32);
-        mWindow->FontArea()->SelectedFonts() = {2, 12, 20};
+        QVERIFY(SelectFonts(*mWindow->FontArea(), {2, 12, 20}));
+        QCOMPARE(mWindow->FontArea()->ScrollBar()->Value(), 32);
 
         if (change.startsWith(QLatin1String("search"))) {
             QTest::keyClicks(mWindow->FontArea()->SearchBox(), QStringLiteral("Font 1"));
@@ -345,15 +360,10 @@ private slots:
         library::ShownLocation shown{showing, nullptr, QString()};
         if (showing == ShownKind::Folder)
             shown.folder = std::make_shared<library::FontFolder>(QStringLiteral("Name"), place);
-        if (showing == ShownKind::Collection) {
-            // The rows are the collection list's; selecting one here loads nothing.
-            const QSignalBlocker quiet(mWindow->Locations()->CollectionList());
-            mWindow->Locations()->CollectionList()->AddRow(QStringLiteral("Other"));
-            mWindow->Locations()->CollectionList()->AddRow(place.isEmpty() ? QStringLiteral("Unselected")
-                                                                           : place);
-            mWindow->Locations()->CollectionList()->SetSelectedRowIndex(place.isEmpty() ? -1 : 1);
-        }
-        mWindow->Locations()->SetShown(shown);
+        // The name of the collection row chosen; none for an empty place.
+        if (showing == ShownKind::Collection)
+            mWindow->FontArea()->SetChosenCollectionName(place);
+        mWindow->FontArea()->SetShownLocation(shown);
         FillLibrary(*mWindow, MixedFonts(otf, ttf));
         mWindow->FontArea()->ShowLoadedFonts();
         if (!type.isEmpty())
@@ -390,12 +400,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, shown);
-        {
-            const QSignalBlocker quiet(mWindow->Locations()->CollectionList());
-            mWindow->Locations()->CollectionList()->AddRow(name);
-            mWindow->Locations()->CollectionList()->SetSelectedRowIndex(0);
-        }
-        mWindow->Locations()->SetShown({ShownKind::Collection, nullptr, QString()});
+        mWindow->FontArea()->SetChosenCollectionName(name);
+        mWindow->FontArea()->SetShownLocation({ShownKind::Collection, nullptr, QString()});
         FillLibrary(*mWindow, MixedFonts(3, 5));
         mWindow->FontArea()->ShowLoadedFonts();
         mWindow->FontArea()->UpdateStatusText();
@@ -427,7 +433,7 @@ private slots:
 
     void anEmptyLocationIsCountedWhenTheStatusIsWritten()
     {
-        mWindow->Locations()->SetShown(
+        mWindow->FontArea()->SetShownLocation(
             {ShownKind::Folder, std::make_shared<library::FontFolder>("Empty", "D:\\Empty"), QString()});
         FillLibrary(*mWindow, {});
         mWindow->FontArea()->ShowLoadedFonts();
@@ -441,7 +447,7 @@ private slots:
     // still empty: no suffix at all.
     void aTypeWithoutFontsAddsNoSuffix()
     {
-        mWindow->Locations()->SetShown(
+        mWindow->FontArea()->SetShownLocation(
             {ShownKind::Folder, std::make_shared<library::FontFolder>("Work", "/work"), QString()});
         FillLibrary(*mWindow, MixedFonts(2, 2));
         mWindow->FontArea()->ShowLoadedFonts();
@@ -456,7 +462,7 @@ private slots:
     // text is counted with the search suffix at the next type change.
     void theFlagChoosesTheSuffix()
     {
-        mWindow->Locations()->SetShown(
+        mWindow->FontArea()->SetShownLocation(
             {ShownKind::Folder, std::make_shared<library::FontFolder>("Work", "/work"), QString()});
         FillLibrary(*mWindow, MixedFonts(5, 25));
         mWindow->FontArea()->ShowLoadedFonts();

@@ -180,3 +180,76 @@ inline void DoubleClick(QWidget *widget, Qt::KeyboardModifiers modifiers = {})
 }
 
 } // namespace display_test
+
+namespace display_test {
+
+// The shown panel of the font at `index` of the library's AllFonts; null
+// while the font is not on the page.
+inline FontPanelContainer *ShownPanelOf(const FontArea &area, qint64 index)
+{
+    for (FontPanelContainer *panel : area.Panels()) {
+        if (panel->isVisibleTo(area.Canvas()) && panel->FontIndex() == index)
+            return panel;
+    }
+    return nullptr;
+}
+
+// Whether two lists of indexes are the same, element by element. (Qt 6.4's
+// operator== hands two empty lists' null data to memcmp.)
+inline bool SameIndexes(const QList<qint64> &a, const QList<qint64> &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+// Selects the fonts at `indexes` of the library's AllFonts, in that order, as
+// a user does: a click on the first one's panel and a Ctrl-click on each
+// other's, each scrolled onto the page first; no index Ctrl-clicks every
+// selected font off. Each font must be in the area's current list. The page
+// scrolls back to where it was. False when a font could not be clicked.
+inline bool SelectFonts(FontArea &area, const QList<qint64> &indexes)
+{
+    const int scrolled = area.ScrollBar()->Value();
+    const auto clickFont = [&area](qint64 index, Qt::KeyboardModifiers modifiers) {
+        FontPanelContainer *panel = ShownPanelOf(area, index);
+        if (!panel) {
+            const QList<FontPointer> current = area.CurrentFonts();
+            for (qsizetype position = 0; position < current.size(); ++position) {
+                if (current.at(position) && current.at(position)->Index == index)
+                    area.ScrollBar()->SetValue(int(position));
+            }
+            panel = ShownPanelOf(area, index);
+        }
+        if (!panel)
+            return false;
+        Click(panel, Qt::LeftButton, modifiers);
+        return true;
+    };
+    bool clicked = true;
+    // A run of the current list, in its order, is a click and a Shift-click.
+    const QList<FontPointer> current = area.CurrentFonts();
+    qsizetype first = -1;
+    for (qsizetype position = 0; !indexes.isEmpty() && position < current.size(); ++position) {
+        if (current.at(position) && current.at(position)->Index == indexes.constFirst())
+            first = position;
+    }
+    bool run = indexes.size() > 2 && first >= 0 && first + indexes.size() <= current.size();
+    for (qsizetype i = 0; run && i < indexes.size(); ++i)
+        run = current.at(first + i) && current.at(first + i)->Index == indexes.at(i);
+    if (run) {
+        clicked = clickFont(indexes.constFirst(), Qt::NoModifier) &&
+                  clickFont(indexes.constLast(), Qt::ShiftModifier);
+        area.ScrollBar()->SetValue(scrolled);
+        return clicked && SameIndexes(area.SelectedFonts(), indexes);
+    }
+    if (indexes.isEmpty()) {
+        const QList<qint64> selected = area.SelectedFonts();
+        for (const qint64 index : selected)
+            clicked = clickFont(index, Qt::ControlModifier) && clicked;
+    }
+    for (qsizetype i = 0; i < indexes.size(); ++i)
+        clicked = clickFont(indexes.at(i), i == 0 ? Qt::NoModifier : Qt::ControlModifier) && clicked;
+    area.ScrollBar()->SetValue(scrolled);
+    return clicked && SameIndexes(area.SelectedFonts(), indexes);
+}
+
+} // namespace display_test

@@ -10,6 +10,7 @@
 #include "preview/preview_controller.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
+#include "preview/text_area.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -211,27 +211,13 @@ private slots:
         QVERIFY(!panel.grab().isNull());
     }
 
-    void aMissingFontRaisesAndKeepsTheLabels()
+    void fontIndexReadsTheSharedRecord()
     {
         FontPanelContainer panel;
-        auto font = NamedFont(QStringLiteral("Shown"));
-        font->Index = 4;
-        panel.UpdateFromFont(font);
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, panel.UpdateFromFont(nullptr));
-        QCOMPARE(panel.FontIndex(), -1);
-        QCOMPARE(panel.FontNameLabelText(), QStringLiteral("Shown"));
-        QCOMPARE(panel.FontNumberLabelText(), QStringLiteral("5"));
-    }
-
-    void fontIndexWritesTheSharedRecord()
-    {
-        FontPanelContainer panel;
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, panel.SetFontIndex(3));
         QCOMPARE(panel.FontIndex(), -1);
         auto font = NamedFont(QStringLiteral("Shared"));
         panel.UpdateFromFont(font);
-        panel.SetFontIndex(9);
-        QCOMPARE(font->Index, 9);
+        font->Index = 9;
         QCOMPARE(panel.FontIndex(), 9);
     }
 

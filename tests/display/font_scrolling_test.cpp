@@ -147,7 +147,7 @@ private slots:
         QFETCH(int, value);
         auto window = OpenWindow();
         QVERIFY(window);
-        window->FontArea()->SetView(view);
+        window->FontArea()->ShowView(view);
         window->FontArea()->BoxSizePopup()->SetSelectedRowIndex(sizeRow);
         FillLibrary(*window, NumberedFonts(fonts));
         window->FontArea()->ShowLoadedFonts();
@@ -214,7 +214,7 @@ private slots:
         const int fonts = 23;
         auto window = OpenWindow();
         QVERIFY(window);
-        window->FontArea()->SetView(view);
+        window->FontArea()->ShowView(view);
         window->FontArea()->BoxSizePopup()->SetSelectedRowIndex(sizeRow);
         FillLibrary(*window, NumberedFonts(fonts));
         window->FontArea()->ShowLoadedFonts();
@@ -317,8 +317,7 @@ private slots:
     {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->FontArea()->SetView(View::Line);
-        window->FontArea()->UpdatePanelSize();
+        window->FontArea()->ShowView(View::Line);
         FillLibrary(*window, NumberedFonts(100));
         window->FontArea()->ShowLoadedFonts();
         emit window->FontArea()->Canvas()->WheelTurned(25);

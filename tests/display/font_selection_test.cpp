@@ -275,7 +275,7 @@ private slots:
         QFETCH(library::ShownLocation::Kind, showing);
         QFETCH(QStringList, items);
         FillLibrary(*mWindow, NumberedFonts(5));
-        mWindow->Locations()->SetShown(
+        mWindow->FontArea()->SetShownLocation(
             {showing, std::make_shared<library::FontFolder>(QStringLiteral("Work"), QStringLiteral("/work")),
              QString()});
         mWindow->FontArea()->ShowLoadedFonts();

@@ -14,6 +14,7 @@
 #include "preview/preview_controller.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
+#include "preview/text_area.h"
 #include "tasks/font_tasks.h"
 
 #include <QApplication>
@@ -259,7 +260,7 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         QVERIFY(ResizeCanvas(*window, canvas));
-        window->FontArea()->SetView(view);
+        window->FontArea()->ShowView(view);
         window->FontArea()->BoxSizePopup()->SetSelectedRowIndex(sizeRow);
         FillLibrary(*window, NumberedFonts(fonts));
         window->FontArea()->ShowLoadedFonts();
@@ -289,8 +290,7 @@ private slots:
     {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->FontArea()->SetView(View::Column);
-        window->FontArea()->UpdatePanelSize();
+        window->FontArea()->ShowView(View::Column);
         FillLibrary(*window, NumberedFonts(20));
         window->FontArea()->ShowLoadedFonts();
         QList<QPoint> corners;
@@ -337,8 +337,7 @@ private slots:
         QFETCH(int, maximum);
         auto window = OpenWindow();
         QVERIFY(window);
-        window->FontArea()->SetView(view);
-        window->FontArea()->UpdatePanelSize();
+        window->FontArea()->ShowView(view);
         FillLibrary(*window, NumberedFonts(40));
         window->FontArea()->ShowLoadedFonts();
         window->FontArea()->ScrollBar()->SetValue(30);
@@ -380,12 +379,11 @@ private slots:
         QFETCH(View, view);
         auto window = OpenWindow();
         QVERIFY(window);
-        window->FontArea()->SetView(view);
-        window->FontArea()->UpdatePanelSize();
+        window->FontArea()->ShowView(view);
         // Fonts 1, 3 and 5 are OpenType; the OTF list shows them as 0, 1, 2.
         FillLibrary(*window, NumberedFonts(8, {1, 3, 5}));
         window->FontArea()->ShowLoadedFonts();
-        window->FontArea()->SelectedFonts() = {3, 2};
+        QVERIFY(SelectFonts(*window->FontArea(), {3, 2}));
         window->FontArea()->TypePopup()->SetSelectedRowIndex(1);
         QCOMPARE(window->FontArea()->TypePopup()->SelectedRowText(), QStringLiteral("OTF"));
         QStringList marked;
@@ -403,13 +401,11 @@ private slots:
     {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->FontArea()->SetView(View::Line);
-        window->FontArea()->UpdatePanelSize();
+        window->FontArea()->ShowView(View::Line);
         FillLibrary(*window, NumberedFonts(20));
         window->FontArea()->ShowLoadedFonts();
         QCOMPARE(window->FontArea()->Panels().at(1)->size(), QSize(898, 100));
-        window->FontArea()->SetView(View::Box);
-        window->FontArea()->UpdatePanelSize();
+        window->FontArea()->ShowView(View::Box);
         for (FontPanelContainer *panel : window->FontArea()->Panels())
             QCOMPARE(panel->size(), QSize(200, 200));
     }
@@ -437,7 +433,7 @@ private slots:
         window->FontArea()->ShowLoadedFonts();
         window->FontArea()->TypePopup()->SetSelectedRowIndex(2); // "TTF"
         window->FontArea()->ScrollBar()->SetValue(5);
-        window->FontArea()->SelectedFonts() = {6};
+        QVERIFY(SelectFonts(*window->FontArea(), {6}));
         QTest::keyClicks(window->FontArea()->SearchBox(), QStringLiteral("Font 1"));
         QTest::keyClick(window->FontArea()->SearchBox(), Qt::Key_Return);
         QVERIFY(window->FontArea()->FilteredFontsDisplayed());
@@ -462,7 +458,7 @@ private slots:
         window->FontArea()->setTitle(QStringLiteral("Font Folder: Work"));
         window->FontArea()->ShowLoadedFonts();
         window->FontArea()->ScrollBar()->SetValue(4);
-        window->FontArea()->SelectedFonts() = {5};
+        QVERIFY(SelectFonts(*window->FontArea(), {5}));
         window->FontArea()->SearchBox()->setText(QStringLiteral("Font"));
         QTest::keyClick(window->FontArea()->SearchBox(), Qt::Key_Return);
         QVERIFY(window->FontArea()->FilteredFontsDisplayed());
@@ -504,8 +500,7 @@ private slots:
         window->resize(10, 10);
         QTRY_COMPARE(window->centralWidget()->size(), QSize(64, 64));
         for (View view : {View::Box, View::Line, View::Column}) {
-            window->FontArea()->SetView(view);
-            window->FontArea()->UpdatePanelSize();
+            window->FontArea()->ShowView(view);
             QVERIFY(ShownPanels(*window).isEmpty());
             QCOMPARE(window->FontArea()->ScrollBar()->PageStep(), 0);
             QCOMPARE(window->FontArea()->ScrollBar()->Maximum(), 40);
@@ -696,10 +691,11 @@ private slots:
         fonts.append(NamedFont(QStringLiteral("odd \u05e9\u05dc\u05d5\u05dd right-to-left name")));
         fonts.append(NamedFont(QStringLiteral("odd ") + QString(120, QLatin1Char('W'))));
         FillLibrary(*window, fonts);
-        window->Locations()->SetShown({library::ShownLocation::Kind::Folder,
-                                       std::make_shared<library::FontFolder>(
-                                           QStringLiteral("Samples"), QStringLiteral("/usr/share/fonts")),
-                                       QString()});
+        window->FontArea()->SetShownLocation(
+            {library::ShownLocation::Kind::Folder,
+             std::make_shared<library::FontFolder>(QStringLiteral("Samples"),
+                                                   QStringLiteral("/usr/share/fonts")),
+             QString()});
         ChooseView(*window, view);
         window->FontArea()->BoxSizePopup()->SetSelectedRowIndex(sizeRow);
         if (styled) {

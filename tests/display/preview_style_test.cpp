@@ -223,7 +223,6 @@ private slots:
         mWindow->FontArea()->ShowLoadedFonts();
         ChooseView(view);
         mWindow->FontArea()->SetSampleText(text);
-        mWindow->FontArea()->ShowSampleText();
         // Hidden panels too, at once.
         for (FontPanelContainer *panel : mWindow->FontArea()->Panels())
             QCOMPARE(panel->Text(), shown);

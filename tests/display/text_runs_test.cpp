@@ -8,6 +8,7 @@
 #include "display/text_runs.h"
 #include "display_test_support.h"
 #include "preview/preview_window_controls.h"
+#include "preview/text_area.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

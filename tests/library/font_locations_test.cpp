@@ -35,7 +35,6 @@ void FontLocationsTest::startsEmpty()
 {
     const FontLocations library;
     QVERIFY(library.AllFonts.isEmpty());
-    QVERIFY(library.FilteredFonts.isEmpty());
     QVERIFY(library.OtfFonts.isEmpty());
     QVERIFY(library.TtfFonts.isEmpty());
     QVERIFY(library.FontCollections.isEmpty());
@@ -115,7 +114,6 @@ void FontLocationsTest::resetFontsEmptiesOnlyTheFontLists()
     library.AllFonts = {font};
     library.TtfFonts = {font};
     library.OtfFonts = {Font(QStringLiteral("B"), QStringLiteral("/b.otf"))};
-    library.FilteredFonts = {font};
     library.AddCollection(QStringLiteral("Kept"));
     library.AddFontFolder(QStringLiteral("Kept"), QStringLiteral("/kept"));
 
@@ -123,7 +121,6 @@ void FontLocationsTest::resetFontsEmptiesOnlyTheFontLists()
     QVERIFY(library.AllFonts.isEmpty());
     QVERIFY(library.OtfFonts.isEmpty());
     QVERIFY(library.TtfFonts.isEmpty());
-    QCOMPARE(library.FilteredFonts.size(), 1);
     QCOMPARE(library.FontCollections, QStringList{"Kept"});
     QCOMPARE(library.FontFolders.size(), 1);
 }

@@ -1,6 +1,7 @@
 #include "commands/commands.h"
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
+#include "display/display_test_support.h"
 #include "display/font_area.h"
 #include "display/font_canvas.h"
 #include "display/font_panel.h"
@@ -19,6 +20,7 @@
 #include "preview/preview_controller.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
+#include "preview/text_area.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
 #include "tasks/font_tasks.h"
@@ -786,7 +788,7 @@ private slots:
         // Every font of "Big" to "Half", which holds the even ones already.
         QList<qint64> all(kFonts);
         std::iota(all.begin(), all.end(), 0);
-        mWindow->FontArea()->SelectedFonts() = all;
+        QVERIFY(display_test::SelectFonts(*mWindow->FontArea(), all));
         mWindow->UpdateCommands();
         framework::ScopedModalDialogRunner runner(AddDialog(QStringLiteral("Half")));
         Toolbar("AddToCollectionToolItem");
@@ -800,7 +802,7 @@ private slots:
         QList<qint64> even;
         for (qint64 i = 0; i < kFonts; i += 2)
             even.append(i);
-        mWindow->FontArea()->SelectedFonts() = even;
+        QVERIFY(display_test::SelectFonts(*mWindow->FontArea(), even));
         mWindow->UpdateCommands();
         mBoxes->answers = {kYes};
         Toolbar("RemoveFromCollectionToolItem");

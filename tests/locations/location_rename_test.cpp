@@ -12,6 +12,7 @@
 #include "preview/preview_controller.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
+#include "preview/text_area.h"
 #include "shell/main_window.h"
 #include "support/test_environment.h"
 #include "tasks/font_tasks.h"

@@ -13,6 +13,7 @@
 #include "preview/preview_controller.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
+#include "preview/text_area.h"
 
 #include <QAction>
 #include <QFile>
@@ -53,24 +54,6 @@ void Click(QAbstractButton *button)
     QVERIFY(button->isVisible());
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
-
-// A host that lends the controller a main window's library and nothing else.
-class LibraryOnlyHost : public PreviewControllerHost
-{
-public:
-    explicit LibraryOnlyHost(const MainWindow &window) : mWindow(window) {}
-
-    const library::FontLocations *Library() const override { return mWindow.FontLocations().get(); }
-    QList<std::shared_ptr<library::FontFace>> CurrentFonts() override { return {}; }
-    QList<qint64> SelectedFonts() const override { return {}; }
-    QString SampleText() const override { return QStringLiteral("Sample"); }
-    void SetSampleText(const QString &) override {}
-    void ShowSampleText() override {}
-    void AddFontToCollection(qint64) override {}
-
-private:
-    const MainWindow &mWindow;
-};
 
 int OpenPreviewWindows()
 {
@@ -139,13 +122,12 @@ private slots:
         QFETCH(qint64, playing);
         FillLibrary(*mWindow, NumberedFonts(20));
         mWindow->FontArea()->ShowLoadedFonts();
-        mWindow->FontArea()->SelectedFonts() = selected;
+        QVERIFY(SelectFonts(*mWindow->FontArea(), selected));
         mWindow->FontArea()->SetSampleText(QStringLiteral("Sample\r\ntext"));
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(preview);
         QVERIFY(preview->isVisible());
-        QVERIFY(preview->Callback());
         QCOMPARE(preview->FontIndex(), shown);
         QCOMPARE(preview->FontInformationLabel()->text(),
                  QStringLiteral("%1 - ").arg(shown + 1) + Isolate(QStringLiteral("Font %1").arg(shown)));
@@ -219,7 +201,7 @@ private slots:
         QFETCH(QList<qint64>, shown);
         FillLibrary(*mWindow, NumberedFonts(count));
         mWindow->FontArea()->ShowLoadedFonts();
-        mWindow->FontArea()->SelectedFonts() = selected;
+        QVERIFY(SelectFonts(*mWindow->FontArea(), selected));
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         QVERIFY(preview);
@@ -335,8 +317,10 @@ private slots:
     {
         FillLibrary(*mWindow, NumberedFonts(3000));
         mWindow->FontArea()->ShowLoadedFonts();
+        QList<qint64> selected;
         for (qint64 i = 2999; i >= 0; --i)
-            mWindow->FontArea()->SelectedFonts().append(i);
+            selected.append(i);
+        QVERIFY(SelectFonts(*mWindow->FontArea(), selected));
         mWindow->Preview()->Show();
         FontPreviewWindow *preview = mWindow->Preview()->Window();
         QCOMPARE(preview->FontIndex(), 2999);
@@ -770,24 +754,56 @@ private slots:
         QCOMPARE(lastWindow.count(), 1);
     }
 
-    // The preview window holds its controller weakly: once the controller is
-    // gone, a step raises the nil-object exception and closing asks nothing.
+    // The preview window reaches its controller only by its signals: once
+    // the controller is gone, a step or a new text reaches nothing, and the
+    // window still closes.
     void aPreviewOutlivingItsControllerReachesNothing()
     {
         FillLibrary(*mWindow, NumberedFonts(3));
         QWidget owner;
+        FontArea area(mWindow->FontLocations());
+        area.SetSampleText(QStringLiteral("Sample"));
         QPointer<PreviewController> controller =
-            new PreviewController(std::make_unique<LibraryOnlyHost>(*mWindow), &owner);
+            new PreviewController(mWindow->FontLocations(), area, &owner);
         controller->Show();
         QPointer<FontPreviewWindow> preview = controller->Window();
         QVERIFY(preview);
         QCOMPARE(preview->parentWidget(), &owner);
         QCOMPARE(preview->PreviewText(), QStringLiteral("Sample"));
+        QCOMPARE(preview->FontIndex(), 0);
         delete controller.data();
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, preview->OnNextClicked());
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, preview->UpdateFontText());
+        preview->OnNextClicked();
+        QCOMPARE(preview->FontIndex(), 0);
+        preview->PreviewTextArea()->SetText(QStringLiteral("Typed"));
+        Click(preview->CustomButton());
+        QCOMPARE(area.SampleText(), QStringLiteral("Sample"));
         preview->close();
         QTRY_VERIFY(!preview);
+    }
+
+    // The controller passes on what its window asks for other parts: the
+    // window's text for the panels, and the shown font for a collection.
+    void theWindowsRequestsLeaveByTheControllersSignals()
+    {
+        FillLibrary(*mWindow, NumberedFonts(3));
+        QWidget owner;
+        FontArea area(mWindow->FontLocations());
+        area.ShowLoadedFonts();
+        PreviewController controller(mWindow->FontLocations(), area, &owner);
+        QSignalSpy text(&controller, &PreviewController::SampleTextChosen);
+        QSignalSpy add(&controller, &PreviewController::AddToCollectionRequested);
+        controller.Show();
+        FontPreviewWindow *preview = controller.Window();
+        QVERIFY(preview);
+        Click(preview->NextButton());
+        QCOMPARE(preview->FontIndex(), 1);
+        Click(preview->AbcButton());
+        QCOMPARE(text.count(), 1);
+        QCOMPARE(text.constFirst(), (QVariantList{kAlphabet, true}));
+        Click(preview->AddButton());
+        QCOMPARE(add.count(), 1);
+        QCOMPARE(add.constFirst(), QVariantList{qint64(1)});
+        preview->close();
     }
 
     void addReachesTheMainWindowWithTheShownFont()

@@ -4,11 +4,10 @@
 #include "display/sample_text.h"
 #include "framework/color_chooser.h"
 #include "framework/controls.h"
-#include "framework/exceptions.h"
 #include "framework/message_box.h"
-#include "preview/preview_host.h"
 #include "preview/preview_window.h"
 #include "preview/preview_window_controls.h"
+#include "preview/text_area.h"
 #include "support/test_environment.h"
 
 #include <QApplication>
@@ -17,6 +16,7 @@
 #include <QDir>
 #include <QMimeData>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -39,31 +39,38 @@ preview::TextArea::Face SerifFace()
     return {display::OpenSampleFace(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf")), {}};
 }
 
-// Records every call; NextPreview may be given something to do.
-class FakeHost : public PreviewHost
+// Records what a window asks by its signals; a step may be given something to
+// do while it is being asked.
+struct SignalLog
 {
-public:
-    void NextPreview() override
+    // Connects to every request of `window`.
+    void Watch(FontPreviewWindow *window)
     {
-        calls.append(QStringLiteral("next"));
-        if (onNext)
-            onNext();
+        QObject::connect(window, &FontPreviewWindow::NextRequested, window, [this] {
+            calls.append(QStringLiteral("next"));
+            if (onNext)
+                onNext();
+        });
+        QObject::connect(window, &FontPreviewWindow::PreviousRequested, window,
+                         [this] { calls.append(QStringLiteral("previous")); });
+        QObject::connect(window, &FontPreviewWindow::AddToCollectionRequested, window,
+                         [this](qint64 index) { added.append(index); });
+        QObject::connect(window, &FontPreviewWindow::SampleTextChosen, window,
+                         [this](const QString &text, bool programSample) {
+                             calls.append(QStringLiteral("text"));
+                             previewText = text;
+                             programSamples.append(programSample);
+                         });
+        QObject::connect(window, &FontPreviewWindow::Closed, window,
+                         [this] { calls.append(QStringLiteral("closed")); });
     }
-    void PreviousPreview() override { calls.append(QStringLiteral("previous")); }
-    void AddFontByIndexToCollection(qint64 index) override { added.append(index); }
-    void SetPreviewText(const QString &text) override
-    {
-        calls.append(QStringLiteral("text"));
-        previewText = text;
-    }
-    void UpdateFontText() override { calls.append(QStringLiteral("update")); }
-    void ClearPreviewWindow() override { calls.append(QStringLiteral("clear")); }
 
     int Count(const QString &call) const { return int(calls.count(call)); }
 
     QStringList calls;
     QList<qint64> added;
     QString previewText;
+    QList<bool> programSamples;
     std::function<void()> onNext;
 };
 
@@ -95,9 +102,9 @@ private slots:
     void init()
     {
         mBoxes->shown.clear();
-        mHost = std::make_shared<FakeHost>();
+        mHost = std::make_shared<SignalLog>();
         mWindow = new FontPreviewWindow;
-        mWindow->SetCallback(mHost);
+        mHost->Watch(mWindow);
         mWindow->show();
         mWindow->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mWindow));
@@ -112,7 +119,6 @@ private slots:
     void aNewWindowIsStoppedAtItsDesignValues()
     {
         FontPreviewWindow window;
-        QVERIFY(!window.Callback());
         QCOMPARE(window.FontIndex(), -1);
         QVERIFY(window.PauseButton()->isHidden());
         QVERIFY(!window.PlayButton()->isHidden());
@@ -472,21 +478,23 @@ private slots:
         Click(mWindow->PlayButton());
         mWindow->close();
         QVERIFY(!mWindow || !mWindow->PlayTimer()->isActive());
-        QCOMPARE(mHost->Count("clear"), 1);
+        QCOMPARE(mHost->Count("closed"), 1);
         QTest::qWait(700);
         QCOMPARE(mHost->Count("next"), 1);
     }
 
-    void withoutAMainWindowTheButtonsRaiseNilObject()
+    // A window that nothing listens to asks in vain, and no button fails.
+    void withoutAControllerTheButtonsReachNothing()
     {
         FontPreviewWindow window;
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.OnPlayClicked());
+        window.OnPlayClicked();
+        QVERIFY(window.PlayTimer()->isActive());
+        window.OnNextClicked();
         QVERIFY(!window.PlayTimer()->isActive());
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.OnNextClicked());
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.UpdateFontText());
+        QCOMPARE(window.FontIndex(), -1);
+        window.OnCustomClicked();
         window.SetFontIndex(0);
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.OnAddClicked());
-        // Closing it touches no main window.
+        window.OnAddClicked();
         window.close();
     }
 
@@ -510,7 +518,9 @@ private slots:
             QCOMPARE(mWindow->PreviewText(), text);
         }
         QCOMPARE(mHost->previewText, text);
-        QCOMPARE(mHost->calls, (QStringList{"text", "update", "text", "update"}));
+        QCOMPARE(mHost->calls, (QStringList{"text", "text"}));
+        // The program's own samples stay the program's.
+        QCOMPARE(mHost->programSamples, (QList<bool>{true, true}));
         QCOMPARE(text.count(QStringLiteral("\r\n")), text.count(QLatin1Char('\n')));
     }
 
@@ -529,7 +539,8 @@ private slots:
         QVERIFY(mHost->calls.isEmpty());
         Click(mWindow->CustomButton());
         QCOMPARE(mHost->previewText, QStringLiteral("  ab\r\n\r\ncd "));
-        QCOMPARE(mHost->calls, (QStringList{"text", "update"}));
+        QCOMPARE(mHost->calls, QStringList{"text"});
+        QCOMPARE(mHost->programSamples, QList<bool>{false});
         QVERIFY(mBoxes->shown.isEmpty());
     }
 
@@ -823,8 +834,7 @@ private slots:
         QWidget parent;
         parent.show();
         QPointer<FontPreviewWindow> window = new FontPreviewWindow(&parent);
-        auto host = std::make_shared<FakeHost>();
-        window->SetCallback(host);
+        QSignalSpy closed(window.data(), &FontPreviewWindow::Closed);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QVERIFY(window->isWindow());
@@ -833,7 +843,7 @@ private slots:
         QCOMPARE(window->windowHandle()->transientParent(), parent.windowHandle());
         parent.close();
         QVERIFY(!window || !window->isVisible());
-        QCOMPARE(host->Count("clear"), 1);
+        QCOMPARE(closed.count(), 1);
         QTRY_VERIFY(!window);
     }
 
@@ -874,7 +884,7 @@ private slots:
 
 private:
     std::shared_ptr<framework::RecordingMessageBoxSink> mBoxes;
-    std::shared_ptr<FakeHost> mHost;
+    std::shared_ptr<SignalLog> mHost;
     QPointer<FontPreviewWindow> mWindow;
 };
 
