@@ -126,6 +126,7 @@ public:
     // fonts of the current list are selected: a display pass drops those that
     // a search or the type filter hides.
     QList<qint64> &SelectedFonts() { return mSelectedFonts; }
+    const QList<qint64> &SelectedFonts() const { return mSelectedFonts; }
     // The pool; position 0 is never shown.
     const QList<FontPanelContainer *> &Panels() const { return mPanels; }
 

@@ -14,7 +14,6 @@
 #include "preview/preview_controller.h"
 #include "shell/main_window_command_host.h"
 #include "shell/main_window_font_area_host.h"
-#include "shell/main_window_location_host.h"
 #include "shell/main_window_preview_host.h"
 #include "tasks/font_tasks.h"
 
@@ -135,11 +134,14 @@ void MainWindow::CreateParts()
     mFontArea = new ::FontArea(std::make_unique<MainWindowFontAreaHost>(*this));
     PlaceControl(windowLayout, mFontArea, kFontBoxRect, kAllEdges);
 
-    // 16. The location panel and its splitter; the splitter is placed here,
-    // the panel after the status line.
-    mLocations = new LocationPanel(std::make_unique<MainWindowLocationHost>(*this));
+    // The location panel and its splitter; the splitter is placed here, with
+    // the font area on its far side, the panel after the status line. The
+    // panel reads whether a task runs, so the font tasks come first.
+    mTasks = new FontTasks(std::make_unique<WindowTasksHost>(*this), this);
+    mLocations = new LocationPanel(mFontLocations, *mFontArea, *mTasks);
     PlaceControl(windowLayout, mLocations->Splitter(), LocationPanel::kSplitterDesignRect,
                  kLeft | kTop | kBottom);
+    mLocations->Splitter()->AddControl(mFontArea, false);
 
     // 17. MainToolbar
     mMainToolbar = new ViewToolbarItem(this);
@@ -164,11 +166,8 @@ void MainWindow::CreateParts()
     mStatusLabel->setText(QStringLiteral("Ready"));
     PlaceControl(statusLayout, mStatusLabel, QRect(18, 570, 1151, 20), kLeft | kRight | kBottom);
 
-    // 20-24. The location panel.
+    // The location panel.
     PlaceControl(windowLayout, mLocations, LocationPanel::kDesignRect, kLeft | kTop | kBottom);
-
-    // 25. The font tasks, idle until a location or a command starts one.
-    mTasks = new FontTasks(std::make_unique<WindowTasksHost>(*this), this);
 
     // The Tab order: the locations panel, the font area, the status box; in
     // each, the controls by their order among their siblings.
@@ -196,6 +195,11 @@ void MainWindow::ConnectParts()
     connect(mPreview, &PreviewController::StatusMessage, this, &MainWindow::UpdateStatus);
 
     // The location panel.
+    connect(mLocations, &LocationPanel::LoadRequested, mTasks,
+            [this] { mTasks->Start(FontTasks::Kind::Load); });
+    connect(mLocations, &LocationPanel::FontAreaCaptionRequested, mFontArea, &FontArea::setTitle);
+    connect(mLocations, &LocationPanel::FontAreaClearRequested, mFontArea, &FontArea::ClearFontDisplay);
+    connect(mLocations, &LocationPanel::FontAreaResetRequested, mFontArea, &FontArea::ResetFontDisplay);
     connect(mLocations, &LocationPanel::ChoiceChanged, this, &MainWindow::UpdateCommands);
     connect(mLocations, &LocationPanel::FontAreaResized, mFontArea, &FontArea::UpdateFontDisplay);
     connect(mLocations, &LocationPanel::ShownLocationRenamed, mFontArea, &FontArea::UpdateStatusText);
