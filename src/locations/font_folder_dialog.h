@@ -47,13 +47,8 @@ public:
 
     // ---- Properties -------------------------------------------------------
     QString Folder() const { return mFolder; }
-    const FolderList &FontFolders() const { return mFontFolders; }
-    void SetFontFolders(const FolderList &folders);
     QString Name() const { return mName; }
     bool OKPressed() const { return mOKPressed; }
-    // The entry being edited; null for a new one.
-    const std::shared_ptr<library::FontFolder> &EditedFolder() const { return mEditedFolder; }
-    void SetEditedFolder(const std::shared_ptr<library::FontFolder> &folder);
 
     // ---- Controls -----------------------------------------------------------
     QLabel *NameLabel() const { return mNameLabel; }
@@ -77,6 +72,10 @@ public:
     bool CheckInputValid();
 
 private:
+    void SetFontFolders(const FolderList &folders);
+    // The entry being edited; null for a new one.
+    void SetEditedFolder(const std::shared_ptr<library::FontFolder> &folder);
+
     QString mFolder;
     FolderList mFontFolders;
     QString mName;
