@@ -17,7 +17,6 @@
 class DockingSplitter;
 class QMimeData;
 class QTimer;
-class QPainter;
 class QPushButton;
 class QTabWidget;
 
@@ -70,6 +69,7 @@ public:
     // ---- What is shown -------------------------------------------------------
     // The location whose fonts the font area shows.
     const library::ShownLocation &Shown() const { return mShown; }
+    // Shows `shown` without a choice of a row, and tells ShownLocationChanged.
     void SetShown(library::ShownLocation shown);
     // Whether a row is chosen in either list, whichever page is shown.
     bool LocationChosen() const;
@@ -83,6 +83,7 @@ public:
 
     // ---- Controls ---------------------------------------------------------------
     QTabWidget *TabPanel() const { return mTabPanel; }
+    // The lists' rows; the window's tests drive them as the user does.
     framework::ListBox *FolderList() const;
     framework::ListBox *CollectionList() const;
     QPushButton *InstalledFontsButton() const { return mInstalledFontsButton; }
@@ -92,11 +93,11 @@ public:
     QList<QWidget *> TabChain();
 
     // ---- The window's steps -------------------------------------------------------
-    // Once every control of the window exists: the splitter takes the panel
-    // and the font area, and the lists get ready for clicks and drops.
+    // Once every control of the window exists: the splitter opens, taking
+    // the panel on its side, and the lists get ready for clicks and drops.
     void FinishLayout();
-    // At the window's opening, once the library exists: fills both lists
-    // from their files.
+    // At the window's opening: fills both lists from their files, and
+    // watches the files from then on.
     void LoadLists();
     // Gives the keyboard focus to the folder list.
     void FocusFolderList();
