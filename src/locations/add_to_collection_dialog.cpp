@@ -1,11 +1,9 @@
 #include "locations/add_to_collection_dialog.h"
 
 #include "common/utilities.h"
-#include "framework/exceptions.h"
 #include "framework/modal_dialog.h"
 #include "library/collection_name.h"
 #include "locations/entry_names.h"
-#include "locations/location_panel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -78,11 +76,11 @@ AddToCollectionWindow::AddToCollectionWindow(QWidget *parent) : QDialog(parent)
 
 AddToCollectionWindow::~AddToCollectionWindow() = default;
 
-QString AddToCollectionWindow::ShowDialog(const QStringList &names, const QString &current,
-                                          LocationPanel *callback)
+QString AddToCollectionWindow::ShowDialog(const QStringList &names, const QString &current, QWidget *parent,
+                                          const NewCollection &newCollection)
 {
-    framework::CheckNotNil(callback, "the panel that adds the fonts");
-    framework::DialogHandle<AddToCollectionWindow> window(new AddToCollectionWindow(callback->window()));
+    Q_ASSERT(newCollection.canTakeFonts && newCollection.save);
+    framework::DialogHandle<AddToCollectionWindow> window(new AddToCollectionWindow(parent));
     {
         const QSignalBlocker quiet(window->CollectionComboBox());
         window->CollectionComboBox()->addItems(names);
@@ -111,7 +109,7 @@ QString AddToCollectionWindow::ShowDialog(const QStringList &names, const QStrin
         }
     }
     // What would refuse the new collection is told before the question.
-    if (!name.isEmpty() && !callback->NewCollectionCanTakeFonts(name))
+    if (!name.isEmpty() && !newCollection.canTakeFonts(name))
         return QString();
     // The name is shown isolated; a question that names nothing ends at its
     // colon.
@@ -119,7 +117,7 @@ QString AddToCollectionWindow::ShowDialog(const QStringList &names, const QStrin
         return QString();
     // A collection list that could not be saved (or read) takes no new
     // name, and no fonts go to a list file that nothing names.
-    if (!callback->SaveNewFontCollection(name))
+    if (!newCollection.save(name))
         return QString();
     return name;
 }

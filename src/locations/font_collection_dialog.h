@@ -35,14 +35,8 @@ public:
                                             const QString &currentName, QWidget *parent = nullptr);
 
     // ---- Properties -------------------------------------------------------
-    const QStringList &ExistingCollections() const { return mExistingCollections; }
-    void SetExistingCollections(const QStringList &names);
     QString Name() const { return mName; }
     bool OKPressed() const { return mOKPressed; }
-    // The name of the collection being renamed; empty for a new one. The hint
-    // does not call it a clash.
-    QString CurrentName() const { return mCurrentName; }
-    void SetCurrentName(const QString &name);
 
     // ---- Controls -----------------------------------------------------------
     QLabel *NameLabel() const { return mNameLabel; }
@@ -61,6 +55,11 @@ public:
     bool CheckInputValid();
 
 private:
+    void SetExistingCollections(const QStringList &names);
+    // The name of the collection being renamed; empty for a new one. The hint
+    // does not call it a clash.
+    void SetCurrentName(const QString &name);
+
     QStringList mExistingCollections;
     QString mName;
     bool mOKPressed = false;

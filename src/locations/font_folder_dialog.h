@@ -34,12 +34,12 @@ public:
     ~FontFolderWindow() override;
 
     // A new entry: a new folder record with the name and folder entered, or
-    // nil when the user cancelled. `fontFolders` are the entries whose names
+    // null when the user cancelled. `fontFolders` are the entries whose names
     // are taken.
     static std::shared_ptr<library::FontFolder> ShowFontFolderDialog(const FolderList &fontFolders,
                                                                      QWidget *parent = nullptr);
     // An edit of `folder`, one of `fontFolders`, whose own name is no clash: a
-    // new record with the name and folder as they stand at OK, or nil when the
+    // new record with the name and folder as they stand at OK, or null when the
     // user cancelled. `folder` itself is never changed here.
     static std::shared_ptr<library::FontFolder>
     ShowFontFolderDialog(const FolderList &fontFolders, const std::shared_ptr<library::FontFolder> &folder,
@@ -47,13 +47,8 @@ public:
 
     // ---- Properties -------------------------------------------------------
     QString Folder() const { return mFolder; }
-    const FolderList &FontFolders() const { return mFontFolders; }
-    void SetFontFolders(const FolderList &folders);
     QString Name() const { return mName; }
     bool OKPressed() const { return mOKPressed; }
-    // The entry being edited; nil for a new one.
-    const std::shared_ptr<library::FontFolder> &EditedFolder() const { return mEditedFolder; }
-    void SetEditedFolder(const std::shared_ptr<library::FontFolder> &folder);
 
     // ---- Controls -----------------------------------------------------------
     QLabel *NameLabel() const { return mNameLabel; }
@@ -77,6 +72,10 @@ public:
     bool CheckInputValid();
 
 private:
+    void SetFontFolders(const FolderList &folders);
+    // The entry being edited; null for a new one.
+    void SetEditedFolder(const std::shared_ptr<library::FontFolder> &folder);
+
     QString mFolder;
     FolderList mFontFolders;
     QString mName;

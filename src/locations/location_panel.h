@@ -10,15 +10,19 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class DockingSplitter;
 class QMimeData;
 class QTimer;
-class QPainter;
 class QPushButton;
 class QTabWidget;
+
+class FontArea;
+class FontTasks;
+class LocationList;
 
 namespace framework {
 class ListBox;
@@ -26,52 +30,24 @@ class ListBox;
 
 namespace library {
 class FontFace;
-class FontFolder;
 class FontLocations;
+struct ListChange;
 } // namespace library
-
-// What the location panel needs from the window around it: the library, the
-// font tasks that load what it chooses, and the font area, which shows the
-// fonts, holds the selection and shares the splitter with the panel. The
-// panel knows that window only through this.
-class LocationPanelHost
-{
-public:
-    virtual ~LocationPanelHost() = default;
-
-    // The library object; nil until the window's opening made it.
-    virtual std::shared_ptr<library::FontLocations> FontLibrary() const = 0;
-
-    // Whether a font task is under way: one task at a time, so a choice
-    // made meanwhile is ignored.
-    virtual bool TaskRunning() const = 0;
-    // Starts loading the fonts of the location shown.
-    virtual void LoadShownLocation() = 0;
-
-    // The fonts selected in the font area, by their Index in the library's
-    // AllFonts.
-    virtual QList<qint64> SelectedFonts() const = 0;
-    // Sets the caption of the font area, which names the location shown.
-    virtual void SetFontAreaCaption(const QString &caption) = 0;
-    // Hides the font area's panels; the fonts loaded and the selection stay.
-    virtual void ClearFontArea() = 0;
-    // Empties the font area: the fonts loaded, the selection, the filters and
-    // the caption go, and the preview window closes.
-    virtual void ResetFontArea() = 0;
-    // The font area's box, which the splitter moves with the panel.
-    virtual QWidget *FontAreaWidget() const = 0;
-};
 
 // The locations panel on the left of the main window: the font folders and
 // the font collections, each a list on a tab page of its own, the button
 // that shows the installed fonts, and the splitter that divides the panel
 // from the font area. It decides which location the window shows (Shown()),
 // and it makes every change to the lists and to a collection's fonts, with
-// the dialogs that ask for them.
+// the dialogs that ask for them. It reads the library, the font area's
+// selection and whether a font task runs; what it asks of the window's other
+// parts (a load, the font area's caption, clearing or emptying the font
+// area) it asks through its signals, which the window connects.
 //
 // The panel is the location box itself. The window places it, and the
-// splitter beside it, at their design rectangles; once every control of the
-// window exists, FinishLayout() hooks the splitter to both sides.
+// splitter beside it, at their design rectangles, and gives the splitter the
+// font area as its other side; once every control of the window exists,
+// FinishLayout() opens the splitter with the panel on its side.
 //
 // Every change of a list goes to the list as its file holds it now: the file
 // is read again first, the rows follow it, the chosen row staying chosen,
@@ -86,26 +62,30 @@ public:
     static constexpr QRect kDesignRect{11, 0, 228, 561};
     static constexpr QRect kSplitterDesignRect{240, 20, 16, 528};
 
-    explicit LocationPanel(std::unique_ptr<LocationPanelHost> host, QWidget *parent = nullptr);
+    LocationPanel(std::shared_ptr<library::FontLocations> library, const FontArea &fontArea,
+                  const FontTasks &tasks, QWidget *parent = nullptr);
     ~LocationPanel() override;
 
     // ---- What is shown -------------------------------------------------------
     // The location whose fonts the font area shows.
     const library::ShownLocation &Shown() const { return mShown; }
-    void SetShown(library::ShownLocation shown) { mShown = std::move(shown); }
+    // Shows `shown` without a choice of a row, and tells ShownLocationChanged.
+    void SetShown(library::ShownLocation shown);
     // Whether a row is chosen in either list, whichever page is shown.
     bool LocationChosen() const;
     // Whether the folders' page is the one shown (else the collections').
     bool FolderPageShown() const;
+    // The name of the collection whose row is chosen; empty when none is.
+    QString ChosenCollectionName() const;
     // The collection that fonts were last added to, offered first the next
     // time.
     QString LastCollectionUsed() const { return mLastCollectionUsed; }
-    void SetLastCollectionUsed(const QString &name) { mLastCollectionUsed = name; }
 
     // ---- Controls ---------------------------------------------------------------
     QTabWidget *TabPanel() const { return mTabPanel; }
-    framework::ListBox *FolderList() const { return mFolderList; }
-    framework::ListBox *CollectionList() const { return mCollectionList; }
+    // The lists' rows; the window's tests drive them as the user does.
+    framework::ListBox *FolderList() const;
+    framework::ListBox *CollectionList() const;
     QPushButton *InstalledFontsButton() const { return mInstalledFontsButton; }
     // Made by the panel, placed by the window beside the panel.
     DockingSplitter *Splitter() const;
@@ -113,11 +93,11 @@ public:
     QList<QWidget *> TabChain();
 
     // ---- The window's steps -------------------------------------------------------
-    // Once every control of the window exists: the splitter takes the panel
-    // and the font area, and the lists get ready for clicks and drops.
+    // Once every control of the window exists: the splitter opens, taking
+    // the panel on its side, and the lists get ready for clicks and drops.
     void FinishLayout();
-    // At the window's opening, once the library exists: fills both lists
-    // from their files.
+    // At the window's opening: fills both lists from their files, and
+    // watches the files from then on.
     void LoadLists();
     // Gives the keyboard focus to the folder list.
     void FocusFolderList();
@@ -125,7 +105,7 @@ public:
     // be read; nothing when both were read.
     void ReportUnreadLists();
     // The window is going: from here on no event of the panel's controls
-    // reaches the panel or its host.
+    // reaches the panel.
     void Detach();
 
     // Rebuilds both lists' rows from their files when another copy of the
@@ -160,9 +140,6 @@ public:
     // now; when not, the user is told why and the result is false. Asks
     // nothing: the add-to-collection dialog calls it before its question.
     bool NewCollectionCanTakeFonts(const QString &name);
-    // Moves the chosen folder row to `newPosition`, as a drag of the row
-    // does; returns true, the drag being handled either way.
-    bool MoveChosenFolderRow(int newPosition);
     // Hides the panel (the splitter docked on its side) when it shows, and
     // shows it when hidden.
     void ToggleHidden();
@@ -194,11 +171,36 @@ signals:
     // The location shown was renamed (its fonts staying shown): whatever
     // names it, beside the font area's caption, is to be written anew.
     void ShownLocationRenamed();
+    // The location shown changed: another was shown, or it was renamed, or
+    // it went (no longer listed, or its row left).
+    void ShownLocationChanged(const library::ShownLocation &shown);
+    // Another collection row was chosen, or none; `name` is empty for none.
+    void ChosenCollectionChanged(const QString &name);
+    // The fonts of the location shown are to be loaded.
+    void LoadRequested();
+    // The font area's caption, which names the location shown, is to read
+    // `caption`.
+    void FontAreaCaptionRequested(const QString &caption);
+    // The font area's panels are to be hidden; the fonts loaded and the
+    // selection stay.
+    void FontAreaClearRequested();
+    // The font area is to be emptied: the fonts loaded, the selection, the
+    // filters and the caption go, and the preview window closes.
+    void FontAreaResetRequested();
 
 private:
     // Tells the user, and answers true, while a font task runs: a location is
     // deleted only once its fonts are no longer being activated.
     bool RefusesDeleteWhileTaskRuns(const QString &kind);
+    // Deletes the entry of `list`'s `row` through `change`, once the user
+    // agreed and the holds of `location` on the fonts `held` were withdrawn;
+    // the rows then follow the list and the user is told what came of it.
+    // Whether the entry went.
+    bool DeleteEntry(LocationList &list, int row, const QStringList &held, const QString &location,
+                     const std::function<library::ListChange()> &change);
+    // The chosen row of `list`, which must be changeable; -1, the user told
+    // to choose one, when no row is chosen.
+    int ChosenRowToChange(LocationList &list);
     // Asks whether `entryText` ("Font Folder: " and its name) may be deleted,
     // saying how many of its fonts `location` keeps active (`held`), and
     // withdraws those holds. Empty when the entry stays: the user said No, or
@@ -213,8 +215,11 @@ private:
     void OnInstalledFontsClicked();
     void OnSplitterOpen();
     void OnSplitterDocked();
-    bool OnCollectionRowsReordered(int newPosition);
 
+    // Tells whoever follows the location shown that it changed.
+    void ShownChanged();
+    // Tells whoever follows the chosen collection when it changed.
+    void NoteChosenCollection();
     // What a list does when it is left without a chosen row: the font area
     // is emptied, the prompt shown, the commands recomputed.
     void LocationListLeft(const QString &prompt);
@@ -227,42 +232,29 @@ private:
     // Asks in the add-to-collection dialog which collection fonts go to, and
     // remembers the choice; empty when nothing is to be added.
     QString ChooseCollectionToAddTo();
-    // Whether the list may change: true when its file was read. Otherwise the
-    // file is read again (the rows rebuilt from it, the font area left
-    // alone), and when it still cannot be read the user is told why and the
-    // result is false.
-    bool FolderListCanChange();
-    bool CollectionListCanChange();
-    // Rebuilds a list's rows from the library's list when they differ from
-    // it, keeping the row of `chosen` (the collection row by its name and
-    // the rows of that name before it) chosen and the font area as it is.
-    void FollowFolderList(const std::shared_ptr<library::FontFolder> &chosen);
-    void FollowCollectionList(const QString &chosen, qsizetype occurrence);
     // Loads the location of the chosen row when a click on it finds the
     // font area showing something else (a row mended after it was chosen).
     void ChosenFolderRowClicked(int row);
     void ChosenCollectionRowClicked(int row);
-    // The entry that a row of a list stands for, through the row's tag: nil,
-    // or -1, when the tag leads to no entry.
-    std::shared_ptr<library::FontFolder> FolderOfRow(int row) const;
-    qsizetype CollectionIndexOfRow(int row) const;
-    // The striped row backgrounds of both lists.
-    bool PaintRowBackground(QPainter &g, int row) const;
-    // The library, which must exist by the time the user can act.
-    library::FontLocations &Library() const;
+    // The library, which exists from the panel's making.
+    library::FontLocations &Library() const { return *mLibrary; }
 
-    std::unique_ptr<LocationPanelHost> mHost;
+    std::shared_ptr<library::FontLocations> mLibrary;
+    const FontArea &mFontArea;
+    const FontTasks &mTasks;
     library::ShownLocation mShown;
     QString mLastCollectionUsed;
+    // The collection name last told by ChosenCollectionChanged.
+    QString mChosenCollectionTold;
     // What the status line says once the load under way ends, over the load's
     // own text; empty for nothing.
     QString mStatusAfterLoad;
 
-    // Controls, owned by their Qt parents.
+    // The lists, and the controls, owned by their Qt parents.
+    LocationList *mFolders = nullptr;
+    LocationList *mCollections = nullptr;
     QTabWidget *mTabPanel = nullptr;
-    framework::ListBox *mCollectionList = nullptr;
     QPushButton *mInstalledFontsButton = nullptr;
-    framework::ListBox *mFolderList = nullptr;
     // The window's child once placed, and deleted with the window's other
     // children, before or after the panel.
     QPointer<DockingSplitter> mSplitter;

@@ -1,7 +1,6 @@
 #include "locations/splitter.h"
 
 #include "framework/anchored_layout.h"
-#include "framework/exceptions.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -230,13 +229,17 @@ QPoint DockingSplitter::PointerPosition() const
 
 void DockingSplitter::AddControl(QWidget *control, bool before)
 {
-    framework::CheckNotNil(control, "DockingSplitter::AddControl: no control");
+    Q_ASSERT(control);
+    if (!control)
+        return;
     (before ? mControlsBefore : mControlsAfter).append(control);
 }
 
 void DockingSplitter::AddControlNoResize(QWidget *control, bool before)
 {
-    framework::CheckNotNil(control, "DockingSplitter::AddControlNoResize: no control");
+    Q_ASSERT(control);
+    if (!control)
+        return;
     (before ? mControlsBeforeNoResize : mControlsAfterNoResize).append(control);
 }
 

@@ -95,8 +95,7 @@ public:
     // Registers a control of the bar's window on the before side (its width
     // or height follows the bar, its left or top edge stays) or on the after
     // side (its left or top edge follows the bar, its far edge stays). A
-    // control registered twice follows twice. Throws
-    // framework::NilObjectException for a null control.
+    // control registered twice follows twice. The control must not be null.
     virtual void AddControl(QWidget *control, bool before);
     // Registers a control that moves with the bar and keeps its size; both
     // sides are treated alike.

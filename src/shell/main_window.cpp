@@ -8,12 +8,10 @@
 #include "display/font_area.h"
 #include "framework/anchored_layout.h"
 #include "framework/exceptions.h"
-#include "framework/list_box.h"
 #include "library/font_locations.h"
 #include "locations/location_panel.h"
 #include "locations/splitter.h"
 #include "preview/preview_controller.h"
-#include "shell/main_window_location_host.h"
 #include "tasks/font_tasks.h"
 
 #include <QAction>
@@ -46,15 +44,6 @@ void PlaceControl(AnchoredLayout *layout, QWidget *control, const QRect &design,
 
 // The font area says what the location panel shows: the location, and the
 // name of the row chosen in the collection list.
-void FollowShownLocation(FontArea &area, const LocationPanel &locations)
-{
-    area.SetShownLocation(locations.Shown());
-    const framework::ListBox *list = locations.CollectionList();
-    Q_ASSERT(list);
-    const int row = list ? list->SelectedRowIndex() : -1;
-    area.SetChosenCollectionName(row >= 0 ? list->RowTextAt(row) : QString());
-}
-
 // How the font tasks see the window: its library, the location its font area
 // shows, and the display and the commands they bring up to date at a task's
 // end.
@@ -67,11 +56,7 @@ public:
 
     library::ShownLocation ShownLocation() const override { return mWindow.Locations()->Shown(); }
 
-    void ShowLoadedFonts() override
-    {
-        FollowShownLocation(*mWindow.FontArea(), *mWindow.Locations());
-        mWindow.FontArea()->ShowLoadedFonts();
-    }
+    void ShowLoadedFonts() override { mWindow.FontArea()->ShowLoadedFonts(); }
     void UpdateCommands() override { mWindow.UpdateCommands(); }
     QWidget *LoadingWindowOwner() const override { return &mWindow; }
 
@@ -146,11 +131,14 @@ void MainWindow::CreateParts()
     mFontArea = new ::FontArea(mFontLocations);
     PlaceControl(windowLayout, mFontArea, kFontBoxRect, kAllEdges);
 
-    // 16. The location panel and its splitter; the splitter is placed here,
-    // the panel after the status line.
-    mLocations = new LocationPanel(std::make_unique<MainWindowLocationHost>(*this));
+    // The location panel and its splitter; the splitter is placed here, with
+    // the font area on its far side, the panel after the status line. The
+    // panel reads whether a task runs, so the font tasks come first.
+    mTasks = new FontTasks(std::make_unique<WindowTasksHost>(*this), this);
+    mLocations = new LocationPanel(mFontLocations, *mFontArea, *mTasks);
     PlaceControl(windowLayout, mLocations->Splitter(), LocationPanel::kSplitterDesignRect,
                  kLeft | kTop | kBottom);
+    mLocations->Splitter()->AddControl(mFontArea, false);
 
     // 18-19. StatusBox and StatusLabel: the status line, black text on every
     // appearance.
@@ -170,11 +158,8 @@ void MainWindow::CreateParts()
     mStatusLabel->setText(QStringLiteral("Ready"));
     PlaceControl(statusLayout, mStatusLabel, QRect(18, 570, 1151, 20), kLeft | kRight | kBottom);
 
-    // 20-24. The location panel.
+    // The location panel.
     PlaceControl(windowLayout, mLocations, LocationPanel::kDesignRect, kLeft | kTop | kBottom);
-
-    // 25. The font tasks, idle until a location or a command starts one.
-    mTasks = new FontTasks(std::make_unique<WindowTasksHost>(*this), this);
 
     // The Tab order: the locations panel, the font area, the status box; in
     // each, the controls by their order among their siblings.
@@ -212,16 +197,19 @@ void MainWindow::ConnectParts()
     connect(mPreview, &PreviewController::StatusMessage, this, &MainWindow::UpdateStatus);
 
     // The location panel.
+    connect(mLocations, &LocationPanel::LoadRequested, mTasks,
+            [this] { mTasks->Start(FontTasks::Kind::Load); });
+    connect(mLocations, &LocationPanel::FontAreaCaptionRequested, mFontArea, &FontArea::setTitle);
+    connect(mLocations, &LocationPanel::FontAreaClearRequested, mFontArea, &FontArea::ClearFontDisplay);
+    connect(mLocations, &LocationPanel::FontAreaResetRequested, mFontArea, &FontArea::ResetFontDisplay);
     connect(mLocations, &LocationPanel::ChoiceChanged, this, &MainWindow::UpdateCommands);
     connect(mLocations, &LocationPanel::FontAreaResized, mFontArea, &FontArea::UpdateFontDisplay);
 
-    // The font area. It follows the location shown, and says it anew when
-    // that location is renamed.
-    const auto followShownLocation = [this] {
-        FollowShownLocation(*mFontArea, *mLocations);
-    };
-    connect(mLocations, &LocationPanel::ChoiceChanged, mFontArea, followShownLocation);
-    connect(mLocations, &LocationPanel::ShownLocationRenamed, mFontArea, followShownLocation);
+    // The font area. It follows the location shown and the collection
+    // chosen, and says the location anew when it is renamed.
+    connect(mLocations, &LocationPanel::ShownLocationChanged, mFontArea, &FontArea::SetShownLocation);
+    connect(mLocations, &LocationPanel::ChosenCollectionChanged, mFontArea,
+            &FontArea::SetChosenCollectionName);
     connect(mLocations, &LocationPanel::ShownLocationRenamed, mFontArea, &FontArea::UpdateStatusText);
     // A click on a panel shows its font in the preview window first, then
     // the preview and the commands follow the new selection.

@@ -1,5 +1,4 @@
 #include "dialog_test_support.h"
-#include "framework/exceptions.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
 #include "framework/modal_dialog.h"
@@ -93,7 +92,13 @@ private:
     QString Show(const QStringList &names, const QString &current, const Script &script)
     {
         framework::ScopedModalDialogRunner runner(Runner(script));
-        return AddToCollectionWindow::ShowDialog(names, current, mWindow->Locations());
+        LocationPanel *panel = mWindow->Locations();
+        return AddToCollectionWindow::ShowDialog(
+            names, current, mWindow.get(),
+            {[panel](const QString &name) { return panel->NewCollectionCanTakeFonts(name); },
+             [panel](const QString &name) {
+                 return panel->SaveNewFontCollection(name);
+             }});
     }
 
     // Every box the dialog shows asks a question.
@@ -381,14 +386,6 @@ private slots:
         QCOMPARE(result, QString());
         QVERIFY(mBoxes->shown.isEmpty());
         QCOMPARE(mData.ReadList(kCollections), QByteArray("Serif\nSans\n"));
-    }
-
-    void aMissingWindowToCallBackIsRefused()
-    {
-        const QStringList names{"Serif"};
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                                 AddToCollectionWindow::ShowDialog(names, QString(), nullptr));
-        QCOMPARE(mDialogs, 0);
     }
 };
 

@@ -503,7 +503,6 @@ private slots:
         QVERIFY(Write(ListOf("Display"), stored));
         Open();
         LoadWorkFolder();
-        mWindow->Locations()->SetLastCollectionUsed(QStringLiteral("Book"));
 
         // The user presses on a font's panel (which selects it) and drags.
         auto drags = std::make_shared<framework::RecordingDragRunner>();
@@ -529,7 +528,7 @@ private slots:
         // No dialog, no question, and the dialog's memory is left alone.
         QCOMPARE(mDialogs, 0);
         QVERIFY(mBoxes->shown.isEmpty());
-        QCOMPARE(mWindow->Locations()->LastCollectionUsed(), QStringLiteral("Book"));
+        QVERIFY(mWindow->Locations()->LastCollectionUsed().isEmpty());
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
 
         // Below the last row there is no collection: nothing is written.

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace location_test;
@@ -154,6 +155,7 @@ private slots:
         OpenWindow();
         Load(folder ? Folders() : Collections(), 0);
         QCOMPARE(Library().AllFonts.size(), 2);
+        QSignalSpy shown(mWindow->Locations(), &LocationPanel::ShownLocationChanged);
 
         Elsewhere({folder ? QStringLiteral("delete-folder") : QStringLiteral("delete-collection"),
                    folder ? QStringLiteral("Work") : QStringLiteral("Book")});
@@ -168,6 +170,9 @@ private slots:
         QCOMPARE(Texts(folder ? Folders() : Collections()), QStringList({folder ? "Sans" : "Novel"}));
         QCOMPARE((folder ? Folders() : Collections())->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::None);
+        // Whatever follows the location shown learns that none is.
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.at(0).at(0).value<library::ShownLocation>().kind, ShownKind::None);
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Fonts"));
         QVERIFY(Library().AllFonts.isEmpty());
 

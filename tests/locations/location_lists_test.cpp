@@ -524,7 +524,8 @@ private slots:
         // A folder in the list file's place makes every write of it fail.
         QVERIFY(QFile::remove(DataPath(kFolders)));
         QVERIFY(QDir().mkpath(DataPath(kFolders)));
-        QVERIFY(mWindow->Locations()->MoveChosenFolderRow(2));
+        // As the row's drag ends on the third row.
+        QVERIFY(Folders()->DragReorderRows(2, -1));
         // Told why, once the drop is done; nothing moved.
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);

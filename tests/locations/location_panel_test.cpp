@@ -1,17 +1,20 @@
-// The location panel on its own: what it asks of its host and tells through
-// its signals when the user chooses a location, leaves a list or moves the
-// splitter. The window's side of it is tested with the whole window in
+// The location panel's signals: what it asks of the window's other parts and
+// tells them when the user chooses a location, leaves a list or moves the
+// splitter. The panel sits in the main window, whose font tasks run a load
+// that loads nothing; the window's side of it is tested in
 // location_lists_test and the tests of the other parts.
 
-#include "framework/anchored_layout.h"
+#include "display/font_area.h"
 #include "framework/list_box.h"
+#include "framework/message_box.h"
 #include "library/font_folder.h"
-#include "library/font_locations.h"
+#include "location_test_support.h"
 #include "locations/location_panel.h"
 #include "locations/splitter.h"
+#include "shell/main_window.h"
 #include "support/test_environment.h"
+#include "tasks/font_tasks.h"
 
-#include <QGroupBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -21,197 +24,221 @@
 
 namespace {
 
-// What the host was asked, in order: "load", "clear", "reset", and
-// "caption: <text>".
-struct HostLog
-{
-    std::shared_ptr<library::FontLocations> library;
-    bool taskRunning = false;
-    QList<qint64> selected;
-    QWidget *fontArea = nullptr;
-    QStringList calls;
-};
+using Kind = library::ShownLocation::Kind;
 
-class RecordingHost final : public LocationPanelHost
+// What the panel asked, in order: "load", "clear", "reset", and
+// "caption: <text>".
+class Requests : public QObject
 {
 public:
-    explicit RecordingHost(std::shared_ptr<HostLog> log) : mLog(std::move(log)) {}
-
-    std::shared_ptr<library::FontLocations> FontLibrary() const override { return mLog->library; }
-    bool TaskRunning() const override { return mLog->taskRunning; }
-    void LoadShownLocation() override { mLog->calls.append(QStringLiteral("load")); }
-    QList<qint64> SelectedFonts() const override { return mLog->selected; }
-    void SetFontAreaCaption(const QString &caption) override
+    explicit Requests(LocationPanel *panel)
     {
-        mLog->calls.append(QStringLiteral("caption: ") + caption);
+        connect(panel, &LocationPanel::LoadRequested, this, [this] { calls.append(QStringLiteral("load")); });
+        connect(panel, &LocationPanel::FontAreaClearRequested, this,
+                [this] { calls.append(QStringLiteral("clear")); });
+        connect(panel, &LocationPanel::FontAreaResetRequested, this,
+                [this] { calls.append(QStringLiteral("reset")); });
+        connect(panel, &LocationPanel::FontAreaCaptionRequested, this,
+                [this](const QString &caption) { calls.append(QStringLiteral("caption: ") + caption); });
     }
-    void ClearFontArea() override { mLog->calls.append(QStringLiteral("clear")); }
-    void ResetFontArea() override { mLog->calls.append(QStringLiteral("reset")); }
-    QWidget *FontAreaWidget() const override { return mLog->fontArea; }
 
-private:
-    std::shared_ptr<HostLog> mLog;
+    QStringList calls;
 };
-
-using Kind = library::ShownLocation::Kind;
 
 } // namespace
 
 Q_DECLARE_METATYPE(library::ShownLocation::Kind)
 
-class LocationPanelTest : public QObject
+class LocationPanelTest : public QObject, protected location_test::MainWindowFixture
 {
     Q_OBJECT
 
+public:
+    explicit LocationPanelTest(test_support::TemporaryHome &) {}
+
 private:
-    // A window laid out as the main window lays out the panel, the splitter
-    // and a stand-in for the font area, over the list files written.
+    // Opens the main window over the list files; its loads end at once
+    // unless mHoldLoad is set.
     void Open()
     {
-        mLog = std::make_shared<HostLog>();
-        mLog->library = std::make_shared<library::FontLocations>();
-        mWindow = std::make_unique<QWidget>();
-        auto *layout = new framework::AnchoredLayout(mWindow.get(), QRect(0, 0, 1200, 600));
-        const auto allEdges = framework::AnchoredLayout::Anchors(
-            framework::AnchoredLayout::Left | framework::AnchoredLayout::Top |
-            framework::AnchoredLayout::Right | framework::AnchoredLayout::Bottom);
-        const auto leftEdges = framework::AnchoredLayout::Anchors(framework::AnchoredLayout::Left |
-                                                                  framework::AnchoredLayout::Top |
-                                                                  framework::AnchoredLayout::Bottom);
-        auto *fontArea = new QGroupBox;
-        layout->AddWidget(fontArea, QRect(258, 0, 931, 561), allEdges);
-        mLog->fontArea = fontArea;
-        mPanel = new LocationPanel(std::make_unique<RecordingHost>(mLog));
-        layout->AddWidget(mPanel->Splitter(), LocationPanel::kSplitterDesignRect, leftEdges);
-        layout->AddWidget(mPanel, LocationPanel::kDesignRect, leftEdges);
-        mPanel->FinishLayout();
-        mPanel->LoadLists();
-        mWindow->resize(1200, 600);
-        mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
-        mLog->calls.clear();
+        OpenWindow([this](framework::CooperativeThread &thread) { return Load(thread); });
+        mRequests = std::make_unique<Requests>(Panel());
     }
 
-    void ClickRow(framework::ListBox *list, int row)
+    framework::Task Load(framework::CooperativeThread &thread)
     {
-        mPanel->TabPanel()->setCurrentIndex(list == mPanel->FolderList() ? 0 : 1);
-        QCoreApplication::processEvents();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(row)).center());
+        while (mHoldLoad)
+            co_await thread.Yield();
+        // The end lets the window take the next task.
+        thread.AddUserInterfaceUpdate(QStringLiteral("end"));
     }
 
-    test_support::TemporaryDataFolder mData;
-    QTemporaryDir mFonts;
-    std::shared_ptr<HostLog> mLog;
-    std::unique_ptr<QWidget> mWindow;
-    LocationPanel *mPanel = nullptr;
+    LocationPanel *Panel() const { return mWindow->Locations(); }
+
+    bool mHoldLoad = false;
+    std::unique_ptr<Requests> mRequests;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(mData.isValid());
-        QVERIFY(mFonts.isValid());
-        QVERIFY(QDir().mkpath(mFonts.filePath(QStringLiteral("Serif"))));
-        QVERIFY(mData.WriteList(QStringLiteral("FontFolders.cfg"),
-                                "Serif\n" + mFonts.filePath(QStringLiteral("Serif")).toUtf8() + '\n'));
-        QVERIFY(mData.WriteList(QStringLiteral("FontCollections.cfg"), "Headings\n"));
+        MakeFolders({QStringLiteral("Serif")});
+        QVERIFY(Write(QStringLiteral("FontFolders.cfg"), FolderLines({QStringLiteral("Serif")})));
+        QVERIFY(Write(QStringLiteral("FontCollections.cfg"), "Headings\n"));
     }
 
-    void init() { Open(); }
+    void init()
+    {
+        mHoldLoad = false;
+        Open();
+    }
 
     void cleanup()
     {
-        mWindow.reset();
-        mPanel = nullptr;
+        mHoldLoad = false;
+        mRequests.reset();
+        CloseWindow();
     }
 
-    // A choice becomes the location shown, named on the font area, and is
-    // loaded by the host's font tasks. The other list lets its row go first,
-    // which empties the font area (each list that does, once).
-    void aChoiceIsShownAndLoadedThroughTheHost_data()
+    // The lists, once read, have the font area's panels hidden (one request
+    // a list with rows).
+    void readingTheListsClearsTheFontArea()
+    {
+        QSignalSpy cleared(Panel(), &LocationPanel::FontAreaClearRequested);
+        Panel()->LoadFontFolders();
+        Panel()->LoadFontCollections();
+        QCOMPARE(cleared.count(), 2);
+        QCOMPARE(mRequests->calls, QStringList({"clear", "clear"}));
+    }
+
+    // A choice becomes the location shown, told to whatever follows it,
+    // named on the font area, and loaded by the font tasks. The other list
+    // lets its row go first, which empties the font area (each list that
+    // does, once).
+    void aChoiceIsShownAndLoaded_data()
     {
         QTest::addColumn<QString>("choice");
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QString>("chosenCollection");
         QTest::newRow("folder") << "folder" << Kind::Folder
-                                << QStringList{"reset", "caption: Font Folder: Serif", "load"};
+                                << QStringList{"reset", "caption: Font Folder: Serif", "load"} << "";
         QTest::newRow("collection") << "collection" << Kind::Collection
-                                    << QStringList{"reset", "caption: Font Collection: Headings", "load"};
+                                    << QStringList{"reset", "caption: Font Collection: Headings", "load"}
+                                    << "Headings";
         QTest::newRow("installed") << "installed" << Kind::Installed
-                                   << QStringList{"reset", "reset", "caption: Installed Fonts", "load"};
+                                   << QStringList{"reset", "reset", "caption: Installed Fonts", "load"} << "";
     }
 
-    void aChoiceIsShownAndLoadedThroughTheHost()
+    void aChoiceIsShownAndLoaded()
     {
         QFETCH(QString, choice);
         QFETCH(Kind, kind);
         QFETCH(QStringList, calls);
+        QFETCH(QString, chosenCollection);
+        QSignalSpy shown(Panel(), &LocationPanel::ShownLocationChanged);
+        QSignalSpy loads(Panel(), &LocationPanel::LoadRequested);
+        QSignalSpy chosen(Panel(), &LocationPanel::ChosenCollectionChanged);
         if (choice == QLatin1String("folder"))
-            ClickRow(mPanel->FolderList(), 0);
+            ClickRow(Folders(), 0);
         else if (choice == QLatin1String("collection"))
-            ClickRow(mPanel->CollectionList(), 0);
+            ClickRow(Collections(), 0);
         else
-            QTest::mouseClick(mPanel->InstalledFontsButton(), Qt::LeftButton);
-        QCOMPARE(mPanel->Shown().kind, kind);
-        QCOMPARE(mLog->calls, calls);
-        QCOMPARE(mPanel->LocationChosen(), kind != Kind::Installed);
+            QTest::mouseClick(Panel()->InstalledFontsButton(), Qt::LeftButton);
+        QCOMPARE(Panel()->Shown().kind, kind);
+        QCOMPARE(mRequests->calls, calls);
+        QCOMPARE(loads.count(), 1);
+        QCOMPARE(Panel()->LocationChosen(), kind != Kind::Installed);
+        // The location shown is told before its load is asked for.
+        QCOMPARE(shown.count(), 1);
+        const auto told = shown.at(0).at(0).value<library::ShownLocation>();
+        QCOMPARE(told.kind, kind);
+        if (kind == Kind::Folder)
+            QCOMPARE(told.folder->Name, QStringLiteral("Serif"));
+        if (kind == Kind::Collection)
+            QCOMPARE(told.collectionName, QStringLiteral("Headings"));
+        QCOMPARE(Panel()->ChosenCollectionName(), chosenCollection);
+        QCOMPARE(chosen.count(), chosenCollection.isEmpty() ? 0 : 1);
+        if (!chosenCollection.isEmpty())
+            QCOMPARE(chosen.at(0).at(0).toString(), chosenCollection);
+        QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
+    }
+
+    // The chosen collection is told as its row goes, too.
+    void leavingTheCollectionRowTellsNoCollectionChosen()
+    {
+        ClickRow(Collections(), 0);
+        QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
+        QSignalSpy chosen(Panel(), &LocationPanel::ChosenCollectionChanged);
+        ClickRow(Folders(), 0);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.at(0).at(0).toString(), QString());
+        QVERIFY(Panel()->ChosenCollectionName().isEmpty());
     }
 
     // One task at a time: a choice made while one runs changes nothing.
     void aChoiceWhileATaskRunsIsIgnored()
     {
-        mLog->taskRunning = true;
-        ClickRow(mPanel->FolderList(), 0);
-        QTest::mouseClick(mPanel->InstalledFontsButton(), Qt::LeftButton);
-        QCOMPARE(mPanel->Shown().kind, Kind::None);
-        QCOMPARE(mLog->calls, QStringList());
+        mHoldLoad = true;
+        QTest::mouseClick(Panel()->InstalledFontsButton(), Qt::LeftButton);
+        QVERIFY(mWindow->Tasks()->IsRunning());
+        mRequests->calls.clear();
+        QSignalSpy shown(Panel(), &LocationPanel::ShownLocationChanged);
+        ClickRow(Folders(), 0);
+        QTest::mouseClick(Panel()->InstalledFontsButton(), Qt::LeftButton);
+        QCOMPARE(Panel()->Shown().kind, Kind::Installed);
+        QCOMPARE(mRequests->calls, QStringList());
+        QCOMPARE(shown.count(), 0);
+        mHoldLoad = false;
+        QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
     }
 
     // A list left without a chosen row empties the font area, says so on
     // the status line and has the commands recomputed.
     void leavingAListResetsTheFontAreaAndTellsTheWindow()
     {
-        ClickRow(mPanel->FolderList(), 0);
-        mLog->calls.clear();
-        QSignalSpy status(mPanel, &LocationPanel::StatusMessage);
-        QSignalSpy choice(mPanel, &LocationPanel::ChoiceChanged);
-        mPanel->FolderList()->SetSelectedRowIndex(-1);
-        QCOMPARE(mLog->calls, QStringList({QStringLiteral("reset")}));
+        ClickRow(Folders(), 0);
+        QTRY_VERIFY(!mWindow->Tasks()->IsRunning());
+        mRequests->calls.clear();
+        QSignalSpy status(Panel(), &LocationPanel::StatusMessage);
+        QSignalSpy choice(Panel(), &LocationPanel::ChoiceChanged);
+        Folders()->SetSelectedRowIndex(-1);
+        QCOMPARE(mRequests->calls, QStringList({QStringLiteral("reset")}));
         QCOMPARE(status.count(), 1);
         QCOMPARE(status.at(0).at(0).toString(), QStringLiteral("Please select a Font Folder"));
         QCOMPARE(choice.count(), 1);
-        QVERIFY(!mPanel->LocationChosen());
+        QVERIFY(!Panel()->LocationChosen());
     }
 
-    // The splitter moves the panel and the host's font area together and
-    // reports each move.
+    // The splitter moves the panel and the font area together and reports
+    // each move.
     void theSplitterMovesThePanelAndTheFontArea()
     {
-        QSignalSpy resized(mPanel, &LocationPanel::FontAreaResized);
-        mPanel->ToggleHidden();
-        QVERIFY(mPanel->Splitter()->IsDocked());
-        QCOMPARE(mPanel->Splitter()->x(), 30);
-        QCOMPARE(mLog->fontArea->x(), 48);
+        const QRect panel = Panel()->geometry();
+        const QRect fontArea = mWindow->FontArea()->geometry();
+        QSignalSpy resized(Panel(), &LocationPanel::FontAreaResized);
+        Panel()->ToggleHidden();
+        QVERIFY(Panel()->Splitter()->IsDocked());
+        QCOMPARE(Panel()->Splitter()->x(), 30);
+        QCOMPARE(mWindow->FontArea()->x(), 48);
         QCOMPARE(resized.count(), 1);
-        mPanel->ToggleHidden();
-        QVERIFY(!mPanel->Splitter()->IsDocked());
-        QCOMPARE(mPanel->geometry(), LocationPanel::kDesignRect);
+        Panel()->ToggleHidden();
+        QVERIFY(!Panel()->Splitter()->IsDocked());
+        QCOMPARE(Panel()->geometry(), panel);
+        QCOMPARE(mWindow->FontArea()->geometry(), fontArea);
         QCOMPARE(resized.count(), 2);
-        emit mPanel->Splitter()->MouseUp(8, 264);
+        emit Panel()->Splitter()->MouseUp(8, 264);
         QCOMPARE(resized.count(), 3);
     }
 
     // Fonts are added to a collection only when some are selected in the
-    // host's font area.
+    // font area.
     void addingWithoutASelectionIsRefused()
     {
-        auto boxes = std::make_shared<framework::RecordingMessageBoxSink>();
-        const framework::ScopedMessageBoxSink scope(boxes);
-        mPanel->AddSelectedFontsToCollection();
-        QCOMPARE(boxes->shown.size(), 1);
-        QCOMPARE(boxes->shown.at(0).message, QStringLiteral("There are no fonts selected."));
+        RecordMessageBoxes();
+        Panel()->AddSelectedFontsToCollection();
+        QCOMPARE(Messages(), QStringList{"There are no fonts selected."});
     }
 };
 
-QTEST_MAIN(LocationPanelTest)
+TYPORAMA_TEST_MAIN_WITH_HOME(QApplication, LocationPanelTest)
 #include "location_panel_test.moc"

@@ -4,6 +4,7 @@
 #include "display/font_area.h"
 #include "framework/list_box.h"
 #include "framework/modal_dialog.h"
+#include "library/font_folder.h"
 #include "library/font_locations.h"
 #include "location_test_support.h"
 #include "locations/font_collection_dialog.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using framework::ListBox;
@@ -128,10 +130,18 @@ private slots:
         const QStringList labels = OpenPreview();
         QCOMPARE(labels.size(), 2);
 
+        QSignalSpy shown(mWindow->Locations(), &LocationPanel::ShownLocationChanged);
+        QSignalSpy renamed(mWindow->Locations(), &LocationPanel::ShownLocationRenamed);
         framework::ScopedModalDialogRunner runner(RenameIn(QStringLiteral("Sys2")));
         Toolbar("EditToolItem");
 
         QCOMPARE(location_test::Texts(Folders()), QStringList{"Sys2"});
+        // Whatever follows the location shown learns of its new name.
+        QCOMPARE(shown.count(), 1);
+        const auto told = shown.at(0).at(0).value<library::ShownLocation>();
+        QCOMPARE(told.kind, library::ShownLocation::Kind::Folder);
+        QCOMPARE(told.folder->Name, QStringLiteral("Sys2"));
+        QCOMPARE(renamed.count(), 1);
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Folder: Sys2"));
         // The status line names the folder by its path, which stays.
         QCOMPARE(mWindow->StatusLabel()->text(), status);
@@ -154,10 +164,21 @@ private slots:
         const QStringList labels = OpenPreview();
         QCOMPARE(labels.size(), 2);
 
+        QSignalSpy shown(mWindow->Locations(), &LocationPanel::ShownLocationChanged);
+        QSignalSpy chosen(mWindow->Locations(), &LocationPanel::ChosenCollectionChanged);
+        QSignalSpy renamed(mWindow->Locations(), &LocationPanel::ShownLocationRenamed);
         framework::ScopedModalDialogRunner runner(RenameIn(QStringLiteral("Books")));
         Toolbar("EditToolItem");
 
         QCOMPARE(location_test::Texts(Collections()), QStringList({"Books", "Other"}));
+        QCOMPARE(shown.count(), 1);
+        const auto told = shown.at(0).at(0).value<library::ShownLocation>();
+        QCOMPARE(told.kind, library::ShownLocation::Kind::Collection);
+        QCOMPARE(told.collectionName, QStringLiteral("Books"));
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.at(0).at(0).toString(), QStringLiteral("Books"));
+        QCOMPARE(mWindow->Locations()->ChosenCollectionName(), QStringLiteral("Books"));
+        QCOMPARE(renamed.count(), 1);
         QCOMPARE(mWindow->FontArea()->title(), QStringLiteral("Font Collection: Books"));
         const QString status = mWindow->StatusLabel()->text();
         QVERIFY2(status.contains(Isolate(QStringLiteral("Books")) + QStringLiteral(" Font Collection")),
