@@ -15,6 +15,7 @@
 // process's peak memory over what it held before, and FreeType's peak. The
 // target: every file up to 20 MB within 100 ms and 64 MB.
 
+#include "display/face_file_bytes.h"
 #include "display/font_panel.h"
 #include "display/sample_drawing.h"
 #include "display/sample_font.h"

@@ -1,5 +1,6 @@
 #include "display/sample_font.h"
 
+#include "display/face_file_bytes.h"
 #include "library/font_face.h"
 
 #include <QFile>

@@ -8,6 +8,7 @@
 #include "common/pictures.h"
 #include "display/sample_font.h"
 #include "display/script_samples.h"
+#include "display/spare_pages.h"
 #include "framework/anchored_layout.h"
 #include "framework/controls.h"
 #include "preview/preview_window.h"

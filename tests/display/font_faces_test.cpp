@@ -3,6 +3,7 @@
 // while it is shown; colour fonts in colour; compressed files refused.
 
 #include "display/display_test_support.h"
+#include "display/face_file_bytes.h"
 #include "display/font_area.h"
 #include "display/font_panel.h"
 #include "display/sample_font.h"
