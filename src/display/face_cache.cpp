@@ -3,7 +3,6 @@
 #include "display/face_context.h"
 #include "display/face_file.h"
 #include "display/sample_face.h"
-#include "display/text_shaping.h"
 
 #include <QFile>
 
@@ -231,11 +230,6 @@ const std::vector<char32_t> &MappedCharacters(const SampleFacePointer &face)
     return mapped;
 }
 
-bool SampleFaceFileUnchanged(const SampleFacePointer &face)
-{
-    return face && face->FileIntact();
-}
-
 QString SampleFileStamp(const QString &path, int index)
 {
     FileIdentity identity;
@@ -252,36 +246,6 @@ QString SampleFileStamp(const QString &path, int index)
         .arg(quint64(identity.inode))
         .arg(qint64(identity.size))
         .arg(identity.modified);
-}
-
-bool TextGlyphsOfSaneSize(const SampleFacePointer &face, const QString &text)
-{
-    if (!face || !face->FileIntact())
-        return false;
-    hb_buffer_t *buffer = CurrentContext().buffer;
-    for (const QString &paragraph : Paragraphs(text)) {
-        if (paragraph.isEmpty())
-            continue;
-        hb_buffer_clear_contents(buffer);
-        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(paragraph.utf16()),
-                            int(paragraph.size()), 0, int(paragraph.size()));
-        hb_buffer_guess_segment_properties(buffer);
-        hb_shape(face->Font(), buffer, nullptr, 0);
-        unsigned count = 0;
-        const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
-        for (unsigned g = 0; infos && g < count; ++g) {
-            if (!face->GlyphFits(infos[g].codepoint))
-                return false;
-            for (const SampleFace::Layer &layer : face->Layers(infos[g].codepoint)) {
-                if (!face->GlyphFits(layer.glyph))
-                    return false;
-            }
-        }
-        // The glyph drawn for a letter the face lacks.
-        if (!face->GlyphFits(0))
-            return false;
-    }
-    return true;
 }
 
 bool LooksLikeFontFile(const QString &path)

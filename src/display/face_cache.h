@@ -70,21 +70,12 @@ void ClearSampleFaceCache();
 // Whether the file at `path` holds a face, and every glyph of each of its
 // faces is one a real font can have: within a few dozen ems of its origin,
 // and not so intricate that filling it takes seconds. A damaged outline can
-// span millions of pixels, which rasterizers that trust the outline (Qt's
-// glyph cache among them) do not survive; such a glyph is never drawn here.
-// Reads every outline of the file once per face opened: seconds for a large
-// CJK collection, so nothing that draws calls it (see TextGlyphsOfSaneSize()).
+// span millions of pixels, which rasterizers that trust the outline do not
+// survive; the samples draw such a glyph as nothing. Reads every outline of
+// the file once per face opened (seconds for a large CJK collection), so
+// nothing that draws calls it: it is the tests' and the benchmarks' measure
+// of the rule that drawing applies a glyph at a time.
 bool HasGlyphsOfSaneSize(const QString &path);
-
-// Whether every glyph that `text` is drawn with in `face` (its missing
-// glyph and the layers of its colour glyphs included) is one a real font can
-// have, as HasGlyphsOfSaneSize() judges. Reads only those glyphs, each once
-// per face, so asking again as the text grows costs only its new glyphs.
-bool TextGlyphsOfSaneSize(const SampleFacePointer &face, const QString &text);
-
-// Whether the face's file is still the one it was opened from (same inode,
-// size and time).
-bool SampleFaceFileUnchanged(const SampleFacePointer &face);
 
 // What tells the file at `path` apart from what it was before and will be
 // after being written over or replaced: its device, inode, size and time, as
@@ -96,7 +87,8 @@ QString SampleFileStamp(const QString &path, int index = 0);
 
 // Whether the first bytes of a file are those of a font file read here
 // (TrueType, OpenType, a collection; not WOFF), and its size one a font can
-// have.
+// have: what OpenSampleFace() checks before FreeType reads anything, asked
+// alone by the tests.
 bool LooksLikeFontFile(const QString &path);
 
 // The characters the face's character map maps, in order; none when its

@@ -243,22 +243,6 @@ bool SampleFace::GlyphsFit()
     return mGlyphsFit;
 }
 
-bool SampleFace::GlyphFits(uint32_t glyph)
-{
-    if (const auto found = mGlyphFits.constFind(glyph); found != mGlyphFits.constEnd())
-        return *found;
-    bool fits = true;
-    {
-        const FaceCharge charge(mFaceBytes);
-        if (FT_Load_Glyph(mFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
-            mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-            fits = IsSaneOutline(mFace->glyph->outline, unitsPerEm);
-    }
-    mOutlineBytes += 16;
-    mGlyphFits.insert(glyph, fits);
-    return fits;
-}
-
 bool SampleFace::DrawPaint(QPainter &painter, uint32_t glyph, const QTransform &place, const QColor &colour,
                            bool embolden, PaintBudget &budget)
 {

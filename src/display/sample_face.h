@@ -49,11 +49,6 @@ public:
     // outline read once to know it.
     bool GlyphsFit();
 
-    // Whether the glyph is one a real font can have (see IsSaneOutline()),
-    // its outline read once to know it. A glyph that is no outline, or that
-    // cannot be read, draws nothing here and passes.
-    bool GlyphFits(uint32_t glyph);
-
     // Draws the glyph from its graph of paints when it has one.
     bool DrawPaint(QPainter &painter, uint32_t glyph, const QTransform &place, const QColor &colour,
                    bool embolden, PaintBudget &budget);
@@ -150,7 +145,6 @@ private:
     QHash<quint64, QPainterPath> mOutlines;
     qint64 mOutlineBytes = 0;
     int mGlyphsFit = -1; // not known yet
-    QHash<uint32_t, bool> mGlyphFits;
     bool mHasLayers = false;
     QByteArray mPaintTable; // graphs of paints
     QList<QColor> mPalette;
