@@ -69,50 +69,50 @@ QByteArray NamingTable(const QString &family, const QString &style)
     return table + strings;
 }
 
-} // namespace
-
-QByteArray SampleFaceFileBytes(const QString &path, int index, const QString &family)
+// A table of the face, where it is read from.
+struct Table
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return {};
-    const auto closer = qScopeGuard([descriptor] { ::close(descriptor); });
-    struct stat status;
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
-    const qint64 size = qint64(status.st_size);
-    const auto read = [&](qint64 offset, qint64 length, QByteArray &into) {
-        into.resize(length);
-        return ReadAt(descriptor, into.data(), length, offset) == length;
-    };
-    QByteArray head;
-    if (!read(0, 12, head) || !IsFontFileStart(head.left(4), size))
-        return {};
-    qint64 directory = 0;
-    if (head.startsWith("ttcf")) {
-        const quint32 faces = BigEndian32(head.constData() + 8);
-        QByteArray offset;
-        if (index < 0 || index >= kMostFaces || quint32(index) >= faces ||
-            !read(12 + 4 * qint64(index), 4, offset))
-            return {};
-        directory = BigEndian32(offset.constData());
-    } else if (index != 0) {
-        return {};
-    }
-    QByteArray header;
-    if (!read(directory, 12, header))
-        return {};
+    quint32 tag;
+    qint64 offset; // in the file; -1 for the naming table made here
+    qint64 length;
+};
+
+// Reads `length` bytes of the file at `offset` into `into`; false when the
+// file holds fewer.
+bool ReadInto(int descriptor, qint64 offset, qint64 length, QByteArray &into)
+{
+    into.resize(length);
+    return ReadAt(descriptor, into.data(), length, offset) == length;
+}
+
+// Where the table directory of the face `index` starts in a file that
+// begins with `head`; -1 when the file holds no such face.
+qint64 DirectoryOffset(int descriptor, const QByteArray &head, int index)
+{
+    if (!head.startsWith("ttcf"))
+        return index == 0 ? 0 : -1;
+    const quint32 faces = BigEndian32(head.constData() + 8);
+    QByteArray offset;
+    if (index < 0 || index >= kMostFaces || quint32(index) >= faces ||
+        !ReadInto(descriptor, 12 + 4 * qint64(index), 4, offset))
+        return -1;
+    return BigEndian32(offset.constData());
+}
+
+// Reads the directory at `directory` of a file of `size` bytes: its header
+// into `header`, its tables into `tables` (the naming table left out when
+// `dropNames`). False when it claims tables past the file's end or more
+// bytes than the file holds.
+bool ReadDirectory(int descriptor, qint64 size, qint64 directory, bool dropNames, QByteArray &header,
+                   std::vector<Table> &tables)
+{
+    if (!ReadInto(descriptor, directory, 12, header))
+        return false;
     const int tableCount = BigEndian16(header.constData() + 4);
     QByteArray records;
-    if (tableCount == 0 || tableCount > 1024 || !read(directory + 12, 16 * qint64(tableCount), records))
-        return {};
-    struct Table
-    {
-        quint32 tag;
-        qint64 offset; // in the file; -1 for the naming table made here
-        qint64 length;
-    };
-    std::vector<Table> tables;
+    if (tableCount == 0 || tableCount > 1024 ||
+        !ReadInto(descriptor, directory + 12, 16 * qint64(tableCount), records))
+        return false;
     // The tables together are never more than the file: a directory whose
     // tables overlap to more is damaged.
     qint64 total = 0;
@@ -123,22 +123,19 @@ QByteArray SampleFaceFileBytes(const QString &path, int index, const QString &fa
         const qint64 length = BigEndian32(record + 12);
         total += length;
         if (offset + length > size || total > size)
-            return {};
-        if (tag != HB_TAG('n', 'a', 'm', 'e') || family.isEmpty())
+            return false;
+        if (tag != HB_TAG('n', 'a', 'm', 'e') || !dropNames)
             tables.push_back({tag, offset, length});
     }
-    QByteArray naming;
-    if (!family.isEmpty()) {
-        const SampleFacePointer face = OpenSampleFace(path, index);
-        const QString style =
-            face && face->StyleName().size() ? face->StyleName() : QStringLiteral("Regular");
-        naming = NamingTable(family, style);
-        tables.push_back({HB_TAG('n', 'a', 'm', 'e'), -1, naming.size()});
-    }
-    std::sort(tables.begin(), tables.end(), [](const Table &a, const Table &b) { return a.tag < b.tag; });
+    return true;
+}
 
-    // One face, its tables each on a four-byte boundary, read straight into
-    // place, with its checksum.
+// One face, its tables each on a four-byte boundary, read straight into
+// place, with its checksum; the table whose offset is -1 is `naming`. Empty
+// when a table cannot be read whole.
+QByteArray WriteFace(int descriptor, const QByteArray &header, const std::vector<Table> &tables,
+                     const QByteArray &naming)
+{
     const quint32 count = quint32(tables.size());
     qint64 end = 12 + 16 * qint64(count);
     for (const Table &table : tables)
@@ -186,6 +183,38 @@ QByteArray SampleFaceFileBytes(const QString &path, int index, const QString &fa
         at += padded;
     }
     return out;
+}
+
+} // namespace
+
+QByteArray SampleFaceFileBytes(const QString &path, int index, const QString &family)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return {};
+    const auto closer = qScopeGuard([descriptor] { ::close(descriptor); });
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    const qint64 size = qint64(status.st_size);
+    QByteArray head;
+    if (!ReadInto(descriptor, 0, 12, head) || !IsFontFileStart(head.left(4), size))
+        return {};
+    const qint64 directory = DirectoryOffset(descriptor, head, index);
+    QByteArray header;
+    std::vector<Table> tables;
+    if (directory < 0 || !ReadDirectory(descriptor, size, directory, !family.isEmpty(), header, tables))
+        return {};
+    QByteArray naming;
+    if (!family.isEmpty()) {
+        const SampleFacePointer face = OpenSampleFace(path, index);
+        const QString style =
+            face && face->StyleName().size() ? face->StyleName() : QStringLiteral("Regular");
+        naming = NamingTable(family, style);
+        tables.push_back({HB_TAG('n', 'a', 'm', 'e'), -1, naming.size()});
+    }
+    std::sort(tables.begin(), tables.end(), [](const Table &a, const Table &b) { return a.tag < b.tag; });
+    return WriteFace(descriptor, header, tables, naming);
 }
 
 } // namespace display
