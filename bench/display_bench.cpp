@@ -68,6 +68,7 @@
 
 #include "bench_fonts.h"
 #include "bench_workers.h"
+#include "display/face_file_bytes.h"
 #include "display/font_area.h"
 #include "display/font_canvas.h"
 #include "display/font_panel.h"

@@ -15,9 +15,9 @@
 // process's peak memory over what it held before, and FreeType's peak. The
 // target: every file up to 20 MB within 100 ms and 64 MB.
 
+#include "display/face_file_bytes.h"
 #include "display/font_panel.h"
 #include "display/sample_drawing.h"
-#include "display/sample_font.h"
 #include "display/sample_text.h"
 #include "library/font_face.h"
 #include "preview/preview_window_controls.h"
@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -52,7 +51,7 @@ void Measure(const QString &path)
     QElapsedTimer timer;
     {
         // The preview's first showing of the face: nothing of it opened before.
-        display::ForgetSampleFaceFonts();
+        display::ClearSampleFaceCache();
         preview::TextArea area;
         area.resize(356, 243);
         area.SetText(text);
@@ -70,20 +69,12 @@ void Measure(const QString &path)
                     qPrintable(QFileInfo(path).fileName()), shown,
                     area.Note().isEmpty() ? "drawn" : qPrintable(area.Note()), again);
     }
-    display::ForgetSampleFaceFonts();
+    display::ClearSampleFaceCache();
     timer.restart();
     const display::SampleFacePointer face = display::OpenSampleFace(path);
     const double open = Milliseconds(timer);
-    timer.restart();
-    const bool sane = display::TextGlyphsOfSaneSize(face, text);
-    const double check = Milliseconds(timer);
-    timer.restart();
-    const library::FontFace font{framework::FolderItem(path)};
-    const QFont shown = display::SampleFaceFont(font, text);
-    // Qt opens the face when it is first measured.
-    QFontMetricsF(display::StyledSampleFont(shown, 32, false, false, false)).horizontalAdvance(text);
-    const double added = Milliseconds(timer);
-    // Its parts: the bytes read, Qt's reading of them, their adding.
+    // Adding the face to Qt's font database instead: the bytes read, Qt's
+    // reading of them, their adding and Qt's lookup of the family.
     timer.restart();
     const QByteArray bytes = display::SampleFaceFileBytes(path, 0);
     const double read = Milliseconds(timer);
@@ -102,10 +93,8 @@ void Measure(const QString &path)
     display::HasGlyphsOfSaneSize(path);
     const double whole = Milliseconds(timer);
     std::printf("%s (%.1f MB)\n", qPrintable(QFileInfo(path).fileName()), QFileInfo(path).size() / 1048576.0);
-    std::printf("  open %.1f ms, check the text's glyphs %.1f ms (%s), add to Qt and measure %.1f ms: "
-                "first showing %.1f ms\n",
-                open, check, sane ? "sane" : "absurd", added, open + check + added);
-    std::printf("  of which: read %.1f ms (%.1f MB), QRawFont %.1f ms, added %.1f ms, looked up %.1f ms\n",
+    std::printf("  open %.1f ms\n", open);
+    std::printf("  added to Qt: read %.1f ms (%.1f MB), QRawFont %.1f ms, added %.1f ms, looked up %.1f ms\n",
                 read, bytes.size() / 1048576.0, rawRead, database, lookup);
     std::printf("  every glyph checked, as before: %.1f ms\n", whole);
 

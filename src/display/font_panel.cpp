@@ -448,16 +448,6 @@ QString FontPanelContainer::UnreadableTextFor(const library::FontFace &font)
     return UnreadableText();
 }
 
-QFont FontPanelContainer::PreviewFaceFont() const
-{
-    return mInnerFont ? display::SampleFaceFont(*mInnerFont, mText) : QFont();
-}
-
-QFont FontPanelContainer::PreviewFont() const
-{
-    return display::StyledSampleFont(PreviewFaceFont(), mTextSize, mBold, mItalic, mUnderline);
-}
-
 // ---- Geometry -------------------------------------------------------------------
 // Each part keeps its design distances to the panel's edges: at 200 x 200 the
 // rectangles are the design rectangles.

@@ -167,11 +167,6 @@ public:
     QString FontTypeLabelText() const { return mTypeText; }
     // The fill of the card: white, or light grey while selected.
     QColor CardFillColor() const;
-    // The face chosen for the sample (before size and style), and the font
-    // with the panel's size and style, as Qt would draw them. Asking for them
-    // may add the font's file to Qt's database; painting never does.
-    QFont PreviewFaceFont() const;
-    QFont PreviewFont() const;
     // Whether the sample area shows the font's text, or says that its file
     // holds no readable face.
     bool SampleIsReadable() const;

@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <utility>
 
@@ -49,11 +50,6 @@ void PageSamples::SetFrameBudget(std::chrono::nanoseconds budget)
     gFrameBudget = budget;
 }
 
-qsizetype PageSamples::PanelsDrawnWhole()
-{
-    return gPanelsDrawnWhole;
-}
-
 void PageSamples::SetPanelsDrawnWhole(qsizetype count)
 {
     gPanelsDrawnWhole = count;
@@ -74,6 +70,8 @@ qsizetype PageSamples::PendingCount() const
 
 void PageSamples::Prepare(const QList<FontPanelContainer *> &panels, std::chrono::nanoseconds spent)
 {
+    Q_ASSERT_X(thread() == QThread::currentThread(), "display::PageSamples::Prepare",
+               "a page's samples are prepared on the main thread");
     Cancel();
     if (SampleWorkers::Instance().Count() > 0) {
         PrepareOnWorkers(panels, spent);

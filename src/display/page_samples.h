@@ -18,7 +18,7 @@ class SampleBatch;
 // Prepares the samples of a page's panels together, once the display cycle
 // has filled them and before the window paints them, within a frame's time.
 // The samples are drawn by the sample workers (SampleWorkers), all at once,
-// while the display cycle waits for the first PanelsDrawnWhole() and then
+// while the display cycle waits for the first kPanelsDrawnWhole and then
 // for the rest as long as the budget lasts. The panels whose samples are
 // not drawn by then are left deferred: the window paints them at once with
 // their card, name and tags and an empty sample area, and takes their
@@ -28,7 +28,8 @@ class SampleBatch;
 // further slices of the same budget, one slice per pass of the event loop.
 // A new page (or Cancel()) drops the work left over from the last one.
 //
-// Held by the main window as a child; only the font display uses it.
+// Held by the font area as a child, which alone uses it; main thread only
+// (see the contract at the top of sample_workers.h).
 class PageSamples : public QObject
 {
     Q_OBJECT
@@ -53,7 +54,7 @@ public:
     // once `spent` (the time the display cycle took to fill them) is taken
     // off; samples drawn a moment ago are taken whatever the time. At least
     // one sample is drawn in every slice, so a page is always finished, and
-    // the first PanelsDrawnWhole() that need drawing are drawn whatever the
+    // the first kPanelsDrawnWhole that need drawing are drawn whatever the
     // time.
     // Each panel's font file is looked at again first
     // (FontPanelContainer::RecheckSampleFile()): a file written over since
@@ -69,15 +70,16 @@ public:
     // How long a slice may draw samples: kFrameBudget unless a test sets a
     // smaller one to leave panels pending. Every window's.
     static std::chrono::nanoseconds FrameBudget();
-    static void SetFrameBudget(std::chrono::nanoseconds budget);
-    // How many panels the display cycle draws whatever the time:
-    // kPanelsDrawnWhole unless a test sets fewer. Every window's.
-    static qsizetype PanelsDrawnWhole();
-    static void SetPanelsDrawnWhole(qsizetype count);
 
     ~PageSamples() override;
 
 private:
+    // Tests set a smaller budget, and fewer panels drawn whatever the time,
+    // through tests/display/renderer_test_access.h.
+    friend class PageSamplesTestAccess;
+    static void SetFrameBudget(std::chrono::nanoseconds budget);
+    static void SetPanelsDrawnWhole(qsizetype count);
+
     void PrepareSlice();
     void PrepareOnWorkers(const QList<FontPanelContainer *> &panels, std::chrono::nanoseconds spent);
     void TakeDrawnSamples();

@@ -1,6 +1,7 @@
 #include "display/sample_drawing.h"
 
 #include "display/script_samples.h"
+#include "display/spare_pages.h"
 
 #include <QPainter>
 

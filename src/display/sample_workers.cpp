@@ -1,5 +1,7 @@
 #include "display/sample_workers.h"
 
+#include "display/face_context.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QMetaObject>
@@ -130,6 +132,8 @@ SampleWorkers::~SampleWorkers()
 
 void SampleWorkers::Restart(int count)
 {
+    Q_ASSERT_X(IsMainThread(), "display::SampleWorkers::Restart",
+               "the workers are restarted on the main thread");
     StopThreads();
     StartThreads(count);
 }
@@ -161,6 +165,7 @@ void SampleWorkers::StopThreads()
 SampleBatchPointer SampleWorkers::Start(const QList<SampleRequest> &requests, QObject *receiver,
                                         std::function<void()> ready)
 {
+    Q_ASSERT_X(IsMainThread(), "display::SampleWorkers::Start", "samples are asked for on the main thread");
     auto batch = std::make_shared<SampleBatch>(requests.size());
     batch->mReceiver = receiver;
     batch->mReady = std::move(ready);
@@ -183,6 +188,7 @@ SampleBatchPointer SampleWorkers::Start(const QList<SampleRequest> &requests, QO
 
 void SampleWorkers::Wait(const SampleBatchPointer &batch, qsizetype first, QDeadlineTimer deadline)
 {
+    Q_ASSERT_X(IsMainThread(), "display::SampleWorkers::Wait", "samples are waited for on the main thread");
     std::unique_lock lock(mMutex);
     while (!batch->FirstDrawn(first) || (!batch->AllDrawn() && !deadline.hasExpired())) {
         const auto found =
@@ -200,6 +206,7 @@ void SampleWorkers::Wait(const SampleBatchPointer &batch, qsizetype first, QDead
 
 void SampleWorkers::Drop(const SampleBatchPointer &batch)
 {
+    Q_ASSERT_X(IsMainThread(), "display::SampleWorkers::Drop", "batches are dropped on the main thread");
     if (!batch)
         return;
     {

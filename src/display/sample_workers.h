@@ -1,5 +1,58 @@
 #pragma once
 
+// The threads that draw samples, and what each of them may touch.
+//
+// Threads. The main thread (Qt's) and the workers of SampleWorkers, each a
+// std::thread of its own. No other thread opens a face or draws a sample.
+//
+// Faces. A face (SampleFace, held through SampleFacePointer) belongs to the
+// thread that opened it: FreeType's objects may not be used by two threads
+// at once, so each thread opens faces in a face context of its own
+// (FaceContext: a FreeType library, a HarfBuzz buffer and a face cache). The
+// main thread's context lives as long as the program; a worker's is its
+// ThreadFaces, made first thing on the worker and gone with it, together
+// with every face it opened. A face is laid out, drawn and released on the
+// thread that opened it, and on no other. In debug builds a thread other
+// than the main thread that opens or draws a face without a ThreadFaces
+// fails an assertion (CurrentContext()), and so does a face laid out, drawn
+// or released on a thread that did not open it (SampleFace::OnItsThread()).
+// Nothing handed from one thread to another holds a face: a request
+// (SampleRequest) names the font's file, and a sample comes back as a
+// picture.
+//
+// Pictures. A SamplePicture is made by the thread that draws it and handed
+// whole to the main thread through its batch (SampleBatch), which owns it
+// from then on. Its pixels lie in pages of SparePages and go back there
+// when the last copy of the image goes, on whichever thread that is.
+//
+// Spare pages. SparePages is shared by every thread; its mutex guards all
+// of it.
+//
+// Locks.
+// - SampleWorkers::mMutex guards mJobs, mDrawing, mDrawer, mStopping and
+//   mHeld. mThreads is the main thread's alone: it starts and stops the
+//   workers, and the workers never read it.
+// - SampleBatch::mMutex guards every member of its batch; mDrawn is told
+//   under it as each sample is finished.
+// - The order is SampleWorkers::mMutex, then a batch's mutex, never the
+//   other way round; no lock is held while a sample is drawn, and no other
+//   lock is taken under SparePages's.
+// - Each face context is its thread's alone and needs no lock; the one
+//   value they share, the count of ClearSampleFaceCache() calls, is atomic.
+//
+// Main thread only, never locked (each asserts it in debug builds where it
+// is asked):
+// - SampleWorkers itself: made, restarted and asked (Start(), Wait(),
+//   Drop()) on the main thread only.
+// - PageSamples and its budgets (FrameBudget()), as a QObject of the main
+//   thread.
+// - The main thread's face context and its face cache: on the main thread,
+//   CurrentContext() is that one.
+// - The font panels' caches (font_panel.cpp): the pictures of the samples
+//   drawn last (SamplePictures) and the labels laid out last
+//   (LabelLayouts), filled and read as the panels paint.
+// - Qt's font database (QFontDatabase), read by the preview's text area.
+
 #include "display/sample_drawing.h"
 
 #include <QDeadlineTimer>
@@ -91,11 +144,6 @@ public:
     // benchmarks that compare, none to draw on the main thread only.
     void Restart(int count);
 
-    // While held, the workers start no sample, and what the main thread
-    // leaves to them waits: for tests that look at a page left pending.
-    void SetHeld(bool held);
-    bool IsHeld() const { return mHeld; }
-
     // Draws `requests`, the first first. `ready` is called on `receiver`'s
     // thread (by a queued call) when drawn samples wait to be taken, until
     // the batch is dropped.
@@ -109,12 +157,19 @@ public:
     // drawn, and `ready` is not called again. Main thread only.
     void Drop(const SampleBatchPointer &batch);
 
+private:
+    // Tests change what draws a sample and hold the workers through
+    // tests/display/renderer_test_access.h.
+    friend class SampleWorkersTestAccess;
+
     // What draws a sample: DrawRequestedSample() unless a test sets another
     // (to count or hold the drawings). Set while no batch is pending.
     using Drawer = std::function<SamplePicture(const SampleRequest &)>;
     void SetDrawer(Drawer drawer);
+    // While held, the workers start no sample, and what the main thread
+    // leaves to them waits: for tests that look at a page left pending.
+    void SetHeld(bool held);
 
-private:
     struct Job
     {
         SampleBatchPointer batch;

@@ -4,6 +4,7 @@
 
 #include "display/sample_font.h"
 #include "display/script_samples.h"
+#include "display/spare_pages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -3,6 +3,7 @@
 // while it is shown; colour fonts in colour; compressed files refused.
 
 #include "display/display_test_support.h"
+#include "display/face_file_bytes.h"
 #include "display/font_area.h"
 #include "display/font_panel.h"
 #include "display/sample_font.h"
@@ -14,7 +15,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QRawFont>
 #include <QTemporaryDir>
@@ -38,14 +38,6 @@ QByteArray Contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Whether Qt draws `font` from the face of the file `path` (the header holds
-// the checksum of the whole file).
-bool DrawnFrom(const QFont &font, const QString &path)
-{
-    const QByteArray header = QRawFont(Contents(path), 12).fontTable("head");
-    return !header.isEmpty() && QRawFont::fromFont(font).fontTable("head") == header;
-}
-
 // Whether the preview's text area draws its first line with the glyphs, and
 // at the places, that the face of the file `path` gives that line.
 bool PreviewDrawsFrom(preview::TextArea &area, const QString &path)
@@ -66,6 +58,20 @@ bool PreviewDrawsFrom(preview::TextArea &area, const QString &path)
             return false;
     }
     return true;
+}
+
+// The preview's text area showing `text` in the face the preview draws
+// `font` in: that of the font's own file.
+std::unique_ptr<preview::TextArea> PreviewOf(const FontPointer &font, const QString &text)
+{
+    auto area = std::make_unique<preview::TextArea>();
+    area->resize(356, 243);
+    area->SetText(text);
+    area->SetFontName(font->Name, [font] {
+        return preview::TextArea::Face{display::SampleFaceFor(*font), QString()};
+    });
+    area->grab();
+    return area;
 }
 
 // `text` drawn by SampleText in `face` on white.
@@ -130,7 +136,7 @@ class FontFacesTest : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(mFolder.isValid()); }
-    void init() { display::ForgetSampleFaceFonts(); }
+    void init() { display::ClearSampleFaceCache(); }
 
     // "DejaVu Sans.ttf" holding Liberation Mono Bold is drawn, on its panel
     // and in the preview, as Liberation Mono Bold: its name only labels it.
@@ -147,18 +153,18 @@ private slots:
         QVERIFY(own != named);
         QCOMPARE(Drawn(display::SampleFaceFor(*font), text), own);
 
-        // The preview: Qt draws the face of the file itself, a monospaced one.
-        const QFont face = display::SampleFaceFont(*font, text);
-        QVERIFY(DrawnFrom(face, path));
-        QVERIFY(!DrawnFrom(face, kDejaVuSans));
-        const QFontMetricsF metrics(display::StyledSampleFont(face, 20, false, false, false));
-        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")),
-                 metrics.horizontalAdvance(QStringLiteral("MMMM")));
+        // The preview draws the face of the file itself, a monospaced one.
+        const auto preview = PreviewOf(font, text);
+        QVERIFY(PreviewDrawsFrom(*preview, kLiberationMonoBold));
+        QVERIFY(!PreviewDrawsFrom(*preview, kDejaVuSans));
+        const QList<display::SampleText::PlacedGlyph> glyphs = preview->LineGlyphs(0);
+        QVERIFY(glyphs.size() > 2);
+        QCOMPARE(glyphs.at(2).x - glyphs.at(1).x, glyphs.at(1).x - glyphs.at(0).x);
     }
 
     // A face whose family is that of an installed one but whose glyphs are
-    // another's: Qt, asked for the family by name, would draw the installed
-    // face, so the preview's copy is added under a name of its own.
+    // another's: its panel and the preview draw it from its file, never the
+    // installed face of that name.
     void aFaceWhoseFamilyIsInstalledIsStillDrawnFromItsFile()
     {
         const QString path = mFolder.filePath(QStringLiteral("impostor.ttf"));
@@ -172,11 +178,20 @@ private slots:
         }
         QCOMPARE(QRawFont(path, 12).familyName(), QStringLiteral("DejaVu Sans"));
         const FontPointer font = FileFont(path);
-        const QFont face = display::SampleFaceFont(*font, QStringLiteral("Sample"));
-        QVERIFY(DrawnFrom(face, path));
-        QVERIFY(!DrawnFrom(face, kDejaVuSans));
+        const QString text = QStringLiteral("Sample");
+        QCOMPARE(Drawn(display::SampleFaceFor(*font), text),
+                 Drawn(display::OpenSampleFace(kLiberationMonoBold), text));
+        const auto preview = PreviewOf(font, text);
+        QVERIFY(PreviewDrawsFrom(*preview, path));
+        QVERIFY(!PreviewDrawsFrom(*preview, kDejaVuSans));
         // Bold asked on top of a bold face stays that face.
-        QVERIFY(DrawnFrom(display::StyledSampleFont(face, 20, true, false, false), path));
+        const QList<display::SampleText::PlacedGlyph> plain = preview->LineGlyphs(0);
+        preview->SetBold(true);
+        preview->grab();
+        const QList<display::SampleText::PlacedGlyph> bold = preview->LineGlyphs(0);
+        QCOMPARE(bold.size(), plain.size());
+        for (qsizetype i = 0; i < bold.size(); ++i)
+            QCOMPARE(bold.at(i).x - bold.first().x, plain.at(i).x - plain.first().x);
     }
 
     // The layers of a colour glyph are drawn in their palette's colours; a
@@ -196,14 +211,15 @@ private slots:
         QCOMPARE(damaged.blue, 0);
         QVERIFY(damaged.black > 500);
 
-        // On its panel too, and its preview face is taken.
+        // On its panel too, and in the preview.
         FontPanelContainer panel;
         panel.SetText(QStringLiteral("AB"));
         panel.UpdateFromFont(FileFont(kFixtures + "/colour-layers.ttf"));
         QVERIFY(panel.SampleIsReadable());
         QVERIFY(InksOf(panel.grab().toImage()).red > 100);
-        QVERIFY(DrawnFrom(display::SampleFaceFont(*panel.InnerFont(), QStringLiteral("AB")),
-                          kFixtures + "/colour-layers.ttf"));
+        const auto preview = PreviewOf(panel.InnerFont(), QStringLiteral("AB"));
+        QVERIFY(PreviewDrawsFrom(*preview, kFixtures + "/colour-layers.ttf"));
+        QVERIFY(InksOf(preview->grab().toImage()).red > 100);
     }
 
     // A colour bitmap font (the installed colour emoji where there is one,
@@ -234,19 +250,13 @@ private slots:
         const int onPanel = InksOf(panel.grab().toImage()).coloured;
         QVERIFY2(onPanel > 500, qPrintable(QString::number(onPanel)));
 
-        // The preview draws it in colour from the bytes read.
+        // The preview draws it in colour from its file.
         const QString first = text.left(text.at(0).isHighSurrogate() ? 2 : 1);
-        QFont previewFace = display::SampleFaceFont(*panel.InnerFont(), first);
-        QVERIFY(DrawnFrom(previewFace, path));
-        previewFace.setPixelSize(60);
-        QImage picture(QSize(200, 100), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::white);
-        {
-            QPainter painter(&picture);
-            painter.setFont(previewFace);
-            painter.drawText(10, 80, first);
-        }
-        QVERIFY(InksOf(picture).coloured > 500);
+        const auto preview = PreviewOf(panel.InnerFont(), first);
+        preview->SetFontSize(45);
+        QVERIFY(PreviewDrawsFrom(*preview, path));
+        const int inPreview = InksOf(preview->grab().toImage()).coloured;
+        QVERIFY2(inPreview > 500, qPrintable(QString::number(inPreview)));
     }
 
     // A compressed file is refused by its first bytes, before anything
@@ -265,8 +275,7 @@ private slots:
         QVERIFY(!panel.SampleIsReadable());
         QCOMPARE(FontPanelContainer::UnreadableTextFor(*panel.InnerFont()),
                  FontPanelContainer::UnreadableText());
-        QCOMPARE(display::SampleFaceFont(*panel.InnerFont(), QStringLiteral("Sample")).family(),
-                 QApplication::font().family());
+        QVERIFY(!PreviewOf(panel.InnerFont(), QStringLiteral("Sample"))->SampleFace());
     }
 
     // A file that is gone says so; one that is there and broken says it is
@@ -279,17 +288,18 @@ private slots:
                  FontPanelContainer::UnreadableText());
     }
 
-    // A large face is shown by checking only the glyphs its text uses.
-    void aLargeFaceIsCheckedOnlyForItsText()
+    // A large face is shown in the preview by reading only the glyphs its
+    // text uses.
+    void aLargeFaceIsReadOnlyForItsText()
     {
         const QString path = QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansSignWriting-Regular.ttf");
         const display::SampleFacePointer face = display::OpenSampleFace(path);
         QVERIFY(face);
         const qint64 before = display::SampleFaceCacheBytes();
-        QVERIFY(display::TextGlyphsOfSaneSize(face, QStringLiteral("\U0001D800\U0001D801 abc")));
+        const auto preview = PreviewOf(FileFont(path), QStringLiteral("\U0001D800\U0001D801 abc"));
+        QVERIFY(PreviewDrawsFrom(*preview, path));
         // A few glyphs read, not tens of thousands.
         QVERIFY(display::SampleFaceCacheBytes() - before < 1024 * 1024);
-        QVERIFY(DrawnFrom(display::SampleFaceFont(*FileFont(path), QStringLiteral("abc")), path));
     }
 
     // The preview open on a file that another thread writes over and cuts

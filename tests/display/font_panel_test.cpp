@@ -2,6 +2,7 @@
 // sample in, and the events and drag of the mouse.
 
 #include "display/font_panel.h"
+#include "display/sample_drawing.h"
 #include "display/sample_font.h"
 #include "display_test_support.h"
 #include "framework/drag.h"
@@ -12,6 +13,7 @@
 #include <QFontInfo>
 #include <QMimeData>
 #include <QPainter>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -33,6 +35,31 @@ QImage SamplePicture(FontPanelContainer &panel)
 {
     const QRect area = panel.FontPreviewLabelRect().adjusted(0, 0, -40, 0);
     return panel.grab(area).toImage();
+}
+
+// Whether the panel's sample shows the lines, glyphs and places that the
+// face of the file `path` gives its text in the panel's style and box.
+bool DrawsInFaceOf(FontPanelContainer &panel, const QString &path)
+{
+    display::SampleRequest request = panel.SampleRequest();
+    request.path = path;
+    display::SampleText expected;
+    bool readable = false;
+    QString note;
+    display::LayOutRequestedSample(request, expected, readable, note);
+    if (!readable || expected.IsEmpty() || expected.LineTexts() != panel.SampleLineTexts())
+        return false;
+    for (qsizetype line = 0; line < expected.LineTexts().size(); ++line) {
+        const QList<display::SampleText::PlacedGlyph> drawn = panel.SampleLineGlyphs(line);
+        const QList<display::SampleText::PlacedGlyph> wanted = expected.LineGlyphs(line);
+        if (drawn.size() != wanted.size())
+            return false;
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            if (drawn.at(i).id != wanted.at(i).id || qAbs(drawn.at(i).x - wanted.at(i).x) > 0.01)
+                return false;
+        }
+    }
+    return true;
 }
 
 // The family of a font file of the system's packages, added for the test.
@@ -123,8 +150,9 @@ private slots:
         QVERIFY(!panel.Underline());
         QCOMPARE(panel.TextAlignment(), 0);
         QCOMPARE(panel.focusPolicy(), Qt::NoFocus);
-        // The sample is in the user-interface font until a font is shown.
-        QCOMPARE(panel.PreviewFaceFont().family(), QApplication::font().family());
+        // No sample is drawn until a font is shown.
+        QVERIFY(panel.SampleLineTexts().isEmpty());
+        QVERIFY(!panel.SampleRequest().hasFont);
     }
 
     void partsFollowTheirAnchors_data()
@@ -246,17 +274,18 @@ private slots:
         FontPanelContainer panel;
         panel.SetTextSize(28);
         QCOMPARE(panel.TextSize(), 28);
-        QCOMPARE(panel.PreviewFont().pointSize(), 28);
+        QCOMPARE(panel.SampleRequest().style.pixelSize, 28 * panel.logicalDpiY() / 72.0);
         panel.SetBold(true);
         panel.SetItalic(true);
         panel.SetUnderline(true);
         panel.SetTextAlignment(2);
         QVERIFY(panel.Bold() && panel.Italic() && panel.Underline());
         QCOMPARE(panel.TextAlignment(), 2);
-        const QFont font = panel.PreviewFont();
-        QVERIFY(font.bold());
-        QVERIFY(font.italic());
-        QVERIFY(font.underline());
+        const display::SampleStyle style = panel.SampleRequest().style;
+        QVERIFY(style.bold);
+        QVERIFY(style.italic);
+        QVERIFY(style.underline);
+        QCOMPARE(style.alignment, 2);
     }
 
     // The face of the sample: the family of the font's Name, else the face
@@ -296,9 +325,15 @@ private slots:
         PanelHost host;
         host.panel->SetText(kFourLines);
         host.panel->UpdateFromFont(font);
-        const QFontInfo drawn(host.panel->PreviewFont());
-        QCOMPARE(drawn.family(), family.isEmpty() ? QFontInfo(QApplication::font()).family() : family);
-        QCOMPARE(drawn.bold(), bold);
+        // A face is drawn only from the font's own file, whatever its name.
+        QCOMPARE(host.panel->SampleIsReadable(), !family.isEmpty());
+        if (!family.isEmpty()) {
+            const display::SampleFacePointer face = display::OpenSampleFace(path);
+            QVERIFY(face);
+            QCOMPARE(QRawFont(path, 12).familyName(), family);
+            QCOMPARE(QRawFont(path, 12).weight() >= QFont::Bold, bold);
+            QVERIFY(DrawsInFaceOf(*host.panel, path));
+        }
         // The panel shows the name whatever the face, and paints.
         QCOMPARE(host.panel->FontNameLabelText(), name);
         QVERIFY(!SamplePicture(*host.panel).isNull());
@@ -318,10 +353,7 @@ private slots:
         renamed.panel->SetText(kFourLines);
         renamed.panel->UpdateFromFont(font);
         QCOMPARE(renamed.panel->FontNameLabelText(), QStringLiteral("Zeta"));
-        const QFontInfo drawn(renamed.panel->PreviewFont());
-        QCOMPARE(drawn.family(), QStringLiteral("DejaVu Serif"));
-        QVERIFY(drawn.bold());
-        QVERIFY(!drawn.italic());
+        QVERIFY(DrawsInFaceOf(*renamed.panel, kDejaVu + "DejaVuSerif-Bold.ttf"));
 
         PanelHost original;
         original.panel->SetText(kFourLines);
@@ -353,12 +385,15 @@ private slots:
         QFETCH(bool, italic);
         FontPanelContainer panel;
         panel.UpdateFromFont(FileFont(kDejaVu + file));
+        const QImage plain = SamplePicture(panel);
         panel.SetBold(bold);
         panel.SetItalic(italic);
-        const QFontInfo drawn(panel.PreviewFont());
-        QCOMPARE(drawn.family(), QStringLiteral("DejaVu Sans"));
-        QCOMPARE(drawn.bold(), bold || file.contains("Bold"));
-        QCOMPARE(drawn.italic(), italic || file.contains("Oblique"));
+        // The face stays the file's, and the style ticked (which the face
+        // lacks) is drawn on top of it.
+        QVERIFY(DrawsInFaceOf(panel, kDejaVu + file));
+        QCOMPARE(panel.SampleRequest().style.bold, bold);
+        QCOMPARE(panel.SampleRequest().style.italic, italic);
+        QVERIFY(SamplePicture(panel) != plain);
     }
 
     // The sample's key is kept between changes: each change that decides

@@ -3,6 +3,7 @@
 #include "commands/toolbar.h"
 #include "display/font_area.h"
 #include "display/font_canvas.h"
+#include "display/sample_drawing.h"
 #include "display_test_support.h"
 #include "framework/context_menu.h"
 #include "framework/controls.h"
@@ -538,14 +539,32 @@ private slots:
         QCOMPARE(window->StatusLabel()->text(),
                  QStringLiteral(" Found 3 fonts in \u2068%1\u2069 (0 OTF fonts, and 3 TTF fonts)")
                      .arg(folder.path()));
-        QMap<QString, QFont> faces;
+        // Each panel draws in the face of its own file, whatever it is called;
+        // a broken one says so.
+        QMap<QString, FontPanelContainer *> panels;
         for (FontPanelContainer *panel : ShownPanels(*window))
-            faces.insert(panel->FontNameLabelText(), panel->PreviewFont());
-        QCOMPARE(faces.keys(), (QStringList{"DejaVuSansMono", "Zeta", "truncated"}));
-        QCOMPARE(QFontInfo(faces.value("Zeta")).family(), QStringLiteral("DejaVu Serif"));
-        QVERIFY(QFontInfo(faces.value("Zeta")).bold());
-        QCOMPARE(QFontInfo(faces.value("DejaVuSansMono")).family(), QStringLiteral("DejaVu Sans Mono"));
-        QCOMPARE(QFontInfo(faces.value("truncated")).family(), QFontInfo(QApplication::font()).family());
+            panels.insert(panel->FontNameLabelText(), panel);
+        QCOMPARE(panels.keys(), (QStringList{"DejaVuSansMono", "Zeta", "truncated"}));
+        const auto drawsIn = [](FontPanelContainer *panel, const QString &file) {
+            display::SampleRequest request = panel->SampleRequest();
+            request.path = QStringLiteral("/usr/share/fonts/truetype/dejavu/") + file;
+            display::SampleText expected;
+            bool readable = false;
+            QString note;
+            display::LayOutRequestedSample(request, expected, readable, note);
+            QList<std::pair<quint32, qreal>> wanted;
+            QList<std::pair<quint32, qreal>> drawn;
+            for (const auto &glyph : expected.LineGlyphs(0))
+                wanted.append({glyph.id, glyph.x});
+            for (const auto &glyph : panel->SampleLineGlyphs(0))
+                drawn.append({glyph.id, glyph.x});
+            return readable && !wanted.isEmpty() && drawn == wanted;
+        };
+        QVERIFY(drawsIn(panels.value("Zeta"), QStringLiteral("DejaVuSerif-Bold.ttf")));
+        QVERIFY(!drawsIn(panels.value("Zeta"), QStringLiteral("DejaVuSansMono.ttf")));
+        QVERIFY(drawsIn(panels.value("DejaVuSansMono"), QStringLiteral("DejaVuSansMono.ttf")));
+        QVERIFY(panels.value("Zeta")->SampleIsReadable());
+        QVERIFY(!panels.value("truncated")->SampleIsReadable());
     }
 
     // A file whose name is not UTF-8 has no path the program can open: the

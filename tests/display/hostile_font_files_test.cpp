@@ -12,6 +12,7 @@
 #include "display/sample_font.h"
 #include "display/sample_text.h"
 #include "display_test_support.h"
+#include "preview/preview_window_controls.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -614,16 +615,21 @@ private slots:
                 QVERIFY(!panel.SampleLineTexts().isEmpty());
         }
 
-        // The preview window's font for the sample: Qt's own reading of the file.
-        QFont font = display::SampleFaceFont(*panel.InnerFont(), kSample);
-        if (surelyUnreadable)
-            QCOMPARE(font.family(), QApplication::font().family());
-        font.setPixelSize(24);
-        QImage line(QSize(400, 60), QImage::Format_ARGB32_Premultiplied);
-        line.fill(Qt::white);
-        QPainter painter(&line);
-        painter.setFont(font);
-        painter.drawText(QRect(0, 0, 400, 60), 0, kSample);
+        // The preview's text area draws it too, or says it cannot.
+        preview::TextArea area;
+        area.resize(400, 100);
+        area.SetText(kSample);
+        const std::shared_ptr<library::FontFace> font = panel.InnerFont();
+        area.SetFontName(font->Name, [font] {
+            return preview::TextArea::Face{display::SampleFaceFor(*font), QStringLiteral("Unreadable")};
+        });
+        for (const bool bold : {false, true}) {
+            area.SetBold(bold);
+            area.SetItalic(bold);
+            area.SetUnderline(bold);
+            area.grab();
+            QCOMPARE(area.Note() == QStringLiteral("Unreadable"), !face);
+        }
     }
 
     // A file cut short in place while its face is open (a font editor
@@ -780,9 +786,8 @@ private slots:
         QVERIFY(copies > 0);
     }
 
-    // A glyph of absurd size or intricacy is drawn by no one: the panels
-    // leave it out, and its file is not handed to Qt, whose glyph cache
-    // crashes on it.
+    // A glyph of absurd size or intricacy is drawn by no one: the samples
+    // leave it out.
     void anAbsurdGlyphIsLeftOut_data()
     {
         QTest::addColumn<QString>("path");
@@ -798,8 +803,6 @@ private slots:
         QVERIFY(face);
         QVERIFY(!display::HasGlyphsOfSaneSize(path));
         const QString text = QStringLiteral("The quick brown fox");
-        QVERIFY(!display::TextGlyphsOfSaneSize(face, text));
-        QCOMPARE(display::SampleFaceFont(*FileFont(path), text).family(), QApplication::font().family());
 
         // Every glyph of the sample is the absurd one or an empty one.
         display::SampleStyle style;
@@ -901,7 +904,7 @@ private slots:
     // other: the face cache stays within its budget after every one.
     void theFaceCacheStaysWithinItsBudget()
     {
-        display::ForgetSampleFaceFonts();
+        display::ClearSampleFaceCache();
         QStringList files;
         for (const auto &[path, unreadable] : std::as_const(mFiles))
             files.append(path);

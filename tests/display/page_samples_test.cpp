@@ -8,6 +8,7 @@
 #include "display/font_area.h"
 #include "display/font_canvas.h"
 #include "display/page_samples.h"
+#include "display/renderer_test_access.h"
 #include "display/sample_workers.h"
 #include "display_test_support.h"
 #include "framework/message_box.h"
@@ -87,7 +88,7 @@ QList<FontPointer> DistinctFonts(int first, int count)
 // cycle leaves pending stays pending until FramesUntilSettled() lets them go.
 void HoldWorkers()
 {
-    display::SampleWorkers::Instance().SetHeld(true);
+    display::SampleWorkersTestAccess::SetHeld(display::SampleWorkers::Instance(), true);
 }
 
 // Runs the event loop until every shown panel's sample is prepared and
@@ -96,9 +97,9 @@ void HoldWorkers()
 QList<QImage> FramesUntilSettled(MainWindow &window)
 {
     display::SampleWorkers &workers = display::SampleWorkers::Instance();
-    const bool held = workers.IsHeld();
-    workers.SetHeld(false);
-    const auto holdAgain = qScopeGuard([&] { workers.SetHeld(held); });
+    const bool held = display::SampleWorkersTestAccess::IsHeld(workers);
+    display::SampleWorkersTestAccess::SetHeld(workers, false);
+    const auto holdAgain = qScopeGuard([&] { display::SampleWorkersTestAccess::SetHeld(workers, held); });
     QList<QImage> frames;
     const QDeadlineTimer deadline(20000);
     while (PendingPanels(window) > 0 && !deadline.hasExpired()) {
@@ -148,8 +149,8 @@ private slots:
         // draws texts of its own.
         mTextPrefix = workers > 0 ? QStringLiteral("Drawn aside: ") : QString();
         // No time at all: every slice, the fill's included, draws one sample.
-        display::PageSamples::SetFrameBudget(std::chrono::nanoseconds(0));
-        display::PageSamples::SetPanelsDrawnWhole(0);
+        display::PageSamplesTestAccess::SetFrameBudget(std::chrono::nanoseconds(0));
+        display::PageSamplesTestAccess::SetPanelsDrawnWhole(0);
     }
 
     void cleanupTestCase()
@@ -159,9 +160,9 @@ private slots:
 
     void cleanup()
     {
-        display::SampleWorkers::Instance().SetHeld(false);
-        display::PageSamples::SetFrameBudget(display::PageSamples::kFrameBudget);
-        display::PageSamples::SetPanelsDrawnWhole(display::PageSamples::kPanelsDrawnWhole);
+        display::SampleWorkersTestAccess::SetHeld(display::SampleWorkers::Instance(), false);
+        display::PageSamplesTestAccess::SetFrameBudget(display::PageSamples::kFrameBudget);
+        display::PageSamplesTestAccess::SetPanelsDrawnWhole(display::PageSamples::kPanelsDrawnWhole);
     }
 
     void theBudgetIsLessThanAFrame()
@@ -189,7 +190,7 @@ private slots:
         QFETCH(QSize, windowSize);
         QFETCH(bool, pageDown);
         QFETCH(int, first);
-        display::PageSamples::SetPanelsDrawnWhole(display::PageSamples::kPanelsDrawnWhole);
+        display::PageSamplesTestAccess::SetPanelsDrawnWhole(display::PageSamples::kPanelsDrawnWhole);
         auto window = OpenWindow();
         QVERIFY(window);
         window->resize(windowSize);

@@ -378,7 +378,6 @@ private slots:
         PanelHost host(FileFont(music));
         host.panel->SetText(text);
         QVERIFY(host.panel->SampleIsReadable());
-        QVERIFY(host.panel->PreviewFont().family() != QStringLiteral("DejaVu Sans"));
     }
 
     // A file that holds no face says so in its sample area.
@@ -438,7 +437,6 @@ private slots:
         QVERIFY(!display::LooksLikeFontFile(huge));
         PanelHost host(FileFont(huge));
         QVERIFY(!host.panel->SampleIsReadable());
-        QVERIFY(host.panel->PreviewFaceFont().family() == QApplication::font().family());
 
         // The right first bytes, but the size of no font.
         const QString large = folder.filePath(QStringLiteral("Large.ttf"));

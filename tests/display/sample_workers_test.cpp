@@ -3,6 +3,7 @@
 // face, batches dropped as a user pages on, and the main thread told once
 // for what waits to be taken.
 
+#include "display/renderer_test_access.h"
 #include "display/sample_workers.h"
 #include "support/test_environment.h"
 
@@ -16,6 +17,7 @@
 
 using display::SampleRequest;
 using display::SampleWorkers;
+using display::SampleWorkersTestAccess;
 
 Q_DECLARE_METATYPE(SampleRequest)
 
@@ -69,8 +71,8 @@ private slots:
 
     void cleanup()
     {
-        SampleWorkers::Instance().SetDrawer(nullptr);
-        SampleWorkers::Instance().SetHeld(false);
+        SampleWorkersTestAccess::SetDrawer(SampleWorkers::Instance(), nullptr);
+        SampleWorkersTestAccess::SetHeld(SampleWorkers::Instance(), false);
         SampleWorkers::Instance().Restart(SampleWorkers::DefaultCount());
     }
 
@@ -157,7 +159,7 @@ private slots:
     // a page is drawn at once even with every worker busy or held.
     void theWaitingThreadDrawsWhatNoWorkerStarted()
     {
-        SampleWorkers::Instance().SetHeld(true);
+        SampleWorkersTestAccess::SetHeld(SampleWorkers::Instance(), true);
         QObject receiver;
         const QList<SampleRequest> requests{Request(kDejaVuSans), Request(kLiberationMono)};
         const display::SampleBatchPointer batch = SampleWorkers::Instance().Start(requests, &receiver, [] {});
@@ -185,7 +187,7 @@ private slots:
         bool released = false;
         std::atomic<int> drawings{0};
         SampleWorkers &workers = SampleWorkers::Instance();
-        workers.SetDrawer([&](const SampleRequest &request) {
+        SampleWorkersTestAccess::SetDrawer(workers, [&](const SampleRequest &request) {
             ++drawings;
             std::unique_lock lock(mutex);
             ++started;
@@ -227,11 +229,11 @@ private slots:
 
         // Asked twice before any worker starts it, in one batch and in two.
         drawings = 0;
-        workers.SetHeld(true);
+        SampleWorkersTestAccess::SetHeld(workers, true);
         const display::SampleBatchPointer both = workers.Start(
             requests + requests + QList<SampleRequest>{Request(kLiberationMono)}, &receiver, [] {});
         const display::SampleBatchPointer again = workers.Start(requests, &receiver, [] {});
-        workers.SetHeld(false);
+        SampleWorkersTestAccess::SetHeld(workers, false);
         QVERIFY(AllDrawnSoon(both));
         QVERIFY(AllDrawnSoon(again));
         QCOMPARE(drawings.load(), 2);
@@ -244,7 +246,7 @@ private slots:
     // again only once they have been taken.
     void theReceiverIsToldOnceUntilTheSamplesAreTaken()
     {
-        SampleWorkers::Instance().SetHeld(true);
+        SampleWorkersTestAccess::SetHeld(SampleWorkers::Instance(), true);
         QObject receiver;
         int told = 0;
         QList<SampleRequest> requests;
@@ -252,7 +254,7 @@ private slots:
             requests += QList<SampleRequest>(4, Request(path));
         const display::SampleBatchPointer batch =
             SampleWorkers::Instance().Start(requests, &receiver, [&] { ++told; });
-        SampleWorkers::Instance().SetHeld(false);
+        SampleWorkersTestAccess::SetHeld(SampleWorkers::Instance(), false);
         QVERIFY(QTest::qWaitFor([&] { return batch->AllDrawn(); }, 20000));
         QCoreApplication::processEvents();
         QCOMPARE(told, 1);
@@ -304,12 +306,12 @@ private slots:
 
         // A dropped batch keeps what was drawn before it was dropped, and no
         // more is drawn of it.
-        SampleWorkers::Instance().SetHeld(true);
+        SampleWorkersTestAccess::SetHeld(SampleWorkers::Instance(), true);
         QObject receiver;
         const display::SampleBatchPointer held = SampleWorkers::Instance().Start(
             QList<SampleRequest>(6, Request(kDejaVuSans)), &receiver, [&] { ++told; });
         SampleWorkers::Instance().Drop(held);
-        SampleWorkers::Instance().SetHeld(false);
+        SampleWorkersTestAccess::SetHeld(SampleWorkers::Instance(), false);
         QTest::qWait(50);
         QVERIFY(!held->AllDrawn());
         QVERIFY(held->TakeDrawn().isEmpty());

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "display/face_file.h"
+
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb.h>
+#include <memory>
+
+// What the faces opened on one thread share: FreeType's library, with its
+// memory counted, HarfBuzz's buffer and the face cache. See the contract at
+// the top of sample_workers.h.
+
+namespace display {
+
+class SampleFace;
+using SampleFacePointer = std::shared_ptr<SampleFace>;
+
+// What FreeType has allocated through one library (each thread's), kept in
+// its memory's user data: the live bytes, so that the face cache is bounded
+// by what the faces really hold, and the most they may reach. A block that
+// would take them past `ceiling`, or is larger than any a real font needs,
+// is refused: FreeType then fails the glyph or table it was reading (a PNG
+// declaring 30000 x 30000 pixels would otherwise be given 3.6 GB before a
+// byte of it is decoded).
+struct FreeTypeCounts
+{
+    qint64 bytes = 0;
+    qint64 ceiling = 0;
+    qint64 peak = 0;
+};
+
+// What the cache may hold: FreeType's tables, HarfBuzz's tables and the
+// outlines together. A page's faces are held by its panels whatever the
+// budget; the rest keeps the last pages shown.
+constexpr qint64 kCacheBudget = qint64(16) * 1024 * 1024;
+// The most faces kept, by all the threads' caches together (each keeps its
+// share of the budget's): a face of a file too large to read whole holds the
+// file open, and the descriptors a process may hold are commonly limited to
+// 1,024.
+constexpr qsizetype kMostCachedFaces = 256;
+
+// The faces a thread keeps open, by file and index (see OpenSampleFace()).
+struct FaceCache
+{
+    QHash<QString, SampleFacePointer> faces;
+    // The files that held no readable face, as they were then: one that
+    // changed since is read again.
+    QHash<QString, FileIdentity> unreadable;
+    quint64 clock = 0;
+};
+
+// What the faces opened on one thread share: a face is opened, drawn and
+// released on one thread only, since FreeType's library and what it makes
+// are not to be used by two threads at once. The main thread's lives as
+// long as the program; each worker thread's as long as the worker.
+struct FaceContext
+{
+    explicit FaceContext(qint64 cacheBudget);
+    ~FaceContext();
+    FaceContext(const FaceContext &) = delete;
+    FaceContext &operator=(const FaceContext &) = delete;
+
+    FreeTypeCounts counts;
+    FT_MemoryRec_ memory{};
+    FT_Library library = nullptr;
+    FaceCache cache;
+    quint64 cacheCleared;
+    qint64 budget;
+    hb_buffer_t *buffer = nullptr; // for shaping, cleared before each use
+};
+
+// The calling thread's context: its own (see ThreadFaces), or on the main
+// thread the main thread's. A thread that draws samples besides the main
+// thread without a context of its own is a programming error (two threads
+// would share one FreeType library): caught here in debug builds.
+FaceContext &CurrentContext();
+// The calling thread's own context, null when it has none; set by
+// ThreadFaces.
+FaceContext *ThreadContext();
+void SetThreadContext(FaceContext *context);
+// Whether the calling thread is the application's main thread (true before
+// the application object is made, when no other thread draws).
+bool IsMainThread();
+
+FT_Library TheLibrary();
+// What FreeType holds now on the calling thread.
+qint64 FreeTypeBytes();
+// The calling thread's face cache, emptied first when ClearEveryFaceCache()
+// was called since it was last asked for.
+FaceCache &TheFaceCache();
+// Asks every thread's face cache to drop its faces before it opens another.
+void ClearEveryFaceCache();
+
+// What one face may hold of FreeType's memory: its share of its thread's
+// cache, and never less than the largest real faces take (a CJK face's
+// tables, read whole, and its largest glyph loaded).
+qint64 FaceShare();
+
+// While it lives, what FreeType allocates is charged to one face (whose
+// bytes are `faceBytes`): held to what the face's share leaves, and added
+// to the face's bytes when it goes.
+class FaceCharge
+{
+public:
+    explicit FaceCharge(qint64 &faceBytes)
+        : mCounts(CurrentContext().counts), mFaceBytes(faceBytes), mBefore(mCounts.bytes),
+          mCeiling(mCounts.ceiling)
+    {
+        mCounts.ceiling = qMin(mCeiling, mBefore + qMax<qint64>(0, FaceShare() - faceBytes));
+    }
+    ~FaceCharge()
+    {
+        mCounts.ceiling = mCeiling;
+        mFaceBytes = qMax<qint64>(0, mFaceBytes + mCounts.bytes - mBefore);
+    }
+    FaceCharge(const FaceCharge &) = delete;
+    FaceCharge &operator=(const FaceCharge &) = delete;
+
+private:
+    FreeTypeCounts &mCounts;
+    qint64 &mFaceBytes;
+    qint64 mBefore;
+    qint64 mCeiling;
+};
+
+} // namespace display

@@ -1,0 +1,116 @@
+#include "display/glyph_fill.h"
+
+#include "display/face_context.h"
+
+#include <QPainter>
+
+#include FT_OUTLINE_H
+
+namespace display {
+
+DirectFill::DirectFill(QPainter &painter)
+{
+    QPaintDevice *device = painter.device();
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1 ||
+        !painter.testRenderHint(QPainter::Antialiasing))
+        return;
+    mImage = static_cast<QImage *>(device);
+    if (mImage->format() != QImage::Format_ARGB32_Premultiplied || mImage->isNull())
+        mImage = nullptr;
+    mDevice = painter.deviceTransform();
+}
+
+bool DirectFill::Fill(const QPainterPath &outline, const QTransform &place, const QColor &colour)
+{
+    if (!mImage || outline.elementCount() >= 30000)
+        return false;
+    const QTransform map = place * mDevice;
+    mPoints.clear();
+    mTags.clear();
+    mContours.clear();
+    constexpr qreal kFar = 1 << 20; // pixels: no glyph of a real font reaches so far
+    const auto add = [&](const QPainterPath::Element &element, char tag) {
+        const QPointF point = map.map(QPointF(element.x, element.y));
+        if (!(qAbs(point.x()) < kFar && qAbs(point.y()) < kFar))
+            return false;
+        mPoints.push_back({FT_Pos(qRound(point.x() * 64)), FT_Pos(qRound(point.y() * 64))});
+        mTags.push_back(tag);
+        return true;
+    };
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element &element = outline.elementAt(i);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            if (!mPoints.empty() && (mContours.empty() || mContours.back() != short(mPoints.size() - 1)))
+                mContours.push_back(short(mPoints.size() - 1));
+            if (!add(element, FT_CURVE_TAG_ON))
+                return false;
+            break;
+        case QPainterPath::LineToElement:
+            if (!add(element, FT_CURVE_TAG_ON))
+                return false;
+            break;
+        case QPainterPath::CurveToElement:
+            if (i + 2 >= outline.elementCount() || !add(element, FT_CURVE_TAG_CUBIC) ||
+                !add(outline.elementAt(i + 1), FT_CURVE_TAG_CUBIC) ||
+                !add(outline.elementAt(i + 2), FT_CURVE_TAG_ON))
+                return false;
+            i += 2;
+            break;
+        default:
+            return false;
+        }
+    }
+    if (mPoints.empty())
+        return true;
+    mContours.push_back(short(mPoints.size() - 1));
+
+    FT_Outline ft{};
+    ft.n_points = short(mPoints.size());
+    ft.n_contours = short(mContours.size());
+    ft.points = mPoints.data();
+    ft.tags = mTags.data();
+    ft.contours = mContours.data();
+    ft.flags = outline.fillRule() == Qt::OddEvenFill ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
+
+    const QRgb premultiplied = qPremultiply(colour.rgba());
+    mColour = premultiplied;
+    FT_Raster_Params params{};
+    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+    params.gray_spans = &DirectFill::Spans;
+    params.user = this;
+    params.clip_box = {0, 0, mImage->width(), mImage->height()};
+    return FT_Outline_Render(TheLibrary(), &ft, &params) == 0;
+}
+
+quint32 DirectFill::ByteMultiply(quint32 x, quint32 a)
+{
+    // Each of the four bytes of x times a / 255, as Qt rounds it.
+    quint32 t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+void DirectFill::Spans(int y, int count, const FT_Span *spans, void *user)
+{
+    auto *self = static_cast<DirectFill *>(user);
+    QImage &image = *self->mImage;
+    if (y < 0 || y >= image.height())
+        return;
+    auto *row = reinterpret_cast<quint32 *>(image.scanLine(y));
+    for (int s = 0; s < count; ++s) {
+        const FT_Span &span = spans[s];
+        const quint32 source = ByteMultiply(self->mColour, span.coverage);
+        const quint32 keep = 255 - qAlpha(source);
+        const int end = qMin(image.width(), span.x + int(span.len));
+        for (int x = qMax(0, int(span.x)); x < end; ++x)
+            row[x] = source + ByteMultiply(row[x], keep);
+    }
+}
+
+} // namespace display

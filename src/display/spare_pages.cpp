@@ -1,0 +1,89 @@
+#include "display/spare_pages.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sys/mman.h>
+
+namespace display {
+
+namespace {
+
+// The largest picture given pages, as large as the largest font file read.
+constexpr qint64 kLargestPicture = qint64(256) * 1024 * 1024;
+
+} // namespace
+
+SparePages &SparePages::Instance()
+{
+    static SparePages spare;
+    return spare;
+}
+
+SparePages::Block SparePages::Take(qint64 size)
+{
+    const std::lock_guard lock(mMutex);
+    const qint64 capacity = (size + kGrain - 1) / kGrain * kGrain;
+    int best = -1;
+    for (int i = 0; i < mCount; ++i) {
+        const qint64 spare = mBlocks[i].capacity;
+        if (spare >= capacity && spare <= 2 * capacity && (best < 0 || spare < mBlocks[best].capacity))
+            best = i;
+    }
+    if (best >= 0) {
+        const Block taken = mBlocks[best];
+        mBytes -= taken.capacity;
+        std::copy(mBlocks + best + 1, mBlocks + mCount, mBlocks + best);
+        --mCount;
+        return taken;
+    }
+    void *pages = ::mmap(nullptr, size_t(capacity), PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (pages == MAP_FAILED)
+        return {};
+    return {static_cast<char *>(pages), capacity};
+}
+
+void SparePages::Give(const Block &block)
+{
+    const std::lock_guard lock(mMutex);
+    if (block.capacity > kMostBytes) {
+        ::munmap(block.data, size_t(block.capacity));
+        return;
+    }
+    while (mCount > 0 && (mCount == kMostBlocks || mBytes + block.capacity > kMostBytes)) {
+        ::munmap(mBlocks[0].data, size_t(mBlocks[0].capacity));
+        mBytes -= mBlocks[0].capacity;
+        std::copy(mBlocks + 1, mBlocks + mCount, mBlocks);
+        --mCount;
+    }
+    mBlocks[mCount++] = block;
+    mBytes += block.capacity;
+}
+
+QImage ClearSamplePicture(const QSize &size)
+{
+    // The block is kept in front of the pixels, for handing it back.
+    constexpr qint64 kHeader = 64;
+    static_assert(sizeof(SparePages::Block) <= kHeader);
+    const qint64 bytesPerLine = qint64(size.width()) * 4;
+    const qint64 length = kHeader + bytesPerLine * size.height();
+    if (size.isEmpty() || length > kLargestPicture)
+        return QImage();
+    const SparePages::Block block = SparePages::Instance().Take(length);
+    if (!block.data)
+        return QImage();
+    std::memcpy(block.data, &block, sizeof(block));
+    QImage picture(
+        reinterpret_cast<uchar *>(block.data + kHeader), size.width(), size.height(), qsizetype(bytesPerLine),
+        QImage::Format_ARGB32_Premultiplied,
+        [](void *start) {
+            SparePages::Block given;
+            std::memcpy(&given, start, sizeof(given));
+            SparePages::Instance().Give(given);
+        },
+        block.data);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+} // namespace display

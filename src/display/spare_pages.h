@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QtGlobal>
+
+#include <mutex>
+
+namespace display {
+
+// Blocks of pages that faces and samples' pictures gone have given back,
+// kept for the next files read and pictures drawn: taking one costs
+// nothing, where new pages are cleared by the system first (and giving them
+// back to it costs every thread of the process a flush of its address
+// cache). Bounded in bytes and in number, and shared by every thread that
+// opens faces or draws samples. Nothing in it needs destroying, so that a
+// face released while the program ends can still give its pages back.
+//
+// Any thread takes and gives blocks: mMutex guards every member.
+class SparePages
+{
+public:
+    static SparePages &Instance();
+
+    struct Block
+    {
+        char *data = nullptr;
+        qint64 capacity = 0;
+    };
+
+    // A block of at least `size` bytes: a spare one not much larger, or new
+    // pages; null data when the system has none.
+    Block Take(qint64 size);
+    // Keeps `block` for a file to come, giving back to the system the
+    // blocks kept longest when that would keep too much.
+    void Give(const Block &block);
+
+private:
+    static constexpr qint64 kGrain = 64 * 1024;
+    // About a page's worth of usual font files and of samples' pictures.
+    static constexpr qint64 kMostBytes = qint64(3) * 1024 * 1024;
+    static constexpr int kMostBlocks = 48;
+    std::mutex mMutex;
+    Block mBlocks[kMostBlocks];
+    int mCount = 0;
+    qint64 mBytes = 0;
+};
+
+// A transparent picture of `size` pixels (premultiplied ARGB) for a sample,
+// its pixels in pages kept aside with the font files' (SparePages), given
+// back there when the last copy of the picture goes, on whichever thread
+// that is: pictures are kept a while and drawn on every thread that draws
+// samples, and among the short-lived blocks of those threads' heaps they
+// would leave them in pieces. Null when the system has no pages to give.
+QImage ClearSamplePicture(const QSize &size);
+
+} // namespace display
