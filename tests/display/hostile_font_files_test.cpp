@@ -13,6 +13,7 @@
 #include "display/sample_text.h"
 #include "display_test_support.h"
 #include "preview/preview_window_controls.h"
+#include "preview/text_area.h"
 
 #include <QApplication>
 #include <QPainter>
