@@ -141,9 +141,8 @@ void AboutWindow::ShowModal()
 
 void AboutWindow::ShowVersion()
 {
-    QCoreApplication *application = framework::CheckNotNil(QCoreApplication::instance(), "the application");
-    framework::CheckNotNil(mAppLabel, "the about window's name label")
-        ->setText(QStringLiteral("Typorama - ") + application->applicationVersion());
+    QCoreApplication *application = QCoreApplication::instance();
+    mAppLabel->setText(QStringLiteral("Typorama - ") + application->applicationVersion());
 }
 
 void AboutWindow::OpenProductPage()

@@ -14,10 +14,9 @@
 #include <functional>
 
 Commands::Commands(QMainWindow *window, ViewToolbarItem *toolbar, std::unique_ptr<CommandHost> host)
-    : QObject(framework::CheckNotNil(window, "the window to bind the commands to")), mWindow(window),
-      mToolbar(toolbar), mHost(std::move(host))
+    : QObject(window), mWindow(window), mToolbar(toolbar), mHost(std::move(host))
 {
-    framework::CheckNotNil(mHost.get(), "the host of the commands");
+    Q_ASSERT(mHost.get());
 
     const QList<QPair<const char *, std::function<void()>>> handlers = {
         {"CopyFromCollection",
@@ -104,14 +103,14 @@ Commands::~Commands() = default;
 QAction *Commands::MenuItem(const QString &name) const
 {
     auto *bar = qobject_cast<MainMenuBar *>(mWindow->menuWidget());
-    framework::CheckNotNil(bar, "the window's menu bar");
+    Q_ASSERT(bar);
     return bar->Item(name);
 }
 
 QMenu *Commands::Menu(const QString &name) const
 {
     auto *bar = qobject_cast<MainMenuBar *>(mWindow->menuWidget());
-    framework::CheckNotNil(bar, "the window's menu bar");
+    Q_ASSERT(bar);
     return bar->Menu(name);
 }
 
@@ -210,14 +209,14 @@ void Commands::UpdateEnabling()
 
 void Commands::EnableFor(const Facts &facts)
 {
-    ViewToolbarItem *toolbar = framework::CheckNotNil(mToolbar.get(), "the toolbar");
+    ViewToolbarItem *toolbar = mToolbar.get();
     const auto button = [](QAction *item) -> QAction * {
-        return framework::CheckNotNil(item, "a toolbar button");
+        return item;
     };
     // Each menu item is looked up when its step writes it, so a missing one
     // stops the run there with the earlier states written.
     const auto item = [](QAction *entry) -> QAction * {
-        return framework::CheckNotNil(entry, "a menu item");
+        return entry;
     };
 
     // 1. The commands on the selected fonts.
@@ -253,7 +252,7 @@ void Commands::EnableFor(const Facts &facts)
 
 void Commands::OnToolbarPressed(QAction *button)
 {
-    const QString name = framework::CheckNotNil(button, "the pressed toolbar item")->objectName();
+    const QString name = button->objectName();
     if (name == QLatin1String("NewToolItem"))
         NewLocation();
     else if (name == QLatin1String("EditToolItem"))

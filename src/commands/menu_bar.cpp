@@ -143,7 +143,7 @@ void MainMenuBar::BuildMenu(const QString &name, const QString &title, std::span
             action->setMenuRole(QAction::NoRole);
         }
 
-        QMenu *target = framework::CheckNotNil(Menu(name), "The menu to add an entry to is missing.");
+        QMenu *target = Menu(name);
         action->setParent(target);
         target->addAction(action.release());
     }

@@ -199,7 +199,7 @@ QFrame *NewFrame(const char *name, const QColor &border, const QColor &fill)
 FontArea::FontArea(std::unique_ptr<FontAreaHost> host, QWidget *parent)
     : QGroupBox(parent), mHost(std::move(host))
 {
-    framework::CheckNotNil(mHost, "the font area's host");
+    Q_ASSERT(mHost);
     setObjectName(QStringLiteral("FontBox"));
     setTitle(QStringLiteral("Fonts"));
     CreateControls();
@@ -398,7 +398,7 @@ void FontArea::UpdateFontDisplayLater()
 
 void FontArea::CreatePanels(qint64 count)
 {
-    framework::CheckNotNil(mCanvas, "the font canvas");
+    Q_ASSERT(mCanvas);
     // The old panels leave the canvas at once; each is deleted once none of
     // its own mouse handlers is running (one may be showing its menu).
     for (FontPanelContainer *panel : std::as_const(mPanels)) {
@@ -486,7 +486,7 @@ void FontArea::ShowLoadedFonts()
 
 void FontArea::ResetFontDisplay()
 {
-    framework::CheckNotNil(mHost->FontLibrary(), "the font library")->ResetFonts();
+    mHost->FontLibrary()->ResetFonts();
     mSelectedFonts.clear();
     mShownIndexes.clear();
     setTitle(QStringLiteral("Fonts"));
@@ -662,7 +662,7 @@ void FontArea::OnCanvasWheelTurned(int deltaY)
 
 void FontArea::OnPanelClicked(FontPanelContainer *panel)
 {
-    framework::CheckNotNil(panel, "the clicked panel");
+    Q_ASSERT(panel);
     const qint64 i = panel->FontIndex();
     mHost->ShowFontInPreview(i);
 
@@ -760,19 +760,19 @@ void FontArea::MarkSelectedPanels()
 
 void FontArea::OnPanelDoubleClicked(FontPanelContainer *panel)
 {
-    framework::CheckNotNil(panel, "the double-clicked panel");
+    Q_ASSERT(panel);
     const qint64 index = panel->FontIndex();
-    const FontList &fonts = framework::CheckNotNil(mHost->FontLibrary(), "the font library")->AllFonts;
+    const FontList &fonts = mHost->FontLibrary()->AllFonts;
     // The desktop opens the file with the program it associates with its
     // type; a missing file or a failed start leaves no message.
-    if (index >= 0 && index < fonts.size() && fonts.at(index) && !fonts.at(index)->Path.IsNil())
+    if (index >= 0 && index < fonts.size() && fonts.at(index) && !fonts.at(index)->Path.IsNull())
         platform::CurrentDesktop().OpenUrl(QUrl::fromLocalFile(fonts.at(index)->Path.NativePath()));
     mCanvas->setFocus(Qt::MouseFocusReason);
 }
 
 void FontArea::OnPanelRightClicked(FontPanelContainer *panel)
 {
-    framework::CheckNotNil(panel, "the right-clicked panel");
+    Q_ASSERT(panel);
     if (mSelectedFonts.isEmpty())
         OnPanelClicked(panel);
     // Read now: the panel may be gone by the time the menu returns.
@@ -793,7 +793,7 @@ void FontArea::OnPanelRightClicked(FontPanelContainer *panel)
     } else if (item == kRemoveFromCollectionItem) {
         mHost->RemoveSelectedFontsFromCollection();
     } else if (item == kRevealItem) {
-        const FontList &fonts = framework::CheckNotNil(mHost->FontLibrary(), "the font library")->AllFonts;
+        const FontList &fonts = mHost->FontLibrary()->AllFonts;
         if (index >= 0 && index < fonts.size() && fonts.at(index))
             Utilities::RevealFile(fonts.at(index)->Path);
     }
@@ -804,7 +804,7 @@ void FontArea::OnPanelRightClicked(FontPanelContainer *panel)
 
 FontList FontArea::CurrentFonts()
 {
-    library::FontLocations &library = *framework::CheckNotNil(mHost->FontLibrary(), "the font library");
+    library::FontLocations &library = *mHost->FontLibrary();
     library.FilteredFonts.clear();
     const FontList *source = ListOfType(library, mTypePopup->SelectedRowText());
     if (!mFilteredFontsDisplayed && source)
@@ -825,7 +825,7 @@ FontList FontArea::CurrentFonts()
 
 void FontArea::FillTypePopup()
 {
-    const library::FontLocations &library = *framework::CheckNotNil(mHost->FontLibrary(), "the font library");
+    const library::FontLocations &library = *mHost->FontLibrary();
     mTypePopup->RemoveAllRows();
     if (!library.AllFonts.isEmpty())
         mTypePopup->AddRow(kAllRow);
@@ -931,7 +931,7 @@ void FontArea::ShowSampleText()
 
 QString FontArea::StatusText() const
 {
-    const library::FontLocations &library = *framework::CheckNotNil(mHost->FontLibrary(), "the font library");
+    const library::FontLocations &library = *mHost->FontLibrary();
     const library::ShownLocation shown = mHost->ShownLocation();
     // Built piece by piece: a folder or collection name may hold anything,
     // "%1" included.
@@ -942,8 +942,7 @@ QString FontArea::StatusText() const
     switch (shown.kind) {
     case Shown::Folder: {
         QString text = found + QStringLiteral(" fonts in ") +
-                       Utilities::Isolated(framework::CheckNotNil(shown.folder, "the font folder")->Folder) +
-                       counts;
+                       Utilities::Isolated(shown.folder ? shown.folder->Folder : QString()) + counts;
         // Files the load could not name are not silently missing.
         if (const qint64 unreadable = library.UnreadableNameCount(); unreadable == 1)
             text += QStringLiteral(", 1 file not shown: its name is not valid UTF-8");
@@ -965,7 +964,7 @@ QString FontArea::StatusText() const
 
 QString FontArea::StatusToolTip() const
 {
-    const library::FontLocations &library = *framework::CheckNotNil(mHost->FontLibrary(), "the font library");
+    const library::FontLocations &library = *mHost->FontLibrary();
     const QStringList &names = library.UnreadableNames();
     if (mHost->ShownLocation().kind != Shown::Folder || names.isEmpty())
         return QString();

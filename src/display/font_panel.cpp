@@ -339,11 +339,11 @@ void FontPanelContainer::Close()
 void FontPanelContainer::UpdateFromFont(const std::shared_ptr<library::FontFace> &font)
 {
     mInnerFont = font;
-    framework::CheckNotNil(font, "the font to show");
+    Q_ASSERT(font);
     // The face is opened when the panel paints; another record of the same
     // name and file keeps the sample as it is laid out while the file stays
     // as it was.
-    const QString key = font->Name + QChar(0) + (font->Path.IsNil() ? QString() : font->Path.NativePath());
+    const QString key = font->Name + QChar(0) + (font->Path.IsNull() ? QString() : font->Path.NativePath());
     if (key != mSampleFontKey) {
         mSampleFontKey = key;
         SampleChanged();
@@ -389,7 +389,7 @@ qint64 FontPanelContainer::FontIndex() const
 
 void FontPanelContainer::SetFontIndex(qint64 index)
 {
-    framework::CheckNotNil(mInnerFont, "the panel's font")->Index = index;
+    mInnerFont->Index = index;
 }
 
 void FontPanelContainer::SetItalic(bool italic)
@@ -447,7 +447,7 @@ void FontPanelContainer::SetUnderline(bool underline)
 
 QString FontPanelContainer::UnreadableTextFor(const library::FontFace &font)
 {
-    if (font.Path.IsNil() || !QFileInfo::exists(font.Path.NativePath()))
+    if (font.Path.IsNull() || !QFileInfo::exists(font.Path.NativePath()))
         return NotFoundText();
     return UnreadableText();
 }
@@ -506,7 +506,7 @@ void FontPanelContainer::SampleChanged()
 
 void FontPanelContainer::RecheckSampleFile()
 {
-    const QString stamp = mInnerFont && !mInnerFont->Path.IsNil()
+    const QString stamp = mInnerFont && !mInnerFont->Path.IsNull()
                               ? display::SampleFileStamp(mInnerFont->Path.NativePath())
                               : QString();
     if (stamp == mSampleFileStamp)
@@ -529,7 +529,7 @@ display::SampleRequest FontPanelContainer::SampleRequest() const
     display::SampleRequest request;
     const QRect area = FontPreviewLabelRect();
     request.hasFont = bool(mInnerFont);
-    if (mInnerFont && !mInnerFont->Path.IsNil())
+    if (mInnerFont && !mInnerFont->Path.IsNull())
         request.path = mInnerFont->Path.NativePath();
     request.text = mText;
     request.programSample = mProgramSample;
@@ -825,7 +825,7 @@ void FontPanelContainer::PutFonts(QMimeData &data, const FontList &fonts)
     QList<QPair<QString, QString>> records;
     for (const std::shared_ptr<library::FontFace> &font : fonts) {
         if (font)
-            records.append({font->Name, font->Path.IsNil() ? QString() : font->Path.NativePath()});
+            records.append({font->Name, font->Path.IsNull() ? QString() : font->Path.NativePath()});
     }
     stream << records;
     data.setData(FontListMimeType(), bytes);

@@ -121,7 +121,7 @@ Registration Register(Cache &cache, const QString &path, const SampleFacePointer
 QFont SampleFaceFont(const library::FontFace &font, const QString &text)
 {
     Cache &cache = TheCache();
-    const QString path = font.Path.IsNil() ? QString() : font.Path.NativePath();
+    const QString path = font.Path.IsNull() ? QString() : font.Path.NativePath();
     if (path.isEmpty())
         return QFont();
     const SampleFacePointer face = OpenSampleFace(path);
@@ -172,7 +172,7 @@ QFont StyledSampleFont(QFont face, qreal pointSize, bool bold, bool italic, bool
 
 SampleFacePointer SampleFaceFor(const library::FontFace &font)
 {
-    if (font.Path.IsNil())
+    if (font.Path.IsNull())
         return nullptr;
     return OpenSampleFace(font.Path.NativePath());
 }

@@ -37,20 +37,22 @@ using framework::progress::kTotal;
 const QString kFontFoldersFile = QStringLiteral("FontFolders.cfg");
 const QString kFontCollectionsFile = QStringLiteral("FontCollections.cfg");
 
-// Sends one progress message; a missing thread fails here, at its first use.
-void Send(framework::TaskThread *thread, const QString &key, const QVariant &value = QString())
+// Sends one progress message.
+void Send(framework::TaskRunner *runner, const QString &key, const QVariant &value = QString())
 {
-    framework::CheckNotNil(thread, "the loading thread")->AddUserInterfaceUpdate(key, value);
+    Q_ASSERT(runner);
+    runner->AddUserInterfaceUpdate(key, value);
 }
 
 bool CancelRequested(const framework::CancelFlag *window)
 {
-    return framework::CheckNotNil(window, "the window that asked for the load")->Cancel();
+    Q_ASSERT(window);
+    return window->Cancel();
 }
 
 framework::FolderItem DataFolder()
 {
-    return framework::CheckNotNil(framework::AppDataFolder(), "the application data folder");
+    return framework::AppDataFolder();
 }
 
 framework::FolderItem ListFile(const QString &fileName)
@@ -380,7 +382,8 @@ bool FolderRemoved(const FileDescriptor &handle)
 
 QString FolderPathWithSeparator(const framework::FolderItem &folder)
 {
-    QString path = framework::CheckNotNil(folder, "the system fonts folder").NativePath();
+    Q_ASSERT(folder);
+    QString path = folder.NativePath();
     if (!path.endsWith(QDir::separator()))
         path += QDir::separator();
     return path;
@@ -392,8 +395,8 @@ QStringList CollectionLines(const FontLocations::FontList &fonts)
     QStringList lines;
     lines.reserve(fonts.size() * 2);
     for (const std::shared_ptr<FontFace> &font : fonts) {
-        framework::CheckNotNil(font, "a font of the collection");
-        lines << font->Name << framework::CheckNotNil(font->Path, "the file of a font").NativePath();
+        Q_ASSERT(font && font->Path);
+        lines << font->Name << font->Path.NativePath();
     }
     return lines;
 }
@@ -418,9 +421,8 @@ void FontLocations::AddFontFolder(const QString &name, const QString &folder)
 bool FontLocations::CollectionContainsFont(const std::shared_ptr<FontFace> &font, const FontList &fonts)
 {
     for (const std::shared_ptr<FontFace> &entry : fonts) {
-        const QString &entryName = framework::CheckNotNil(entry, "a font of the collection")->Name;
-        if (QString::compare(entryName, framework::CheckNotNil(font, "the font")->Name,
-                             Qt::CaseInsensitive) == 0)
+        Q_ASSERT(entry && font);
+        if (QString::compare(entry->Name, font->Name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -430,7 +432,7 @@ QStringList FontLocations::GetInstalledFonts()
 {
     QStringList files;
     const std::shared_ptr<platform::InstalledFonts> installed = platform::ReadInstalledFonts();
-    framework::CheckNotNil(installed, "the installed-fonts list");
+    Q_ASSERT(installed);
     const qint64 count = installed->Count();
     for (qint64 index = 0; index < count; ++index) {
         const QString file = InstalledFileData(installed->At(index).file).toLower();
@@ -440,30 +442,30 @@ QStringList FontLocations::GetInstalledFonts()
     return files;
 }
 
-framework::Task FontLocations::LoadCollectionFiles(QString collectionName, framework::TaskThread *thread,
+framework::Task FontLocations::LoadCollectionFiles(QString collectionName, framework::TaskRunner *runner,
                                                    const framework::CancelFlag *window)
 {
-    Send(thread, kStart);
+    Send(runner, kStart);
     ResetFonts();
     const FontList storedFonts = LoadCollectionFonts(collectionName);
     if (storedFonts.isEmpty()) {
-        Send(thread, kEnd);
+        Send(runner, kEnd);
         co_return;
     }
-    Send(thread, kTotal, qint64(storedFonts.size()));
+    Send(runner, kTotal, qint64(storedFonts.size()));
     qint64 listedCount = 0;
     for (const std::shared_ptr<FontFace> &font : storedFonts) {
         if (CancelRequested(window)) {
-            Send(thread, kEnd);
+            Send(runner, kEnd);
             co_return;
         }
         ClassifyFont(font, listedCount);
         const framework::FolderItem file = font->Path;
         FontFace::TemporarilyInstallFont(file, true);
-        Send(thread, kIncrement);
-        co_await thread->Yield();
+        Send(runner, kIncrement);
+        co_await runner->Yield();
     }
-    Send(thread, kEnd);
+    Send(runner, kEnd);
 }
 
 FontLocations::FontList FontLocations::LoadCollectionFonts(const QString &collectionName)
@@ -552,29 +554,29 @@ void FontLocations::DeleteCollectionFile(const QString &collectionName)
 }
 
 framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> folder,
-                                                   framework::TaskThread *thread,
+                                                   framework::TaskRunner *runner,
                                                    const framework::CancelFlag *window)
 {
     ResetFonts();
-    const FolderListing listing =
-        ListFolder(QDir::fromNativeSeparators(framework::CheckNotNil(folder, "the font folder")->Folder));
+    Q_ASSERT(folder);
+    const FolderListing listing = ListFolder(QDir::fromNativeSeparators(folder->Folder));
     mUnreadableNames = listing.unreadableNames;
     if (listing.names.isEmpty()) {
-        Send(thread, kStart);
-        Send(thread, kEnd);
+        Send(runner, kStart);
+        Send(runner, kEnd);
         co_return;
     }
     qint64 listedCount = 0;
-    Send(thread, kStart);
-    Send(thread, kTotal, qint64(listing.names.size()));
+    Send(runner, kStart);
+    Send(runner, kTotal, qint64(listing.names.size()));
     for (const QString &name : listing.names) {
         // A folder removed during the load has no items left to give.
         if (FolderRemoved(*listing.handle)) {
-            Send(thread, kEnd);
+            Send(runner, kEnd);
             co_return;
         }
         if (CancelRequested(window)) {
-            Send(thread, kEnd);
+            Send(runner, kEnd);
             co_return;
         }
         // The listing's path is absolute and clean already, and the listing
@@ -583,10 +585,10 @@ framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> f
         const auto font = std::make_shared<FontFace>(framework::FolderItem(path));
         ClassifyFont(font, listedCount);
         platform::CurrentFontRegistration().AddListedFileForThisProgram(path);
-        Send(thread, kIncrement);
-        co_await thread->Yield();
+        Send(runner, kIncrement);
+        co_await runner->Yield();
     }
-    Send(thread, kEnd);
+    Send(runner, kEnd);
 }
 
 void FontLocations::LoadFontFolders()
@@ -607,31 +609,31 @@ void FontLocations::LoadFontFolders()
     }
 }
 
-framework::Task FontLocations::LoadInstalledFonts(framework::TaskThread *thread,
+framework::Task FontLocations::LoadInstalledFonts(framework::TaskRunner *runner,
                                                   const framework::CancelFlag *window)
 {
-    framework::CheckNotNil(thread, "the loading thread");
-    Send(thread, kStart);
+    Q_ASSERT(runner);
+    Send(runner, kStart);
     qint64 listedCount = 0;
     QStringList names;
     QStringList files;
     ResetFonts();
 
     const std::shared_ptr<platform::InstalledFonts> installed = platform::ReadInstalledFonts();
-    framework::CheckNotNil(installed, "the installed-fonts list");
+    Q_ASSERT(installed);
     const qint64 count = installed->Count();
     for (qint64 index = 0; index < count; ++index) {
         const platform::InstalledFont font = installed->At(index);
         names.append(font.fullName);
         files.append(InstalledFileData(font.file));
-        co_await thread->Yield();
+        co_await runner->Yield();
     }
 
-    Send(thread, kTotal, qint64(names.size()));
+    Send(runner, kTotal, qint64(names.size()));
     QString fontsFolder;
     for (qsizetype index = 0; index < names.size(); ++index) {
         if (CancelRequested(window)) {
-            Send(thread, kEnd);
+            Send(runner, kEnd);
             co_return;
         }
         if (!LiesElsewhere(files.at(index))) {
@@ -639,11 +641,11 @@ framework::Task FontLocations::LoadInstalledFonts(framework::TaskThread *thread,
                 fontsFolder = FolderPathWithSeparator(platform::SystemFontsFolder());
             const auto font = std::make_shared<FontFace>(names.at(index), fontsFolder + files.at(index));
             ClassifyFont(font, listedCount);
-            Send(thread, kIncrement);
+            Send(runner, kIncrement);
         }
-        co_await thread->Yield();
+        co_await runner->Yield();
     }
-    Send(thread, kEnd);
+    Send(runner, kEnd);
 }
 
 void FontLocations::RenameCollectionFile(const QString &oldName, const QString &newName)
@@ -709,7 +711,7 @@ void FontLocations::SaveFontFolders()
     QStringList lines;
     lines.reserve(FontFolders.size() * 2);
     for (const std::shared_ptr<FontFolder> &folder : FontFolders) {
-        framework::CheckNotNil(folder, "a font folder");
+        Q_ASSERT(folder);
         lines << folder->Name << folder->Folder;
     }
     const ListsLock lock(DataFolder());
@@ -785,7 +787,7 @@ void FontLocations::CommitCollections(const QStringList &names)
 
 qsizetype FontLocations::FindFolder(const Pairs &entries, const std::shared_ptr<FontFolder> &entry) const
 {
-    framework::CheckNotNil(entry, "the font folder");
+    Q_ASSERT(entry);
     qsizetype before = 0;
     for (const std::shared_ptr<FontFolder> &record : FontFolders) {
         if (record == entry)
@@ -828,7 +830,7 @@ qsizetype FontLocations::FindCollection(const QStringList &names, qsizetype inde
 ListChange FontLocations::AddFontFolderEntry(const std::shared_ptr<FontFolder> &folder)
 {
     const ListsLock lock(DataFolder());
-    framework::CheckNotNil(folder, "the font folder");
+    Q_ASSERT(folder);
     ListChange change;
     Pairs entries = ReadFontFoldersForChange(change);
     const std::pair<QString, QString> added{folder->Name, folder->Folder};
@@ -1031,8 +1033,7 @@ ListChange FontLocations::MoveCollectionEntry(qsizetype index, qsizetype newPosi
 QStringList FontLocations::RemoveInterruptedSaves()
 {
     try {
-        return library::RemoveInterruptedSaves(
-            framework::CheckNotNil(framework::AppDataFolder(), "the application data folder"));
+        return library::RemoveInterruptedSaves(framework::AppDataFolder());
     } catch (const framework::Exception &) {
         // The lists' own loads tell why the folder cannot be used.
         return QStringList();

@@ -81,7 +81,7 @@ AddToCollectionWindow::~AddToCollectionWindow() = default;
 QString AddToCollectionWindow::ShowDialog(const QStringList &names, const QString &current,
                                           LocationPanel *callback)
 {
-    framework::CheckNotNil(callback, "the panel that adds the fonts");
+    Q_ASSERT(callback);
     framework::DialogHandle<AddToCollectionWindow> window(new AddToCollectionWindow(callback->window()));
     {
         const QSignalBlocker quiet(window->CollectionComboBox());

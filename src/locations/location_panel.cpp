@@ -252,7 +252,7 @@ void NumberRowTags(framework::ListBox &list)
 void AddFolderRows(framework::ListBox &list, const QList<std::shared_ptr<library::FontFolder>> &folders)
 {
     for (qsizetype i = 0; i < folders.size(); ++i)
-        list.AddRow(framework::CheckNotNil(folders.at(i), "a font folder")->Name, qint64(i));
+        list.AddRow(folders.at(i)->Name, qint64(i));
 }
 
 // Adds a row for every collection, tagged with the collection's index.
@@ -267,7 +267,7 @@ void AddCollectionRows(framework::ListBox &list, const QStringList &collections)
 LocationPanel::LocationPanel(std::unique_ptr<LocationPanelHost> host, QWidget *parent)
     : QGroupBox(parent), mHost(std::move(host))
 {
-    framework::CheckNotNil(mHost, "the window that holds the location panel");
+    Q_ASSERT(mHost);
     setObjectName(QStringLiteral("LocationBox"));
     setTitle(QStringLiteral("Locations"));
     setFocusPolicy(Qt::TabFocus);
@@ -390,7 +390,7 @@ QList<QWidget *> LocationPanel::TabChain()
 
 library::FontLocations &LocationPanel::Library() const
 {
-    return *framework::CheckNotNil(mHost->FontLibrary(), "the font library");
+    return *mHost->FontLibrary();
 }
 
 bool LocationPanel::LocationChosen() const
@@ -661,7 +661,7 @@ qsizetype LocationPanel::CollectionIndexOfRow(int row) const
 void LocationPanel::OnSplitterOpen()
 {
     mSplitter->AddControl(this, true);
-    mSplitter->AddControl(framework::CheckNotNil(mHost->FontAreaWidget(), "the font area"), false);
+    mSplitter->AddControl(mHost->FontAreaWidget(), false);
     new WholeCaption(this);
 }
 
@@ -1233,7 +1233,7 @@ FontList FontsAt(const FontList &fonts, const QList<qint64> &positions)
 // in letter case only share it.
 QString NameKey(const std::shared_ptr<library::FontFace> &font)
 {
-    return framework::CheckNotNil(font, "a font of the collection")->Name.toCaseFolded();
+    return font->Name.toCaseFolded();
 }
 
 // The keys of the fonts' names, each looked up in constant time: a change to

@@ -230,13 +230,13 @@ QPoint DockingSplitter::PointerPosition() const
 
 void DockingSplitter::AddControl(QWidget *control, bool before)
 {
-    framework::CheckNotNil(control, "DockingSplitter::AddControl: no control");
+    Q_ASSERT(control);
     (before ? mControlsBefore : mControlsAfter).append(control);
 }
 
 void DockingSplitter::AddControlNoResize(QWidget *control, bool before)
 {
-    framework::CheckNotNil(control, "DockingSplitter::AddControlNoResize: no control");
+    Q_ASSERT(control);
     (before ? mControlsBeforeNoResize : mControlsAfterNoResize).append(control);
 }
 

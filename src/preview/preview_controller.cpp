@@ -80,7 +80,7 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
     // can no longer be read.
     area.SetFontName(asked.Name, [shown = QPointer<FontPreviewWindow>(&window), asked] {
         preview::TextArea::Face face = FaceOf(asked);
-        if (shown && !asked.Path.IsNil())
+        if (shown && !asked.Path.IsNull())
             LabelFontFile(*shown, asked);
         return face;
     });
@@ -89,8 +89,8 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
     window.FontInformationLabel()->setText(
         QString::number(font.Index + 1) + QStringLiteral(" - ") +
         Utilities::Isolated(Utilities::ShownFontName(font.Name, font.Path)));
-    if (font.Path.IsNil())
-        throw framework::NilObjectException("the font's file");
+    if (font.Path.IsNull())
+        return;
     LabelFontFile(window, asked);
     window.SetFontIndex(font.Index);
     ShowSampleInFontScript(window, asked);
@@ -171,10 +171,7 @@ public:
     }
 
 private:
-    PreviewController &Controller() const
-    {
-        return *framework::CheckNotNil(mController.data(), "the preview window's main window");
-    }
+    PreviewController &Controller() const { return *mController.data(); }
 
     QPointer<PreviewController> mController;
 };
@@ -182,7 +179,7 @@ private:
 PreviewController::PreviewController(std::unique_ptr<PreviewControllerHost> host, QWidget *mainWindow)
     : QObject(mainWindow), mHost(std::move(host))
 {
-    framework::CheckNotNil(mHost, "the preview controller's host");
+    Q_ASSERT(mHost);
 }
 
 PreviewController::~PreviewController() = default;
@@ -196,7 +193,7 @@ void PreviewController::Show()
 {
     if (FontPreviewWindow *open = mWindow)
         open->close();
-    const library::FontLocations &library = *framework::CheckNotNil(mHost->Library(), "the font library");
+    const library::FontLocations &library = *mHost->Library();
     if (library.AllFonts.isEmpty())
         return;
     // A floating window of the main window: kept above it, it closes with it,
@@ -231,7 +228,7 @@ void PreviewController::Close()
 
 void PreviewController::ShowFont(qint64 index)
 {
-    const library::FontLocations &library = *framework::CheckNotNil(mHost->Library(), "the font library");
+    const library::FontLocations &library = *mHost->Library();
     FontPreviewWindow *window = mWindow;
     if (library.AllFonts.isEmpty()) {
         if (window)
@@ -240,7 +237,7 @@ void PreviewController::ShowFont(qint64 index)
     }
     if (!window || index < 0 || index >= library.AllFonts.size())
         return;
-    ShowFontInPreview(*window, *framework::CheckNotNil(library.AllFonts.at(index), "the font to show"));
+    ShowFontInPreview(*window, *library.AllFonts.at(index));
 }
 
 void PreviewController::Restart()
@@ -271,7 +268,7 @@ void PreviewController::Step(int direction)
     QList<std::shared_ptr<library::FontFace>> playList = mHost->CurrentFonts();
     const QList<qint64> selected = mHost->SelectedFonts();
     if (selected.size() > 1) {
-        const library::FontLocations &library = *framework::CheckNotNil(mHost->Library(), "the font library");
+        const library::FontLocations &library = *mHost->Library();
         playList.clear();
         playList.reserve(selected.size());
         for (qint64 position : selected) {
@@ -297,7 +294,7 @@ void PreviewController::Step(int direction)
         position = 0;
     mPlayPosition = position;
     if (FontPreviewWindow *window = mWindow)
-        ShowFontInPreview(*window, *framework::CheckNotNil(playList.at(position), "the font to show"));
+        ShowFontInPreview(*window, *playList.at(position));
     Utilities::Increment(position);
     mPlayPosition = position;
 }

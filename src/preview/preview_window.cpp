@@ -65,17 +65,17 @@ QRect FontPreviewWindow::DesignRect(const QWidget *control) const
 
 QString FontPreviewWindow::PreviewText() const
 {
-    return framework::CheckNotNil(mPreviewTextArea, "the preview text area")->Text();
+    return mPreviewTextArea->Text();
 }
 
 void FontPreviewWindow::SetPreviewText(const QString &text, bool programSample)
 {
-    framework::CheckNotNil(mPreviewTextArea, "the preview text area")->SetText(text, programSample);
+    mPreviewTextArea->SetText(text, programSample);
 }
 
 PreviewHost &FontPreviewWindow::Host() const
 {
-    return *framework::CheckNotNil(mCallback, "the preview window's main window");
+    return *mCallback;
 }
 
 bool FontPreviewWindow::Playing() const
@@ -200,11 +200,11 @@ void FontPreviewWindow::OnQuickClicked()
 
 void FontPreviewWindow::OnFontSizeChanged()
 {
-    framework::PopupMenu *popup = framework::CheckNotNil(mFontSizePopupMenu, "the size popup");
+    framework::PopupMenu *popup = mFontSizePopupMenu;
     bool ok = false;
     const int size = popup->SelectedRowText().toInt(&ok);
     if (ok && size > 0)
-        framework::CheckNotNil(mPreviewTextArea, "the preview text area")->SetFontSize(size);
+        mPreviewTextArea->SetFontSize(size);
 }
 
 void FontPreviewWindow::OnCustomClicked()

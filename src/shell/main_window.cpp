@@ -46,26 +46,6 @@ void PlaceControl(AnchoredLayout *layout, QWidget *control, const QRect &design,
     layout->AddWidget(control, design, AnchoredLayout::Anchors(anchors));
 }
 
-// How the font tasks see the window: its library, the location its font area
-// shows, and the display and the commands they bring up to date at a task's
-// end.
-class WindowTasksHost : public FontTasksHost
-{
-public:
-    explicit WindowTasksHost(MainWindow &window) : mWindow(window) {}
-
-    std::shared_ptr<library::FontLocations> FontLibrary() const override { return mWindow.FontLocations(); }
-
-    library::ShownLocation ShownLocation() const override { return mWindow.Locations()->Shown(); }
-
-    void ShowLoadedFonts() override { mWindow.FontArea()->ShowLoadedFonts(); }
-    void UpdateCommands() override { mWindow.Commands()->UpdateEnabling(); }
-    QWidget *LoadingWindowOwner() const override { return &mWindow; }
-
-private:
-    MainWindow &mWindow;
-};
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
@@ -131,6 +111,9 @@ void MainWindow::CreateParts()
 {
     auto *windowLayout = qobject_cast<AnchoredLayout *>(mContentArea->layout());
 
+    // The font tasks, idle until a location or a command starts one.
+    mTasks = new FontTasks(mFontLocations, this);
+
     // 1. The font area, which makes its own controls.
     mFontArea = new ::FontArea(std::make_unique<MainWindowFontAreaHost>(*this));
     PlaceControl(windowLayout, mFontArea, kFontBoxRect, kAllEdges);
@@ -167,9 +150,6 @@ void MainWindow::CreateParts()
     // 20-24. The location panel.
     PlaceControl(windowLayout, mLocations, LocationPanel::kDesignRect, kLeft | kTop | kBottom);
 
-    // 25. The font tasks, idle until a location or a command starts one.
-    mTasks = new FontTasks(std::make_unique<WindowTasksHost>(*this), this);
-
     // The Tab order: the locations panel, the font area, the status box; in
     // each, the controls by their order among their siblings.
     QList<QWidget *> tabChain = mLocations->TabChain();
@@ -205,7 +185,15 @@ void MainWindow::ConnectParts()
     connect(mFontArea, &FontArea::SelectionChanged, mPreview, &PreviewController::SelectionChanged);
     connect(mFontArea, &FontArea::SelectionChanged, mCommands, &Commands::UpdateEnabling);
 
-    // The font tasks.
+    // The font tasks. A task works on the location the panel shows, and
+    // brings the font area and the commands up to date at its end.
+    const auto followShownLocation = [this] {
+        mTasks->SetShownLocation(mLocations->Shown());
+    };
+    connect(mLocations, &LocationPanel::ChoiceChanged, mTasks, followShownLocation);
+    connect(mLocations, &LocationPanel::ShownLocationRenamed, mTasks, followShownLocation);
+    connect(mTasks, &FontTasks::FontsLoaded, mFontArea, &FontArea::ShowLoadedFonts);
+    connect(mTasks, &FontTasks::Stopped, this, &MainWindow::UpdateCommands);
     connect(mTasks, &FontTasks::Finished, mLocations, &LocationPanel::FontTaskEnded);
 
     // The preview.
@@ -265,7 +253,7 @@ void MainWindow::OnFirstShown()
 
 void MainWindow::OnActivated()
 {
-    framework::CheckNotNil(mFontLocations, "the font library");
+    Q_ASSERT(mFontLocations);
     // The status line describes what is shown: the start prompt only while
     // the font area shows nothing and nothing is being loaded. A folder list
     // whose file could not be read takes no new folder yet.
@@ -281,7 +269,7 @@ void MainWindow::OnActivated()
 
 void MainWindow::UpdateStatus(const QString &text)
 {
-    framework::CheckNotNil(mStatusLabel, "the status line");
+    Q_ASSERT(mStatusLabel);
     mStatusLabel->setText(QLatin1Char(' ') + text);
     mStatusLabel->setToolTip(QString());
     if (mActivatedBefore && !isActiveWindow())
@@ -290,5 +278,6 @@ void MainWindow::UpdateStatus(const QString &text)
 
 void MainWindow::SetStatusToolTip(const QString &toolTip)
 {
-    framework::CheckNotNil(mStatusLabel, "the status line")->setToolTip(toolTip);
+    Q_ASSERT(mStatusLabel);
+    mStatusLabel->setToolTip(toolTip);
 }

@@ -12,20 +12,18 @@ Commands::Facts MainWindowCommandHost::CurrentFacts() const
 {
     Commands::Facts facts;
     facts.fontsSelected = !mWindow.FontArea()->SelectedFonts().isEmpty();
-    const LocationPanel &locations = *framework::CheckNotNil(mWindow.Locations(), "the location panel");
+    const LocationPanel &locations = *mWindow.Locations();
     facts.collectionShown = locations.Shown().kind == library::ShownLocation::Kind::Collection;
     facts.locationChosen = locations.LocationChosen();
-    facts.locationHasFonts =
-        !framework::CheckNotNil(mWindow.FontLocations(), "the font library")->AllFonts.isEmpty();
+    facts.locationHasFonts = !mWindow.FontLocations()->AllFonts.isEmpty();
     facts.taskRunning = mWindow.Tasks()->IsRunning();
     return facts;
 }
 
 Commands::LocationKind MainWindowCommandHost::ShownLocationKind() const
 {
-    return framework::CheckNotNil(mWindow.Locations())->FolderPageShown()
-               ? Commands::LocationKind::Folder
-               : Commands::LocationKind::Collection;
+    return mWindow.Locations()->FolderPageShown() ? Commands::LocationKind::Folder
+                                                  : Commands::LocationKind::Collection;
 }
 
 void MainWindowCommandHost::NewLocation(Commands::LocationKind kind)

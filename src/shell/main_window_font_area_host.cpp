@@ -18,8 +18,7 @@ library::ShownLocation MainWindowFontAreaHost::ShownLocation() const
 
 QString MainWindowFontAreaHost::ChosenCollectionName() const
 {
-    const framework::ListBox *list =
-        framework::CheckNotNil(mWindow.Locations()->CollectionList(), "the collection list");
+    const framework::ListBox *list = mWindow.Locations()->CollectionList();
     const int row = list->SelectedRowIndex();
     return row >= 0 ? list->RowTextAt(row) : QString();
 }

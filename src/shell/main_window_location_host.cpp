@@ -18,6 +18,7 @@ bool MainWindowLocationHost::TaskRunning() const
 
 void MainWindowLocationHost::LoadShownLocation()
 {
+    mWindow.Tasks()->SetShownLocation(mWindow.Locations()->Shown());
     mWindow.Tasks()->Start(FontTasks::Kind::Load);
 }
 

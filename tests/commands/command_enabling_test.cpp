@@ -5,7 +5,7 @@
 #include "display/display_test_support.h"
 #include "display/font_area.h"
 #include "display/font_panel.h"
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 #include "framework/list_box.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
@@ -348,8 +348,8 @@ private slots:
     {
         bool hold = true;
         mWindow->Tasks()
-            ->Thread(FontTasks::Kind::Load)
-            ->SetRunHandler([&hold](framework::CooperativeThread &thread) -> framework::Task {
+            ->Task(FontTasks::Kind::Load)
+            ->SetRunHandler([&hold](framework::CooperativeTask &thread) -> framework::Task {
                 while (hold)
                     co_await thread.Yield();
                 thread.AddUserInterfaceUpdate(QStringLiteral("end"));
@@ -364,7 +364,7 @@ private slots:
         // Nor does a press of the disabled button start anything.
         QAction *activate = mWindow->MainToolbar()->ActivateFontsToolItem();
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(activate), Qt::LeftButton);
-        QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Activate)->IsRunning());
+        QVERIFY(!mWindow->Tasks()->Task(FontTasks::Kind::Activate)->IsRunning());
 
         hold = false;
         QVERIFY(WaitForTaskEnd());

@@ -281,26 +281,10 @@ private slots:
         mWindow->menuBar()->setActiveAction(nullptr);
     }
 
-    // A missing control ends the run at its step, the earlier ones written.
-    void aMissingItemStopsTheRunThere()
-    {
-        EnableAllFourteen();
-        delete mBar->Item(QStringLiteral("CopyFromCollection"));
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                                 mCommands->EnableFor(MakeFacts(false, false, false, false, false)));
-        // Step 1 ran; step 3 did not.
-        QVERIFY(!mBar->Item(QStringLiteral("FontAddToCollection"))->isEnabled());
-        QVERIFY(!mToolbar->RemoveFromCollectionToolItem()->isEnabled());
-        QVERIFY(mToolbar->EditToolItem()->isEnabled());
-        QVERIFY(mBar->Item(QStringLiteral("FileDelete"))->isEnabled());
-    }
-
     // Items are looked up in the window's menu bar at each call.
     void withoutAMenuBarTheItemsCannotBeReached()
     {
         mWindow->setMenuBar(nullptr);
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, mCommands->FileEdit());
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, mCommands->HelpMenu());
         // The toolbar still works.
         Choose(QStringLiteral("PreviewToolItem"));
         QCOMPARE(mHost->calls, QStringList{QStringLiteral("preview")});
@@ -315,13 +299,6 @@ private slots:
         QVERIFY(!mCommands->ViewHideFontLocations(0));
         QCOMPARE(mCommands->HelpMenu()->objectName(), QStringLiteral("HelpMenu"));
         QCOMPARE(mCommands->HelpAboutTyporama()->parent(), mCommands->HelpMenu());
-    }
-
-    void aNullWindowOrHostIsRefused()
-    {
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                                 Commands(nullptr, mToolbar, std::make_unique<RecordingHost>()));
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, Commands(mWindow.get(), mToolbar, nullptr));
     }
 
 private:

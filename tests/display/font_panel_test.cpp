@@ -211,22 +211,9 @@ private slots:
         QVERIFY(!panel.grab().isNull());
     }
 
-    void aMissingFontRaisesAndKeepsTheLabels()
-    {
-        FontPanelContainer panel;
-        auto font = NamedFont(QStringLiteral("Shown"));
-        font->Index = 4;
-        panel.UpdateFromFont(font);
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, panel.UpdateFromFont(nullptr));
-        QCOMPARE(panel.FontIndex(), -1);
-        QCOMPARE(panel.FontNameLabelText(), QStringLiteral("Shown"));
-        QCOMPARE(panel.FontNumberLabelText(), QStringLiteral("5"));
-    }
-
     void fontIndexWritesTheSharedRecord()
     {
         FontPanelContainer panel;
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, panel.SetFontIndex(3));
         QCOMPARE(panel.FontIndex(), -1);
         auto font = NamedFont(QStringLiteral("Shared"));
         panel.UpdateFromFont(font);

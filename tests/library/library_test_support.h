@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/task_thread.h"
+#include "framework/task_runner.h"
 #include "library/font_locations.h"
 #include "platform/font_registration.h"
 #include "platform/recording_font_registration.h"
@@ -54,7 +54,7 @@ inline QStringList Names(const library::FontLocations::FontList &fonts)
 }
 
 // Every font of OtfFonts and TtfFonts is in AllFonts, of the right kind, and
-// each listed font's Index is its position in AllFonts: what the main thread
+// each listed font's Index is its position in AllFonts: what the main runner
 // may rely on whenever a loader yields.
 inline bool ListsAreConsistent(const library::FontLocations &library)
 {
@@ -87,13 +87,13 @@ inline framework::UserInterfaceMessages Messages(std::optional<qint64> total, in
     return messages;
 }
 
-// The user presses Cancel once the thread has yielded `yields` times; for 0,
+// The user presses Cancel once the runner has yielded `yields` times; for 0,
 // before the load starts.
-inline void CancelAfterYield(framework::SynchronousThread &thread, framework::SimpleCancelFlag &window,
+inline void CancelAfterYield(framework::SynchronousRunner &runner, framework::SimpleCancelFlag &window,
                              int yields)
 {
     window.value = yields == 0;
-    thread.onYield = [&window, yields](int count) {
+    runner.onYield = [&window, yields](int count) {
         if (count == yields)
             window.value = true;
     };
@@ -101,10 +101,10 @@ inline void CancelAfterYield(framework::SynchronousThread &thread, framework::Si
 
 // Checks the lists at every yield: `consistent` stays true only while
 // ListsAreConsistent holds at each.
-inline void CheckListsAtEveryYield(framework::SynchronousThread &thread,
+inline void CheckListsAtEveryYield(framework::SynchronousRunner &runner,
                                    const library::FontLocations &library, bool &consistent)
 {
-    thread.onYield = [&library, &consistent](int) {
+    runner.onYield = [&library, &consistent](int) {
         consistent = consistent && ListsAreConsistent(library);
     };
 }

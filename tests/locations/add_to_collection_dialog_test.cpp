@@ -382,14 +382,6 @@ private slots:
         QVERIFY(mBoxes->shown.isEmpty());
         QCOMPARE(mData.ReadList(kCollections), QByteArray("Serif\nSans\n"));
     }
-
-    void aMissingWindowToCallBackIsRefused()
-    {
-        const QStringList names{"Serif"};
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                                 AddToCollectionWindow::ShowDialog(names, QString(), nullptr));
-        QCOMPARE(mDialogs, 0);
-    }
 };
 
 QTEST_MAIN(AddToCollectionDialogTest)

@@ -529,10 +529,6 @@ private slots:
         delete extra;
         w.splitter->PlaceSplitter(290, 0);
         QCOMPARE(w.splitter->x(), 290);
-
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, w.splitter->AddControl(nullptr, true));
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                                 w.splitter->AddControlNoResize(nullptr, false));
     }
 
     // ---- The mouse --------------------------------------------------------------

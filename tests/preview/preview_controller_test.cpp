@@ -784,8 +784,6 @@ private slots:
         QCOMPARE(preview->parentWidget(), &owner);
         QCOMPARE(preview->PreviewText(), QStringLiteral("Sample"));
         delete controller.data();
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, preview->OnNextClicked());
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, preview->UpdateFontText());
         preview->close();
         QTRY_VERIFY(!preview);
     }

@@ -476,20 +476,6 @@ private slots:
         QTest::qWait(700);
         QCOMPARE(mHost->Count("next"), 1);
     }
-
-    void withoutAMainWindowTheButtonsRaiseNilObject()
-    {
-        FontPreviewWindow window;
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.OnPlayClicked());
-        QVERIFY(!window.PlayTimer()->isActive());
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.OnNextClicked());
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.UpdateFontText());
-        window.SetFontIndex(0);
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.OnAddClicked());
-        // Closing it touches no main window.
-        window.close();
-    }
-
     // ---- Texts ----------------------------------------------------------------------
 
     void sampleButtonsReplaceTheTextAndHandItOver_data()

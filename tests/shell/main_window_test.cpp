@@ -6,7 +6,7 @@
 #include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
 #include "framework/task.h"
@@ -433,8 +433,8 @@ private slots:
         MainWindow window;
         bool holdLoad = true;
         window.Tasks()
-            ->Thread(FontTasks::Kind::Load)
-            ->SetRunHandler([&](framework::CooperativeThread &thread) -> framework::Task {
+            ->Task(FontTasks::Kind::Load)
+            ->SetRunHandler([&](framework::CooperativeTask &thread) -> framework::Task {
                 thread.AddUserInterfaceUpdate(framework::progress::kStart);
                 while (holdLoad)
                     co_await thread.Yield();

@@ -22,7 +22,7 @@ using UserInterfaceMessages = QList<UserInterfaceMessage>;
 
 // The keys of the progress messages that a task's body sends to its handler:
 // "start" first, then "total" with the number of steps, one "increment" per
-// step, and "end" last, however the body stops (CooperativeThread sends it
+// step, and "end" last, however the body stops (CooperativeTask sends it
 // for a body that ends by an exception).
 namespace progress {
 
@@ -44,10 +44,10 @@ public:
     virtual void ScheduleResume(std::coroutine_handle<> handle) = 0;
 };
 
-// `co_await thread.Yield()`: the end of one pass of a task's loop, and the
+// `co_await runner.Yield()`: the end of one pass of a task's loop, and the
 // only place where a task may be suspended, so that input, timers and queued
 // messages are handled. Whether it suspends is the scheduler's choice (a
-// cooperative thread suspends once its time slice is spent); without a
+// cooperative task suspends once its time slice is spent); without a
 // scheduler it does nothing.
 struct YieldPoint
 {
@@ -58,21 +58,21 @@ struct YieldPoint
     void await_resume() const noexcept {}
 };
 
-// What a task body sees of the thread it runs on: a queue of user-interface
-// messages and a yield point. Loaders take this rather than the thread class,
-// so tests drive them with a SynchronousThread and read the messages.
-class TaskThread
+// What a task body sees of what runs it: a queue of user-interface messages
+// and a yield point. Loaders take this rather than CooperativeTask,
+// so tests drive them with a SynchronousRunner and read the messages.
+class TaskRunner
 {
 public:
-    virtual ~TaskThread() = default;
-    // Queues one message for the thread's user-interface handler; does not wait.
+    virtual ~TaskRunner() = default;
+    // Queues one message for the runner's user-interface handler; does not wait.
     virtual void AddUserInterfaceUpdate(const QString &key, const QVariant &value = QString()) = 0;
     virtual YieldPoint Yield() = 0;
 };
 
-// A thread stand-in for tests: records every message, never suspends, and can
+// A runner for tests: records every message, never suspends, and can
 // run a callback at each yield (to set a cancel flag at the third pass, say).
-class SynchronousThread : public TaskThread
+class SynchronousRunner : public TaskRunner
 {
 public:
     void AddUserInterfaceUpdate(const QString &key, const QVariant &value = QString()) override

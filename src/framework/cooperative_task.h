@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/task_thread.h"
+#include "framework/task_runner.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -29,18 +29,18 @@ namespace framework {
 // signal in the order sent, in batches: every message pending when a delivery
 // runs goes out in one batch.
 //
-// An exception that leaves the body ends the task; the thread then sends
+// An exception that leaves the body ends the task; the runner then sends
 // "end" itself, so the handler always sees an end, and hands the exception to
 // the unhandled-exception handler after that final batch.
-class CooperativeThread : public QObject, public TaskThread, private YieldScheduler
+class CooperativeTask : public QObject, public TaskRunner, private YieldScheduler
 {
     Q_OBJECT
 
 public:
-    using RunHandler = std::function<Task(CooperativeThread &thread)>;
+    using RunHandler = std::function<Task(CooperativeTask &task)>;
 
-    explicit CooperativeThread(QObject *parent = nullptr);
-    ~CooperativeThread() override;
+    explicit CooperativeTask(QObject *parent = nullptr);
+    ~CooperativeTask() override;
 
     // The body: called at each start, on the main thread, to make the coroutine.
     void SetRunHandler(RunHandler handler) { mRunHandler = std::move(handler); }
@@ -58,11 +58,6 @@ public:
     // as the first of a run does: for a body that starts with a wait of its
     // own before the work whose first messages are to go out at once.
     void SuspendAtNextYield() { mFirstYieldOfRun = true; }
-
-    // A thread carries a priority as a setting; the runner resumes every
-    // task alike, one pass at a time.
-    int Priority() const { return mPriority; }
-    void SetPriority(int priority) { mPriority = priority; }
 
     // How long the body runs before a yield point hands the main thread back
     // to the event loop; zero suspends at every yield point.
@@ -92,7 +87,6 @@ private:
     bool mFirstYieldOfRun = false;
     bool mDeliveryScheduled = false;
     bool mRunning = false;
-    int mPriority = 5;
 };
 
 } // namespace framework
