@@ -11,6 +11,7 @@
 #include "library/font_locations.h"
 #include "locations/location_panel.h"
 #include "shell/main_window.h"
+#include "support/main_window_fixture.h"
 #include "support/test_environment.h"
 #include "tasks/font_tasks.h"
 
@@ -189,9 +190,8 @@ private slots:
 
     void init()
     {
-        mWindow = std::make_unique<MainWindow>();
-        mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        mWindow = test_support::OpenWindow();
+        QVERIFY(mWindow);
         QCOMPARE(Folders()->RowCount(), 1);
         QCOMPARE(Collections()->RowCount(), 2);
     }

@@ -12,6 +12,7 @@
 #include "framework/message_box.h"
 #include "locations/location_panel.h"
 #include "shell/main_window.h"
+#include "support/main_window_fixture.h"
 #include "support/test_environment.h"
 #include "tasks/font_tasks.h"
 
@@ -94,8 +95,7 @@ protected:
         mWindow = std::make_unique<MainWindow>();
         if (loads)
             mWindow->Tasks()->Task(FontTasks::Kind::Load)->SetRunHandler(std::move(loads));
-        mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(test_support::OpenWindow(*mWindow));
     }
 
     // Closes the window once its font task has ended, and takes the stand-ins

@@ -8,6 +8,7 @@
 #include "library/font_locations.h"
 #include "locations/location_panel.h"
 #include "shell/main_window.h"
+#include "support/main_window_fixture.h"
 #include "support/test_environment.h"
 #include "tasks/font_tasks.h"
 #include "tasks/loading_window.h"
@@ -128,12 +129,8 @@ public:
     QList<bool> loadingWindowOpen;
 };
 
-// A main window on screen, opened (its library made) and ready for tasks.
-inline bool OpenWindow(MainWindow &window)
-{
-    window.show();
-    return QTest::qWaitForWindowExposed(&window) && window.FontLocations();
-}
+// A main window on screen, opened and ready for tasks.
+using test_support::OpenWindow;
 
 inline bool WaitForTaskEnd(MainWindow &window, int timeoutMs = 20000)
 {
