@@ -53,9 +53,4 @@ inline void Increment(qint64 &value)
     ++value;
 }
 
-inline void Decrement(qint64 &value)
-{
-    --value;
-}
-
 } // namespace Utilities

@@ -56,7 +56,6 @@ public:
     Task &operator=(const Task &) = delete;
     ~Task() { Destroy(); }
 
-    bool IsValid() const { return bool(mHandle); }
     bool IsDone() const { return !mHandle || mHandle.done(); }
     // Runs the task until its next suspension (or its end).
     void Resume()

@@ -114,11 +114,11 @@ void MainWindow::CreateParts()
     // The font tasks, idle until a location or a command starts one.
     mTasks = new FontTasks(mFontLocations, this);
 
-    // 1. The font area, which makes its own controls.
+    // The font area, which makes its own controls.
     mFontArea = new ::FontArea(std::make_unique<MainWindowFontAreaHost>(*this));
     PlaceControl(windowLayout, mFontArea, kFontBoxRect, kAllEdges);
 
-    // 16. The location panel and its splitter; the splitter is placed here,
+    // The location panel and its splitter; the splitter is placed here,
     // the panel after the status line.
     mLocations = new LocationPanel(std::make_unique<MainWindowLocationHost>(*this));
     PlaceControl(windowLayout, mLocations->Splitter(), LocationPanel::kSplitterDesignRect,
@@ -129,7 +129,7 @@ void MainWindow::CreateParts()
     mMainToolbar->setObjectName(QStringLiteral("MainToolbar"));
     addToolBar(Qt::TopToolBarArea, mMainToolbar);
 
-    // 18-19. StatusBox and StatusLabel: the status line, black text on every
+    // The status line: a box holding one label, black text on every
     // appearance.
     mStatusBox = new QGroupBox;
     mStatusBox->setObjectName(QStringLiteral("StatusBox"));
@@ -147,7 +147,7 @@ void MainWindow::CreateParts()
     mStatusLabel->setText(QStringLiteral("Ready"));
     PlaceControl(statusLayout, mStatusLabel, QRect(18, 570, 1151, 20), kLeft | kRight | kBottom);
 
-    // 20-24. The location panel.
+    // The location panel, placed after the status line.
     PlaceControl(windowLayout, mLocations, LocationPanel::kDesignRect, kLeft | kTop | kBottom);
 
     // The Tab order: the locations panel, the font area, the status box; in

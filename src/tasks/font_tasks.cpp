@@ -317,7 +317,6 @@ void FontTasks::ApplyProgress(Kind kind, const framework::UserInterfaceMessages 
         if (message.key != kIncrement)
             showSteps();
         if (message.key == kTotal) {
-            window->FlushProgress();
             bar->SetIndeterminate(false);
             bar->SetMaximumValue(message.value.toLongLong());
             bar->SetValue(0);
