@@ -218,13 +218,13 @@ int main(int argc, char *argv[])
         batches = 0;
         increments = 0;
         QEventLoop loop;
-        QObject::connect(&thread, &framework::CooperativeTask::UserInterfaceUpdate, &loop,
-                         [&](const framework::UserInterfaceMessages &batch) {
+        QObject::connect(&thread, &framework::CooperativeTask::ProgressReported, &loop,
+                         [&](const framework::TaskProgressBatch &batch) {
                              ++batches;
                              for (const auto &message : batch) {
-                                 if (message.key == QLatin1String("increment"))
+                                 if (message.kind == framework::TaskProgress::Kind::Step)
                                      ++increments;
-                                 if (message.key == QLatin1String("end")) {
+                                 if (message.kind == framework::TaskProgress::Kind::End) {
                                      cooperativeTimes.append(timer.nsecsElapsed());
                                      cooperativeCpuTimes.append(CpuNanoseconds() - cpuStart);
                                      loop.quit();

@@ -20,7 +20,7 @@ void CooperativeTask::Start()
         // function, not a coroutine) ends the task like a body would.
         mTask = Task();
         mRunning = false;
-        AddUserInterfaceUpdate(progress::kEnd);
+        ReportEnd();
         const std::exception_ptr error = std::current_exception();
         QMetaObject::invokeMethod(
             this, [error] { ReportUnhandledException(error); }, Qt::QueuedConnection);
@@ -76,7 +76,7 @@ void CooperativeTask::AfterPass()
     const std::exception_ptr error = mTask.Exception();
     mTask = Task();
     if (error) {
-        AddUserInterfaceUpdate(progress::kEnd);
+        ReportEnd();
         // Queued after the delivery, so the handler closes its window before
         // the error is shown.
         QMetaObject::invokeMethod(
@@ -85,9 +85,9 @@ void CooperativeTask::AfterPass()
     emit Finished();
 }
 
-void CooperativeTask::AddUserInterfaceUpdate(const QString &key, const QVariant &value)
+void CooperativeTask::Report(const TaskProgress &progress)
 {
-    mQueue.append({key, value});
+    mQueue.append(progress);
     if (!mDeliveryScheduled) {
         mDeliveryScheduled = true;
         QMetaObject::invokeMethod(this, &CooperativeTask::DeliverMessages, Qt::QueuedConnection);
@@ -97,11 +97,11 @@ void CooperativeTask::AddUserInterfaceUpdate(const QString &key, const QVariant 
 void CooperativeTask::DeliverMessages()
 {
     mDeliveryScheduled = false;
-    const UserInterfaceMessages batch = std::exchange(mQueue, {});
+    const TaskProgressBatch batch = std::exchange(mQueue, {});
     if (batch.isEmpty())
         return;
     try {
-        emit UserInterfaceUpdate(batch);
+        emit ProgressReported(batch);
     } catch (...) {
         ReportUnhandledException(std::current_exception());
     }

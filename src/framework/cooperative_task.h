@@ -21,16 +21,16 @@ namespace framework {
 // milliseconds) is spent, so a loop of short passes does not pay an event-loop
 // round trip per pass; a body must therefore poll its cancel flag at every
 // pass, not only after a suspension. The first yield point of a run always
-// suspends, so the messages sent before it (a "start" and a "total", say)
+// suspends, so the reports made before it (a Start and a Total, say)
 // are delivered, and a Cancel pressed meanwhile is seen, before the body goes
 // on.
 //
-// Messages sent with AddUserInterfaceUpdate() reach the UserInterfaceUpdate
-// signal in the order sent, in batches: every message pending when a delivery
-// runs goes out in one batch.
+// Reports made with Report() reach the ProgressReported signal in the order
+// made, in batches: every report pending when a delivery runs goes out in one
+// batch.
 //
-// An exception that leaves the body ends the task; the runner then sends
-// "end" itself, so the handler always sees an end, and hands the exception to
+// An exception that leaves the body ends the task; the runner then reports
+// End itself, so the handler always sees an end, and hands the exception to
 // the unhandled-exception handler after that final batch.
 class CooperativeTask : public QObject, public TaskRunner, private YieldScheduler
 {
@@ -52,7 +52,7 @@ public:
     // holding the body's last message is delivered.
     bool IsRunning() const { return mRunning; }
 
-    void AddUserInterfaceUpdate(const QString &key, const QVariant &value = QString()) override;
+    void Report(const TaskProgress &progress) override;
     YieldPoint Yield() override { return {this}; }
     // The next yield point suspends, however little of the slice is spent,
     // as the first of a run does: for a body that starts with a wait of its
@@ -66,7 +66,8 @@ public:
     void SetTimeSlice(std::chrono::nanoseconds slice) { mTimeSlice = slice; }
 
 signals:
-    void UserInterfaceUpdate(const framework::UserInterfaceMessages &messages);
+    // A batch of the body's progress reports, in the order made.
+    void ProgressReported(const framework::TaskProgressBatch &batch);
     // Emitted once the body has ended, normally or by an exception.
     void Finished();
 
@@ -81,7 +82,7 @@ private:
     RunHandler mRunHandler;
     Task mTask;
     std::coroutine_handle<> mPending;
-    UserInterfaceMessages mQueue;
+    TaskProgressBatch mQueue;
     QElapsedTimer mSlice;
     std::chrono::nanoseconds mTimeSlice = kDefaultTimeSlice;
     bool mFirstYieldOfRun = false;

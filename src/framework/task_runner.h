@@ -3,35 +3,63 @@
 #include "framework/task.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <functional>
+#include <utility>
 
 namespace framework {
 
-// One progress message from a background task to its user-interface handler.
-struct UserInterfaceMessage
+// One progress report from a background task's body to its user-interface
+// handler. A body reports Start first, then Total with the number of steps,
+// one Step per step done, and End last, however it stops (CooperativeTask
+// reports End for a body that ends by an exception); a body that refuses to
+// work reports Refused with its reason just before its End.
+struct TaskProgress
 {
-    QString key;
-    QVariant value;
-    bool operator==(const UserInterfaceMessage &other) const = default;
+    enum class Kind
+    {
+        Start,
+        Total,
+        Step,
+        Refused,
+        End,
+    };
+
+    TaskProgress() = default;
+    TaskProgress(Kind kind, qint64 total = 0, QString reason = QString())
+        : kind(kind), total(total), reason(std::move(reason))
+    {}
+
+    Kind kind = Kind::Start;
+    // The number of steps (Total).
+    qint64 total = 0;
+    // The reason (Refused).
+    QString reason;
+
+    bool operator==(const TaskProgress &other) const = default;
+    // "start", "total", "step", "refused" or "end": the report as a word, for
+    // logs and for tests that compare runs.
+    QString Name() const
+    {
+        switch (kind) {
+        case Kind::Start:
+            return QStringLiteral("start");
+        case Kind::Total:
+            return QStringLiteral("total");
+        case Kind::Step:
+            return QStringLiteral("step");
+        case Kind::Refused:
+            return QStringLiteral("refused");
+        case Kind::End:
+            break;
+        }
+        return QStringLiteral("end");
+    }
 };
-using UserInterfaceMessages = QList<UserInterfaceMessage>;
-
-// The keys of the progress messages that a task's body sends to its handler:
-// "start" first, then "total" with the number of steps, one "increment" per
-// step, and "end" last, however the body stops (CooperativeTask sends it
-// for a body that ends by an exception).
-namespace progress {
-
-inline const QString kStart = QStringLiteral("start");
-inline const QString kTotal = QStringLiteral("total");
-inline const QString kIncrement = QStringLiteral("increment");
-inline const QString kEnd = QStringLiteral("end");
-
-} // namespace progress
+using TaskProgressBatch = QList<TaskProgress>;
 
 class YieldScheduler
 {
@@ -58,27 +86,31 @@ struct YieldPoint
     void await_resume() const noexcept {}
 };
 
-// What a task body sees of what runs it: a queue of user-interface messages
-// and a yield point. Loaders take this rather than CooperativeTask,
+// What a task body sees of what runs it: a queue of progress reports and a
+// yield point. Loaders take this rather than CooperativeTask,
 // so tests drive them with a SynchronousRunner and read the messages.
 class TaskRunner
 {
 public:
     virtual ~TaskRunner() = default;
-    // Queues one message for the runner's user-interface handler; does not wait.
-    virtual void AddUserInterfaceUpdate(const QString &key, const QVariant &value = QString()) = 0;
+    // Queues one report for the runner's user-interface handler; does not
+    // wait.
+    virtual void Report(const TaskProgress &progress) = 0;
     virtual YieldPoint Yield() = 0;
+
+    void ReportStart() { Report({TaskProgress::Kind::Start}); }
+    void ReportTotal(qint64 total) { Report({TaskProgress::Kind::Total, total}); }
+    void ReportStep() { Report({TaskProgress::Kind::Step}); }
+    void ReportRefusal(const QString &reason) { Report({TaskProgress::Kind::Refused, 0, reason}); }
+    void ReportEnd() { Report({TaskProgress::Kind::End}); }
 };
 
-// A runner for tests: records every message, never suspends, and can
+// A runner for tests: records every report, never suspends, and can
 // run a callback at each yield (to set a cancel flag at the third pass, say).
 class SynchronousRunner : public TaskRunner
 {
 public:
-    void AddUserInterfaceUpdate(const QString &key, const QVariant &value = QString()) override
-    {
-        messages.append({key, value});
-    }
+    void Report(const TaskProgress &progress) override { messages.append(progress); }
     YieldPoint Yield() override
     {
         ++yields;
@@ -89,12 +121,12 @@ public:
     QStringList Keys() const
     {
         QStringList keys;
-        for (const auto &message : messages)
-            keys.append(message.key);
+        for (const TaskProgress &message : messages)
+            keys.append(message.Name());
         return keys;
     }
 
-    UserInterfaceMessages messages;
+    TaskProgressBatch messages;
     int yields = 0;
     std::function<void(int yieldCount)> onYield;
 };
@@ -123,4 +155,4 @@ public:
 
 } // namespace framework
 
-Q_DECLARE_METATYPE(framework::UserInterfaceMessage)
+Q_DECLARE_METATYPE(framework::TaskProgress)

@@ -26,18 +26,6 @@ namespace library {
 
 namespace {
 
-using framework::progress::kEnd;
-using framework::progress::kIncrement;
-using framework::progress::kStart;
-using framework::progress::kTotal;
-
-// Sends one progress message.
-void Send(framework::TaskRunner *runner, const QString &key, const QVariant &value = QString())
-{
-    Q_ASSERT(runner);
-    runner->AddUserInterfaceUpdate(key, value);
-}
-
 bool CancelRequested(const framework::CancelFlag *window)
 {
     Q_ASSERT(window);
@@ -234,27 +222,27 @@ QStringList FontLocations::GetInstalledFonts()
 framework::Task FontLocations::LoadCollectionFiles(QString collectionName, framework::TaskRunner *runner,
                                                    const framework::CancelFlag *window)
 {
-    Send(runner, kStart);
+    runner->ReportStart();
     ResetFonts();
     const FontList storedFonts = LoadCollectionFonts(collectionName);
     if (storedFonts.isEmpty()) {
-        Send(runner, kEnd);
+        runner->ReportEnd();
         co_return;
     }
-    Send(runner, kTotal, qint64(storedFonts.size()));
+    runner->ReportTotal(qint64(storedFonts.size()));
     qint64 listedCount = 0;
     for (const std::shared_ptr<FontFace> &font : storedFonts) {
         if (CancelRequested(window)) {
-            Send(runner, kEnd);
+            runner->ReportEnd();
             co_return;
         }
         ClassifyFont(font, listedCount);
         const framework::FolderItem file = font->Path;
         FontFace::TemporarilyInstallFont(file, true);
-        Send(runner, kIncrement);
+        runner->ReportStep();
         co_await runner->Yield();
     }
-    Send(runner, kEnd);
+    runner->ReportEnd();
 }
 
 framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> folder,
@@ -266,21 +254,21 @@ framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> f
     const FolderListing listing = ListFolder(QDir::fromNativeSeparators(folder->Folder));
     mUnreadableNames = listing.unreadableNames;
     if (listing.names.isEmpty()) {
-        Send(runner, kStart);
-        Send(runner, kEnd);
+        runner->ReportStart();
+        runner->ReportEnd();
         co_return;
     }
     qint64 listedCount = 0;
-    Send(runner, kStart);
-    Send(runner, kTotal, qint64(listing.names.size()));
+    runner->ReportStart();
+    runner->ReportTotal(qint64(listing.names.size()));
     for (const QString &name : listing.names) {
         // A folder removed during the load has no items left to give.
         if (FolderRemoved(*listing.handle)) {
-            Send(runner, kEnd);
+            runner->ReportEnd();
             co_return;
         }
         if (CancelRequested(window)) {
-            Send(runner, kEnd);
+            runner->ReportEnd();
             co_return;
         }
         // The listing's path is absolute and clean already, and the listing
@@ -289,17 +277,17 @@ framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> f
         const auto font = std::make_shared<FontFace>(framework::FolderItem(path));
         ClassifyFont(font, listedCount);
         platform::CurrentFontRegistration().AddListedFileForThisProgram(path);
-        Send(runner, kIncrement);
+        runner->ReportStep();
         co_await runner->Yield();
     }
-    Send(runner, kEnd);
+    runner->ReportEnd();
 }
 
 framework::Task FontLocations::LoadInstalledFonts(framework::TaskRunner *runner,
                                                   const framework::CancelFlag *window)
 {
     Q_ASSERT(runner);
-    Send(runner, kStart);
+    runner->ReportStart();
     qint64 listedCount = 0;
     QStringList names;
     QStringList files;
@@ -315,11 +303,11 @@ framework::Task FontLocations::LoadInstalledFonts(framework::TaskRunner *runner,
         co_await runner->Yield();
     }
 
-    Send(runner, kTotal, qint64(names.size()));
+    runner->ReportTotal(qint64(names.size()));
     QString fontsFolder;
     for (qsizetype index = 0; index < names.size(); ++index) {
         if (CancelRequested(window)) {
-            Send(runner, kEnd);
+            runner->ReportEnd();
             co_return;
         }
         if (!LiesElsewhere(files.at(index))) {
@@ -327,11 +315,11 @@ framework::Task FontLocations::LoadInstalledFonts(framework::TaskRunner *runner,
                 fontsFolder = FolderPathWithSeparator(platform::SystemFontsFolder());
             const auto font = std::make_shared<FontFace>(names.at(index), fontsFolder + files.at(index));
             ClassifyFont(font, listedCount);
-            Send(runner, kIncrement);
+            runner->ReportStep();
         }
         co_await runner->Yield();
     }
-    Send(runner, kEnd);
+    runner->ReportEnd();
 }
 
 void FontLocations::ResetFonts()

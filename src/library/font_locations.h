@@ -23,10 +23,10 @@ namespace library {
 // The loaders are coroutines run by a cooperative task on the main thread:
 // they change the font lists between two yields only, so every font in
 // OtfFonts or TtfFonts is also in AllFonts and each listed font's Index is its
-// position in AllFonts whenever other code runs. They report through progress
-// messages ("start", "total" with a count, one "increment" per entry, "end"),
+// position in AllFonts whenever other code runs. They report their progress
+// (Start, Total with a count, one Step per entry, End),
 // read the cancel flag before each entry, and catch nothing: an exception ends
-// a load without "end" and leaves the lists as far as they were filled. A
+// a load without End and leaves the lists as far as they were filled. A
 // loader's task refers to the library object, which must outlive it.
 //
 // The list files live in framework::AppDataFolder(): "FontFolders.cfg" (a

@@ -1,10 +1,10 @@
 // The background font tasks: loading, activating and deactivating fonts,
-// with their progress messages, the loading window and the one-task rule.
+// with their progress reports, the loading window and the one-task rule.
 //
-// A task's body runs as a framework::CooperativeTask and reports through
-// progress messages: "start" first, then "total" with the number of steps,
-// one "increment" per step, and "end" last; a refused activation also sends
-// "refused" with its reason just before its "end". ApplyProgress() applies
+// A task's body runs as a framework::CooperativeTask and reports its
+// progress: Start first, then Total with the number of steps, one Step per
+// step, and End last; a refused activation also reports Refused with its
+// reason just before its End. ApplyProgress() applies
 // them to the loading window on the main thread. Before each step a body
 // reads Cancel(), which ApplyProgress() sets once the loading window's Cancel
 // was pressed.
@@ -30,14 +30,8 @@
 
 namespace {
 
-using framework::progress::kEnd;
-using framework::progress::kIncrement;
-using framework::progress::kStart;
-using framework::progress::kTotal;
+using Progress = framework::TaskProgress::Kind;
 using Shown = library::ShownLocation::Kind;
-
-// The reason a run refused to work, as text; sent just before its "end".
-const QString kRefused = QStringLiteral("refused");
 
 } // namespace
 
@@ -90,10 +84,9 @@ FontTasks::FontTasks(std::shared_ptr<library::FontLocations> library, QWidget *l
         task->SetRunHandler([this, body = std::move(body)](framework::CooperativeTask &t) {
             return AfterLoadingWindowPainted(t, body);
         });
-        connect(task, &framework::CooperativeTask::UserInterfaceUpdate, this,
-                [this, kind](const framework::UserInterfaceMessages &messages) {
-                    ApplyProgress(kind, messages);
-                });
+        connect(
+            task, &framework::CooperativeTask::ProgressReported, this,
+            [this, kind](const framework::TaskProgressBatch &messages) { ApplyProgress(kind, messages); });
         return task;
     };
     mLoadingTask =
@@ -205,8 +198,8 @@ framework::Task FontTasks::RunLoad(framework::CooperativeTask &task)
         break;
     case Shown::None:
         // Nothing to load; the window still needs its end to close.
-        task.AddUserInterfaceUpdate(kStart);
-        task.AddUserInterfaceUpdate(kEnd);
+        task.ReportStart();
+        task.ReportEnd();
         break;
     }
     mReturned = true;
@@ -217,7 +210,7 @@ framework::Task FontTasks::RunActivation(framework::TaskRunner &runner, bool act
     mCancel = false;
     mResult = std::make_unique<ActivationResult>(activate ? ActivationResult::Kind::Activation
                                                           : ActivationResult::Kind::Deactivation);
-    runner.AddUserInterfaceUpdate(kStart);
+    runner.ReportStart();
 
     const library::ShownLocation shown = mShown;
     if (shown.kind == Shown::Installed || shown.kind == Shown::None) {
@@ -227,9 +220,9 @@ framework::Task FontTasks::RunActivation(framework::TaskRunner &runner, bool act
                 ? QStringLiteral("You cannot %1 fonts that are already installed on this computer.").arg(verb)
                 : QStringLiteral("You must have a Font Folder or Font Collection selected to %1 fonts.")
                       .arg(verb);
-        runner.AddUserInterfaceUpdate(kRefused, refusal);
+        runner.ReportRefusal(refusal);
         mReturned = true;
-        runner.AddUserInterfaceUpdate(kEnd);
+        runner.ReportEnd();
         co_return;
     }
 
@@ -242,7 +235,7 @@ framework::Task FontTasks::RunActivation(framework::TaskRunner &runner, bool act
     const bool folderShown = shown.kind == Shown::Folder;
     Q_ASSERT(!folderShown || shown.folder);
     const QString collection = folderShown ? QString() : platform::CollectionLocation(shown.collectionName);
-    runner.AddUserInterfaceUpdate(kTotal, qint64(fontLocations->AllFonts.size()));
+    runner.ReportTotal(qint64(fontLocations->AllFonts.size()));
     // The window shows its count before the first font, and a Cancel pressed
     // as it opened stops the run before any font is touched.
     co_await runner.Yield();
@@ -253,10 +246,10 @@ framework::Task FontTasks::RunActivation(framework::TaskRunner &runner, bool act
         const std::shared_ptr<library::FontFace> font = fontLocations->AllFonts.at(position);
         if (mCancel) {
             mReturned = true;
-            runner.AddUserInterfaceUpdate(kEnd);
+            runner.ReportEnd();
             co_return;
         }
-        runner.AddUserInterfaceUpdate(kIncrement);
+        runner.ReportStep();
         Q_ASSERT(font && font->Path);
         const framework::FolderItem file = font->Path;
         // Installed fonts are visible to every program already; a link
@@ -275,19 +268,20 @@ framework::Task FontTasks::RunActivation(framework::TaskRunner &runner, bool act
         co_await runner.Yield();
     }
     mReturned = true;
-    runner.AddUserInterfaceUpdate(kEnd);
+    runner.ReportEnd();
 }
 
 // ---- Progress on the main thread ------------------------------------------
 
-void FontTasks::ApplyProgress(Kind kind, const framework::UserInterfaceMessages &messages)
+void FontTasks::ApplyProgress(Kind kind, const framework::TaskProgressBatch &messages)
 {
     const Texts &texts = TextsOf(kind);
     ::LoadingWindow *window = mLoadingWindow;
     if (!window) {
         // Nothing to show the batch in; its end still frees the next task.
-        const bool ends = std::any_of(messages.cbegin(), messages.cend(),
-                                      [](const framework::UserInterfaceMessage &m) { return m.key == kEnd; });
+        const bool ends =
+            std::any_of(messages.cbegin(), messages.cend(),
+                        [](const framework::TaskProgress &m) { return m.kind == Progress::End; });
         if (ends)
             mRunningTask = nullptr;
         return;
@@ -313,32 +307,32 @@ void FontTasks::ApplyProgress(Kind kind, const framework::UserInterfaceMessages 
         stepped = false;
     };
 
-    for (const framework::UserInterfaceMessage &message : messages) {
-        if (message.key != kIncrement)
+    for (const framework::TaskProgress &message : messages) {
+        if (message.kind != Progress::Step)
             showSteps();
-        if (message.key == kTotal) {
+        if (message.kind == Progress::Total) {
             bar->SetIndeterminate(false);
-            bar->SetMaximumValue(message.value.toLongLong());
+            bar->SetMaximumValue(message.total);
             bar->SetValue(0);
             counted = bar->Value();
             label->setText(countText(counted));
         }
-        if (message.key == kIncrement) {
+        if (message.kind == Progress::Step) {
             // The bar takes no value before it knows its end.
             if (!bar->Indeterminate())
                 counted += 1;
             stepped = true;
         }
-        if (message.key == kStart) {
+        if (message.kind == Progress::Start) {
             window->Show(mLoadingWindowOwner);
             window->SetTitle(texts.title);
             label->setText(texts.title);
             window->Refresh(true);
             emit StatusChanged(texts.status);
         }
-        if (message.key == kRefused)
-            mRefusal = message.value.toString();
-        if (message.key == kEnd)
+        if (message.kind == Progress::Refused)
+            mRefusal = message.reason;
+        if (message.kind == Progress::End)
             EndTask(texts);
     }
     showSteps();

@@ -25,7 +25,7 @@ class FontLocations;
 // from its start until its "end" message has been handled.
 //
 // A task's body runs as a framework::CooperativeTask and reports through
-// progress messages; ApplyProgress() shows them in the task's loading window
+// typed progress reports (framework::TaskProgress); ApplyProgress() shows them in the task's loading window
 // on the main thread. Each task gets a new loading window; Cancel in it stops
 // the task before its next font.
 //
@@ -71,10 +71,10 @@ public:
     ::LoadingWindow *LoadingWindow() const;
     void SetLoadingWindow(::LoadingWindow *window);
 
-    // Applies a batch of a task's progress messages to the loading window:
+    // Applies a batch of a task's progress reports to the loading window:
     // what the task of `kind` delivers. A batch that finds no loading window
     // is dropped, but its "end" still frees the next task.
-    void ApplyProgress(Kind kind, const framework::UserInterfaceMessages &messages);
+    void ApplyProgress(Kind kind, const framework::TaskProgressBatch &messages);
 
 public slots:
     // The location the font area shows, which the next task loads or works

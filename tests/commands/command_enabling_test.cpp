@@ -352,7 +352,7 @@ private slots:
             ->SetRunHandler([&hold](framework::CooperativeTask &thread) -> framework::Task {
                 while (hold)
                     co_await thread.Yield();
-                thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+                thread.ReportEnd();
             });
         SetFacts(false, false, QStringLiteral("folder"), true);
         QVERIFY(mWindow->Tasks()->Start(FontTasks::Kind::Load));

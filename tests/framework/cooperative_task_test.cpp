@@ -12,8 +12,8 @@
 
 using framework::CooperativeTask;
 using framework::Task;
+using framework::TaskProgressBatch;
 using framework::TaskRunner;
-using framework::UserInterfaceMessages;
 
 namespace {
 
@@ -22,8 +22,8 @@ struct BatchRecorder
 {
     explicit BatchRecorder(CooperativeTask &task)
     {
-        QObject::connect(&task, &CooperativeTask::UserInterfaceUpdate, &task,
-                         [this, &task](const UserInterfaceMessages &batch) {
+        QObject::connect(&task, &CooperativeTask::ProgressReported, &task,
+                         [this, &task](const TaskProgressBatch &batch) {
                              batches.append(batch);
                              runningAtDelivery.append(task.IsRunning());
                          });
@@ -33,10 +33,10 @@ struct BatchRecorder
         QStringList keys;
         for (const auto &batch : batches)
             for (const auto &message : batch)
-                keys.append(message.key);
+                keys.append(message.Name());
         return keys;
     }
-    QList<UserInterfaceMessages> batches;
+    QList<TaskProgressBatch> batches;
     QList<bool> runningAtDelivery;
 };
 
@@ -44,20 +44,20 @@ struct BatchRecorder
 Task CountTo(TaskRunner &task, int count, const bool *cancel, int *passes,
              std::chrono::microseconds passTime = {})
 {
-    task.AddUserInterfaceUpdate(QStringLiteral("start"));
-    task.AddUserInterfaceUpdate(QStringLiteral("total"), count);
+    task.ReportStart();
+    task.ReportTotal(count);
     for (int i = 0; i < count; ++i) {
         if (*cancel) {
-            task.AddUserInterfaceUpdate(QStringLiteral("end"));
+            task.ReportEnd();
             co_return;
         }
         if (passTime.count() > 0)
             std::this_thread::sleep_for(passTime);
         ++*passes;
-        task.AddUserInterfaceUpdate(QStringLiteral("increment"));
+        task.ReportStep();
         co_await task.Yield();
     }
-    task.AddUserInterfaceUpdate(QStringLiteral("end"));
+    task.ReportEnd();
 }
 
 Task Inner(TaskRunner &task, int *passes)
@@ -71,9 +71,9 @@ Task Inner(TaskRunner &task, int *passes)
 
 Task Outer(TaskRunner &task, int *passes)
 {
-    task.AddUserInterfaceUpdate(QStringLiteral("start"));
+    task.ReportStart();
     co_await Inner(task, passes);
-    task.AddUserInterfaceUpdate(QStringLiteral("never"));
+    task.ReportStep();
 }
 
 bool WaitUntilStopped(CooperativeTask &task)
@@ -108,9 +108,9 @@ private slots:
         QCOMPARE(passes, 0);
         QVERIFY(WaitUntilStopped(task));
         QTRY_COMPARE(recorder.Keys().size(), 8);
-        QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "increment",
-                                               "increment", "increment", "end"}));
-        QCOMPARE(recorder.batches.first().at(1).value.toInt(), 5);
+        QCOMPARE(recorder.Keys(),
+                 QStringList({"start", "total", "step", "step", "step", "step", "step", "end"}));
+        QCOMPARE(recorder.batches.first().at(1).total, 5);
         // The batch holding "end" is delivered after the running flag dropped.
         QCOMPARE(recorder.runningAtDelivery.last(), false);
         QVERIFY(mBoxes->shown.isEmpty());
@@ -121,11 +121,11 @@ private slots:
         CooperativeTask task;
         BatchRecorder recorder(task);
         for (int i = 0; i < 4; ++i)
-            task.AddUserInterfaceUpdate(QStringLiteral("increment"));
+            task.ReportStep();
         QCOMPARE(recorder.batches.size(), 0);
         QTRY_COMPARE(recorder.batches.size(), 1);
         QCOMPARE(recorder.batches.first().size(), 4);
-        task.AddUserInterfaceUpdate(QStringLiteral("end"));
+        task.ReportEnd();
         QTRY_COMPARE(recorder.batches.size(), 2);
     }
 
@@ -191,7 +191,7 @@ private slots:
         QTRY_COMPARE(recorder.Keys().last(), QStringLiteral("end"));
 
         QCOMPARE(passes, kPasses);
-        QCOMPARE(recorder.Keys().count(QStringLiteral("increment")), kPasses);
+        QCOMPARE(recorder.Keys().count(QStringLiteral("step")), kPasses);
         // Input and timers ran in the middle of the body, not after it.
         QVERIFY(catcher.keyAtPass > 0);
         QVERIFY(catcher.keyAtPass < kPasses);
@@ -230,9 +230,9 @@ private slots:
         bool cancel = false;
         int passes = 0;
         task.SetRunHandler([&](CooperativeTask &t) { return CountTo(t, 1000, &cancel, &passes); });
-        connect(&task, &CooperativeTask::UserInterfaceUpdate, this, [&](const UserInterfaceMessages &batch) {
+        connect(&task, &CooperativeTask::ProgressReported, this, [&](const TaskProgressBatch &batch) {
             for (const auto &message : batch)
-                if (message.key == QLatin1String("increment"))
+                if (message.kind == framework::TaskProgress::Kind::Step)
                     cancel = true;
         });
         task.Start();
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(passes >= 1);
         QVERIFY(passes < 1000);
         QTRY_COMPARE(recorder.Keys().last(), QStringLiteral("end"));
-        QCOMPARE(recorder.Keys().count(QStringLiteral("increment")), passes);
+        QCOMPARE(recorder.Keys().count(QStringLiteral("step")), passes);
     }
 
     void startWhileRunningDoesNothing()
@@ -269,8 +269,8 @@ private slots:
         BatchRecorder recorder(task);
         int passes = 0;
         int boxesWhenEndArrived = -1;
-        connect(&task, &CooperativeTask::UserInterfaceUpdate, this, [&](const UserInterfaceMessages &batch) {
-            if (batch.last().key == QLatin1String("end"))
+        connect(&task, &CooperativeTask::ProgressReported, this, [&](const TaskProgressBatch &batch) {
+            if (batch.last().kind == framework::TaskProgress::Kind::End)
                 boxesWhenEndArrived = int(mBoxes->shown.size());
         });
         QSignalSpy finished(&task, &CooperativeTask::Finished);

@@ -21,13 +21,13 @@ Task Passes(TaskRunner &thread, int count, const CancelFlag &cancel)
 {
     for (int i = 0; i < count; ++i) {
         if (cancel.Cancel()) {
-            thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+            thread.ReportEnd();
             co_return;
         }
-        thread.AddUserInterfaceUpdate(QStringLiteral("increment"));
+        thread.ReportStep();
         co_await thread.Yield();
     }
-    thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+    thread.ReportEnd();
 }
 
 Task Throws(TaskRunner &thread)
@@ -53,7 +53,7 @@ private slots:
             cancel.value = yields == 2;
         };
         RunSynchronously(Passes(thread, 5, cancel));
-        QCOMPARE(thread.Keys(), QStringList({"increment", "increment", "end"}));
+        QCOMPARE(thread.Keys(), QStringList({"step", "step", "end"}));
         QCOMPARE(cancel.reads, 3);
     }
 

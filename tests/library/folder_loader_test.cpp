@@ -21,8 +21,8 @@
 
 using framework::SimpleCancelFlag;
 using framework::SynchronousRunner;
-using framework::UserInterfaceMessage;
-using framework::UserInterfaceMessages;
+using framework::TaskProgress;
+using framework::TaskProgressBatch;
 using library::FontFolder;
 using library::FontLocations;
 using library_test::Messages;
@@ -403,9 +403,9 @@ void FolderLoaderTest::runsOnACooperativeTask()
     runner.SetRunHandler([&](framework::CooperativeTask &self) {
         return library.LoadFontFolderFiles(Folder(), &self, &window);
     });
-    QList<UserInterfaceMessages> batches;
-    connect(&runner, &framework::CooperativeTask::UserInterfaceUpdate, this,
-            [&](const UserInterfaceMessages &batch) {
+    QList<TaskProgressBatch> batches;
+    connect(&runner, &framework::CooperativeTask::ProgressReported, this,
+            [&](const TaskProgressBatch &batch) {
                 batches.append(batch);
                 // The user presses Cancel as soon as the first progress shows.
                 window.value = true;
@@ -418,7 +418,7 @@ void FolderLoaderTest::runsOnACooperativeTask()
 
     // The first batch arrives between the first and the second item, so the
     // load stops at the second item's cancel poll.
-    UserInterfaceMessages delivered;
+    TaskProgressBatch delivered;
     for (const auto &batch : batches)
         delivered += batch;
     QCOMPARE(delivered, Messages(5, 1));
@@ -453,9 +453,9 @@ void FolderLoaderTest::cancelMidLoadOnACooperativeTask()
     runner.SetRunHandler([&](framework::CooperativeTask &self) {
         return library.LoadFontFolderFiles(Folder(), &self, &window);
     });
-    UserInterfaceMessages delivered;
-    connect(&runner, &framework::CooperativeTask::UserInterfaceUpdate, this,
-            [&](const UserInterfaceMessages &batch) { delivered += batch; });
+    TaskProgressBatch delivered;
+    connect(&runner, &framework::CooperativeTask::ProgressReported, this,
+            [&](const TaskProgressBatch &batch) { delivered += batch; });
     // The load takes at least 50 ms; the user presses Cancel after 10.
     int readsWhenCancelled = -1;
     QTimer::singleShot(std::chrono::milliseconds(10), Qt::PreciseTimer, this, [&] {

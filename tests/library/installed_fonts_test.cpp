@@ -234,7 +234,7 @@ void InstalledFontsTest::cancel_data()
 
     QTest::newRow("before the first entry") << 0 << 0;
     QTest::newRow("after the third entry") << 3 << 3;
-    // The fourth value lies elsewhere and sends no "increment".
+    // The fourth value lies elsewhere and sends no "step".
     QTest::newRow("after the fifth entry") << 5 << 4;
     QTest::newRow("after the last entry: too late") << 6 << 5;
 }

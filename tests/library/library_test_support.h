@@ -73,17 +73,18 @@ inline bool ListsAreConsistent(const library::FontLocations &library)
     return library.OtfFonts.size() + library.TtfFonts.size() == library.AllFonts.size();
 }
 
-// The messages of a load that ran to its end or stopped early: "start";
-// "total" with the number of items, unless the load found none to count;
-// one "increment" per item handled; "end".
-inline framework::UserInterfaceMessages Messages(std::optional<qint64> total, int increments)
+// The reports of a load that ran to its end or stopped early: Start; Total
+// with the number of items, unless the load found none to count; one Step
+// per item handled; End.
+inline framework::TaskProgressBatch Messages(std::optional<qint64> total, int steps)
 {
-    framework::UserInterfaceMessages messages{{QStringLiteral("start"), QString()}};
+    using Kind = framework::TaskProgress::Kind;
+    framework::TaskProgressBatch messages{{Kind::Start}};
     if (total)
-        messages.append({QStringLiteral("total"), QVariant::fromValue(*total)});
-    for (int i = 0; i < increments; ++i)
-        messages.append({QStringLiteral("increment"), QString()});
-    messages.append({QStringLiteral("end"), QString()});
+        messages.append(framework::TaskProgress(Kind::Total, *total));
+    for (int i = 0; i < steps; ++i)
+        messages.append(framework::TaskProgress(Kind::Step));
+    messages.append(framework::TaskProgress(Kind::End));
     return messages;
 }
 

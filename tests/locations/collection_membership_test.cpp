@@ -942,7 +942,7 @@ private slots:
             ->SetRunHandler([](framework::CooperativeTask &thread) -> framework::Task {
                 for (int pass = 0; pass < 5; ++pass)
                     co_await thread.Yield();
-                thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+                thread.ReportEnd();
             });
         QVERIFY(mWindow->Tasks()->Start(FontTasks::Kind::Load));
         framework::ScopedModalDialogRunner runner(AddDialog());

@@ -87,7 +87,7 @@ private:
         while (mHoldLoad)
             co_await thread.Yield();
         // The end lets the window take the next task.
-        thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+        thread.ReportEnd();
     }
 
     ListBox *List(Kind kind) const { return kind == Kind::Folders ? Folders() : Collections(); }

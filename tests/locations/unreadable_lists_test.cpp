@@ -133,7 +133,7 @@ private:
         mLoads.append(mWindow->Locations()->Shown().kind);
         co_await thread.Yield();
         // The end lets the window take the next task.
-        thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+        thread.ReportEnd();
     }
 
     // Clicks a row and waits for the task it starts to end.

@@ -435,7 +435,7 @@ private slots:
         window.Tasks()
             ->Task(FontTasks::Kind::Load)
             ->SetRunHandler([&](framework::CooperativeTask &thread) -> framework::Task {
-                thread.AddUserInterfaceUpdate(framework::progress::kStart);
+                thread.ReportStart();
                 while (holdLoad)
                     co_await thread.Yield();
                 // What the installed fonts' loader leaves: three of the
@@ -446,7 +446,7 @@ private slots:
                         library, display_test::NamedFont(QString::fromLatin1(file).chopped(4),
                                                          QStringLiteral("/usr/share/fonts/truetype/dejavu/") +
                                                              QLatin1String(file)));
-                thread.AddUserInterfaceUpdate(framework::progress::kEnd);
+                thread.ReportEnd();
             });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

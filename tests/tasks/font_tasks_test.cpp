@@ -25,8 +25,8 @@
 #include <QToolButton>
 #include <QWindow>
 
-using framework::UserInterfaceMessage;
-using framework::UserInterfaceMessages;
+using framework::TaskProgress;
+using framework::TaskProgressBatch;
 using platform::RecordingFontRegistration;
 using CallKind = platform::RecordingFontRegistration::Call::Kind;
 using ShownKind = library::ShownLocation::Kind;
@@ -185,8 +185,7 @@ private slots:
         QVERIFY(recorder.batches.isEmpty());
 
         QVERIFY(WaitForTaskEnd(window));
-        QCOMPARE(recorder.Keys(),
-                 QStringList({"start", "total"}) + Repeat("increment", 4) + QStringList{"end"});
+        QCOMPARE(recorder.Keys(), QStringList({"start", "total"}) + Repeat("step", 4) + QStringList{"end"});
         QCOMPARE(recorder.TaskNames(), QStringList{"FontLoadingTask"});
         QCOMPARE(firstPaint, QStringList({"Loading Fonts", "Loading Fonts"}));
         QCOMPARE(batchesAtFirstPaint, 0);
@@ -203,7 +202,7 @@ private slots:
         QCOMPARE(labels.takeLast(), QStringLiteral("Loading Fonts"));
         int delivered = 0;
         for (int i = 0; i < labels.size(); ++i) {
-            delivered += int(recorder.batches.at(i).keys.count(QStringLiteral("increment")));
+            delivered += int(recorder.batches.at(i).keys.count(QStringLiteral("step")));
             QCOMPARE(labels.at(i), QStringLiteral("Loading Fonts: (%1 of 4)").arg(delivered));
         }
 
@@ -295,7 +294,7 @@ private slots:
 
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(),
-                 QStringList({"start", "total"}) + Repeat("increment", fontsLoaded) + QStringList{"end"});
+                 QStringList({"start", "total"}) + Repeat("step", fontsLoaded) + QStringList{"end"});
         QCOMPARE(window.FontLocations()->AllFonts.size(), fontsLoaded);
         QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
         QVERIFY(!window.Tasks()->LoadingWindow()->Cancel());
@@ -381,8 +380,7 @@ private slots:
         QCOMPARE(loading->LoadingLabel()->text(), title);
         QVERIFY(WaitForTaskEnd(window));
 
-        QCOMPARE(recorder.Keys(),
-                 QStringList({"start", "total"}) + Repeat("increment", 3) + QStringList{"end"});
+        QCOMPARE(recorder.Keys(), QStringList({"start", "total"}) + Repeat("step", 3) + QStringList{"end"});
         const BatchSeen first = recorder.batches.first();
         QCOMPARE(first.title, title);
         QCOMPARE(first.status, status);
@@ -482,7 +480,7 @@ private slots:
         QTest::addColumn<CancelBy>("how");
         QTest::addColumn<int>("fontsHandled");
 
-        // Each font's "increment" comes in a batch of its own, after
+        // Each font's "step" comes in a batch of its own, after
         // "start" and "total"; the run waits one pass before its first font.
         for (Kind kind : {Kind::Activate, Kind::Deactivate}) {
             const char *name = kind == Kind::Activate ? "activate" : "deactivate";
@@ -518,7 +516,7 @@ private slots:
         QVERIFY(WaitForTaskEnd(window));
 
         QCOMPARE(recorder.Keys(),
-                 QStringList({"start", "total"}) + Repeat("increment", fontsHandled) + QStringList{"end"});
+                 QStringList({"start", "total"}) + Repeat("step", fontsHandled) + QStringList{"end"});
         QCOMPARE(mRegistration->calls.size(), fontsHandled);
         // The result counts the fonts handled before the cancel, each of
         // which the stand-in answers as changed.
@@ -581,7 +579,7 @@ private slots:
         QVERIFY(window.Tasks()->Start(Kind::Activate));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(),
-                 QStringList({"start", "total"}) + Repeat("increment", increments) + QStringList{"end"});
+                 QStringList({"start", "total"}) + Repeat("step", increments) + QStringList{"end"});
         QCOMPARE(recorder.batches.first().barMaximum, 3);
         QCOMPARE(mRegistration->calls.size(), increments);
         QCOMPARE(window.StatusLabel()->text(),
@@ -655,7 +653,7 @@ private slots:
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         // The first font was taken on, then its addition failed; the task's
         // own "end" closes the window.
-        QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "end"}));
+        QCOMPARE(recorder.Keys(), QStringList({"start", "total", "step", "end"}));
         QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
         QVERIFY(!window.Tasks()->LoadingWindow()->Cancel());
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
@@ -788,8 +786,7 @@ private slots:
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(attempts, 9);
         QCOMPARE(recorder.TaskNames(), QStringList{running});
-        QCOMPARE(recorder.Keys(),
-                 QStringList({"start", "total"}) + Repeat("increment", 4) + QStringList{"end"});
+        QCOMPARE(recorder.Keys(), QStringList({"start", "total"}) + Repeat("step", 4) + QStringList{"end"});
         QVERIFY(taskWindow->IsClosed());
     }
 
@@ -954,47 +951,44 @@ private slots:
     // task would deliver them in one go.
     void handlerAppliesABatchInOrder_data()
     {
-        QTest::addColumn<UserInterfaceMessages>("batch");
+        QTest::addColumn<TaskProgressBatch>("batch");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("indeterminate");
         QTest::addColumn<double>("value");
         QTest::addColumn<qint64>("maximum");
         QTest::addColumn<bool>("visible");
 
-        const UserInterfaceMessage start{"start", QString()};
-        const UserInterfaceMessage increment{"increment", QString()};
-        const UserInterfaceMessage end{"end", QString()};
+        const TaskProgress start{TaskProgress::Kind::Start};
+        const TaskProgress step{TaskProgress::Kind::Step};
+        const TaskProgress end{TaskProgress::Kind::End};
         const auto total = [](qint64 n) {
-            return UserInterfaceMessage{"total", n};
+            return TaskProgress{TaskProgress::Kind::Total, n};
         };
 
         QTest::newRow("start, total and increments")
-            << UserInterfaceMessages{start, total(4), increment, increment, increment}
+            << TaskProgressBatch{start, total(4), step, step, step}
             << QStringLiteral("Activating Fonts: (3 of 4)") << false << 3.0 << qint64(4) << true;
-        QTest::newRow("total 0") << UserInterfaceMessages{start, total(0)}
+        QTest::newRow("total 0") << TaskProgressBatch{start, total(0)}
                                  << QStringLiteral("Activating Fonts: (0 of 0)") << false << 0.0 << qint64(0)
                                  << true;
         // The bar takes no value before it knows its end.
         QTest::newRow("increment before total")
-            << UserInterfaceMessages{start, increment} << QStringLiteral("Activating Fonts: (0 of 100)")
-            << true << 0.0 << qint64(100) << true;
+            << TaskProgressBatch{start, step} << QStringLiteral("Activating Fonts: (0 of 100)") << true << 0.0
+            << qint64(100) << true;
         QTest::newRow("start and end at once")
-            << UserInterfaceMessages{start, end} << QStringLiteral("Activating Fonts") << true << 0.0
+            << TaskProgressBatch{start, end} << QStringLiteral("Activating Fonts") << true << 0.0
             << qint64(100) << false;
         QTest::newRow("end after counting")
-            << UserInterfaceMessages{start, total(2), increment, end} << QStringLiteral("Activating Fonts")
-            << false << 0.0 << qint64(2) << false;
-        QTest::newRow("an unknown key changes nothing")
-            << UserInterfaceMessages{start, {"progress", 5}} << QStringLiteral("Activating Fonts") << true
-            << 0.0 << qint64(100) << true;
+            << TaskProgressBatch{start, total(2), step, end} << QStringLiteral("Activating Fonts") << false
+            << 0.0 << qint64(2) << false;
         QTest::newRow("more increments than the total")
-            << UserInterfaceMessages{start, total(1), increment, increment}
-            << QStringLiteral("Activating Fonts: (2 of 1)") << false << 2.0 << qint64(1) << true;
+            << TaskProgressBatch{start, total(1), step, step} << QStringLiteral("Activating Fonts: (2 of 1)")
+            << false << 2.0 << qint64(1) << true;
     }
 
     void handlerAppliesABatchInOrder()
     {
-        QFETCH(UserInterfaceMessages, batch);
+        QFETCH(TaskProgressBatch, batch);
         QFETCH(QString, label);
         QFETCH(bool, indeterminate);
         QFETCH(double, value);
@@ -1040,11 +1034,11 @@ private slots:
         window.Tasks()->SetLoadingWindow(loading);
         loading->SetCancel(windowCancel);
         window.Tasks()->SetCancel(taskCancelBefore);
-        window.Tasks()->ApplyProgress(Kind::Load, {{"increment", QString()}});
+        window.Tasks()->ApplyProgress(Kind::Load, {{TaskProgress::Kind::Step}});
         QCOMPARE(window.Tasks()->Cancel(), taskCancelAfter);
         QCOMPARE(loading->Cancel(), windowCancel);
         // "end" clears the window's flag, not the task's.
-        window.Tasks()->ApplyProgress(Kind::Load, {{"end", QString()}});
+        window.Tasks()->ApplyProgress(Kind::Load, {{TaskProgress::Kind::End}});
         QVERIFY(!loading->Cancel());
         QCOMPARE(window.Tasks()->Cancel(), taskCancelAfter);
     }
@@ -1058,7 +1052,8 @@ private slots:
         QVERIFY(window.Tasks()->Start(Kind::Activate));
         window.Tasks()->SetLoadingWindow(nullptr);
         const QString status = window.StatusLabel()->text();
-        window.Tasks()->ApplyProgress(Kind::Deactivate, {{"start", QString()}, {"end", QString()}});
+        window.Tasks()->ApplyProgress(Kind::Deactivate,
+                                      {{TaskProgress::Kind::Start}, {TaskProgress::Kind::End}});
         QVERIFY(!window.Tasks()->LoadingWindow());
         QCOMPARE(window.StatusLabel()->text(), status);
         QVERIFY(WaitForTaskEnd(window));

@@ -52,8 +52,8 @@ public:
     explicit TaskRecorder(MainWindow &window) : mWindow(window)
     {
         for (framework::CooperativeTask *task : CooperativeTasks(window)) {
-            QObject::connect(task, &framework::CooperativeTask::UserInterfaceUpdate, task,
-                             [this, task](const framework::UserInterfaceMessages &batch) {
+            QObject::connect(task, &framework::CooperativeTask::ProgressReported, task,
+                             [this, task](const framework::TaskProgressBatch &batch) {
                                  Record(task->objectName(), batch);
                              });
         }
@@ -90,12 +90,12 @@ public:
     void Clear() { batches.clear(); }
 
 private:
-    void Record(const QString &task, const framework::UserInterfaceMessages &batch)
+    void Record(const QString &task, const framework::TaskProgressBatch &batch)
     {
         BatchSeen seen;
         seen.task = task;
         for (const auto &message : batch)
-            seen.keys.append(message.key);
+            seen.keys.append(message.Name());
         if (LoadingWindow *window = mWindow.Tasks()->LoadingWindow()) {
             seen.title = window->Title();
             seen.label = window->LoadingLabel()->text();
