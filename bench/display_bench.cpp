@@ -76,9 +76,9 @@
 #include "display/sample_text.h"
 #include "display/sample_workers.h"
 #include "framework/controls.h"
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 #include "framework/list_box.h"
-#include "framework/task_thread.h"
+#include "framework/task_runner.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
 #include "locations/location_panel.h"
@@ -525,7 +525,7 @@ int RunLoad(const QStringList &files, int count)
     const auto folder = std::make_shared<library::FontFolder>(QStringLiteral("Bench"), fontFolder.path());
     framework::SimpleCancelFlag cancel;
     library::FontLocations alone;
-    framework::SynchronousThread thread;
+    framework::SynchronousRunner thread;
     QElapsedTimer timer;
     timer.start();
     framework::RunSynchronously(alone.LoadFontFolderFiles(folder, &thread, &cancel));

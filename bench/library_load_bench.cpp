@@ -20,8 +20,8 @@
 // every file with Qt's font database at once, to show what an eager addition
 // would cost.
 
-#include "framework/cooperative_thread.h"
-#include "framework/task_thread.h"
+#include "framework/cooperative_task.h"
+#include "framework/task_runner.h"
 #include "library/font_locations.h"
 #include "platform/font_registration.h"
 
@@ -211,20 +211,20 @@ int main(int argc, char *argv[])
     qsizetype batches = 0;
     qsizetype increments = 0;
     for (int run = 0; run < runs; ++run) {
-        framework::CooperativeThread thread;
-        thread.SetRunHandler([&](framework::CooperativeThread &self) {
+        framework::CooperativeTask thread;
+        thread.SetRunHandler([&](framework::CooperativeTask &self) {
             return library.LoadFontFolderFiles(folder, &self, &window);
         });
         batches = 0;
         increments = 0;
         QEventLoop loop;
-        QObject::connect(&thread, &framework::CooperativeThread::UserInterfaceUpdate, &loop,
-                         [&](const framework::UserInterfaceMessages &batch) {
+        QObject::connect(&thread, &framework::CooperativeTask::ProgressReported, &loop,
+                         [&](const framework::TaskProgressBatch &batch) {
                              ++batches;
                              for (const auto &message : batch) {
-                                 if (message.key == QLatin1String("increment"))
+                                 if (message.kind == framework::TaskProgress::Kind::Step)
                                      ++increments;
-                                 if (message.key == QLatin1String("end")) {
+                                 if (message.kind == framework::TaskProgress::Kind::End) {
                                      cooperativeTimes.append(timer.nsecsElapsed());
                                      cooperativeCpuTimes.append(CpuNanoseconds() - cpuStart);
                                      loop.quit();
@@ -245,7 +245,7 @@ int main(int argc, char *argv[])
     QList<qint64> synchronousCpuTimes;
     for (int run = 0; run < runs; ++run) {
         library::FontLocations synchronousLibrary;
-        framework::SynchronousThread synchronousThread;
+        framework::SynchronousRunner synchronousThread;
         cpuStart = CpuNanoseconds();
         timer.start();
         framework::RunSynchronously(

@@ -43,7 +43,7 @@ QString Isolated(const QString &text)
 
 QString ShownFontName(const QString &name, const framework::FolderItem &file)
 {
-    if (!name.isEmpty() || file.IsNil())
+    if (!name.isEmpty() || file.IsNull())
         return name;
     return file.Name();
 }
@@ -85,7 +85,7 @@ framework::FolderItem AppDataFolder()
 
 void RevealFile(const framework::FolderItem &file)
 {
-    if (file.IsNil() || !file.Exists())
+    if (file.IsNull() || !file.Exists())
         return;
     platform::CurrentDesktop().RevealFile(file.NativePath());
 }

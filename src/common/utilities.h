@@ -22,7 +22,7 @@ bool AskYesNo(const QString &message);
 // The "Typorama" folder in the user's data folder, made when missing.
 framework::FolderItem AppDataFolder();
 
-// Shows the file selected in the desktop's file manager; a nil or missing
+// Shows the file selected in the desktop's file manager; a null or missing
 // file does nothing.
 void RevealFile(const framework::FolderItem &file);
 
@@ -51,11 +51,6 @@ void CenterOnMainScreen(QWidget &window);
 inline void Increment(qint64 &value)
 {
     ++value;
-}
-
-inline void Decrement(qint64 &value)
-{
-    --value;
 }
 
 } // namespace Utilities

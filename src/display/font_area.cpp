@@ -619,7 +619,7 @@ void FontArea::OnPanelDoubleClicked(FontPanelContainer *panel)
     const FontList &fonts = mLibrary->AllFonts;
     // The desktop opens the file with the program it associates with its
     // type; a missing file or a failed start leaves no message.
-    if (index >= 0 && index < fonts.size() && fonts.at(index) && !fonts.at(index)->Path.IsNil())
+    if (index >= 0 && index < fonts.size() && fonts.at(index) && !fonts.at(index)->Path.IsNull())
         platform::CurrentDesktop().OpenUrl(QUrl::fromLocalFile(fonts.at(index)->Path.NativePath()));
     mCanvas->setFocus(Qt::MouseFocusReason);
 }

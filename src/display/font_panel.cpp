@@ -344,7 +344,7 @@ void FontPanelContainer::UpdateFromFont(const std::shared_ptr<library::FontFace>
     // The face is opened when the panel paints; another record of the same
     // name and file keeps the sample as it is laid out while the file stays
     // as it was.
-    const QString key = font->Name + QChar(0) + (font->Path.IsNil() ? QString() : font->Path.NativePath());
+    const QString key = font->Name + QChar(0) + (font->Path.IsNull() ? QString() : font->Path.NativePath());
     if (key != mSampleFontKey) {
         mSampleFontKey = key;
         SampleChanged();
@@ -443,7 +443,7 @@ void FontPanelContainer::SetUnderline(bool underline)
 
 QString FontPanelContainer::UnreadableTextFor(const library::FontFace &font)
 {
-    if (font.Path.IsNil() || !QFileInfo::exists(font.Path.NativePath()))
+    if (font.Path.IsNull() || !QFileInfo::exists(font.Path.NativePath()))
         return NotFoundText();
     return UnreadableText();
 }
@@ -492,7 +492,7 @@ void FontPanelContainer::SampleChanged()
 
 void FontPanelContainer::RecheckSampleFile()
 {
-    const QString stamp = mInnerFont && !mInnerFont->Path.IsNil()
+    const QString stamp = mInnerFont && !mInnerFont->Path.IsNull()
                               ? display::SampleFileStamp(mInnerFont->Path.NativePath())
                               : QString();
     if (stamp == mSampleFileStamp)
@@ -515,7 +515,7 @@ display::SampleRequest FontPanelContainer::SampleRequest() const
     display::SampleRequest request;
     const QRect area = FontPreviewLabelRect();
     request.hasFont = bool(mInnerFont);
-    if (mInnerFont && !mInnerFont->Path.IsNil())
+    if (mInnerFont && !mInnerFont->Path.IsNull())
         request.path = mInnerFont->Path.NativePath();
     request.text = mText;
     request.programSample = mProgramSample;
@@ -811,7 +811,7 @@ void FontPanelContainer::PutFonts(QMimeData &data, const FontList &fonts)
     QList<QPair<QString, QString>> records;
     for (const std::shared_ptr<library::FontFace> &font : fonts) {
         if (font)
-            records.append({font->Name, font->Path.IsNil() ? QString() : font->Path.NativePath()});
+            records.append({font->Name, font->Path.IsNull() ? QString() : font->Path.NativePath()});
     }
     stream << records;
     data.setData(FontListMimeType(), bytes);

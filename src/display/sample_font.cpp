@@ -22,7 +22,7 @@ QFont StyledSampleFont(QFont face, qreal pointSize, bool bold, bool italic, bool
 
 SampleFacePointer SampleFaceFor(const library::FontFace &font)
 {
-    if (font.Path.IsNil())
+    if (font.Path.IsNull())
         return nullptr;
     return OpenSampleFace(font.Path.NativePath());
 }

@@ -14,7 +14,8 @@ FolderItem AppDataFolder()
 {
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataFolder.isEmpty())
-        throw NilObjectException(QStringLiteral("the user's data folder"));
+        throw IOException(
+            QStringLiteral("The user's data folder is not known, so the lists cannot be kept."));
     const QString path = QDir(dataFolder).filePath(QStringLiteral("Typorama"));
     QFileInfo info(path);
     if (info.exists() && !info.isDir()) {

@@ -30,7 +30,6 @@ public:
     void SetMaximum(int maximum);
     int Value() const { return value(); }
     void SetValue(int value);
-    int LineStep() const { return singleStep(); }
     void SetLineStep(int step) { setSingleStep(step); }
     int PageStep() const { return pageStep(); }
     void SetPageStep(int step) { setPageStep(step); }

@@ -12,14 +12,6 @@ QString Exception::Message() const
     return QString::fromStdString(what());
 }
 
-NilObjectException::NilObjectException()
-    : Exception(QStringLiteral("An object was used that does not exist."))
-{}
-
-NilObjectException::NilObjectException(const QString &what)
-    : Exception(QStringLiteral("An object was used that does not exist: %1.").arg(what))
-{}
-
 InstalledFontsException::InstalledFontsException(const QString &message) : Exception(message) {}
 
 OutOfBoundsException::OutOfBoundsException(const QString &message) : Exception(message) {}

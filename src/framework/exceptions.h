@@ -15,14 +15,6 @@ public:
     QString Message() const;
 };
 
-// Using an object that is not there (a null pointer where one was required).
-class NilObjectException : public Exception
-{
-public:
-    NilObjectException();
-    explicit NilObjectException(const QString &what);
-};
-
 // The list of the fonts installed on this computer could not be read.
 class InstalledFontsException : public Exception
 {
@@ -58,14 +50,5 @@ public:
 // Throws ThreadAccessingUIException when called outside the application's
 // main thread; before there is an application object, any thread passes.
 void CheckMainThread();
-
-// Throws NilObjectException when `object` is null; returns it otherwise, so a
-// check reads inline: CheckNotNil(folder)->Name.
-template<typename Pointer> const Pointer &CheckNotNil(const Pointer &object, const char *what = nullptr)
-{
-    if (!object)
-        throw what ? NilObjectException(QString::fromUtf8(what)) : NilObjectException();
-    return object;
-}
 
 } // namespace framework

@@ -1,7 +1,5 @@
 #include "framework/folder_item.h"
 
-#include "framework/exceptions.h"
-
 #include <QDir>
 
 namespace framework {
@@ -18,24 +16,24 @@ QString WithoutTrailingSeparators(QString path)
 } // namespace
 
 FolderItem::FolderItem(const QString &path)
-    : mInfo(WithoutTrailingSeparators(path)), mNil(false),
+    : mInfo(WithoutTrailingSeparators(path)), mNull(false),
       mTrailingSeparator(path.size() > 1 && WithoutTrailingSeparators(path).size() < path.size())
 {
     // A handle never follows the file it was made for to another place.
     mInfo.setCaching(false);
 }
 
-FolderItem::FolderItem(const QFileInfo &info) : mInfo(info), mNil(false) {}
+FolderItem::FolderItem(const QFileInfo &info) : mInfo(info), mNull(false) {}
 
 QString FolderItem::Name() const
 {
-    CheckNotNil(*this);
+    Q_ASSERT(!mNull);
     return mInfo.fileName();
 }
 
 QString FolderItem::NativePath() const
 {
-    CheckNotNil(*this);
+    Q_ASSERT(!mNull);
     QString path = QDir::toNativeSeparators(mInfo.absoluteFilePath());
     if (mTrailingSeparator && !path.endsWith(QDir::separator()))
         path += QDir::separator();
@@ -49,31 +47,31 @@ QString FolderItem::ShellPath() const
 
 bool FolderItem::Exists() const
 {
-    CheckNotNil(*this);
+    Q_ASSERT(!mNull);
     return mInfo.exists();
 }
 
 bool FolderItem::IsFolder() const
 {
-    CheckNotNil(*this);
+    Q_ASSERT(!mNull);
     return mInfo.isDir();
 }
 
 FolderItem FolderItem::Parent() const
 {
-    CheckNotNil(*this);
+    Q_ASSERT(!mNull);
     return FolderItem(mInfo.absolutePath());
 }
 
 FolderItem FolderItem::Child(const QString &name) const
 {
-    CheckNotNil(*this);
+    Q_ASSERT(!mNull);
     return FolderItem(QDir(mInfo.absoluteFilePath()).filePath(name));
 }
 
 QList<FolderItem> FolderItem::Children() const
 {
-    CheckNotNil(*this);
+    Q_ASSERT(!mNull);
     QList<FolderItem> children;
     if (!mInfo.isDir())
         return children;

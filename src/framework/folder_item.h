@@ -8,8 +8,9 @@ namespace framework {
 
 // One item of the file system, a file or a folder, existing or not: the
 // "file handle" that records and loaders pass around. A default-constructed
-// item is nil (no item at all), which is not the same as an item for a path
-// that does not exist.
+// item is null (no item at all), which is not the same as an item for a path
+// that does not exist. Asking a null item for its name or path is a
+// programming error.
 class FolderItem
 {
 public:
@@ -20,8 +21,8 @@ public:
     explicit FolderItem(const QString &path);
     explicit FolderItem(const QFileInfo &info);
 
-    bool IsNil() const { return mNil; }
-    explicit operator bool() const { return !mNil; }
+    bool IsNull() const { return mNull; }
+    explicit operator bool() const { return !mNull; }
 
     // The item's own name as stored on disk, extension included.
     QString Name() const;
@@ -43,7 +44,7 @@ public:
 
 private:
     QFileInfo mInfo;
-    bool mNil = true;
+    bool mNull = true;
     bool mTrailingSeparator = false;
 };
 

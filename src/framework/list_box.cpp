@@ -82,12 +82,6 @@ QString ListBox::RowTextAt(int row) const
     return row_item ? row_item->text() : QString();
 }
 
-void ListBox::SetRowTextAt(int row, const QString &text)
-{
-    if (QListWidgetItem *row_item = item(row))
-        row_item->setText(text);
-}
-
 QVariant ListBox::RowTagAt(int row) const
 {
     const QListWidgetItem *row_item = item(row);

@@ -35,14 +35,12 @@ public:
     void RemoveAllRows();
     int RowCount() const { return count(); }
     QString RowTextAt(int row) const;
-    void SetRowTextAt(int row, const QString &text);
     QVariant RowTagAt(int row) const;
     void SetRowTagAt(int row, const QVariant &tag);
     int SelectedRowIndex() const;
     void SetSelectedRowIndex(int row);
     // The text of the selected row; empty when no row is selected.
     QString SelectedRowText() const;
-    int RowHeight() const { return mRowHeight; }
     void SetRowHeight(int height);
     void SetTextSize(int points);
 

@@ -8,7 +8,7 @@ void RunSynchronously(Task task)
 {
     task.Resume();
     if (!task.IsDone())
-        throw std::logic_error("A task suspended outside a cooperative thread.");
+        throw std::logic_error("A task suspended outside a cooperative task.");
     if (auto error = task.Exception())
         std::rethrow_exception(error);
 }

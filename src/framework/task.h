@@ -12,7 +12,7 @@ namespace framework {
 
 // The coroutine type of every background task body and of the loaders it
 // calls. A Task starts suspended; it runs when it is co_awaited by another
-// Task, or when the cooperative thread (or a test) resumes it. An exception
+// Task, or when a CooperativeTask (or a test) resumes it. An exception
 // that leaves the body is kept and rethrown to whoever awaits the Task.
 class [[nodiscard]] Task
 {
@@ -56,7 +56,6 @@ public:
     Task &operator=(const Task &) = delete;
     ~Task() { Destroy(); }
 
-    bool IsValid() const { return bool(mHandle); }
     bool IsDone() const { return !mHandle || mHandle.done(); }
     // Runs the task until its next suspension (or its end).
     void Resume()
@@ -93,9 +92,9 @@ private:
 };
 
 // Runs `task` to its end on the calling thread and rethrows its exception.
-// Meant for bodies whose yield points do not suspend (a SynchronousThread), as
+// Meant for bodies whose yield points do not suspend (a SynchronousRunner), as
 // tests drive them; throws std::logic_error if the task suspends and would
-// need a cooperative thread to go on.
+// need a CooperativeTask to go on.
 void RunSynchronously(Task task);
 
 } // namespace framework

@@ -1,6 +1,5 @@
 #include "library/font_face.h"
 
-#include "framework/exceptions.h"
 #include "platform/font_registration.h"
 
 namespace library {
@@ -35,7 +34,7 @@ bool EndsWith(const QString &text, QLatin1String suffix)
 
 FontFace::FontFace(const framework::FolderItem &file)
 {
-    framework::CheckNotNil(file, "the font file");
+    Q_ASSERT(file);
     Name = WithoutLastCharacters(file.Name(), kExtensionLength);
     Path = file;
 }
@@ -44,7 +43,8 @@ FontFace::FontFace(const QString &name, const QString &path) : Name(name), Path(
 
 FontFace::FontType FontFace::GetFontType() const
 {
-    const QString path = framework::CheckNotNil(Path, "the font's file").NativePath();
+    Q_ASSERT(Path);
+    const QString path = Path.NativePath();
     if (EndsWith(path, QLatin1String("otf")))
         return FontType::OpenType;
     if (EndsWith(path, QLatin1String("ttf")))
@@ -55,7 +55,8 @@ FontFace::FontType FontFace::GetFontType() const
 bool FontFace::TemporarilyInstallFont(const framework::FolderItem &file, bool isPrivate,
                                       const QString &location)
 {
-    const QString path = framework::CheckNotNil(file, "the font file").ShellPath();
+    Q_ASSERT(file);
+    const QString path = file.ShellPath();
     platform::FontRegistration &registration = platform::CurrentFontRegistration();
     const int added =
         isPrivate ? registration.AddForThisProgram(path) : registration.AddForEveryProgram(path, location);
@@ -65,14 +66,16 @@ bool FontFace::TemporarilyInstallFont(const framework::FolderItem &file, bool is
 platform::FontRegistration::Activation FontFace::ActivateFont(const framework::FolderItem &file,
                                                               const QString &location)
 {
-    const QString path = framework::CheckNotNil(file, "the font file").ShellPath();
+    Q_ASSERT(file);
+    const QString path = file.ShellPath();
     return platform::CurrentFontRegistration().ActivateForEveryProgram(path, location);
 }
 
 platform::FontRegistration::Withdrawal FontFace::RemoveFont(const framework::FolderItem &file,
                                                             const QString &location)
 {
-    const QString path = framework::CheckNotNil(file, "the font file").ShellPath();
+    Q_ASSERT(file);
+    const QString path = file.ShellPath();
     return platform::CurrentFontRegistration().WithdrawFromEveryProgram(path, location);
 }
 

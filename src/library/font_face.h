@@ -24,8 +24,8 @@ public:
     };
 
     // Name from the file's own name less its last four characters (the
-    // extension of "Garamond.otf"); Path is the handle itself. Throws
-    // framework::NilObjectException for a nil handle.
+    // extension of "Garamond.otf"); Path is the handle itself; `file` is
+    // never a null handle.
     explicit FontFace(const framework::FolderItem &file);
     // Name exactly as given; Path a handle for the full path text, which need
     // not exist.
@@ -41,18 +41,18 @@ public:
     // platform::CollectionLocation key; ignored for a private addition).
     // True when the addition reported at least one font added (a missing or
     // broken file adds none); the loaders do not look at it, the activation
-    // counts the files that failed. Throws framework::NilObjectException for
-    // a nil handle.
+    // counts the files that failed. `file` is never a null
+    // handle.
     static bool TemporarilyInstallFont(const framework::FolderItem &file, bool isPrivate,
                                        const QString &location = QString());
     // Adds the fonts of `file` to every program, held by `location`, and
-    // answers what that changed. Throws framework::NilObjectException for a
-    // nil handle.
+    // answers what that changed; `file` is never a
+    // null handle.
     static platform::FontRegistration::Activation ActivateFont(const framework::FolderItem &file,
                                                                const QString &location);
     // Withdraws `location`'s hold on the fonts of `file` that were added for
     // every program; they leave the other programs once no location holds
-    // them. Throws framework::NilObjectException for a nil handle.
+    // them. `file` is never a null handle.
     static platform::FontRegistration::Withdrawal RemoveFont(const framework::FolderItem &file,
                                                              const QString &location);
 

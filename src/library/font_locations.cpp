@@ -5,52 +5,27 @@
 #include "library/collection_name.h"
 #include "library/list_file.h"
 #include "platform/font_registration.h"
-#include "platform/installed_fonts.h"
 #include "platform/system_folders.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcInstalledFonts, "typorama.library.installedfonts", QtWarningMsg)
 
 namespace library {
 
 namespace {
 
-using framework::progress::kEnd;
-using framework::progress::kIncrement;
-using framework::progress::kStart;
-using framework::progress::kTotal;
-
 const QString kFontFoldersFile = QStringLiteral("FontFolders.cfg");
 const QString kFontCollectionsFile = QStringLiteral("FontCollections.cfg");
 
-// Sends one progress message; a missing thread fails here, at its first use.
-void Send(framework::TaskThread *thread, const QString &key, const QVariant &value = QString())
-{
-    framework::CheckNotNil(thread, "the loading thread")->AddUserInterfaceUpdate(key, value);
-}
-
-bool CancelRequested(const framework::CancelFlag *window)
-{
-    return framework::CheckNotNil(window, "the window that asked for the load")->Cancel();
-}
-
 framework::FolderItem DataFolder()
 {
-    return framework::CheckNotNil(framework::AppDataFolder(), "the application data folder");
+    return framework::AppDataFolder();
 }
 
 framework::FolderItem ListFile(const QString &fileName)
@@ -216,184 +191,14 @@ QString ListChangedText(const QString &path)
         .arg(path);
 }
 
-// An installed font's file as the list of installed fonts names it: by its
-// path relative to the system fonts folder for a file inside it, else by its
-// absolute path.
-QString InstalledFileData(const QString &file)
-{
-    const QString systemFolder = platform::SystemFontsFolderPath();
-    const QString clean = QDir::cleanPath(file);
-    return clean.startsWith(systemFolder) ? clean.mid(systemFolder.size()) : clean;
-}
-
-// Installed-font data names a file inside the system fonts folder by its
-// relative path; an absolute path, or one that climbs out of that folder,
-// names a file elsewhere.
-bool LiesElsewhere(const QString &data)
-{
-    if (QDir::isAbsolutePath(data))
-        return true;
-    const QString clean = QDir::cleanPath(data);
-    return clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"));
-}
-
-// An open file descriptor, closed when it goes.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd = -1) : mFd(fd) {}
-    ~FileDescriptor()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int Get() const { return mFd; }
-
-private:
-    int mFd;
-};
-
-// Whether a name's bytes end like a font's, as FontFace::GetFontType judges
-// the end of a path.
-bool NameLooksLikeFont(const char *name, std::size_t length)
-{
-    if (length < 3)
-        return false;
-    const char *end = name + length - 3;
-    return ::strncasecmp(end, "otf", 3) == 0 || ::strncasecmp(end, "ttf", 3) == 0;
-}
-
-// The items of a font folder that can be fonts, read in one pass over the
-// folder: regular files and links to regular files, by name. The type comes
-// from the directory entry; only a link, or an entry of unknown type, costs
-// a stat. A sub-folder, a link to a folder or to nothing, a pipe or a device
-// is no font, whatever its name says.
-//
-// Paths are QStrings, so a name whose bytes do not survive decoding and
-// encoding again (bytes that are not UTF-8, such as a Latin-1 "Caf\xE9.ttf")
-// could not be opened from its text: such a file is counted, not listed.
-struct FolderListing
-{
-    // The folder's absolute path, ending with a separator; empty when the
-    // folder could not be read.
-    QString folder;
-    QStringList names;
-    // Regular files named like fonts whose names could not be listed, as
-    // they are shown (ShownUndecodableName), in name order.
-    QStringList unreadableNames;
-    // Open on the folder while the load runs, to see it vanish.
-    std::unique_ptr<FileDescriptor> handle;
-};
-
-// A file name that is not valid UTF-8 as the user can read it: its valid
-// characters as they are, every other byte, and every control character, as
-// "\xNN" in hexadecimal.
-QString ShownUndecodableName(QByteArrayView name)
-{
-    QString shown;
-    qsizetype at = 0;
-    while (at < name.size()) {
-        const auto lead = uchar(name.at(at));
-        const qsizetype length = lead < 0x80             ? 1
-                                 : (lead & 0xE0) == 0xC0 ? 2
-                                 : (lead & 0xF0) == 0xE0 ? 3
-                                 : (lead & 0xF8) == 0xF0 ? 4
-                                                         : 0;
-        if (length > 0 && at + length <= name.size() && (length > 1 || lead >= 0x20) && lead != 0x7F) {
-            // A sequence is whole when it decodes to what encodes it again:
-            // overlong forms and surrogates come back as something else.
-            const QByteArrayView sequence = name.sliced(at, length);
-            const QString decoded = QString::fromUtf8(sequence);
-            if (decoded.toUtf8() == sequence &&
-                !(decoded.size() == 1 && decoded.at(0).category() == QChar::Other_Control)) {
-                shown += decoded;
-                at += length;
-                continue;
-            }
-        }
-        shown +=
-            QStringLiteral("\\x") + QStringLiteral("%1").arg(uint(lead), 2, 16, QLatin1Char('0')).toUpper();
-        ++at;
-    }
-    return shown;
-}
-
-FolderListing ListFolder(const QString &path)
-{
-    FolderListing listing;
-    if (path.isEmpty())
-        return listing;
-    QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    const QByteArray encodedFolder = QFile::encodeName(folder);
-    auto handle = std::make_unique<FileDescriptor>(
-        ::open(encodedFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (handle->Get() < 0)
-        return listing;
-    // The listing reads through its own descriptor, which closedir() closes.
-    const int listingFd = ::fcntl(handle->Get(), F_DUPFD_CLOEXEC, 0);
-    if (listingFd < 0)
-        return listing;
-    DIR *const dir = ::fdopendir(listingFd);
-    if (!dir) {
-        ::close(listingFd);
-        return listing;
-    }
-    while (const dirent *entry = ::readdir(dir)) {
-        const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-            continue;
-        bool regular = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            // A link counts by what it leads to.
-            struct stat status;
-            regular = ::fstatat(handle->Get(), name, &status, 0) == 0 && S_ISREG(status.st_mode);
-        }
-        if (!regular)
-            continue;
-        const std::size_t length = std::strlen(name);
-        const QString decoded = QFile::decodeName(QByteArray::fromRawData(name, qsizetype(length)));
-        if (QFile::encodeName(decoded) != QByteArray::fromRawData(name, qsizetype(length))) {
-            if (NameLooksLikeFont(name, length))
-                listing.unreadableNames.append(ShownUndecodableName(QByteArrayView(name, qsizetype(length))));
-            continue;
-        }
-        listing.names.append(decoded);
-    }
-    ::closedir(dir);
-    std::sort(listing.names.begin(), listing.names.end());
-    std::sort(listing.unreadableNames.begin(), listing.unreadableNames.end());
-    listing.folder = folder;
-    listing.handle = std::move(handle);
-    return listing;
-}
-
-// Whether the folder open on `handle` has been removed.
-bool FolderRemoved(const FileDescriptor &handle)
-{
-    struct stat status;
-    return ::fstat(handle.Get(), &status) != 0 || status.st_nlink == 0;
-}
-
-QString FolderPathWithSeparator(const framework::FolderItem &folder)
-{
-    QString path = framework::CheckNotNil(folder, "the system fonts folder").NativePath();
-    if (!path.endsWith(QDir::separator()))
-        path += QDir::separator();
-    return path;
-}
-
 // A collection's file: each font's name, then the path of its file.
 QStringList CollectionLines(const FontLocations::FontList &fonts)
 {
     QStringList lines;
     lines.reserve(fonts.size() * 2);
     for (const std::shared_ptr<FontFace> &font : fonts) {
-        framework::CheckNotNil(font, "a font of the collection");
-        lines << font->Name << framework::CheckNotNil(font->Path, "the file of a font").NativePath();
+        Q_ASSERT(font && font->Path);
+        lines << font->Name << font->Path.NativePath();
     }
     return lines;
 }
@@ -418,52 +223,11 @@ void FontLocations::AddFontFolder(const QString &name, const QString &folder)
 bool FontLocations::CollectionContainsFont(const std::shared_ptr<FontFace> &font, const FontList &fonts)
 {
     for (const std::shared_ptr<FontFace> &entry : fonts) {
-        const QString &entryName = framework::CheckNotNil(entry, "a font of the collection")->Name;
-        if (QString::compare(entryName, framework::CheckNotNil(font, "the font")->Name,
-                             Qt::CaseInsensitive) == 0)
+        Q_ASSERT(entry && font);
+        if (QString::compare(entry->Name, font->Name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
-}
-
-QStringList FontLocations::GetInstalledFonts()
-{
-    QStringList files;
-    const std::shared_ptr<platform::InstalledFonts> installed = platform::ReadInstalledFonts();
-    framework::CheckNotNil(installed, "the installed-fonts list");
-    const qint64 count = installed->Count();
-    for (qint64 index = 0; index < count; ++index) {
-        const QString file = InstalledFileData(installed->At(index).file).toLower();
-        files.append(file);
-        qCDebug(lcInstalledFonts).noquote() << file;
-    }
-    return files;
-}
-
-framework::Task FontLocations::LoadCollectionFiles(QString collectionName, framework::TaskThread *thread,
-                                                   const framework::CancelFlag *window)
-{
-    Send(thread, kStart);
-    ResetFonts();
-    const FontList storedFonts = LoadCollectionFonts(collectionName);
-    if (storedFonts.isEmpty()) {
-        Send(thread, kEnd);
-        co_return;
-    }
-    Send(thread, kTotal, qint64(storedFonts.size()));
-    qint64 listedCount = 0;
-    for (const std::shared_ptr<FontFace> &font : storedFonts) {
-        if (CancelRequested(window)) {
-            Send(thread, kEnd);
-            co_return;
-        }
-        ClassifyFont(font, listedCount);
-        const framework::FolderItem file = font->Path;
-        FontFace::TemporarilyInstallFont(file, true);
-        Send(thread, kIncrement);
-        co_await thread->Yield();
-    }
-    Send(thread, kEnd);
 }
 
 FontLocations::FontList FontLocations::LoadCollectionFonts(const QString &collectionName)
@@ -551,44 +315,6 @@ void FontLocations::DeleteCollectionFile(const QString &collectionName)
     }
 }
 
-framework::Task FontLocations::LoadFontFolderFiles(std::shared_ptr<FontFolder> folder,
-                                                   framework::TaskThread *thread,
-                                                   const framework::CancelFlag *window)
-{
-    ResetFonts();
-    const FolderListing listing =
-        ListFolder(QDir::fromNativeSeparators(framework::CheckNotNil(folder, "the font folder")->Folder));
-    mUnreadableNames = listing.unreadableNames;
-    if (listing.names.isEmpty()) {
-        Send(thread, kStart);
-        Send(thread, kEnd);
-        co_return;
-    }
-    qint64 listedCount = 0;
-    Send(thread, kStart);
-    Send(thread, kTotal, qint64(listing.names.size()));
-    for (const QString &name : listing.names) {
-        // A folder removed during the load has no items left to give.
-        if (FolderRemoved(*listing.handle)) {
-            Send(thread, kEnd);
-            co_return;
-        }
-        if (CancelRequested(window)) {
-            Send(thread, kEnd);
-            co_return;
-        }
-        // The listing's path is absolute and clean already, and the listing
-        // found the file regular: the private addition need not look again.
-        const QString path = listing.folder + name;
-        const auto font = std::make_shared<FontFace>(framework::FolderItem(path));
-        ClassifyFont(font, listedCount);
-        platform::CurrentFontRegistration().AddListedFileForThisProgram(path);
-        Send(thread, kIncrement);
-        co_await thread->Yield();
-    }
-    Send(thread, kEnd);
-}
-
 void FontLocations::LoadFontFolders()
 {
     const std::optional<QStringList> lines =
@@ -605,45 +331,6 @@ void FontLocations::LoadFontFolders()
         mFontFoldersProblem = ListProblem::Damaged;
         throw framework::IOException(mFontFoldersReadError, EINVAL);
     }
-}
-
-framework::Task FontLocations::LoadInstalledFonts(framework::TaskThread *thread,
-                                                  const framework::CancelFlag *window)
-{
-    framework::CheckNotNil(thread, "the loading thread");
-    Send(thread, kStart);
-    qint64 listedCount = 0;
-    QStringList names;
-    QStringList files;
-    ResetFonts();
-
-    const std::shared_ptr<platform::InstalledFonts> installed = platform::ReadInstalledFonts();
-    framework::CheckNotNil(installed, "the installed-fonts list");
-    const qint64 count = installed->Count();
-    for (qint64 index = 0; index < count; ++index) {
-        const platform::InstalledFont font = installed->At(index);
-        names.append(font.fullName);
-        files.append(InstalledFileData(font.file));
-        co_await thread->Yield();
-    }
-
-    Send(thread, kTotal, qint64(names.size()));
-    QString fontsFolder;
-    for (qsizetype index = 0; index < names.size(); ++index) {
-        if (CancelRequested(window)) {
-            Send(thread, kEnd);
-            co_return;
-        }
-        if (!LiesElsewhere(files.at(index))) {
-            if (fontsFolder.isEmpty())
-                fontsFolder = FolderPathWithSeparator(platform::SystemFontsFolder());
-            const auto font = std::make_shared<FontFace>(names.at(index), fontsFolder + files.at(index));
-            ClassifyFont(font, listedCount);
-            Send(thread, kIncrement);
-        }
-        co_await thread->Yield();
-    }
-    Send(thread, kEnd);
 }
 
 void FontLocations::RenameCollectionFile(const QString &oldName, const QString &newName)
@@ -675,14 +362,6 @@ void FontLocations::RenameCollectionFile(const QString &oldName, const QString &
     }
 }
 
-void FontLocations::ResetFonts()
-{
-    mUnreadableNames.clear();
-    AllFonts.clear();
-    OtfFonts.clear();
-    TtfFonts.clear();
-}
-
 void FontLocations::SaveCollectionfonts(const QString &collectionName, const FontList &fonts)
 {
     const framework::FolderItem file = ListFile(CollectionFileName(collectionName));
@@ -709,7 +388,7 @@ void FontLocations::SaveFontFolders()
     QStringList lines;
     lines.reserve(FontFolders.size() * 2);
     for (const std::shared_ptr<FontFolder> &folder : FontFolders) {
-        framework::CheckNotNil(folder, "a font folder");
+        Q_ASSERT(folder);
         lines << folder->Name << folder->Folder;
     }
     const ListsLock lock(DataFolder());
@@ -785,7 +464,7 @@ void FontLocations::CommitCollections(const QStringList &names)
 
 qsizetype FontLocations::FindFolder(const Pairs &entries, const std::shared_ptr<FontFolder> &entry) const
 {
-    framework::CheckNotNil(entry, "the font folder");
+    Q_ASSERT(entry);
     qsizetype before = 0;
     for (const std::shared_ptr<FontFolder> &record : FontFolders) {
         if (record == entry)
@@ -828,7 +507,7 @@ qsizetype FontLocations::FindCollection(const QStringList &names, qsizetype inde
 ListChange FontLocations::AddFontFolderEntry(const std::shared_ptr<FontFolder> &folder)
 {
     const ListsLock lock(DataFolder());
-    framework::CheckNotNil(folder, "the font folder");
+    Q_ASSERT(folder);
     ListChange change;
     Pairs entries = ReadFontFoldersForChange(change);
     const std::pair<QString, QString> added{folder->Name, folder->Folder};
@@ -1031,8 +710,7 @@ ListChange FontLocations::MoveCollectionEntry(qsizetype index, qsizetype newPosi
 QStringList FontLocations::RemoveInterruptedSaves()
 {
     try {
-        return library::RemoveInterruptedSaves(
-            framework::CheckNotNil(framework::AppDataFolder(), "the application data folder"));
+        return library::RemoveInterruptedSaves(framework::AppDataFolder());
     } catch (const framework::Exception &) {
         // The lists' own loads tell why the folder cannot be used.
         return QStringList();
@@ -1048,21 +726,6 @@ QStringList FontLocations::DuplicateCollections() const
             twice.append(name);
     }
     return twice;
-}
-
-void FontLocations::ClassifyFont(const std::shared_ptr<FontFace> &font, qint64 &listedCount)
-{
-    const FontFace::FontType type = font->GetFontType();
-    font->Type = type;
-    font->Index = listedCount;
-    if (type == FontFace::FontType::Other)
-        return;
-    AllFonts.append(font);
-    if (type == FontFace::FontType::TrueType)
-        TtfFonts.append(font);
-    else
-        OtfFonts.append(font);
-    ++listedCount;
 }
 
 } // namespace library

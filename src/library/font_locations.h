@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/task.h"
-#include "framework/task_thread.h"
+#include "framework/task_runner.h"
 #include "library/font_face.h"
 #include "library/font_folder.h"
 
@@ -20,13 +20,13 @@ namespace library {
 // and font folders; the list files that keep the folders and collections; and
 // the three loaders that fill the font lists.
 //
-// The loaders are coroutines run by a cooperative thread on the main thread:
+// The loaders are coroutines run by a cooperative task on the main thread:
 // they change the font lists between two yields only, so every font in
 // OtfFonts or TtfFonts is also in AllFonts and each listed font's Index is its
-// position in AllFonts whenever other code runs. They report through progress
-// messages ("start", "total" with a count, one "increment" per entry, "end"),
+// position in AllFonts whenever other code runs. They report their progress
+// (Start, Total with a count, one Step per entry, End),
 // read the cancel flag before each entry, and catch nothing: an exception ends
-// a load without "end" and leaves the lists as far as they were filled. A
+// a load without End and leaves the lists as far as they were filled. A
 // loader's task refers to the library object, which must outlive it.
 //
 // The list files live in framework::AppDataFolder(): "FontFolders.cfg" (a
@@ -70,8 +70,7 @@ public:
     // Appends a new folder record with that name and path; saves nothing.
     virtual void AddFontFolder(const QString &name, const QString &folder);
     // Whether `fonts` holds a font of the same name as `font`, letter case
-    // ignored; paths play no part. Throws framework::NilObjectException for a
-    // null entry, or for a null `font` when `fonts` is not empty.
+    // ignored; paths play no part. Neither `font` nor an entry is null.
     virtual bool CollectionContainsFont(const std::shared_ptr<FontFace> &font, const FontList &fonts);
     // Removes the collection's file (under the lists' lock), so that a new collection of the same
     // name starts empty; does nothing when the collection has no file. Throws
@@ -86,7 +85,7 @@ public:
     virtual QStringList GetInstalledFonts();
     // Fills the font lists with the fonts stored in a collection and adds
     // each stored file to this program's fonts.
-    virtual framework::Task LoadCollectionFiles(QString collectionName, framework::TaskThread *thread,
+    virtual framework::Task LoadCollectionFiles(QString collectionName, framework::TaskRunner *runner,
                                                 const framework::CancelFlag *window);
     // The fonts stored in a collection's file, in file order, with their
     // default Index and Type; empty when the collection has no file. Throws
@@ -124,7 +123,7 @@ public:
     // program, so it is left out; the ones named like fonts are counted in
     // UnreadableNameCount().
     virtual framework::Task LoadFontFolderFiles(std::shared_ptr<FontFolder> folder,
-                                                framework::TaskThread *thread,
+                                                framework::TaskRunner *runner,
                                                 const framework::CancelFlag *window);
     // Replaces FontFolders with the folders in "FontFolders.cfg", dropping
     // records with an empty line; leaves it alone when there is no such file.
@@ -137,7 +136,7 @@ public:
     // Fills the font lists with the installed fonts that lie in the system
     // fonts folder, each by its full name; adds nothing to this program's
     // fonts.
-    virtual framework::Task LoadInstalledFonts(framework::TaskThread *thread,
+    virtual framework::Task LoadInstalledFonts(framework::TaskRunner *runner,
                                                const framework::CancelFlag *window);
     // Gives the collection's file the new name. Does nothing when the old
     // name has no file (its fonts were never saved); throws

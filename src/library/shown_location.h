@@ -23,7 +23,7 @@ struct ShownLocation
     };
 
     Kind kind = Kind::None;
-    // The folder (Kind::Folder); may be nil.
+    // The folder (Kind::Folder); may be null.
     std::shared_ptr<FontFolder> folder;
     // The collection's name (Kind::Collection).
     QString collectionName;

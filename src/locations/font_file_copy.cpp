@@ -127,7 +127,7 @@ Outcome CopyFontFile(const framework::FolderItem &file, const QString &folder, c
     const auto failed = [](const QString &why) {
         return Outcome{Outcome::Kind::Failed, why};
     };
-    if (file.IsNil())
+    if (file.IsNull())
         return failed(QStringLiteral("A font has no file."));
     const QString source = file.NativePath();
     const QFileInfo sourceInfo(source);

@@ -80,7 +80,7 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
     // can no longer be read.
     area.SetFontName(asked.Name, [shown = QPointer<FontPreviewWindow>(&window), asked] {
         preview::TextArea::Face face = FaceOf(asked);
-        if (shown && !asked.Path.IsNil())
+        if (shown && !asked.Path.IsNull())
             LabelFontFile(*shown, asked);
         return face;
     });
@@ -89,8 +89,8 @@ void ShowFontInPreview(FontPreviewWindow &window, const library::FontFace &font)
     window.FontInformationLabel()->setText(
         QString::number(font.Index + 1) + QStringLiteral(" - ") +
         Utilities::Isolated(Utilities::ShownFontName(font.Name, font.Path)));
-    Q_ASSERT(!font.Path.IsNil());
-    if (font.Path.IsNil())
+    Q_ASSERT(!font.Path.IsNull());
+    if (font.Path.IsNull())
         return;
     LabelFontFile(window, asked);
     window.SetFontIndex(font.Index);

@@ -44,26 +44,6 @@ void PlaceControl(AnchoredLayout *layout, QWidget *control, const QRect &design,
 
 // The font area says what the location panel shows: the location, and the
 // name of the row chosen in the collection list.
-// How the font tasks see the window: its library, the location its font area
-// shows, and the display and the commands they bring up to date at a task's
-// end.
-class WindowTasksHost : public FontTasksHost
-{
-public:
-    explicit WindowTasksHost(MainWindow &window) : mWindow(window) {}
-
-    std::shared_ptr<library::FontLocations> FontLibrary() const override { return mWindow.FontLocations(); }
-
-    library::ShownLocation ShownLocation() const override { return mWindow.Locations()->Shown(); }
-
-    void ShowLoadedFonts() override { mWindow.FontArea()->ShowLoadedFonts(); }
-    void UpdateCommands() override { mWindow.UpdateCommands(); }
-    QWidget *LoadingWindowOwner() const override { return &mWindow; }
-
-private:
-    MainWindow &mWindow;
-};
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
@@ -131,16 +111,18 @@ void MainWindow::CreateParts()
     mFontArea = new ::FontArea(mFontLocations);
     PlaceControl(windowLayout, mFontArea, kFontBoxRect, kAllEdges);
 
+    // The font tasks, idle until a location or a command starts one; the
+    // location panel reads whether one runs, so they come before it.
+    mTasks = new FontTasks(mFontLocations, this);
+
     // The location panel and its splitter; the splitter is placed here, with
-    // the font area on its far side, the panel after the status line. The
-    // panel reads whether a task runs, so the font tasks come first.
-    mTasks = new FontTasks(std::make_unique<WindowTasksHost>(*this), this);
+    // the font area on its far side, the panel after the status line.
     mLocations = new LocationPanel(mFontLocations, *mFontArea, *mTasks);
     PlaceControl(windowLayout, mLocations->Splitter(), LocationPanel::kSplitterDesignRect,
                  kLeft | kTop | kBottom);
     mLocations->Splitter()->AddControl(mFontArea, false);
 
-    // 18-19. StatusBox and StatusLabel: the status line, black text on every
+    // The status line: a box holding one label, black text on every
     // appearance.
     mStatusBox = new QGroupBox;
     mStatusBox->setObjectName(QStringLiteral("StatusBox"));
@@ -227,7 +209,11 @@ void MainWindow::ConnectParts()
     connect(mFontArea, &FontArea::SlideShowRestartRequested, mPreview, &PreviewController::Restart);
     connect(mFontArea, &FontArea::PreviewCloseRequested, mPreview, &PreviewController::Close);
 
-    // The font tasks.
+    // The font tasks. A task works on the location the panel shows, and
+    // brings the font area and the commands up to date at its end.
+    connect(mLocations, &LocationPanel::ShownLocationChanged, mTasks, &FontTasks::SetShownLocation);
+    connect(mTasks, &FontTasks::FontsLoaded, mFontArea, &FontArea::ShowLoadedFonts);
+    connect(mTasks, &FontTasks::Stopped, this, &MainWindow::UpdateCommands);
     connect(mTasks, &FontTasks::Finished, mLocations, &LocationPanel::FontTaskEnded);
 
     // The preview. Its text becomes the panels' sample text; its Add button
@@ -328,7 +314,7 @@ void MainWindow::OnFirstShown()
 
 void MainWindow::OnActivated()
 {
-    framework::CheckNotNil(mFontLocations, "the font library");
+    Q_ASSERT(mFontLocations);
     // The status line describes what is shown: the start prompt only while
     // the font area shows nothing and nothing is being loaded. A folder list
     // whose file could not be read takes no new folder yet.
@@ -344,7 +330,7 @@ void MainWindow::OnActivated()
 
 void MainWindow::UpdateStatus(const QString &text)
 {
-    framework::CheckNotNil(mStatusLabel, "the status line");
+    Q_ASSERT(mStatusLabel);
     mStatusLabel->setText(QLatin1Char(' ') + text);
     mStatusLabel->setToolTip(QString());
     if (mActivatedBefore && !isActiveWindow())
@@ -353,5 +339,6 @@ void MainWindow::UpdateStatus(const QString &text)
 
 void MainWindow::SetStatusToolTip(const QString &toolTip)
 {
-    framework::CheckNotNil(mStatusLabel, "the status line")->setToolTip(toolTip);
+    Q_ASSERT(mStatusLabel);
+    mStatusLabel->setToolTip(toolTip);
 }

@@ -29,8 +29,6 @@ public:
     // Counts what withdrawing one file did.
     void Count(const platform::FontRegistration::Withdrawal &withdrawal);
 
-    // The fonts that became available to other programs, or that left them.
-    qint64 Changed() const { return mChanged; }
     // The fonts that stay available to other programs through another
     // location; for an activation, those that were so already.
     qint64 HeldElsewhere() const { return mHeldElsewhere; }

@@ -1,10 +1,10 @@
 // The background font tasks: loading, activating and deactivating fonts,
-// with their progress messages, the loading window and the one-task rule.
+// with their progress reports, the loading window and the one-task rule.
 //
-// A task's body runs on a framework::CooperativeThread and reports through
-// progress messages: "start" first, then "total" with the number of steps,
-// one "increment" per step, and "end" last; a refused activation also sends
-// "refused" with its reason just before its "end". ApplyProgress() applies
+// A task's body runs as a framework::CooperativeTask and reports its
+// progress: Start first, then Total with the number of steps, one Step per
+// step, and End last; a refused activation also reports Refused with its
+// reason just before its End. ApplyProgress() applies
 // them to the loading window on the main thread. Before each step a body
 // reads Cancel(), which ApplyProgress() sets once the loading window's Cancel
 // was pressed.
@@ -12,8 +12,7 @@
 #include "tasks/font_tasks.h"
 
 #include "common/utilities.h"
-#include "framework/cooperative_thread.h"
-#include "framework/exceptions.h"
+#include "framework/cooperative_task.h"
 #include "framework/progress_bar.h"
 #include "library/font_face.h"
 #include "library/font_folder.h"
@@ -31,14 +30,8 @@
 
 namespace {
 
-using framework::progress::kEnd;
-using framework::progress::kIncrement;
-using framework::progress::kStart;
-using framework::progress::kTotal;
+using Progress = framework::TaskProgress::Kind;
 using Shown = library::ShownLocation::Kind;
-
-// The reason a run refused to work, as text; sent just before its "end".
-const QString kRefused = QStringLiteral("refused");
 
 } // namespace
 
@@ -78,50 +71,50 @@ const FontTasks::Texts &FontTasks::TextsOf(Kind kind)
 
 // ---- Making and starting ------------------------------------------------------
 
-FontTasks::FontTasks(std::unique_ptr<FontTasksHost> host, QObject *parent)
-    : QObject(parent), mHost(std::move(host))
+FontTasks::FontTasks(std::shared_ptr<library::FontLocations> library, QWidget *loadingWindowOwner)
+    : QObject(loadingWindowOwner), mLibrary(std::move(library)), mLoadingWindowOwner(loadingWindowOwner)
 {
     setObjectName(QStringLiteral("FontTasks"));
-    framework::CheckNotNil(mHost, "the window that runs the font tasks");
+    Q_ASSERT(mLibrary);
 
-    // The threads, idle until a location or a command starts one.
-    const auto makeThread = [this](const char *name, Kind kind,
-                                   framework::CooperativeThread::RunHandler body) {
-        auto *thread = new framework::CooperativeThread(this);
-        thread->setObjectName(QString::fromLatin1(name));
-        thread->SetPriority(1);
-        thread->SetRunHandler([this, body = std::move(body)](framework::CooperativeThread &t) {
+    // The tasks, idle until a location or a command starts one.
+    const auto makeTask = [this](const char *name, Kind kind, framework::CooperativeTask::RunHandler body) {
+        auto *task = new framework::CooperativeTask(this);
+        task->setObjectName(QString::fromLatin1(name));
+        task->SetRunHandler([this, body = std::move(body)](framework::CooperativeTask &t) {
             return AfterLoadingWindowPainted(t, body);
         });
-        connect(thread, &framework::CooperativeThread::UserInterfaceUpdate, this,
-                [this, kind](const framework::UserInterfaceMessages &messages) {
-                    ApplyProgress(kind, messages);
-                });
-        return thread;
+        connect(
+            task, &framework::CooperativeTask::ProgressReported, this,
+            [this, kind](const framework::TaskProgressBatch &messages) { ApplyProgress(kind, messages); });
+        return task;
     };
-    mLoadingThread = makeThread("FontLoadingThread", Kind::Load,
-                                [this](framework::CooperativeThread &t) { return RunLoad(t); });
-    mActivatingThread =
-        makeThread("FontActivatingThread", Kind::Activate,
-                   [this](framework::CooperativeThread &t) { return RunActivation(t, true); });
-    mDeactivatingThread =
-        makeThread("FontDeactivatingThread", Kind::Deactivate,
-                   [this](framework::CooperativeThread &t) { return RunActivation(t, false); });
+    mLoadingTask =
+        makeTask("FontLoadingTask", Kind::Load, [this](framework::CooperativeTask &t) { return RunLoad(t); });
+    mActivatingTask = makeTask("FontActivatingTask", Kind::Activate,
+                               [this](framework::CooperativeTask &t) { return RunActivation(t, true); });
+    mDeactivatingTask = makeTask("FontDeactivatingTask", Kind::Deactivate,
+                                 [this](framework::CooperativeTask &t) { return RunActivation(t, false); });
 }
 
 FontTasks::~FontTasks() = default;
 
-framework::CooperativeThread *FontTasks::Thread(Kind kind) const
+framework::CooperativeTask *FontTasks::Task(Kind kind) const
 {
     switch (kind) {
     case Kind::Load:
-        return mLoadingThread;
+        return mLoadingTask;
     case Kind::Activate:
-        return mActivatingThread;
+        return mActivatingTask;
     case Kind::Deactivate:
-        return mDeactivatingThread;
+        return mDeactivatingTask;
     }
     return nullptr;
+}
+
+void FontTasks::SetShownLocation(const library::ShownLocation &shown)
+{
+    mShown = shown;
 }
 
 LoadingWindow *FontTasks::LoadingWindow() const
@@ -136,18 +129,18 @@ void FontTasks::SetLoadingWindow(::LoadingWindow *window)
 
 bool FontTasks::IsRunning() const
 {
-    const auto running = [](const framework::CooperativeThread *thread) {
-        return thread && thread->IsRunning();
+    const auto running = [](const framework::CooperativeTask *task) {
+        return task && task->IsRunning();
     };
-    return mRunningThread || running(mLoadingThread) || running(mActivatingThread) ||
-           running(mDeactivatingThread);
+    return mRunningTask || running(mLoadingTask) || running(mActivatingTask) || running(mDeactivatingTask);
 }
 
 bool FontTasks::Start(Kind kind)
 {
-    framework::CooperativeThread *thread = framework::CheckNotNil(Thread(kind), "the task's thread");
+    framework::CooperativeTask *task = Task(kind);
+    Q_ASSERT(task);
     // The window of the running task stays; the request is simply dropped.
-    if (IsRunning())
+    if (!task || IsRunning())
         return false;
 
     if (::LoadingWindow *previous = mLoadingWindow) {
@@ -158,18 +151,18 @@ bool FontTasks::Start(Kind kind)
     }
     // Shown with its task's title: the window's first paint is already the
     // task's, never a bare "Loading".
-    mLoadingWindow = new ::LoadingWindow(mHost->LoadingWindowOwner(), TextsOf(kind).title);
-    mRunningThread = thread;
+    mLoadingWindow = new ::LoadingWindow(mLoadingWindowOwner, TextsOf(kind).title);
+    mRunningTask = task;
     mReturned = false;
     mRefusal.clear();
-    thread->Start();
+    task->Start();
     return true;
 }
 
 // ---- Task bodies ------------------------------------------------------------
 
-framework::Task FontTasks::AfterLoadingWindowPainted(framework::CooperativeThread &thread,
-                                                     framework::CooperativeThread::RunHandler body)
+framework::Task FontTasks::AfterLoadingWindowPainted(framework::CooperativeTask &task,
+                                                     framework::CooperativeTask::RunHandler body)
 {
     QElapsedTimer waited;
     waited.start();
@@ -180,54 +173,46 @@ framework::Task FontTasks::AfterLoadingWindowPainted(framework::CooperativeThrea
         if (!window || !window->isVisible() || window->IsClosed() || window->Painted() ||
             waited.elapsed() >= kPaintWaitMilliseconds)
             break;
-        co_await thread.Yield();
+        co_await task.Yield();
     }
     // The body's own first yield hands its first messages over at once.
-    thread.SuspendAtNextYield();
-    co_await body(thread);
+    task.SuspendAtNextYield();
+    co_await body(task);
 }
 
-framework::Task FontTasks::RunLoad(framework::CooperativeThread &thread)
+framework::Task FontTasks::RunLoad(framework::CooperativeTask &task)
 {
     mCancel = false;
-    const library::ShownLocation shown = mHost->ShownLocation();
+    const library::ShownLocation shown = mShown;
+    // The loader refers to the library, which must outlive it.
+    const std::shared_ptr<library::FontLocations> fontLocations = mLibrary;
     switch (shown.kind) {
-    case Shown::Folder: {
-        // The loader refers to the library, which must outlive it.
-        const std::shared_ptr<library::FontLocations> fontLocations =
-            framework::CheckNotNil(mHost->FontLibrary(), "the font library");
-        co_await fontLocations->LoadFontFolderFiles(shown.folder, &thread, this);
+    case Shown::Folder:
+        co_await fontLocations->LoadFontFolderFiles(shown.folder, &task, this);
         break;
-    }
-    case Shown::Collection: {
-        const std::shared_ptr<library::FontLocations> fontLocations =
-            framework::CheckNotNil(mHost->FontLibrary(), "the font library");
-        co_await fontLocations->LoadCollectionFiles(shown.collectionName, &thread, this);
+    case Shown::Collection:
+        co_await fontLocations->LoadCollectionFiles(shown.collectionName, &task, this);
         break;
-    }
-    case Shown::Installed: {
-        const std::shared_ptr<library::FontLocations> fontLocations =
-            framework::CheckNotNil(mHost->FontLibrary(), "the font library");
-        co_await fontLocations->LoadInstalledFonts(&thread, this);
+    case Shown::Installed:
+        co_await fontLocations->LoadInstalledFonts(&task, this);
         break;
-    }
     case Shown::None:
         // Nothing to load; the window still needs its end to close.
-        thread.AddUserInterfaceUpdate(kStart);
-        thread.AddUserInterfaceUpdate(kEnd);
+        task.ReportStart();
+        task.ReportEnd();
         break;
     }
     mReturned = true;
 }
 
-framework::Task FontTasks::RunActivation(framework::TaskThread &thread, bool activate)
+framework::Task FontTasks::RunActivation(framework::TaskRunner &runner, bool activate)
 {
     mCancel = false;
     mResult = std::make_unique<ActivationResult>(activate ? ActivationResult::Kind::Activation
                                                           : ActivationResult::Kind::Deactivation);
-    thread.AddUserInterfaceUpdate(kStart);
+    runner.ReportStart();
 
-    const library::ShownLocation shown = mHost->ShownLocation();
+    const library::ShownLocation shown = mShown;
     if (shown.kind == Shown::Installed || shown.kind == Shown::None) {
         const QString verb = activate ? QStringLiteral("activate") : QStringLiteral("deactivate");
         const QString refusal =
@@ -235,27 +220,25 @@ framework::Task FontTasks::RunActivation(framework::TaskThread &thread, bool act
                 ? QStringLiteral("You cannot %1 fonts that are already installed on this computer.").arg(verb)
                 : QStringLiteral("You must have a Font Folder or Font Collection selected to %1 fonts.")
                       .arg(verb);
-        thread.AddUserInterfaceUpdate(kRefused, refusal);
+        runner.ReportRefusal(refusal);
         mReturned = true;
-        thread.AddUserInterfaceUpdate(kEnd);
+        runner.ReportEnd();
         co_return;
     }
 
-    const std::shared_ptr<library::FontLocations> fontLocations =
-        framework::CheckNotNil(mHost->FontLibrary(), "the font library");
+    const std::shared_ptr<library::FontLocations> fontLocations = mLibrary;
     // The location that holds the fonts it activates: a font activated
     // through two locations stays until both have deactivated it. A folder's
     // fonts are held by the folder they were loaded from, which is the
     // folder each lies in: the entry's path may have been edited since, and
     // the fonts shown are still those of the old path.
     const bool folderShown = shown.kind == Shown::Folder;
-    if (folderShown)
-        framework::CheckNotNil(shown.folder, "the font folder");
+    Q_ASSERT(!folderShown || shown.folder);
     const QString collection = folderShown ? QString() : platform::CollectionLocation(shown.collectionName);
-    thread.AddUserInterfaceUpdate(kTotal, qint64(fontLocations->AllFonts.size()));
+    runner.ReportTotal(qint64(fontLocations->AllFonts.size()));
     // The window shows its count before the first font, and a Cancel pressed
     // as it opened stops the run before any font is touched.
-    co_await thread.Yield();
+    co_await runner.Yield();
 
     // The list is read anew at every pass: fonts removed meanwhile end the
     // walk early, fonts appended are visited too.
@@ -263,15 +246,15 @@ framework::Task FontTasks::RunActivation(framework::TaskThread &thread, bool act
         const std::shared_ptr<library::FontFace> font = fontLocations->AllFonts.at(position);
         if (mCancel) {
             mReturned = true;
-            thread.AddUserInterfaceUpdate(kEnd);
+            runner.ReportEnd();
             co_return;
         }
-        thread.AddUserInterfaceUpdate(kIncrement);
-        const framework::FolderItem file = framework::CheckNotNil(font, "a font of the location")->Path;
+        runner.ReportStep();
+        Q_ASSERT(font && font->Path);
+        const framework::FolderItem file = font->Path;
         // Installed fonts are visible to every program already; a link
         // beside them would only list them twice.
-        if (platform::IsInInstalledFontDirectory(
-                framework::CheckNotNil(file, "the font's file").ShellPath())) {
+        if (platform::IsInInstalledFontDirectory(file.ShellPath())) {
             mResult->CountInstalled();
         } else {
             const QString location =
@@ -280,27 +263,28 @@ framework::Task FontTasks::RunActivation(framework::TaskThread &thread, bool act
                 mResult->Count(library::FontFace::ActivateFont(file, location));
             else
                 mResult->Count(library::FontFace::RemoveFont(file, location));
-            co_await thread.Yield();
+            co_await runner.Yield();
         }
-        co_await thread.Yield();
+        co_await runner.Yield();
     }
     mReturned = true;
-    thread.AddUserInterfaceUpdate(kEnd);
+    runner.ReportEnd();
 }
 
 // ---- Progress on the main thread ------------------------------------------
 
-void FontTasks::ApplyProgress(Kind kind, const framework::UserInterfaceMessages &messages)
+void FontTasks::ApplyProgress(Kind kind, const framework::TaskProgressBatch &messages)
 {
     const Texts &texts = TextsOf(kind);
     ::LoadingWindow *window = mLoadingWindow;
     if (!window) {
         // Nothing to show the batch in; its end still frees the next task.
-        const bool ends = std::any_of(messages.cbegin(), messages.cend(),
-                                      [](const framework::UserInterfaceMessage &m) { return m.key == kEnd; });
+        const bool ends =
+            std::any_of(messages.cbegin(), messages.cend(),
+                        [](const framework::TaskProgress &m) { return m.kind == Progress::End; });
         if (ends)
-            mRunningThread = nullptr;
-        throw framework::NilObjectException(QStringLiteral("the loading window"));
+            mRunningTask = nullptr;
+        return;
     }
     // A Cancel pressed since the last batch reaches the task now; the copy
     // goes one way only.
@@ -323,33 +307,32 @@ void FontTasks::ApplyProgress(Kind kind, const framework::UserInterfaceMessages 
         stepped = false;
     };
 
-    for (const framework::UserInterfaceMessage &message : messages) {
-        if (message.key != kIncrement)
+    for (const framework::TaskProgress &message : messages) {
+        if (message.kind != Progress::Step)
             showSteps();
-        if (message.key == kTotal) {
-            window->FlushProgress();
+        if (message.kind == Progress::Total) {
             bar->SetIndeterminate(false);
-            bar->SetMaximumValue(message.value.toLongLong());
+            bar->SetMaximumValue(message.total);
             bar->SetValue(0);
             counted = bar->Value();
             label->setText(countText(counted));
         }
-        if (message.key == kIncrement) {
+        if (message.kind == Progress::Step) {
             // The bar takes no value before it knows its end.
             if (!bar->Indeterminate())
                 counted += 1;
             stepped = true;
         }
-        if (message.key == kStart) {
-            window->Show(mHost->LoadingWindowOwner());
+        if (message.kind == Progress::Start) {
+            window->Show(mLoadingWindowOwner);
             window->SetTitle(texts.title);
             label->setText(texts.title);
             window->Refresh(true);
             emit StatusChanged(texts.status);
         }
-        if (message.key == kRefused)
-            mRefusal = message.value.toString();
-        if (message.key == kEnd)
+        if (message.kind == Progress::Refused)
+            mRefusal = message.reason;
+        if (message.kind == Progress::End)
             EndTask(texts);
     }
     showSteps();
@@ -358,7 +341,7 @@ void FontTasks::ApplyProgress(Kind kind, const framework::UserInterfaceMessages 
 void FontTasks::EndTask(const Texts &texts)
 {
     ::LoadingWindow *window = mLoadingWindow;
-    mRunningThread = nullptr;
+    mRunningTask = nullptr;
     const bool returned = std::exchange(mReturned, false);
     const QString refusal = std::exchange(mRefusal, QString());
     const std::unique_ptr<ActivationResult> counts = std::move(mResult);
@@ -367,7 +350,7 @@ void FontTasks::EndTask(const Texts &texts)
     // does; an error of the display is passed on once that is done.
     std::exception_ptr error;
     try {
-        mHost->ShowLoadedFonts();
+        emit FontsLoaded();
     } catch (...) {
         error = std::current_exception();
     }
@@ -377,7 +360,7 @@ void FontTasks::EndTask(const Texts &texts)
         window->Close();
     }
     try {
-        mHost->UpdateCommands();
+        emit Stopped();
     } catch (...) {
         if (!error)
             error = std::current_exception();
@@ -385,8 +368,7 @@ void FontTasks::EndTask(const Texts &texts)
 
     // A run that failed or refused has no result to tell; the error or the
     // refusal speaks for it.
-    const std::shared_ptr<library::FontLocations> fontLocations = mHost->FontLibrary();
-    const qsizetype fontCount = fontLocations ? fontLocations->AllFonts.size() : 0;
+    const qsizetype fontCount = mLibrary->AllFonts.size();
     // The result counts what the run changed, and tells apart every font it
     // passed by and every failure with its reason.
     if (texts.hasResult && counts && returned && refusal.isEmpty() && !error && fontCount > 0)

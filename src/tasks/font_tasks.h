@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 #include "framework/task.h"
-#include "framework/task_thread.h"
+#include "framework/task_runner.h"
 #include "library/shown_location.h"
 
 #include <QObject>
@@ -15,42 +15,17 @@ class ActivationResult;
 class LoadingWindow;
 class QWidget;
 
-namespace framework {
-class CooperativeThread;
-} // namespace framework
-
 namespace library {
-class FontFolder;
 class FontLocations;
 } // namespace library
-
-// What the font tasks need from the window that runs them: the library, the
-// location the font area shows, and the few things the end of a task does
-// there. The tasks know that window only through this.
-class FontTasksHost
-{
-public:
-    virtual ~FontTasksHost() = default;
-
-    // The library object; nil until the window's opening made it.
-    virtual std::shared_ptr<library::FontLocations> FontLibrary() const = 0;
-    // The location the font area shows, which a task loads or works on.
-    virtual library::ShownLocation ShownLocation() const = 0;
-    // Shows the library's fonts anew, from the top; at every task's end.
-    virtual void ShowLoadedFonts() = 0;
-    // Recomputes which commands are on; at every task's end.
-    virtual void UpdateCommands() = 0;
-    // The window that owns the loading windows and that they open over.
-    virtual QWidget *LoadingWindowOwner() const = 0;
-};
 
 // The background font tasks: loading the shown location's fonts, and
 // activating or deactivating them for every program. One task at a time:
 // every start goes through Start(), which refuses while a task is under way,
 // from its start until its "end" message has been handled.
 //
-// A task's body runs on a framework::CooperativeThread and reports through
-// progress messages; ApplyProgress() shows them in the task's loading window
+// A task's body runs as a framework::CooperativeTask and reports through
+// typed progress reports (framework::TaskProgress); ApplyProgress() shows them in the task's loading window
 // on the main thread. Each task gets a new loading window; Cancel in it stops
 // the task before its next font.
 //
@@ -70,19 +45,22 @@ public:
         Deactivate,
     };
 
-    explicit FontTasks(std::unique_ptr<FontTasksHost> host, QObject *parent = nullptr);
+    // `library` is the library object the tasks load and work on;
+    // `loadingWindowOwner` is the window the loading windows open over and
+    // belong to, and owns this object too.
+    FontTasks(std::shared_ptr<library::FontLocations> library, QWidget *loadingWindowOwner);
     ~FontTasks() override;
 
     // Makes a new loading window (releasing the last one) and starts the
-    // task's thread. Returns false, and does nothing, while a task is under
-    // way. Throws framework::NilObjectException for a kind without a thread.
+    // task of `kind`. Returns false, and does nothing, while a task is under
+    // way.
     bool Start(Kind kind);
     // True from a task's start until its "end" has been handled, and while any
-    // of the threads runs.
+    // of the tasks runs.
     bool IsRunning() const;
 
-    // The thread that runs the tasks of `kind`; null for no kind.
-    framework::CooperativeThread *Thread(Kind kind) const;
+    // The cooperative task that runs the work of `kind`.
+    framework::CooperativeTask *Task(Kind kind) const;
 
     // Whether the user asked the task to stop.
     bool Cancel() const override { return mCancel; }
@@ -93,17 +71,27 @@ public:
     ::LoadingWindow *LoadingWindow() const;
     void SetLoadingWindow(::LoadingWindow *window);
 
-    // Applies a batch of a task's progress messages to the loading window:
-    // what the thread of `kind` delivers. Throws
-    // framework::NilObjectException when there is no loading window.
-    void ApplyProgress(Kind kind, const framework::UserInterfaceMessages &messages);
+    // Applies a batch of a task's progress reports to the loading window:
+    // what the task of `kind` delivers. A batch that finds no loading window
+    // is dropped, but its "end" still frees the next task.
+    void ApplyProgress(Kind kind, const framework::TaskProgressBatch &messages);
+
+public slots:
+    // The location the font area shows, which the next task loads or works
+    // on; read when a task's body begins.
+    void SetShownLocation(const library::ShownLocation &shown);
 
 signals:
     // A task writes what it does, and at its end its result, on the status line.
     void StatusChanged(const QString &text);
-    // A task's "end" has been handled: its window is closed, the fonts shown
-    // and the commands recomputed, its result or refusal told. IsRunning() is
-    // false from here. (An "end" that finds no loading window throws instead.)
+    // A task has loaded the library's fonts anew (every task does at its
+    // end): the font area shows them from the top.
+    void FontsLoaded();
+    // A task has stopped: its window is closed and its fonts loaded;
+    // IsRunning() is false from here, so the commands come back.
+    void Stopped();
+    // A task's "end" has been handled: after Stopped, its result or refusal
+    // has been told.
     void Finished();
 
 private:
@@ -115,22 +103,24 @@ private:
     // the latest. A body's first slice can hold the main thread a while (a
     // folder of thousands of files is listed before its first step), and a
     // window shown just before would stand unpainted all that time.
-    framework::Task AfterLoadingWindowPainted(framework::CooperativeThread &thread,
-                                              framework::CooperativeThread::RunHandler body);
+    framework::Task AfterLoadingWindowPainted(framework::CooperativeTask &task,
+                                              framework::CooperativeTask::RunHandler body);
     static constexpr qint64 kPaintWaitMilliseconds = 300;
-    framework::Task RunLoad(framework::CooperativeThread &thread);
-    framework::Task RunActivation(framework::TaskThread &thread, bool activate);
+    framework::Task RunLoad(framework::CooperativeTask &task);
+    framework::Task RunActivation(framework::TaskRunner &runner, bool activate);
     void EndTask(const Texts &texts);
 
-    std::unique_ptr<FontTasksHost> mHost;
-    framework::CooperativeThread *mLoadingThread = nullptr;
-    framework::CooperativeThread *mActivatingThread = nullptr;
-    framework::CooperativeThread *mDeactivatingThread = nullptr;
+    const std::shared_ptr<library::FontLocations> mLibrary;
+    QWidget *const mLoadingWindowOwner;
+    library::ShownLocation mShown;
+    framework::CooperativeTask *mLoadingTask = nullptr;
+    framework::CooperativeTask *mActivatingTask = nullptr;
+    framework::CooperativeTask *mDeactivatingTask = nullptr;
     QPointer<::LoadingWindow> mLoadingWindow;
     bool mCancel = false;
 
-    // The thread of the task under way; null once its "end" has been handled.
-    framework::CooperativeThread *mRunningThread = nullptr;
+    // The task under way; null once its "end" has been handled.
+    framework::CooperativeTask *mRunningTask = nullptr;
     // Set when the task's body ended by its own "end", not by an exception.
     bool mReturned = false;
     // The reason a run refused to work, shown once its window has closed.

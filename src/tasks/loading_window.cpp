@@ -117,14 +117,8 @@ void LoadingWindow::ShowProgress(double value, const QString &text)
     mLoadingLabel->setText(text);
 }
 
-void LoadingWindow::FlushProgress()
-{
-    // Nothing waits: every value is set as it comes.
-}
-
 void LoadingWindow::Close()
 {
-    FlushProgress();
     mClosed = true;
     close();
 }

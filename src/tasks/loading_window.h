@@ -57,8 +57,6 @@ public:
     // than one paint (the bar redraws only when its filled length changes,
     // the label's repaints are gathered into the window's next paint).
     void ShowProgress(double value, const QString &text);
-    // Kept for the callers that end a run of progress: nothing waits.
-    void FlushProgress();
     // Closes the window for good; the object stays usable (Cancel can still
     // be read and written) until it is deleted.
     void Close();

@@ -5,12 +5,13 @@
 #include "display/display_test_support.h"
 #include "display/font_area.h"
 #include "display/font_panel.h"
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 #include "framework/list_box.h"
 #include "library/font_face.h"
 #include "library/font_locations.h"
 #include "locations/location_panel.h"
 #include "shell/main_window.h"
+#include "support/main_window_fixture.h"
 #include "support/test_environment.h"
 #include "tasks/font_tasks.h"
 
@@ -151,9 +152,8 @@ private slots:
 
     void init()
     {
-        mWindow = std::make_unique<MainWindow>();
-        mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        mWindow = test_support::OpenWindow();
+        QVERIFY(mWindow);
         QCOMPARE(Folders()->RowCount(), 1);
         QCOMPARE(Collections()->RowCount(), 2);
     }
@@ -307,11 +307,11 @@ private slots:
     {
         bool hold = true;
         mWindow->Tasks()
-            ->Thread(FontTasks::Kind::Load)
-            ->SetRunHandler([&hold](framework::CooperativeThread &thread) -> framework::Task {
+            ->Task(FontTasks::Kind::Load)
+            ->SetRunHandler([&hold](framework::CooperativeTask &thread) -> framework::Task {
                 while (hold)
                     co_await thread.Yield();
-                thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+                thread.ReportEnd();
             });
         SetFacts(false, false, QStringLiteral("folder"), true);
         QVERIFY(mWindow->Tasks()->Start(FontTasks::Kind::Load));
@@ -323,7 +323,7 @@ private slots:
         // Nor does a press of the disabled button start anything.
         QAction *activate = mWindow->Commands()->FontActivate();
         QTest::mouseClick(mWindow->MainToolbar()->widgetForAction(activate), Qt::LeftButton);
-        QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Activate)->IsRunning());
+        QVERIFY(!mWindow->Tasks()->Task(FontTasks::Kind::Activate)->IsRunning());
 
         hold = false;
         QVERIFY(WaitForTaskEnd());

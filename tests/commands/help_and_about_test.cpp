@@ -7,6 +7,7 @@
 #include "framework/modal_dialog.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "support/main_window_fixture.h"
 #include "support/test_environment.h"
 
 #include <QAction>
@@ -97,9 +98,8 @@ private slots:
         mStartFolder = QDir::currentPath();
         mBoxes = test_support::RecordMessageBoxes();
         mDesktop = test_support::RecordDesktop();
-        mWindow = std::make_unique<MainWindow>();
-        mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        mWindow = test_support::OpenWindow();
+        QVERIFY(mWindow);
     }
 
     void init()

@@ -5,6 +5,7 @@
 #include "locations/location_panel.h"
 #include "locations/splitter.h"
 #include "shell/main_window.h"
+#include "support/main_window_fixture.h"
 #include "support/test_environment.h"
 
 #include <QAction>
@@ -68,9 +69,8 @@ private slots:
 
     void init()
     {
-        mWindow = std::make_unique<MainWindow>();
-        mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        mWindow = test_support::OpenWindow();
+        QVERIFY(mWindow);
         CheckLayout(240, kLocationBox, kFontBox);
     }
 

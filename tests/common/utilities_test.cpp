@@ -232,9 +232,6 @@ private slots:
         qint64 value = 41;
         Utilities::Increment(value);
         QCOMPARE(value, 42);
-        qint64 zero = 0;
-        Utilities::Decrement(zero);
-        QCOMPARE(zero, -1);
     }
 
     void versionData()

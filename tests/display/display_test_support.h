@@ -12,6 +12,7 @@
 #include "library/font_locations.h"
 #include "platform/private_fonts.h"
 #include "shell/main_window.h"
+#include "support/main_window_fixture.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -145,14 +146,7 @@ inline bool ResizeCanvas(MainWindow &window, const QSize &size)
 }
 
 // A window shown at its design size, opened, with an empty library.
-inline std::unique_ptr<MainWindow> OpenWindow()
-{
-    auto window = std::make_unique<MainWindow>();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        return nullptr;
-    return window;
-}
+using test_support::OpenWindow;
 
 } // namespace display_test
 

@@ -2,7 +2,7 @@
 #include "framework/exceptions.h"
 #include "framework/folder_item.h"
 #include "framework/message_box.h"
-#include "framework/task_thread.h"
+#include "framework/task_runner.h"
 #include "framework/unhandled_exception.h"
 #include "support/test_environment.h"
 
@@ -17,20 +17,20 @@ using namespace framework;
 
 namespace {
 
-Task Passes(TaskThread &thread, int count, const CancelFlag &cancel)
+Task Passes(TaskRunner &thread, int count, const CancelFlag &cancel)
 {
     for (int i = 0; i < count; ++i) {
         if (cancel.Cancel()) {
-            thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+            thread.ReportEnd();
             co_return;
         }
-        thread.AddUserInterfaceUpdate(QStringLiteral("increment"));
+        thread.ReportStep();
         co_await thread.Yield();
     }
-    thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+    thread.ReportEnd();
 }
 
-Task Throws(TaskThread &thread)
+Task Throws(TaskRunner &thread)
 {
     co_await thread.Yield();
     throw IOException(QStringLiteral("disk gone"), 5);
@@ -47,19 +47,19 @@ private slots:
 
     void synchronousThreadRunsAndStopsAtTheCancelPoll()
     {
-        SynchronousThread thread;
+        SynchronousRunner thread;
         SimpleCancelFlag cancel;
         thread.onYield = [&](int yields) {
             cancel.value = yields == 2;
         };
         RunSynchronously(Passes(thread, 5, cancel));
-        QCOMPARE(thread.Keys(), QStringList({"increment", "increment", "end"}));
+        QCOMPARE(thread.Keys(), QStringList({"step", "step", "end"}));
         QCOMPARE(cancel.reads, 3);
     }
 
     void synchronousRunRethrows()
     {
-        SynchronousThread thread;
+        SynchronousRunner thread;
         try {
             RunSynchronously(Throws(thread));
             QFAIL("no exception");
@@ -134,12 +134,11 @@ private slots:
         qputenv("XDG_DATA_HOME", QFile::encodeName(mData.path()));
     }
 
-    void folderItemNilAndChildren()
+    void folderItemNullAndChildren()
     {
-        FolderItem nil;
-        QVERIFY(nil.IsNil());
-        QVERIFY_THROWS_EXCEPTION(NilObjectException, nil.NativePath());
-        QVERIFY_THROWS_EXCEPTION(NilObjectException, CheckNotNil(std::shared_ptr<int>()));
+        QVERIFY(FolderItem().IsNull());
+        QVERIFY(!FolderItem());
+        QVERIFY(!FolderItem(QStringLiteral("/tmp")).IsNull());
 
         QTemporaryDir folder;
         QDir dir(folder.path());

@@ -258,8 +258,6 @@ private slots:
         list->MoveRow(0, 9);
         list->MoveRow(-1, 0);
         QCOMPARE(Texts(*list).join(QString()), QStringLiteral("ACDB"));
-        list->SetRowTextAt(0, QStringLiteral("Z"));
-        QCOMPARE(list->RowTextAt(0), QStringLiteral("Z"));
     }
 
     void cellBackgroundsArePaintedDownToTheBottom()

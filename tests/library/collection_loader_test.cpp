@@ -10,7 +10,7 @@
 #include <optional>
 
 using framework::SimpleCancelFlag;
-using framework::SynchronousThread;
+using framework::SynchronousRunner;
 using library::FontFace;
 using library::FontLocations;
 using library_test::Messages;
@@ -39,8 +39,6 @@ private slots:
     void nothingStored();
     void cancel_data();
     void cancel();
-    void nilThreadRaisesBeforeStart();
-    void nilWindowRaisesAtTheFirstFont();
     void unreadableCollectionEndsTheLoad_data();
     void unreadableCollectionEndsTheLoad();
 
@@ -106,14 +104,14 @@ void CollectionLoaderTest::load()
 
     Store(stored);
     FontLocations library;
-    SynchronousThread thread;
+    SynchronousRunner runner;
     bool consistent = true;
-    library_test::CheckListsAtEveryYield(thread, library, consistent);
+    library_test::CheckListsAtEveryYield(runner, library, consistent);
     SimpleCancelFlag window;
 
-    framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &thread, &window));
+    framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &runner, &window));
 
-    QCOMPARE(thread.messages, Messages(stored.size(), stored.size()));
+    QCOMPARE(runner.messages, Messages(stored.size(), stored.size()));
     QVERIFY(consistent);
     QVERIFY(library_test::ListsAreConsistent(library));
     QCOMPARE(library_test::Names(library.AllFonts), allFonts);
@@ -151,12 +149,12 @@ void CollectionLoaderTest::nothingStored()
     const auto stale = std::make_shared<FontFace>(QStringLiteral("Stale"), QStringLiteral("/s.ttf"));
     library.AllFonts = {stale};
     library.TtfFonts = {stale};
-    SynchronousThread thread;
+    SynchronousRunner runner;
     SimpleCancelFlag window;
 
-    framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &thread, &window));
+    framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &runner, &window));
 
-    QCOMPARE(thread.messages, Messages(std::nullopt, 0));
+    QCOMPARE(runner.messages, Messages(std::nullopt, 0));
     QVERIFY(library.AllFonts.isEmpty());
     QVERIFY(library.TtfFonts.isEmpty());
     QVERIFY((*mRegistration)->calls.isEmpty());
@@ -181,46 +179,15 @@ void CollectionLoaderTest::cancel()
 
     Store({"1|/f/1.ttf", "2|/f/2.otf", "3|/f/3.ttf", "4|/f/4.otf", "5|/f/5.ttf"});
     FontLocations library;
-    SynchronousThread thread;
+    SynchronousRunner runner;
     SimpleCancelFlag window;
-    library_test::CancelAfterYield(thread, window, cancelAfterYield);
+    library_test::CancelAfterYield(runner, window, cancelAfterYield);
 
-    framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &thread, &window));
+    framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &runner, &window));
 
-    QCOMPARE(thread.messages, Messages(5, increments));
+    QCOMPARE(runner.messages, Messages(5, increments));
     QCOMPARE(library.AllFonts.size(), increments);
     QCOMPARE((*mRegistration)->calls.size(), increments);
-}
-
-void CollectionLoaderTest::nilThreadRaisesBeforeStart()
-{
-    Store({"A|/f/a.ttf"});
-    FontLocations library;
-    const auto kept = std::make_shared<FontFace>(QStringLiteral("Kept"), QStringLiteral("/k.ttf"));
-    library.AllFonts = {kept};
-    SimpleCancelFlag window;
-    QVERIFY_THROWS_EXCEPTION(
-        framework::NilObjectException,
-        framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), nullptr, &window)));
-    QCOMPARE(library.AllFonts, FontLocations::FontList{kept});
-    QVERIFY((*mRegistration)->calls.isEmpty());
-}
-
-void CollectionLoaderTest::nilWindowRaisesAtTheFirstFont()
-{
-    FontLocations library;
-    SynchronousThread thread;
-    // A collection without stored fonts never reads the window.
-    framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &thread, nullptr));
-    QCOMPARE(thread.messages, Messages(std::nullopt, 0));
-
-    Store({"A|/f/a.ttf"});
-    thread.messages.clear();
-    QVERIFY_THROWS_EXCEPTION(
-        framework::NilObjectException,
-        framework::RunSynchronously(library.LoadCollectionFiles(QStringLiteral("Mine"), &thread, nullptr)));
-    QCOMPARE(thread.Keys(), (QStringList{"start", "total"}));
-    QVERIFY((*mRegistration)->calls.isEmpty());
 }
 
 void CollectionLoaderTest::unreadableCollectionEndsTheLoad_data()
@@ -240,13 +207,13 @@ void CollectionLoaderTest::unreadableCollectionEndsTheLoad()
     QVERIFY(mData.WriteList(kCollectionFile, file));
     FontLocations library;
     library.AllFonts = {std::make_shared<FontFace>(QStringLiteral("Stale"), QStringLiteral("/s.ttf"))};
-    SynchronousThread thread;
+    SynchronousRunner runner;
     SimpleCancelFlag window;
 
     QVERIFY_THROWS_EXCEPTION(framework::Exception, framework::RunSynchronously(
-                                                       library.LoadCollectionFiles(name, &thread, &window)));
+                                                       library.LoadCollectionFiles(name, &runner, &window)));
     // "start" was sent and the lists were emptied; the file is untouched.
-    QCOMPARE(thread.Keys(), QStringList{"start"});
+    QCOMPARE(runner.Keys(), QStringList{"start"});
     QVERIFY(library.AllFonts.isEmpty());
     QCOMPARE(library_test::ReadBytes(CollectionPath()), file);
 }

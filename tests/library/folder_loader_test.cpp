@@ -1,4 +1,4 @@
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 #include "framework/exceptions.h"
 #include "library/font_locations.h"
 #include "library_test_support.h"
@@ -20,9 +20,9 @@
 #include <unistd.h>
 
 using framework::SimpleCancelFlag;
-using framework::SynchronousThread;
-using framework::UserInterfaceMessage;
-using framework::UserInterfaceMessages;
+using framework::SynchronousRunner;
+using framework::TaskProgress;
+using framework::TaskProgressBatch;
 using library::FontFolder;
 using library::FontLocations;
 using library_test::Messages;
@@ -85,14 +85,11 @@ private slots:
     void cancel_data();
     void cancel();
     void folderVanishesDuringTheLoad();
-    void nilFolderRaisesAfterEmptying();
-    void nilThreadRaisesAfterEmptying();
-    void nilWindowRaisesAtTheFirstItem();
     void failingActivationEndsTheLoad();
     void loadingAgainMakesNewRecords();
     void namesThatAreNotUtf8AreCounted();
-    void runsOnACooperativeThread();
-    void cancelMidLoadOnACooperativeThread();
+    void runsOnACooperativeTask();
+    void cancelMidLoadOnACooperativeTask();
 
 private:
     QString FolderPath() const { return mFolder->filePath(QStringLiteral("fonts")); }
@@ -186,15 +183,15 @@ void FolderLoaderTest::walk()
     QVERIFY(MakeEntries(FolderPath(), entries));
     FontLocations library;
     PrefillLists(library);
-    SynchronousThread thread;
+    SynchronousRunner runner;
     bool consistent = true;
-    library_test::CheckListsAtEveryYield(thread, library, consistent);
+    library_test::CheckListsAtEveryYield(runner, library, consistent);
     SimpleCancelFlag window;
 
-    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &runner, &window));
 
-    QCOMPARE(thread.messages, Messages(walked.size(), walked.size()));
-    QCOMPARE(thread.yields, walked.size());
+    QCOMPARE(runner.messages, Messages(walked.size(), walked.size()));
+    QCOMPARE(runner.yields, walked.size());
     QVERIFY(consistent);
     QVERIFY(library_test::ListsAreConsistent(library));
     QCOMPARE(library_test::Names(library.AllFonts), allFonts);
@@ -225,9 +222,9 @@ void FolderLoaderTest::privateFontsRecordWhatTheListingFound()
     mRegistration.reset();
     QVERIFY(MakeEntries(FolderPath(), entries));
     FontLocations library;
-    SynchronousThread thread;
+    SynchronousRunner runner;
     SimpleCancelFlag window;
-    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &runner, &window));
 
     const platform::PrivateFonts &fonts = platform::PrivateFonts::Instance();
     const QDir folder(FolderPath());
@@ -259,13 +256,13 @@ void FolderLoaderTest::nothingToWalk()
     const QString folderPath = path.isEmpty() ? QString() : mFolder->filePath(path);
     FontLocations library;
     PrefillLists(library);
-    SynchronousThread thread;
+    SynchronousRunner runner;
     SimpleCancelFlag window;
 
     framework::RunSynchronously(library.LoadFontFolderFiles(
-        std::make_shared<FontFolder>(QStringLiteral("Fonts"), folderPath), &thread, &window));
+        std::make_shared<FontFolder>(QStringLiteral("Fonts"), folderPath), &runner, &window));
 
-    QCOMPARE(thread.messages, Messages(std::nullopt, 0));
+    QCOMPARE(runner.messages, Messages(std::nullopt, 0));
     QVERIFY(library.AllFonts.isEmpty());
     QVERIFY(library.OtfFonts.isEmpty());
     QVERIFY(library.TtfFonts.isEmpty());
@@ -291,13 +288,13 @@ void FolderLoaderTest::cancel()
 
     QVERIFY(MakeEntries(FolderPath(), {"1.ttf", "2.otf", "3.ttf", "4.otf", "5.ttf"}));
     FontLocations library;
-    SynchronousThread thread;
+    SynchronousRunner runner;
     SimpleCancelFlag window;
-    library_test::CancelAfterYield(thread, window, cancelAfterYield);
+    library_test::CancelAfterYield(runner, window, cancelAfterYield);
 
-    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &runner, &window));
 
-    QCOMPARE(thread.messages, Messages(5, increments));
+    QCOMPARE(runner.messages, Messages(5, increments));
     QCOMPARE(library.AllFonts.size(), increments);
     QCOMPARE((*mRegistration)->calls.size(), increments);
     QVERIFY(library_test::ListsAreConsistent(library));
@@ -307,64 +304,18 @@ void FolderLoaderTest::folderVanishesDuringTheLoad()
 {
     QVERIFY(MakeEntries(FolderPath(), {"1.ttf", "2.otf", "3.ttf", "4.otf", "5.ttf"}));
     FontLocations library;
-    SynchronousThread thread;
+    SynchronousRunner runner;
     SimpleCancelFlag window;
-    thread.onYield = [&](int yields) {
+    runner.onYield = [&](int yields) {
         if (yields == 2)
             QVERIFY(QDir(FolderPath()).removeRecursively());
     };
 
-    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &runner, &window));
 
-    QCOMPARE(thread.messages, Messages(5, 2));
+    QCOMPARE(runner.messages, Messages(5, 2));
     QCOMPARE(library_test::Names(library.AllFonts), (QStringList{"1", "2"}));
     QCOMPARE((*mRegistration)->calls.size(), 2);
-}
-
-void FolderLoaderTest::nilFolderRaisesAfterEmptying()
-{
-    FontLocations library;
-    PrefillLists(library);
-    SynchronousThread thread;
-    SimpleCancelFlag window;
-    QVERIFY_THROWS_EXCEPTION(
-        framework::NilObjectException,
-        framework::RunSynchronously(library.LoadFontFolderFiles(nullptr, &thread, &window)));
-    QVERIFY(thread.messages.isEmpty());
-    QVERIFY(library.AllFonts.isEmpty());
-    QVERIFY(library.OtfFonts.isEmpty());
-    QVERIFY(library.TtfFonts.isEmpty());
-}
-
-void FolderLoaderTest::nilThreadRaisesAfterEmptying()
-{
-    QVERIFY(MakeEntries(FolderPath(), {"A.ttf"}));
-    FontLocations library;
-    PrefillLists(library);
-    SimpleCancelFlag window;
-    QVERIFY_THROWS_EXCEPTION(
-        framework::NilObjectException,
-        framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), nullptr, &window)));
-    QVERIFY(library.AllFonts.isEmpty());
-    QVERIFY((*mRegistration)->calls.isEmpty());
-}
-
-void FolderLoaderTest::nilWindowRaisesAtTheFirstItem()
-{
-    FontLocations library;
-    SynchronousThread thread;
-    // An empty folder never reads the window.
-    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, nullptr));
-    QCOMPARE(thread.messages, Messages(std::nullopt, 0));
-
-    QVERIFY(MakeEntries(FolderPath(), {"A.ttf", "B.ttf"}));
-    thread.messages.clear();
-    QVERIFY_THROWS_EXCEPTION(
-        framework::NilObjectException,
-        framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, nullptr)));
-    QCOMPARE(thread.Keys(), (QStringList{"start", "total"}));
-    QVERIFY(library.AllFonts.isEmpty());
-    QVERIFY((*mRegistration)->calls.isEmpty());
 }
 
 void FolderLoaderTest::failingActivationEndsTheLoad()
@@ -372,13 +323,13 @@ void FolderLoaderTest::failingActivationEndsTheLoad()
     QVERIFY(MakeEntries(FolderPath(), {"A.ttf", "B.ttf"}));
     (*mRegistration)->SetFailure(QStringLiteral("The font could not be added."));
     FontLocations library;
-    SynchronousThread thread;
+    SynchronousRunner runner;
     SimpleCancelFlag window;
 
     QVERIFY_THROWS_EXCEPTION(framework::IOException, framework::RunSynchronously(library.LoadFontFolderFiles(
-                                                         Folder(), &thread, &window)));
+                                                         Folder(), &runner, &window)));
     // No "end": the item in hand was listed before its addition failed.
-    QCOMPARE(thread.Keys(), (QStringList{"start", "total"}));
+    QCOMPARE(runner.Keys(), (QStringList{"start", "total"}));
     QCOMPARE(library_test::Names(library.AllFonts), QStringList{"A"});
 }
 
@@ -386,11 +337,11 @@ void FolderLoaderTest::loadingAgainMakesNewRecords()
 {
     QVERIFY(MakeEntries(FolderPath(), {"A.ttf", "B.otf"}));
     FontLocations library;
-    SynchronousThread thread;
+    SynchronousRunner runner;
     SimpleCancelFlag window;
-    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &runner, &window));
     const FontLocations::FontList first = library.AllFonts;
-    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &runner, &window));
 
     QCOMPARE(library_test::Names(library.AllFonts), library_test::Names(first));
     QVERIFY(library.AllFonts.at(0) != first.at(0));
@@ -424,11 +375,11 @@ void FolderLoaderTest::namesThatAreNotUtf8AreCounted()
     QVERIFY(MakeEntries(FolderPath(), {QStringLiteral("Caf\u00E9.ttf<empty.ttf"), "Plain.otf"}));
 
     FontLocations library;
-    SynchronousThread thread;
+    SynchronousRunner runner;
     SimpleCancelFlag window;
-    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &thread, &window));
+    framework::RunSynchronously(library.LoadFontFolderFiles(Folder(), &runner, &window));
 
-    QCOMPARE(thread.messages, Messages(2, 2));
+    QCOMPARE(runner.messages, Messages(2, 2));
     QCOMPARE(library_test::Names(library.AllFonts), (QStringList{QStringLiteral("Caf\u00E9"), "Plain"}));
     QCOMPARE(library.UnreadableNameCount(), 2);
     QCOMPARE(mRegistration.get()->Paths(),
@@ -439,35 +390,35 @@ void FolderLoaderTest::namesThatAreNotUtf8AreCounted()
     QVERIFY(QDir(mFolder->path()).mkdir(QStringLiteral("other")));
     framework::RunSynchronously(library.LoadFontFolderFiles(
         std::make_shared<FontFolder>(QStringLiteral("Other"), mFolder->filePath(QStringLiteral("other"))),
-        &thread, &window));
+        &runner, &window));
     QCOMPARE(library.UnreadableNameCount(), 0);
 }
 
-void FolderLoaderTest::runsOnACooperativeThread()
+void FolderLoaderTest::runsOnACooperativeTask()
 {
     QVERIFY(MakeEntries(FolderPath(), {"1.ttf", "2.otf", "3.ttf", "4.otf", "5.ttf"}));
     FontLocations library;
     SimpleCancelFlag window;
-    framework::CooperativeThread thread;
-    thread.SetRunHandler([&](framework::CooperativeThread &self) {
+    framework::CooperativeTask runner;
+    runner.SetRunHandler([&](framework::CooperativeTask &self) {
         return library.LoadFontFolderFiles(Folder(), &self, &window);
     });
-    QList<UserInterfaceMessages> batches;
-    connect(&thread, &framework::CooperativeThread::UserInterfaceUpdate, this,
-            [&](const UserInterfaceMessages &batch) {
+    QList<TaskProgressBatch> batches;
+    connect(&runner, &framework::CooperativeTask::ProgressReported, this,
+            [&](const TaskProgressBatch &batch) {
                 batches.append(batch);
                 // The user presses Cancel as soon as the first progress shows.
                 window.value = true;
             });
     QEventLoop loop;
-    connect(&thread, &framework::CooperativeThread::Finished, &loop, &QEventLoop::quit);
-    thread.Start();
+    connect(&runner, &framework::CooperativeTask::Finished, &loop, &QEventLoop::quit);
+    runner.Start();
     loop.exec();
     QCoreApplication::processEvents();
 
     // The first batch arrives between the first and the second item, so the
     // load stops at the second item's cancel poll.
-    UserInterfaceMessages delivered;
+    TaskProgressBatch delivered;
     for (const auto &batch : batches)
         delivered += batch;
     QCOMPARE(delivered, Messages(5, 1));
@@ -489,7 +440,7 @@ public:
 
 // The runner yields by time slice, not at every item, yet Cancel pressed in
 // the middle of a long load still stops it at the next item.
-void FolderLoaderTest::cancelMidLoadOnACooperativeThread()
+void FolderLoaderTest::cancelMidLoadOnACooperativeTask()
 {
     constexpr int kItems = 200;
     QStringList entries;
@@ -498,13 +449,13 @@ void FolderLoaderTest::cancelMidLoadOnACooperativeThread()
     QVERIFY(MakeEntries(FolderPath(), entries));
     FontLocations library;
     SlowCancelFlag window;
-    framework::CooperativeThread thread;
-    thread.SetRunHandler([&](framework::CooperativeThread &self) {
+    framework::CooperativeTask runner;
+    runner.SetRunHandler([&](framework::CooperativeTask &self) {
         return library.LoadFontFolderFiles(Folder(), &self, &window);
     });
-    UserInterfaceMessages delivered;
-    connect(&thread, &framework::CooperativeThread::UserInterfaceUpdate, this,
-            [&](const UserInterfaceMessages &batch) { delivered += batch; });
+    TaskProgressBatch delivered;
+    connect(&runner, &framework::CooperativeTask::ProgressReported, this,
+            [&](const TaskProgressBatch &batch) { delivered += batch; });
     // The load takes at least 50 ms; the user presses Cancel after 10.
     int readsWhenCancelled = -1;
     QTimer::singleShot(std::chrono::milliseconds(10), Qt::PreciseTimer, this, [&] {
@@ -512,8 +463,8 @@ void FolderLoaderTest::cancelMidLoadOnACooperativeThread()
         window.value = true;
     });
     QEventLoop loop;
-    connect(&thread, &framework::CooperativeThread::Finished, &loop, &QEventLoop::quit);
-    thread.Start();
+    connect(&runner, &framework::CooperativeTask::Finished, &loop, &QEventLoop::quit);
+    runner.Start();
     loop.exec();
     QCoreApplication::processEvents();
 

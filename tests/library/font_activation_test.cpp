@@ -27,8 +27,6 @@ class FontActivationTest : public QObject
 private slots:
     void install_data();
     void install();
-    void installNilFile_data();
-    void installNilFile();
     void installUsesTheCurrentRegistration();
     void installReportsTheResult();
     void remove_data();
@@ -53,24 +51,6 @@ void FontActivationTest::install()
     library_test::ScopedRecordingRegistration registration;
     QVERIFY(FontFace::TemporarilyInstallFont(framework::FolderItem(kPath), isPrivate, kLocation));
     QCOMPARE(registration->calls, calls);
-}
-
-void FontActivationTest::installNilFile_data()
-{
-    QTest::addColumn<bool>("isPrivate");
-
-    QTest::newRow("private") << true;
-    QTest::newRow("public") << false;
-}
-
-void FontActivationTest::installNilFile()
-{
-    QFETCH(bool, isPrivate);
-
-    library_test::ScopedRecordingRegistration registration;
-    QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                             FontFace::TemporarilyInstallFont(framework::FolderItem(), isPrivate, kLocation));
-    QVERIFY(registration->calls.isEmpty());
 }
 
 void FontActivationTest::installUsesTheCurrentRegistration()
@@ -101,35 +81,24 @@ void FontActivationTest::installReportsTheResult()
 
 void FontActivationTest::remove_data()
 {
-    QTest::addColumn<bool>("nilFile");
     QTest::addColumn<FontRegistration::Withdrawal>("withdrawal");
     QTest::addColumn<QList<Call>>("calls");
-    QTest::addColumn<bool>("raises");
 
     const QList<Call> withdrawn{{Kind::WithdrawFromEveryProgram, kPath, kLocation}};
-    QTest::newRow("removed") << false << FontRegistration::Withdrawal{1, false} << withdrawn << false;
-    QTest::newRow("held by another location")
-        << false << FontRegistration::Withdrawal{0, true} << withdrawn << false;
-    QTest::newRow("not ours: nothing happens")
-        << false << FontRegistration::Withdrawal{} << withdrawn << false;
-    QTest::newRow("nil file raises") << true << FontRegistration::Withdrawal{1, false} << QList<Call>()
-                                     << true;
+    QTest::newRow("removed") << FontRegistration::Withdrawal{1, false} << withdrawn;
+    QTest::newRow("held by another location") << FontRegistration::Withdrawal{0, true} << withdrawn;
+    QTest::newRow("not ours: nothing happens") << FontRegistration::Withdrawal{} << withdrawn;
 }
 
 void FontActivationTest::remove()
 {
-    QFETCH(bool, nilFile);
     QFETCH(FontRegistration::Withdrawal, withdrawal);
     QFETCH(QList<Call>, calls);
-    QFETCH(bool, raises);
 
     library_test::ScopedRecordingRegistration registration;
     registration->SetWithdrawal(withdrawal);
-    const framework::FolderItem file = nilFile ? framework::FolderItem() : framework::FolderItem(kPath);
-    if (raises)
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, FontFace::RemoveFont(file, kLocation));
-    else
-        QCOMPARE(FontFace::RemoveFont(file, kLocation), withdrawal);
+    const framework::FolderItem file(kPath);
+    QCOMPARE(FontFace::RemoveFont(file, kLocation), withdrawal);
     QCOMPARE(registration->calls, calls);
 }
 

@@ -21,7 +21,6 @@ private slots:
     void fromFile();
     void fromFolder_data();
     void fromFolder();
-    void fromNilFileRaises();
     void fromNameAndPath_data();
     void fromNameAndPath();
     void typeIsReadFromThePathEachTime();
@@ -107,11 +106,6 @@ void FontFaceTest::fromFolder()
     QCOMPARE(font.GetFontType(), type);
 }
 
-void FontFaceTest::fromNilFileRaises()
-{
-    QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, FontFace(framework::FolderItem()));
-}
-
 void FontFaceTest::fromNameAndPath_data()
 {
     QTest::addColumn<QString>("name");
@@ -138,7 +132,7 @@ void FontFaceTest::fromNameAndPath()
 
     const FontFace font(name, path);
     QCOMPARE(font.Name, name);
-    QVERIFY(!font.Path.IsNil());
+    QVERIFY(!font.Path.IsNull());
     QCOMPARE(font.Path.NativePath(), path);
     QVERIFY(!font.Path.Exists());
     QCOMPARE(font.GetFontType(), type);
@@ -150,8 +144,6 @@ void FontFaceTest::typeIsReadFromThePathEachTime()
     QCOMPARE(font.GetFontType(), FontType::TrueType);
     font.Path = framework::FolderItem(QStringLiteral("/nonexistent/Font.otf"));
     QCOMPARE(font.GetFontType(), FontType::OpenType);
-    font.Path = framework::FolderItem();
-    QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, font.GetFontType());
 }
 
 void FontFaceTest::defaultsBeforeClassification()

@@ -27,7 +27,7 @@ private slots:
     void addFontFolder();
     void collectionContainsFont_data();
     void collectionContainsFont();
-    void collectionContainsFontNilArguments();
+    void collectionContainsFontNullArguments();
     void resetFontsEmptiesOnlyTheFontLists();
 };
 
@@ -94,14 +94,10 @@ void FontLocationsTest::collectionContainsFont()
     QCOMPARE(library.CollectionContainsFont(Font(name), fonts), contains);
 }
 
-void FontLocationsTest::collectionContainsFontNilArguments()
+void FontLocationsTest::collectionContainsFontNullArguments()
 {
     FontLocations library;
     QCOMPARE(library.CollectionContainsFont(nullptr, {}), false);
-    QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                             library.CollectionContainsFont(nullptr, {Font(QStringLiteral("A"))}));
-    QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                             library.CollectionContainsFont(Font(QStringLiteral("A")), {nullptr}));
     // The first match ends the search before a null entry after it.
     QCOMPARE(library.CollectionContainsFont(Font(QStringLiteral("A")), {Font(QStringLiteral("a")), nullptr}),
              true);

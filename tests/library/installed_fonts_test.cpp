@@ -10,7 +10,7 @@
 #include <QTest>
 
 using framework::SimpleCancelFlag;
-using framework::SynchronousThread;
+using framework::SynchronousRunner;
 using library::FontFace;
 using library::FontLocations;
 using library_test::Messages;
@@ -106,8 +106,6 @@ private slots:
     void emptyList();
     void cancel_data();
     void cancel();
-    void nilThreadRaisesBeforeStart();
-    void nilWindowRaisesAtTheFirstPoll();
     void unreadableListEndsTheLoad();
     void getInstalledFonts();
     void getInstalledFontsLogsOnlyWhenAsked();
@@ -194,16 +192,16 @@ void InstalledFontsTest::load()
 
     gInstalled = std::make_shared<platform::FixedInstalledFonts>(values);
     FontLocations library;
-    SynchronousThread thread;
+    SynchronousRunner runner;
     bool consistent = true;
-    library_test::CheckListsAtEveryYield(thread, library, consistent);
+    library_test::CheckListsAtEveryYield(runner, library, consistent);
     SimpleCancelFlag window;
 
-    framework::RunSynchronously(library.LoadInstalledFonts(&thread, &window));
+    framework::RunSynchronously(library.LoadInstalledFonts(&runner, &window));
 
-    QCOMPARE(thread.messages, Messages(values.size(), increments));
+    QCOMPARE(runner.messages, Messages(values.size(), increments));
     // One yield per value while the list is read, one per value after.
-    QCOMPARE(thread.yields, 2 * values.size());
+    QCOMPARE(runner.yields, 2 * values.size());
     QVERIFY(consistent);
     QCOMPARE(Describe(library.AllFonts), allFonts);
     QCOMPARE(library_test::Names(library.OtfFonts), otfFonts);
@@ -218,12 +216,12 @@ void InstalledFontsTest::emptyList()
     const auto stale = std::make_shared<FontFace>(QStringLiteral("Stale"), QStringLiteral("/s.otf"));
     library.AllFonts = {stale};
     library.OtfFonts = {stale};
-    SynchronousThread thread;
+    SynchronousRunner runner;
     SimpleCancelFlag window;
 
-    framework::RunSynchronously(library.LoadInstalledFonts(&thread, &window));
+    framework::RunSynchronously(library.LoadInstalledFonts(&runner, &window));
 
-    QCOMPARE(thread.messages, Messages(0, 0));
+    QCOMPARE(runner.messages, Messages(0, 0));
     QVERIFY(library.AllFonts.isEmpty());
     QVERIFY(library.OtfFonts.isEmpty());
     QCOMPARE(window.reads, 0);
@@ -236,7 +234,7 @@ void InstalledFontsTest::cancel_data()
 
     QTest::newRow("before the first entry") << 0 << 0;
     QTest::newRow("after the third entry") << 3 << 3;
-    // The fourth value lies elsewhere and sends no "increment".
+    // The fourth value lies elsewhere and sends no "step".
     QTest::newRow("after the fifth entry") << 5 << 4;
     QTest::newRow("after the last entry: too late") << 6 << 5;
 }
@@ -250,45 +248,16 @@ void InstalledFontsTest::cancel()
                         {"4", "/opt/4.ttf"}, {"5", "5.otf"}, {"6", "6.ttf"}};
     gInstalled = std::make_shared<platform::FixedInstalledFonts>(values);
     FontLocations library;
-    SynchronousThread thread;
+    SynchronousRunner runner;
     SimpleCancelFlag window;
     // A cancel while the list is read shows at the first entry's poll.
     const int cancelAfterYield = cancelAfterEntry == 0 ? 1 : values.size() + cancelAfterEntry;
-    library_test::CancelAfterYield(thread, window, cancelAfterYield);
+    library_test::CancelAfterYield(runner, window, cancelAfterYield);
 
-    framework::RunSynchronously(library.LoadInstalledFonts(&thread, &window));
+    framework::RunSynchronously(library.LoadInstalledFonts(&runner, &window));
 
-    QCOMPARE(thread.messages, Messages(values.size(), increments));
+    QCOMPARE(runner.messages, Messages(values.size(), increments));
     QCOMPARE(library.AllFonts.size(), increments);
-}
-
-void InstalledFontsTest::nilThreadRaisesBeforeStart()
-{
-    gInstalled = std::make_shared<platform::FixedInstalledFonts>(Values{{"Book", "book.ttf"}});
-    FontLocations library;
-    const auto kept = std::make_shared<FontFace>(QStringLiteral("Kept"), QStringLiteral("/k.ttf"));
-    library.AllFonts = {kept};
-    SimpleCancelFlag window;
-    QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                             framework::RunSynchronously(library.LoadInstalledFonts(nullptr, &window)));
-    QCOMPARE(library.AllFonts, FontLocations::FontList{kept});
-    QCOMPARE(static_cast<platform::FixedInstalledFonts &>(*gInstalled).reads, 0);
-}
-
-void InstalledFontsTest::nilWindowRaisesAtTheFirstPoll()
-{
-    gInstalled = std::make_shared<platform::FixedInstalledFonts>(Values{});
-    FontLocations library;
-    SynchronousThread thread;
-    framework::RunSynchronously(library.LoadInstalledFonts(&thread, nullptr));
-    QCOMPARE(thread.messages, Messages(0, 0));
-
-    gInstalled = std::make_shared<platform::FixedInstalledFonts>(Values{{"Book", "book.ttf"}});
-    thread.messages.clear();
-    QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                             framework::RunSynchronously(library.LoadInstalledFonts(&thread, nullptr)));
-    QCOMPARE(thread.Keys(), (QStringList{"start", "total"}));
-    QVERIFY(library.AllFonts.isEmpty());
 }
 
 void InstalledFontsTest::unreadableListEndsTheLoad()
@@ -296,11 +265,11 @@ void InstalledFontsTest::unreadableListEndsTheLoad()
     gInstalled = std::make_shared<BrokenList>();
     FontLocations library;
     library.AllFonts = {std::make_shared<FontFace>(QStringLiteral("Stale"), QStringLiteral("/s.ttf"))};
-    SynchronousThread thread;
+    SynchronousRunner runner;
     SimpleCancelFlag window;
     QVERIFY_THROWS_EXCEPTION(framework::InstalledFontsException,
-                             framework::RunSynchronously(library.LoadInstalledFonts(&thread, &window)));
-    QCOMPARE(thread.Keys(), QStringList{"start"});
+                             framework::RunSynchronously(library.LoadInstalledFonts(&runner, &window)));
+    QCOMPARE(runner.Keys(), QStringList{"start"});
     QVERIFY(library.AllFonts.isEmpty());
     QVERIFY_THROWS_EXCEPTION(framework::InstalledFontsException, library.GetInstalledFonts());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/task_thread.h"
+#include "framework/task_runner.h"
 #include "library/font_locations.h"
 #include "platform/font_registration.h"
 #include "platform/recording_font_registration.h"
@@ -54,7 +54,7 @@ inline QStringList Names(const library::FontLocations::FontList &fonts)
 }
 
 // Every font of OtfFonts and TtfFonts is in AllFonts, of the right kind, and
-// each listed font's Index is its position in AllFonts: what the main thread
+// each listed font's Index is its position in AllFonts: what the main runner
 // may rely on whenever a loader yields.
 inline bool ListsAreConsistent(const library::FontLocations &library)
 {
@@ -73,27 +73,28 @@ inline bool ListsAreConsistent(const library::FontLocations &library)
     return library.OtfFonts.size() + library.TtfFonts.size() == library.AllFonts.size();
 }
 
-// The messages of a load that ran to its end or stopped early: "start";
-// "total" with the number of items, unless the load found none to count;
-// one "increment" per item handled; "end".
-inline framework::UserInterfaceMessages Messages(std::optional<qint64> total, int increments)
+// The reports of a load that ran to its end or stopped early: Start; Total
+// with the number of items, unless the load found none to count; one Step
+// per item handled; End.
+inline framework::TaskProgressBatch Messages(std::optional<qint64> total, int steps)
 {
-    framework::UserInterfaceMessages messages{{QStringLiteral("start"), QString()}};
+    using Kind = framework::TaskProgress::Kind;
+    framework::TaskProgressBatch messages{{Kind::Start}};
     if (total)
-        messages.append({QStringLiteral("total"), QVariant::fromValue(*total)});
-    for (int i = 0; i < increments; ++i)
-        messages.append({QStringLiteral("increment"), QString()});
-    messages.append({QStringLiteral("end"), QString()});
+        messages.append(framework::TaskProgress(Kind::Total, *total));
+    for (int i = 0; i < steps; ++i)
+        messages.append(framework::TaskProgress(Kind::Step));
+    messages.append(framework::TaskProgress(Kind::End));
     return messages;
 }
 
-// The user presses Cancel once the thread has yielded `yields` times; for 0,
+// The user presses Cancel once the runner has yielded `yields` times; for 0,
 // before the load starts.
-inline void CancelAfterYield(framework::SynchronousThread &thread, framework::SimpleCancelFlag &window,
+inline void CancelAfterYield(framework::SynchronousRunner &runner, framework::SimpleCancelFlag &window,
                              int yields)
 {
     window.value = yields == 0;
-    thread.onYield = [&window, yields](int count) {
+    runner.onYield = [&window, yields](int count) {
         if (count == yields)
             window.value = true;
     };
@@ -101,10 +102,10 @@ inline void CancelAfterYield(framework::SynchronousThread &thread, framework::Si
 
 // Checks the lists at every yield: `consistent` stays true only while
 // ListsAreConsistent holds at each.
-inline void CheckListsAtEveryYield(framework::SynchronousThread &thread,
+inline void CheckListsAtEveryYield(framework::SynchronousRunner &runner,
                                    const library::FontLocations &library, bool &consistent)
 {
-    thread.onYield = [&library, &consistent](int) {
+    runner.onYield = [&library, &consistent](int) {
         consistent = consistent && ListsAreConsistent(library);
     };
 }

@@ -158,7 +158,6 @@ private slots:
     void savedEmptyCollectionExists();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
-    void nilEntryKeepsOldFile();
     void lineBreakInValueIsRefused();
     void unsafeCollectionNames_data();
     void unsafeCollectionNames();
@@ -694,27 +693,6 @@ void ListFilesTest::failedWriteKeepsOldFile()
     // Nothing but the list and the lists' lock file.
     QCOMPARE(QDir(DataPath()).entryList(QDir::Files | QDir::Hidden),
              QStringList({library::kListsLockFileName, fileName}));
-}
-
-void ListFilesTest::nilEntryKeepsOldFile()
-{
-    QVERIFY(Prepare(kFolders, "Old\n/old\n"));
-    QVERIFY(Prepare(QStringLiteral("Mine-FontCollection.cfg"), "Old\n/old.ttf\n"));
-    const QStringList before = Snapshot(mData->path());
-
-    FontLocations library;
-    library.AddFontFolder(QStringLiteral("New"), QStringLiteral("/new"));
-    library.AddFontFolder(std::shared_ptr<FontFolder>());
-    QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, library.SaveFontFolders());
-
-    const auto pathless = Font(QStringLiteral("Pathless"), QStringLiteral("/p.ttf"));
-    pathless->Path = framework::FolderItem();
-    const auto valid = Font(QStringLiteral("New"), QStringLiteral("/new.ttf"));
-    QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                             library.SaveCollectionfonts(QStringLiteral("Mine"), {valid, nullptr}));
-    QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                             library.SaveCollectionfonts(QStringLiteral("Mine"), {valid, pathless}));
-    QCOMPARE(Snapshot(mData->path()), before);
 }
 
 void ListFilesTest::lineBreakInValueIsRefused()

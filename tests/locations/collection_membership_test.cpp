@@ -7,7 +7,7 @@
 #include "display/font_panel.h"
 #include "framework/context_menu.h"
 #include "framework/controls.h"
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 #include "framework/drag.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
@@ -940,11 +940,11 @@ private slots:
         Load(Collections(), 0);
         Select({0});
         mWindow->Tasks()
-            ->Thread(FontTasks::Kind::Load)
-            ->SetRunHandler([](framework::CooperativeThread &thread) -> framework::Task {
+            ->Task(FontTasks::Kind::Load)
+            ->SetRunHandler([](framework::CooperativeTask &thread) -> framework::Task {
                 for (int pass = 0; pass < 5; ++pass)
                     co_await thread.Yield();
-                thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+                thread.ReportEnd();
             });
         QVERIFY(mWindow->Tasks()->Start(FontTasks::Kind::Load));
         framework::ScopedModalDialogRunner runner(AddDialog());

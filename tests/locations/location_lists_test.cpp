@@ -2,7 +2,7 @@
 #include "commands/menu_bar.h"
 #include "commands/toolbar.h"
 #include "display/font_area.h"
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 #include "framework/exceptions.h"
 #include "framework/folder_chooser.h"
 #include "framework/list_box.h"
@@ -77,17 +77,17 @@ private:
     // side plays no part.
     void Open()
     {
-        OpenWindow([this](framework::CooperativeThread &thread) { return Load(thread); });
+        OpenWindow([this](framework::CooperativeTask &thread) { return Load(thread); });
     }
 
-    framework::Task Load(framework::CooperativeThread &thread)
+    framework::Task Load(framework::CooperativeTask &thread)
     {
         mLoads.append({mWindow->Locations()->Shown().kind, mWindow->Locations()->Shown().collectionName,
                        mWindow->Locations()->Shown().folder});
         while (mHoldLoad)
             co_await thread.Yield();
         // The end lets the window take the next task.
-        thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+        thread.ReportEnd();
     }
 
     ListBox *List(Kind kind) const { return kind == Kind::Folders ? Folders() : Collections(); }
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::None);
-        QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
+        QVERIFY(!mWindow->Tasks()->Task(FontTasks::Kind::Load)->IsRunning());
         QVERIFY(Folders()->AcceptsDroppedText());
         QVERIFY(Collections()->AcceptsDroppedText());
         QVERIFY(Folders()->RowReordering());
@@ -243,7 +243,7 @@ private slots:
         WaitForTheLoadToEnd();
 
         ClickRow(Folders(), 1);
-        QVERIFY(mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
+        QVERIFY(mWindow->Tasks()->Task(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Folder);
         // The library's own entry, not a copy.
@@ -266,7 +266,7 @@ private slots:
         ::LoadingWindow *firstWindow = mWindow->Tasks()->LoadingWindow();
 
         ClickRow(Collections(), 1);
-        QVERIFY(mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
+        QVERIFY(mWindow->Tasks()->Task(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Collection);
         QCOMPARE(mWindow->Locations()->Shown().collectionName, QStringLiteral(" Display "));
@@ -286,7 +286,7 @@ private slots:
         const std::shared_ptr<FontFolder> folder = mWindow->Locations()->Shown().folder;
 
         QTest::mouseClick(mWindow->Locations()->InstalledFontsButton(), Qt::LeftButton);
-        QVERIFY(mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
+        QVERIFY(mWindow->Tasks()->Task(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QCOMPARE(Collections()->SelectedRowIndex(), -1);
         QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Installed);
@@ -356,7 +356,7 @@ private slots:
         ClickRow(Collections(), 0);
         QTest::qWait(20);
         QCOMPARE(mLoads.size(), 1);
-        QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
+        QVERIFY(!mWindow->Tasks()->Task(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::Folder);
         QCOMPARE(Folders()->SelectedRowIndex(), -1);
         QVERIFY(mBoxes->shown.isEmpty());
@@ -394,7 +394,7 @@ private slots:
         QVERIFY2(mBoxes->shown.first().message.contains(said), qPrintable(mBoxes->shown.first().message));
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Caution);
         QVERIFY(mLoads.isEmpty());
-        QVERIFY(!mWindow->Tasks()->Thread(FontTasks::Kind::Load)->IsRunning());
+        QVERIFY(!mWindow->Tasks()->Task(FontTasks::Kind::Load)->IsRunning());
         QCOMPARE(mWindow->Locations()->Shown().kind, ShownKind::None);
     }
 

@@ -61,16 +61,16 @@ private:
     // unless mHoldLoad is set.
     void Open()
     {
-        OpenWindow([this](framework::CooperativeThread &thread) { return Load(thread); });
+        OpenWindow([this](framework::CooperativeTask &task) { return Load(task); });
         mRequests = std::make_unique<Requests>(Panel());
     }
 
-    framework::Task Load(framework::CooperativeThread &thread)
+    framework::Task Load(framework::CooperativeTask &task)
     {
         while (mHoldLoad)
-            co_await thread.Yield();
+            co_await task.Yield();
         // The end lets the window take the next task.
-        thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+        task.ReportEnd();
     }
 
     LocationPanel *Panel() const { return mWindow->Locations(); }

@@ -6,12 +6,13 @@
 // message boxes and the folder chooser for one test at a time.
 
 #include "commands/toolbar.h"
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 #include "framework/folder_chooser.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
 #include "locations/location_panel.h"
 #include "shell/main_window.h"
+#include "support/main_window_fixture.h"
 #include "support/test_environment.h"
 #include "tasks/font_tasks.h"
 
@@ -89,13 +90,12 @@ protected:
     // ---- The window -------------------------------------------------------------
     // Opens the main window over the list files written so far; its loading
     // thread runs `loads` instead of the real loads when given.
-    void OpenWindow(framework::CooperativeThread::RunHandler loads = {})
+    void OpenWindow(framework::CooperativeTask::RunHandler loads = {})
     {
         mWindow = std::make_unique<MainWindow>();
         if (loads)
-            mWindow->Tasks()->Thread(FontTasks::Kind::Load)->SetRunHandler(std::move(loads));
-        mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+            mWindow->Tasks()->Task(FontTasks::Kind::Load)->SetRunHandler(std::move(loads));
+        QVERIFY(test_support::OpenWindow(*mWindow));
     }
 
     // Closes the window once its font task has ended, and takes the stand-ins

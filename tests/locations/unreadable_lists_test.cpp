@@ -3,7 +3,7 @@
 #include "dialog_test_support.h"
 #include "display/font_area.h"
 #include "display/font_panel.h"
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 #include "framework/exceptions.h"
 #include "framework/folder_chooser.h"
 #include "framework/list_box.h"
@@ -125,15 +125,15 @@ private:
         if (realLoads)
             OpenWindow();
         else
-            OpenWindow([this](framework::CooperativeThread &thread) { return Load(thread); });
+            OpenWindow([this](framework::CooperativeTask &thread) { return Load(thread); });
     }
 
-    framework::Task Load(framework::CooperativeThread &thread)
+    framework::Task Load(framework::CooperativeTask &thread)
     {
         mLoads.append(mWindow->Locations()->Shown().kind);
         co_await thread.Yield();
         // The end lets the window take the next task.
-        thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+        thread.ReportEnd();
     }
 
     // Clicks a row and waits for the task it starts to end.

@@ -6,7 +6,7 @@
 #include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
 #include "framework/task.h"
@@ -434,9 +434,9 @@ private slots:
         MainWindow window;
         bool holdLoad = true;
         window.Tasks()
-            ->Thread(FontTasks::Kind::Load)
-            ->SetRunHandler([&](framework::CooperativeThread &thread) -> framework::Task {
-                thread.AddUserInterfaceUpdate(framework::progress::kStart);
+            ->Task(FontTasks::Kind::Load)
+            ->SetRunHandler([&](framework::CooperativeTask &thread) -> framework::Task {
+                thread.ReportStart();
                 while (holdLoad)
                     co_await thread.Yield();
                 // What the installed fonts' loader leaves: three of the
@@ -447,7 +447,7 @@ private slots:
                         library, display_test::NamedFont(QString::fromLatin1(file).chopped(4),
                                                          QStringLiteral("/usr/share/fonts/truetype/dejavu/") +
                                                              QLatin1String(file)));
-                thread.AddUserInterfaceUpdate(framework::progress::kEnd);
+                thread.ReportEnd();
             });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -6,7 +6,7 @@
 #include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
 #include "library/font_locations.h"
@@ -118,9 +118,9 @@ private:
     // takes one round per font.)
     bool WaitForTheLoad(MainWindow &window)
     {
-        if (window.Tasks()->Thread(FontTasks::Kind::Load)->IsRunning()) {
-            QSignalSpy finished(window.Tasks()->Thread(FontTasks::Kind::Load),
-                                &framework::CooperativeThread::Finished);
+        if (window.Tasks()->Task(FontTasks::Kind::Load)->IsRunning()) {
+            QSignalSpy finished(window.Tasks()->Task(FontTasks::Kind::Load),
+                                &framework::CooperativeTask::Finished);
             if (!finished.wait(20000))
                 return false;
         }

@@ -519,7 +519,7 @@ private slots:
         TaskRecorder recorder(window);
         window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(window));
-        QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "end"}));
+        QCOMPARE(recorder.Keys(), QStringList({"start", "total", "step", "step", "end"}));
         QCOMPARE(ActivationEntries(), QStringList{LinkFontRegistration::ActivationLinkName(regular)});
         QCOMPARE(window.StatusLabel()->text(),
                  ActivatedText(0, QStringLiteral("2 could not be activated: No such file or directory.")));
@@ -595,7 +595,7 @@ private slots:
         TaskRecorder recorder(window);
         window.Tasks()->Start(FontTasks::Kind::Activate);
         QVERIFY(WaitForTaskEnd(window));
-        QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "end"}));
+        QCOMPARE(recorder.Keys(), QStringList({"start", "total", "step", "step", "end"}));
         QCOMPARE(window.StatusLabel()->text(),
                  ActivatedText(linked,
                                QStringLiteral("%1 could not be activated: %2.").arg(2 - linked).arg(reason)));

@@ -25,8 +25,8 @@
 #include <QToolButton>
 #include <QWindow>
 
-using framework::UserInterfaceMessage;
-using framework::UserInterfaceMessages;
+using framework::TaskProgress;
+using framework::TaskProgressBatch;
 using platform::RecordingFontRegistration;
 using CallKind = platform::RecordingFontRegistration::Call::Kind;
 using ShownKind = library::ShownLocation::Kind;
@@ -96,46 +96,16 @@ QStringList Repeat(const QString &key, int count)
     return keys;
 }
 
-// The task threads suspend at every yield point rather than once a time
+// The tasks suspend at every yield point rather than once a time
 // slice is spent. The runs here are of a few items, which would end within a
 // single slice; so each item comes in a batch of its own, as the slices of a
 // long run do, and a press between two batches lands in the middle of a run.
 bool OpenWindowSlicingEveryPass(MainWindow &window)
 {
-    for (framework::CooperativeThread *thread : TaskThreads(window))
-        thread->SetTimeSlice(std::chrono::nanoseconds(0));
+    for (framework::CooperativeTask *task : CooperativeTasks(window))
+        task->SetTimeSlice(std::chrono::nanoseconds(0));
     return OpenWindow(window);
 }
-
-// A window for the tasks without the main window: it answers the tasks'
-// questions from its fields and notes, in order, what the tasks do to it and
-// whether the loading window was open at that moment.
-class StandInHost : public FontTasksHost
-{
-public:
-    StandInHost(QStringList &log, QWidget &owner) : mLog(log), mOwner(owner) {}
-
-    std::shared_ptr<library::FontLocations> FontLibrary() const override { return library; }
-    library::ShownLocation ShownLocation() const override { return shown; }
-    void ShowLoadedFonts() override { Note(QStringLiteral("fonts shown")); }
-    void UpdateCommands() override { Note(QStringLiteral("commands updated")); }
-    QWidget *LoadingWindowOwner() const override { return &mOwner; }
-
-    void Note(const QString &what)
-    {
-        const LoadingWindow *loading = tasks ? tasks->LoadingWindow() : nullptr;
-        mLog.append(what + (loading && loading->isVisible() ? QStringLiteral(", window open")
-                                                            : QStringLiteral(", window closed")));
-    }
-
-    std::shared_ptr<library::FontLocations> library = std::make_shared<library::FontLocations>();
-    library::ShownLocation shown;
-    FontTasks *tasks = nullptr;
-
-private:
-    QStringList &mLog;
-    QWidget &mOwner;
-};
 
 } // namespace
 
@@ -187,8 +157,8 @@ private slots:
         QVERIFY(OpenWindow(window));
         TaskRecorder recorder(window);
         mBoxes->window = &window;
-        window.Locations()->SetShown(
-            {ShownKind::Folder, std::make_shared<library::FontFolder>("Folder", folder), QString()});
+        SetShown(window,
+                 {ShownKind::Folder, std::make_shared<library::FontFolder>("Folder", folder), QString()});
 
         QVERIFY(window.Tasks()->Start(Kind::Load));
         // The window is there at once, before any message, titled and
@@ -210,14 +180,13 @@ private slots:
                 batchesAtFirstPaint = recorder.batches.size();
             }
         });
-        QVERIFY(window.Tasks()->Thread(Kind::Load)->IsRunning());
+        QVERIFY(window.Tasks()->Task(Kind::Load)->IsRunning());
         QVERIFY(window.Tasks()->IsRunning());
         QVERIFY(recorder.batches.isEmpty());
 
         QVERIFY(WaitForTaskEnd(window));
-        QCOMPARE(recorder.Keys(),
-                 QStringList({"start", "total"}) + Repeat("increment", 4) + QStringList{"end"});
-        QCOMPARE(recorder.Threads(), QStringList{"FontLoadingThread"});
+        QCOMPARE(recorder.Keys(), QStringList({"start", "total"}) + Repeat("step", 4) + QStringList{"end"});
+        QCOMPARE(recorder.TaskNames(), QStringList{"FontLoadingTask"});
         QCOMPARE(firstPaint, QStringList({"Loading Fonts", "Loading Fonts"}));
         QCOMPARE(batchesAtFirstPaint, 0);
 
@@ -233,7 +202,7 @@ private slots:
         QCOMPARE(labels.takeLast(), QStringLiteral("Loading Fonts"));
         int delivered = 0;
         for (int i = 0; i < labels.size(); ++i) {
-            delivered += int(recorder.batches.at(i).keys.count(QStringLiteral("increment")));
+            delivered += int(recorder.batches.at(i).keys.count(QStringLiteral("step")));
             QCOMPARE(labels.at(i), QStringLiteral("Loading Fonts: (%1 of 4)").arg(delivered));
         }
 
@@ -276,8 +245,8 @@ private slots:
         QVERIFY(OpenWindowSlicingEveryPass(window));
         TaskRecorder recorder(window);
         const QString folder = location == QLatin1String("empty") ? NewFolder() : mFolders.filePath(location);
-        window.Locations()->SetShown(
-            {ShownKind(display), std::make_shared<library::FontFolder>("Folder", folder), location});
+        SetShown(window,
+                 {ShownKind(display), std::make_shared<library::FontFolder>("Folder", folder), location});
 
         QVERIFY(window.Tasks()->Start(Kind::Load));
         QVERIFY(WaitForTaskEnd(window));
@@ -317,15 +286,15 @@ private slots:
             if (batch == pressAfterBatch)
                 PressCancel(window.Tasks()->LoadingWindow(), how);
         };
-        window.Locations()->SetShown(
-            {ShownKind::Folder, std::make_shared<library::FontFolder>("Folder", folder), QString()});
+        SetShown(window,
+                 {ShownKind::Folder, std::make_shared<library::FontFolder>("Folder", folder), QString()});
         QVERIFY(window.Tasks()->Start(Kind::Load));
         if (pressAfterBatch < 0)
             PressCancel(window.Tasks()->LoadingWindow(), how);
 
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(),
-                 QStringList({"start", "total"}) + Repeat("increment", fontsLoaded) + QStringList{"end"});
+                 QStringList({"start", "total"}) + Repeat("step", fontsLoaded) + QStringList{"end"});
         QCOMPARE(window.FontLocations()->AllFonts.size(), fontsLoaded);
         QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
         QVERIFY(!window.Tasks()->LoadingWindow()->Cancel());
@@ -345,13 +314,14 @@ private slots:
         QVERIFY(OpenWindowSlicingEveryPass(window));
         TaskRecorder recorder(window);
         mBoxes->window = &window;
-        // A folder shown without a folder record: the loader fails at once.
-        window.Locations()->SetShown({ShownKind::Folder, nullptr, QString()});
+        // A collection whose name cannot be a file name: the loader fails
+        // at once.
+        SetShown(window, {ShownKind::Collection, nullptr, QStringLiteral("a/b")});
 
         QVERIFY(window.Tasks()->Start(Kind::Load));
         QVERIFY(WaitForTaskEnd(window));
         QTRY_COMPARE(mBoxes->shown.size(), 1);
-        QCOMPARE(recorder.Keys(), QStringList{"end"});
+        QCOMPARE(recorder.Keys(), QStringList({"start", "end"}));
         QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
         QCOMPARE(mBoxes->loadingWindowOpen, QList<bool>{false});
@@ -410,8 +380,7 @@ private slots:
         QCOMPARE(loading->LoadingLabel()->text(), title);
         QVERIFY(WaitForTaskEnd(window));
 
-        QCOMPARE(recorder.Keys(),
-                 QStringList({"start", "total"}) + Repeat("increment", 3) + QStringList{"end"});
+        QCOMPARE(recorder.Keys(), QStringList({"start", "total"}) + Repeat("step", 3) + QStringList{"end"});
         const BatchSeen first = recorder.batches.first();
         QCOMPARE(first.title, title);
         QCOMPARE(first.status, status);
@@ -511,7 +480,7 @@ private slots:
         QTest::addColumn<CancelBy>("how");
         QTest::addColumn<int>("fontsHandled");
 
-        // Each font's "increment" comes in a batch of its own, after
+        // Each font's "step" comes in a batch of its own, after
         // "start" and "total"; the run waits one pass before its first font.
         for (Kind kind : {Kind::Activate, Kind::Deactivate}) {
             const char *name = kind == Kind::Activate ? "activate" : "deactivate";
@@ -547,7 +516,7 @@ private slots:
         QVERIFY(WaitForTaskEnd(window));
 
         QCOMPARE(recorder.Keys(),
-                 QStringList({"start", "total"}) + Repeat("increment", fontsHandled) + QStringList{"end"});
+                 QStringList({"start", "total"}) + Repeat("step", fontsHandled) + QStringList{"end"});
         QCOMPARE(mRegistration->calls.size(), fontsHandled);
         // The result counts the fonts handled before the cancel, each of
         // which the stand-in answers as changed.
@@ -610,7 +579,7 @@ private slots:
         QVERIFY(window.Tasks()->Start(Kind::Activate));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(recorder.Keys(),
-                 QStringList({"start", "total"}) + Repeat("increment", increments) + QStringList{"end"});
+                 QStringList({"start", "total"}) + Repeat("step", increments) + QStringList{"end"});
         QCOMPARE(recorder.batches.first().barMaximum, 3);
         QCOMPARE(mRegistration->calls.size(), increments);
         QCOMPARE(window.StatusLabel()->text(),
@@ -648,8 +617,8 @@ private slots:
         // The lists hold fonts, so a result would have something to count.
         QVERIFY(LoadFolder(window, FolderOfFonts(2)));
         mRegistration->calls.clear();
-        window.Locations()->SetShown({ShownKind(display), window.Locations()->Shown().folder,
-                                      window.Locations()->Shown().collectionName});
+        SetShown(window, {ShownKind(display), window.Locations()->Shown().folder,
+                          window.Locations()->Shown().collectionName});
         window.Tasks()->SetCancel(true);
         TaskRecorder recorder(window);
 
@@ -682,9 +651,9 @@ private slots:
         QVERIFY(window.Tasks()->Start(Kind::Activate));
         QVERIFY(WaitForTaskEnd(window));
         QTRY_COMPARE(mBoxes->shown.size(), 1);
-        // The first font was taken on, then its addition failed; the thread's
+        // The first font was taken on, then its addition failed; the task's
         // own "end" closes the window.
-        QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "end"}));
+        QCOMPARE(recorder.Keys(), QStringList({"start", "total", "step", "end"}));
         QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
         QVERIFY(!window.Tasks()->LoadingWindow()->Cancel());
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
@@ -710,21 +679,21 @@ private slots:
     void commandsStartTheirTask_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("thread");
+        QTest::addColumn<QString>("task");
         QTest::newRow("Activate button")
-            << QStringLiteral("ActivateFontsToolItem") << QStringLiteral("FontActivatingThread");
+            << QStringLiteral("ActivateFontsToolItem") << QStringLiteral("FontActivatingTask");
         QTest::newRow("Deactivate button")
-            << QStringLiteral("DeactivateFontsToolItem") << QStringLiteral("FontDeactivatingThread");
+            << QStringLiteral("DeactivateFontsToolItem") << QStringLiteral("FontDeactivatingTask");
         QTest::newRow("Font menu's Activate")
-            << QStringLiteral("FontActivate") << QStringLiteral("FontActivatingThread");
+            << QStringLiteral("FontActivate") << QStringLiteral("FontActivatingTask");
         QTest::newRow("Font menu's Deactivate")
-            << QStringLiteral("FontDeactivate") << QStringLiteral("FontDeactivatingThread");
+            << QStringLiteral("FontDeactivate") << QStringLiteral("FontDeactivatingTask");
     }
 
     void commandsStartTheirTask()
     {
         QFETCH(QString, command);
-        QFETCH(QString, thread);
+        QFETCH(QString, task);
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, FolderOfFonts(2)));
@@ -746,10 +715,10 @@ private slots:
         // Started, not run: the command returned before any message.
         QVERIFY(window.Tasks()->LoadingWindow() != before);
         QVERIFY(window.Tasks()->LoadingWindow()->isVisible());
-        QVERIFY(window.findChild<framework::CooperativeThread *>(thread)->IsRunning());
+        QVERIFY(window.findChild<framework::CooperativeTask *>(task)->IsRunning());
         QVERIFY(recorder.batches.isEmpty());
         QVERIFY(WaitForTaskEnd(window));
-        QCOMPARE(recorder.Threads(), QStringList{thread});
+        QCOMPARE(recorder.TaskNames(), QStringList{task});
         QCOMPARE(mRegistration->calls.size(), 2 + 2); // the load's private additions, then the task's
     }
 
@@ -759,24 +728,23 @@ private slots:
         QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, FolderOfFonts(1)));
         window.Tasks()->Start(FontTasks::Kind::Activate);
-        QVERIFY(window.Tasks()->Thread(Kind::Activate)->IsRunning());
+        QVERIFY(window.Tasks()->Task(Kind::Activate)->IsRunning());
         QVERIFY(WaitForTaskEnd(window));
         window.Tasks()->Start(FontTasks::Kind::Deactivate);
-        QVERIFY(window.Tasks()->Thread(Kind::Deactivate)->IsRunning());
-        QVERIFY(!window.Tasks()->Thread(Kind::Activate)->IsRunning());
+        QVERIFY(window.Tasks()->Task(Kind::Deactivate)->IsRunning());
+        QVERIFY(!window.Tasks()->Task(Kind::Activate)->IsRunning());
         QVERIFY(WaitForTaskEnd(window));
     }
 
     // While a task runs, every other request is dropped: the running task
-    // keeps its window and no second thread starts.
+    // keeps its window and no second task starts.
     void oneTaskAtATime_data()
     {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("running");
-        QTest::newRow("during a load") << Kind::Load << QStringLiteral("FontLoadingThread");
-        QTest::newRow("during an activation") << Kind::Activate << QStringLiteral("FontActivatingThread");
-        QTest::newRow("during a deactivation")
-            << Kind::Deactivate << QStringLiteral("FontDeactivatingThread");
+        QTest::newRow("during a load") << Kind::Load << QStringLiteral("FontLoadingTask");
+        QTest::newRow("during an activation") << Kind::Activate << QStringLiteral("FontActivatingTask");
+        QTest::newRow("during a deactivation") << Kind::Deactivate << QStringLiteral("FontDeactivatingTask");
     }
 
     void oneTaskAtATime()
@@ -787,9 +755,9 @@ private slots:
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
         QVERIFY(LoadFolder(window, folder));
-        auto *thread = window.findChild<framework::CooperativeThread *>(running);
-        QCOMPARE(window.Tasks()->Thread(kind), thread);
-        const QList<framework::CooperativeThread *> threads = TaskThreads(window);
+        auto *task = window.findChild<framework::CooperativeTask *>(running);
+        QCOMPARE(window.Tasks()->Task(kind), task);
+        const QList<framework::CooperativeTask *> tasks = CooperativeTasks(window);
         MainMenuBar *bar = window.MainMenu();
         TaskRecorder recorder(window);
         QPointer<LoadingWindow> taskWindow;
@@ -810,21 +778,20 @@ private slots:
             attempts += 6;
             QCOMPARE(window.Tasks()->LoadingWindow(), taskWindow.data());
             QVERIFY(taskWindow->isVisible());
-            for (framework::CooperativeThread *other : threads)
-                QCOMPARE(other->IsRunning(), other == thread);
+            for (framework::CooperativeTask *other : tasks)
+                QCOMPARE(other->IsRunning(), other == task);
         };
 
         QVERIFY(window.Tasks()->Start(kind));
         taskWindow = window.Tasks()->LoadingWindow();
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(attempts, 9);
-        QCOMPARE(recorder.Threads(), QStringList{running});
-        QCOMPARE(recorder.Keys(),
-                 QStringList({"start", "total"}) + Repeat("increment", 4) + QStringList{"end"});
+        QCOMPARE(recorder.TaskNames(), QStringList{running});
+        QCOMPARE(recorder.Keys(), QStringList({"start", "total"}) + Repeat("step", 4) + QStringList{"end"});
         QVERIFY(taskWindow->IsClosed());
     }
 
-    // The thread stops running just before its last batch is delivered; the
+    // The task stops running just before its last batch is delivered; the
     // task is not over until that batch's "end" has closed its window.
     void noTaskStartsBetweenARunsEndAndItsEndMessage()
     {
@@ -834,16 +801,16 @@ private slots:
         TaskRecorder recorder(window);
         QList<bool> started;
         QList<bool> running;
-        QObject::connect(window.Tasks()->Thread(Kind::Activate), &framework::CooperativeThread::Finished,
-                         &window, [&] {
-                             running.append(window.Tasks()->Thread(Kind::Activate)->IsRunning());
+        QObject::connect(window.Tasks()->Task(Kind::Activate), &framework::CooperativeTask::Finished, &window,
+                         [&] {
+                             running.append(window.Tasks()->Task(Kind::Activate)->IsRunning());
                              started.append(window.Tasks()->Start(Kind::Load));
                          });
         QVERIFY(window.Tasks()->Start(Kind::Activate));
         QVERIFY(WaitForTaskEnd(window));
         QCOMPARE(running, QList<bool>{false});
         QCOMPARE(started, QList<bool>{false});
-        QCOMPARE(recorder.Threads(), QStringList{"FontActivatingThread"});
+        QCOMPARE(recorder.TaskNames(), QStringList{"FontActivatingTask"});
         QVERIFY(window.Tasks()->LoadingWindow()->IsClosed());
     }
 
@@ -863,23 +830,25 @@ private slots:
         QCOMPARE(window.findChildren<LoadingWindow *>().size(), 1);
     }
 
-    // A kind of task without a thread starts nothing and makes no window.
-    void startNeedsAThread()
+    // A kind of task without a cooperative task starts nothing and makes
+    // no window.
+    void startNeedsATask()
     {
         MainWindow window;
         const auto noKind = Kind(-1);
-        QVERIFY(!window.Tasks()->Thread(noKind));
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, window.Tasks()->Start(noKind));
+        QVERIFY(!window.Tasks()->Task(noKind));
+        QVERIFY(!window.Tasks()->Start(noKind));
+        QVERIFY(!window.Tasks()->IsRunning());
         QVERIFY(!window.Tasks()->LoadingWindow());
     }
 
     // ---- The tasks without the main window ---------------------------------
 
-    // What the tasks do to the window that runs them, in order: the status
-    // line at the start, then at the end the fonts shown (with the loading
-    // window still open), the commands recomputed (with it closed), the
-    // result, and the end told once.
-    void tasksWorkThroughTheirHost_data()
+    // What the tasks tell the window that runs them, in order: the status
+    // line at the start, then at the end the fonts loaded (with the loading
+    // window still open), the stop (with it closed), the result, and the end
+    // told once.
+    void tasksTellTheirSteps_data()
     {
         using Where = library::ShownLocation::Kind;
         QTest::addColumn<Kind>("kind");
@@ -908,7 +877,7 @@ private slots:
             << QStringLiteral("You cannot activate fonts that are already installed on this computer.") << 0;
     }
 
-    void tasksWorkThroughTheirHost()
+    void tasksTellTheirSteps()
     {
         QFETCH(Kind, kind);
         QFETCH(library::ShownLocation::Kind, where);
@@ -922,18 +891,26 @@ private slots:
         owner.show();
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         QStringList seen;
-        auto host = std::make_unique<StandInHost>(seen, owner);
-        StandInHost &window = *host;
-        window.shown.kind = where;
-        window.shown.folder = std::make_shared<library::FontFolder>("Folder", folder);
-        window.shown.collectionName = QStringLiteral("Collection");
+        const auto library = std::make_shared<library::FontLocations>();
         for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
-            window.library->AllFonts.append(
+            library->AllFonts.append(
                 std::make_shared<library::FontFace>(QFileInfo(name).completeBaseName(), folder + '/' + name));
-        FontTasks tasks(std::move(host));
-        window.tasks = &tasks;
+        FontTasks tasks(library, &owner);
+        tasks.SetShownLocation(
+            {where, std::make_shared<library::FontFolder>("Folder", folder), QStringLiteral("Collection")});
+        const auto note = [&](const QString &what) {
+            const LoadingWindow *loading = tasks.LoadingWindow();
+            seen.append(what + (loading && loading->isVisible() ? QStringLiteral(", window open")
+                                                                : QStringLiteral(", window closed")));
+        };
+        QObject::connect(&tasks, &FontTasks::FontsLoaded, &tasks,
+                         [&] { note(QStringLiteral("fonts shown")); });
+        QObject::connect(&tasks, &FontTasks::Stopped, &tasks, [&] {
+            QVERIFY(!tasks.IsRunning());
+            note(QStringLiteral("commands updated"));
+        });
         for (Kind each : {Kind::Load, Kind::Activate, Kind::Deactivate})
-            tasks.Thread(each)->SetTimeSlice(std::chrono::nanoseconds(0));
+            tasks.Task(each)->SetTimeSlice(std::chrono::nanoseconds(0));
         QObject::connect(&tasks, &FontTasks::StatusChanged, &tasks,
                          [&](const QString &text) { seen.append("status: " + text); });
         QObject::connect(&tasks, &FontTasks::Finished, &tasks, [&] {
@@ -971,51 +948,48 @@ private slots:
 
     // ---- The message handlers by themselves --------------------------------
 
-    // Batches handed straight to the activating thread's handler, as the
-    // thread would deliver them in one go.
+    // Batches handed straight to the activating task's handler, as the
+    // task would deliver them in one go.
     void handlerAppliesABatchInOrder_data()
     {
-        QTest::addColumn<UserInterfaceMessages>("batch");
+        QTest::addColumn<TaskProgressBatch>("batch");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("indeterminate");
         QTest::addColumn<double>("value");
         QTest::addColumn<qint64>("maximum");
         QTest::addColumn<bool>("visible");
 
-        const UserInterfaceMessage start{"start", QString()};
-        const UserInterfaceMessage increment{"increment", QString()};
-        const UserInterfaceMessage end{"end", QString()};
+        const TaskProgress start{TaskProgress::Kind::Start};
+        const TaskProgress step{TaskProgress::Kind::Step};
+        const TaskProgress end{TaskProgress::Kind::End};
         const auto total = [](qint64 n) {
-            return UserInterfaceMessage{"total", n};
+            return TaskProgress{TaskProgress::Kind::Total, n};
         };
 
         QTest::newRow("start, total and increments")
-            << UserInterfaceMessages{start, total(4), increment, increment, increment}
+            << TaskProgressBatch{start, total(4), step, step, step}
             << QStringLiteral("Activating Fonts: (3 of 4)") << false << 3.0 << qint64(4) << true;
-        QTest::newRow("total 0") << UserInterfaceMessages{start, total(0)}
+        QTest::newRow("total 0") << TaskProgressBatch{start, total(0)}
                                  << QStringLiteral("Activating Fonts: (0 of 0)") << false << 0.0 << qint64(0)
                                  << true;
         // The bar takes no value before it knows its end.
         QTest::newRow("increment before total")
-            << UserInterfaceMessages{start, increment} << QStringLiteral("Activating Fonts: (0 of 100)")
-            << true << 0.0 << qint64(100) << true;
+            << TaskProgressBatch{start, step} << QStringLiteral("Activating Fonts: (0 of 100)") << true << 0.0
+            << qint64(100) << true;
         QTest::newRow("start and end at once")
-            << UserInterfaceMessages{start, end} << QStringLiteral("Activating Fonts") << true << 0.0
+            << TaskProgressBatch{start, end} << QStringLiteral("Activating Fonts") << true << 0.0
             << qint64(100) << false;
         QTest::newRow("end after counting")
-            << UserInterfaceMessages{start, total(2), increment, end} << QStringLiteral("Activating Fonts")
-            << false << 0.0 << qint64(2) << false;
-        QTest::newRow("an unknown key changes nothing")
-            << UserInterfaceMessages{start, {"progress", 5}} << QStringLiteral("Activating Fonts") << true
-            << 0.0 << qint64(100) << true;
+            << TaskProgressBatch{start, total(2), step, end} << QStringLiteral("Activating Fonts") << false
+            << 0.0 << qint64(2) << false;
         QTest::newRow("more increments than the total")
-            << UserInterfaceMessages{start, total(1), increment, increment}
-            << QStringLiteral("Activating Fonts: (2 of 1)") << false << 2.0 << qint64(1) << true;
+            << TaskProgressBatch{start, total(1), step, step} << QStringLiteral("Activating Fonts: (2 of 1)")
+            << false << 2.0 << qint64(1) << true;
     }
 
     void handlerAppliesABatchInOrder()
     {
-        QFETCH(UserInterfaceMessages, batch);
+        QFETCH(TaskProgressBatch, batch);
         QFETCH(QString, label);
         QFETCH(bool, indeterminate);
         QFETCH(double, value);
@@ -1061,22 +1035,29 @@ private slots:
         window.Tasks()->SetLoadingWindow(loading);
         loading->SetCancel(windowCancel);
         window.Tasks()->SetCancel(taskCancelBefore);
-        window.Tasks()->ApplyProgress(Kind::Load, {{"increment", QString()}});
+        window.Tasks()->ApplyProgress(Kind::Load, {{TaskProgress::Kind::Step}});
         QCOMPARE(window.Tasks()->Cancel(), taskCancelAfter);
         QCOMPARE(loading->Cancel(), windowCancel);
         // "end" clears the window's flag, not the task's.
-        window.Tasks()->ApplyProgress(Kind::Load, {{"end", QString()}});
+        window.Tasks()->ApplyProgress(Kind::Load, {{TaskProgress::Kind::End}});
         QVERIFY(!loading->Cancel());
         QCOMPARE(window.Tasks()->Cancel(), taskCancelAfter);
     }
 
-    void handlerWithoutAWindowFails()
+    // A batch that finds no loading window is dropped: nothing is shown,
+    // and its "end" still frees the next task.
+    void handlerWithoutAWindowDropsTheBatch()
     {
         MainWindow window;
         QVERIFY(OpenWindowSlicingEveryPass(window));
+        QVERIFY(window.Tasks()->Start(Kind::Activate));
+        window.Tasks()->SetLoadingWindow(nullptr);
+        const QString status = window.StatusLabel()->text();
+        window.Tasks()->ApplyProgress(Kind::Deactivate,
+                                      {{TaskProgress::Kind::Start}, {TaskProgress::Kind::End}});
         QVERIFY(!window.Tasks()->LoadingWindow());
-        QVERIFY_THROWS_EXCEPTION(framework::NilObjectException,
-                                 window.Tasks()->ApplyProgress(Kind::Deactivate, {{"start", QString()}}));
+        QCOMPARE(window.StatusLabel()->text(), status);
+        QVERIFY(WaitForTaskEnd(window));
     }
 
 private:

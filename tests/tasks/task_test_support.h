@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 #include "framework/message_box.h"
 #include "framework/progress_bar.h"
 #include "library/font_face.h"
@@ -8,6 +8,7 @@
 #include "library/font_locations.h"
 #include "locations/location_panel.h"
 #include "shell/main_window.h"
+#include "support/main_window_fixture.h"
 #include "support/test_environment.h"
 #include "tasks/font_tasks.h"
 #include "tasks/loading_window.h"
@@ -21,17 +22,17 @@
 
 #include <functional>
 
-// The threads of the window's three kinds of task.
-inline QList<framework::CooperativeThread *> TaskThreads(MainWindow &window)
+// The cooperative tasks of the window's three kinds of task.
+inline QList<framework::CooperativeTask *> CooperativeTasks(MainWindow &window)
 {
-    return {window.Tasks()->Thread(FontTasks::Kind::Load), window.Tasks()->Thread(FontTasks::Kind::Activate),
-            window.Tasks()->Thread(FontTasks::Kind::Deactivate)};
+    return {window.Tasks()->Task(FontTasks::Kind::Load), window.Tasks()->Task(FontTasks::Kind::Activate),
+            window.Tasks()->Task(FontTasks::Kind::Deactivate)};
 }
 
 // What the user saw after one batch of progress messages had been handled.
 struct BatchSeen
 {
-    QString thread;
+    QString task;
     QStringList keys;
     QString title;
     QString label;
@@ -42,7 +43,7 @@ struct BatchSeen
     bool barIndeterminate = true;
 };
 
-// Records every batch that the main window's three threads deliver, after
+// Records every batch that the main window's three tasks deliver, after
 // the window's own handler has applied it, and lets a test act at a given
 // batch (press Cancel, change the font list, ask for another task).
 class TaskRecorder
@@ -50,10 +51,10 @@ class TaskRecorder
 public:
     explicit TaskRecorder(MainWindow &window) : mWindow(window)
     {
-        for (framework::CooperativeThread *thread : TaskThreads(window)) {
-            QObject::connect(thread, &framework::CooperativeThread::UserInterfaceUpdate, thread,
-                             [this, thread](const framework::UserInterfaceMessages &batch) {
-                                 Record(thread->objectName(), batch);
+        for (framework::CooperativeTask *task : CooperativeTasks(window)) {
+            QObject::connect(task, &framework::CooperativeTask::ProgressReported, task,
+                             [this, task](const framework::TaskProgressBatch &batch) {
+                                 Record(task->objectName(), batch);
                              });
         }
     }
@@ -77,24 +78,24 @@ public:
             labels.append(batch.label);
         return labels;
     }
-    QStringList Threads() const
+    QStringList TaskNames() const
     {
-        QStringList threads;
+        QStringList tasks;
         for (const BatchSeen &batch : batches) {
-            if (!threads.contains(batch.thread))
-                threads.append(batch.thread);
+            if (!tasks.contains(batch.task))
+                tasks.append(batch.task);
         }
-        return threads;
+        return tasks;
     }
     void Clear() { batches.clear(); }
 
 private:
-    void Record(const QString &thread, const framework::UserInterfaceMessages &batch)
+    void Record(const QString &task, const framework::TaskProgressBatch &batch)
     {
         BatchSeen seen;
-        seen.thread = thread;
+        seen.task = task;
         for (const auto &message : batch)
-            seen.keys.append(message.key);
+            seen.keys.append(message.Name());
         if (LoadingWindow *window = mWindow.Tasks()->LoadingWindow()) {
             seen.title = window->Title();
             seen.label = window->LoadingLabel()->text();
@@ -128,12 +129,8 @@ public:
     QList<bool> loadingWindowOpen;
 };
 
-// A main window on screen, opened (its library made) and ready for tasks.
-inline bool OpenWindow(MainWindow &window)
-{
-    window.show();
-    return QTest::qWaitForWindowExposed(&window) && window.FontLocations();
-}
+// A main window on screen, opened and ready for tasks.
+using test_support::OpenWindow;
 
 inline bool WaitForTaskEnd(MainWindow &window, int timeoutMs = 20000)
 {
@@ -151,22 +148,29 @@ inline QString CopyFile(const QString &source, const QString &folder, const QStr
 
 using test_support::Fixture;
 
-// Loads the folder through the loading thread and waits for its end.
+// Shows `shown` in the location panel and hands it to the font tasks, as the
+// panel's choice would.
+inline void SetShown(MainWindow &window, const library::ShownLocation &shown)
+{
+    window.Locations()->SetShown(shown);
+    window.Tasks()->SetShownLocation(shown);
+}
+
+// Loads the folder through the loading task and waits for its end.
 inline bool LoadFolder(MainWindow &window, const QString &path)
 {
-    window.Locations()->SetShown({library::ShownLocation::Kind::Folder,
-                                  std::make_shared<library::FontFolder>(QStringLiteral("Test folder"), path),
-                                  QString()});
+    SetShown(window, {library::ShownLocation::Kind::Folder,
+                      std::make_shared<library::FontFolder>(QStringLiteral("Test folder"), path), QString()});
     return window.Tasks()->Start(FontTasks::Kind::Load) && WaitForTaskEnd(window);
 }
 
-// Stores the files as a collection and loads it through the loading thread.
+// Stores the files as a collection and loads it through the loading task.
 inline bool LoadCollection(MainWindow &window, const QString &name, const QStringList &files)
 {
     library::FontLocations::FontList fonts;
     for (const QString &file : files)
         fonts.append(std::make_shared<library::FontFace>(QFileInfo(file).completeBaseName(), file));
     window.FontLocations()->SaveCollectionfonts(name, fonts);
-    window.Locations()->SetShown({library::ShownLocation::Kind::Collection, nullptr, name});
+    SetShown(window, {library::ShownLocation::Kind::Collection, nullptr, name});
     return window.Tasks()->Start(FontTasks::Kind::Load) && WaitForTaskEnd(window);
 }

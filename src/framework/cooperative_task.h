@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/task_thread.h"
+#include "framework/task_runner.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -21,26 +21,26 @@ namespace framework {
 // milliseconds) is spent, so a loop of short passes does not pay an event-loop
 // round trip per pass; a body must therefore poll its cancel flag at every
 // pass, not only after a suspension. The first yield point of a run always
-// suspends, so the messages sent before it (a "start" and a "total", say)
+// suspends, so the reports made before it (a Start and a Total, say)
 // are delivered, and a Cancel pressed meanwhile is seen, before the body goes
 // on.
 //
-// Messages sent with AddUserInterfaceUpdate() reach the UserInterfaceUpdate
-// signal in the order sent, in batches: every message pending when a delivery
-// runs goes out in one batch.
+// Reports made with Report() reach the ProgressReported signal in the order
+// made, in batches: every report pending when a delivery runs goes out in one
+// batch.
 //
-// An exception that leaves the body ends the task; the thread then sends
-// "end" itself, so the handler always sees an end, and hands the exception to
+// An exception that leaves the body ends the task; the runner then reports
+// End itself, so the handler always sees an end, and hands the exception to
 // the unhandled-exception handler after that final batch.
-class CooperativeThread : public QObject, public TaskThread, private YieldScheduler
+class CooperativeTask : public QObject, public TaskRunner, private YieldScheduler
 {
     Q_OBJECT
 
 public:
-    using RunHandler = std::function<Task(CooperativeThread &thread)>;
+    using RunHandler = std::function<Task(CooperativeTask &task)>;
 
-    explicit CooperativeThread(QObject *parent = nullptr);
-    ~CooperativeThread() override;
+    explicit CooperativeTask(QObject *parent = nullptr);
+    ~CooperativeTask() override;
 
     // The body: called at each start, on the main thread, to make the coroutine.
     void SetRunHandler(RunHandler handler) { mRunHandler = std::move(handler); }
@@ -52,17 +52,12 @@ public:
     // holding the body's last message is delivered.
     bool IsRunning() const { return mRunning; }
 
-    void AddUserInterfaceUpdate(const QString &key, const QVariant &value = QString()) override;
+    void Report(const TaskProgress &progress) override;
     YieldPoint Yield() override { return {this}; }
     // The next yield point suspends, however little of the slice is spent,
     // as the first of a run does: for a body that starts with a wait of its
     // own before the work whose first messages are to go out at once.
     void SuspendAtNextYield() { mFirstYieldOfRun = true; }
-
-    // A thread carries a priority as a setting; the runner resumes every
-    // task alike, one pass at a time.
-    int Priority() const { return mPriority; }
-    void SetPriority(int priority) { mPriority = priority; }
 
     // How long the body runs before a yield point hands the main thread back
     // to the event loop; zero suspends at every yield point.
@@ -71,7 +66,8 @@ public:
     void SetTimeSlice(std::chrono::nanoseconds slice) { mTimeSlice = slice; }
 
 signals:
-    void UserInterfaceUpdate(const framework::UserInterfaceMessages &messages);
+    // A batch of the body's progress reports, in the order made.
+    void ProgressReported(const framework::TaskProgressBatch &batch);
     // Emitted once the body has ended, normally or by an exception.
     void Finished();
 
@@ -86,13 +82,12 @@ private:
     RunHandler mRunHandler;
     Task mTask;
     std::coroutine_handle<> mPending;
-    UserInterfaceMessages mQueue;
+    TaskProgressBatch mQueue;
     QElapsedTimer mSlice;
     std::chrono::nanoseconds mTimeSlice = kDefaultTimeSlice;
     bool mFirstYieldOfRun = false;
     bool mDeliveryScheduled = false;
     bool mRunning = false;
-    int mPriority = 5;
 };
 
 } // namespace framework

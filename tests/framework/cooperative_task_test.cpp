@@ -1,4 +1,4 @@
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 #include "framework/exceptions.h"
 #include "framework/message_box.h"
 
@@ -10,22 +10,22 @@
 #include <chrono>
 #include <thread>
 
-using framework::CooperativeThread;
+using framework::CooperativeTask;
 using framework::Task;
-using framework::TaskThread;
-using framework::UserInterfaceMessages;
+using framework::TaskProgressBatch;
+using framework::TaskRunner;
 
 namespace {
 
 // Collects every delivered batch.
 struct BatchRecorder
 {
-    explicit BatchRecorder(CooperativeThread &thread)
+    explicit BatchRecorder(CooperativeTask &task)
     {
-        QObject::connect(&thread, &CooperativeThread::UserInterfaceUpdate, &thread,
-                         [this, &thread](const UserInterfaceMessages &batch) {
+        QObject::connect(&task, &CooperativeTask::ProgressReported, &task,
+                         [this, &task](const TaskProgressBatch &batch) {
                              batches.append(batch);
-                             runningAtDelivery.append(thread.IsRunning());
+                             runningAtDelivery.append(task.IsRunning());
                          });
     }
     QStringList Keys() const
@@ -33,57 +33,57 @@ struct BatchRecorder
         QStringList keys;
         for (const auto &batch : batches)
             for (const auto &message : batch)
-                keys.append(message.key);
+                keys.append(message.Name());
         return keys;
     }
-    QList<UserInterfaceMessages> batches;
+    QList<TaskProgressBatch> batches;
     QList<bool> runningAtDelivery;
 };
 
 // Counts passes of `passTime` each (none by default), polling `cancel` at each.
-Task CountTo(TaskThread &thread, int count, const bool *cancel, int *passes,
+Task CountTo(TaskRunner &task, int count, const bool *cancel, int *passes,
              std::chrono::microseconds passTime = {})
 {
-    thread.AddUserInterfaceUpdate(QStringLiteral("start"));
-    thread.AddUserInterfaceUpdate(QStringLiteral("total"), count);
+    task.ReportStart();
+    task.ReportTotal(count);
     for (int i = 0; i < count; ++i) {
         if (*cancel) {
-            thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+            task.ReportEnd();
             co_return;
         }
         if (passTime.count() > 0)
             std::this_thread::sleep_for(passTime);
         ++*passes;
-        thread.AddUserInterfaceUpdate(QStringLiteral("increment"));
-        co_await thread.Yield();
+        task.ReportStep();
+        co_await task.Yield();
     }
-    thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+    task.ReportEnd();
 }
 
-Task Inner(TaskThread &thread, int *passes)
+Task Inner(TaskRunner &task, int *passes)
 {
     for (int i = 0; i < 3; ++i) {
         ++*passes;
-        co_await thread.Yield();
+        co_await task.Yield();
     }
-    throw framework::NilObjectException();
+    throw framework::IOException(QStringLiteral("The inner task failed."));
 }
 
-Task Outer(TaskThread &thread, int *passes)
+Task Outer(TaskRunner &task, int *passes)
 {
-    thread.AddUserInterfaceUpdate(QStringLiteral("start"));
-    co_await Inner(thread, passes);
-    thread.AddUserInterfaceUpdate(QStringLiteral("never"));
+    task.ReportStart();
+    co_await Inner(task, passes);
+    task.ReportStep();
 }
 
-bool WaitUntilStopped(CooperativeThread &thread)
+bool WaitUntilStopped(CooperativeTask &task)
 {
-    return QTest::qWaitFor([&] { return !thread.IsRunning(); }, 5000);
+    return QTest::qWaitFor([&] { return !task.IsRunning(); }, 5000);
 }
 
 } // namespace
 
-class CooperativeThreadTest : public QObject
+class CooperativeTaskTest : public QObject
 {
     Q_OBJECT
 
@@ -97,20 +97,20 @@ private slots:
 
     void deliversMessagesInOrderOnTheEventLoop()
     {
-        CooperativeThread thread;
-        BatchRecorder recorder(thread);
+        CooperativeTask task;
+        BatchRecorder recorder(task);
         bool cancel = false;
         int passes = 0;
-        thread.SetRunHandler([&](CooperativeThread &t) { return CountTo(t, 5, &cancel, &passes); });
-        thread.Start();
+        task.SetRunHandler([&](CooperativeTask &t) { return CountTo(t, 5, &cancel, &passes); });
+        task.Start();
         // Nothing runs inside Start(): the first pass comes from the event loop.
-        QVERIFY(thread.IsRunning());
+        QVERIFY(task.IsRunning());
         QCOMPARE(passes, 0);
-        QVERIFY(WaitUntilStopped(thread));
+        QVERIFY(WaitUntilStopped(task));
         QTRY_COMPARE(recorder.Keys().size(), 8);
-        QCOMPARE(recorder.Keys(), QStringList({"start", "total", "increment", "increment", "increment",
-                                               "increment", "increment", "end"}));
-        QCOMPARE(recorder.batches.first().at(1).value.toInt(), 5);
+        QCOMPARE(recorder.Keys(),
+                 QStringList({"start", "total", "step", "step", "step", "step", "step", "end"}));
+        QCOMPARE(recorder.batches.first().at(1).total, 5);
         // The batch holding "end" is delivered after the running flag dropped.
         QCOMPARE(recorder.runningAtDelivery.last(), false);
         QVERIFY(mBoxes->shown.isEmpty());
@@ -118,53 +118,53 @@ private slots:
 
     void batchesEveryPendingMessage()
     {
-        CooperativeThread thread;
-        BatchRecorder recorder(thread);
+        CooperativeTask task;
+        BatchRecorder recorder(task);
         for (int i = 0; i < 4; ++i)
-            thread.AddUserInterfaceUpdate(QStringLiteral("increment"));
+            task.ReportStep();
         QCOMPARE(recorder.batches.size(), 0);
         QTRY_COMPARE(recorder.batches.size(), 1);
         QCOMPARE(recorder.batches.first().size(), 4);
-        thread.AddUserInterfaceUpdate(QStringLiteral("end"));
+        task.ReportEnd();
         QTRY_COMPARE(recorder.batches.size(), 2);
     }
 
     void yieldsLetTheEventLoopRunBetweenPasses()
     {
-        CooperativeThread thread;
+        CooperativeTask task;
         bool cancel = false;
         int passes = 0;
         int timerFiredAtPass = -1;
-        thread.SetRunHandler([&](CooperativeThread &t) { return CountTo(t, 50, &cancel, &passes); });
+        task.SetRunHandler([&](CooperativeTask &t) { return CountTo(t, 50, &cancel, &passes); });
         QTimer::singleShot(0, [&] { timerFiredAtPass = passes; });
-        thread.Start();
-        QVERIFY(WaitUntilStopped(thread));
+        task.Start();
+        QVERIFY(WaitUntilStopped(task));
         QCOMPARE(passes, 50);
         QVERIFY(timerFiredAtPass >= 0);
         QVERIFY(timerFiredAtPass < 50);
     }
 
     // A body of many short passes runs several passes per suspension, and
-    // still hands the main thread back every time slice: timers fire and
+    // still hands the main task back every time slice: timers fire and
     // input events arrive while it runs.
     void yieldsByTimeSlice()
     {
         constexpr int kPasses = 60;
         constexpr auto kPassTime = std::chrono::milliseconds(1);
-        CooperativeThread thread;
-        QCOMPARE(thread.TimeSlice(), std::chrono::nanoseconds(CooperativeThread::kDefaultTimeSlice));
-        QVERIFY(thread.TimeSlice() >= 2 * kPassTime);
-        BatchRecorder recorder(thread);
+        CooperativeTask task;
+        QCOMPARE(task.TimeSlice(), std::chrono::nanoseconds(CooperativeTask::kDefaultTimeSlice));
+        QVERIFY(task.TimeSlice() >= 2 * kPassTime);
+        BatchRecorder recorder(task);
         bool cancel = false;
         int passes = 0;
-        thread.SetRunHandler(
-            [&](CooperativeThread &t) { return CountTo(t, kPasses, &cancel, &passes, kPassTime); });
+        task.SetRunHandler(
+            [&](CooperativeTask &t) { return CountTo(t, kPasses, &cancel, &passes, kPassTime); });
 
         QList<int> ticksAtPass;
         QTimer ticker;
         ticker.setTimerType(Qt::PreciseTimer);
         connect(&ticker, &QTimer::timeout, this, [&] {
-            if (thread.IsRunning())
+            if (task.IsRunning())
                 ticksAtPass.append(passes);
         });
         ticker.start(std::chrono::milliseconds(1));
@@ -182,16 +182,16 @@ private slots:
             }
         } catcher(&passes);
 
-        thread.Start();
+        task.Start();
         QTimer::singleShot(std::chrono::milliseconds(15), this, [&] {
             QCoreApplication::postEvent(&catcher, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
         });
-        QVERIFY(WaitUntilStopped(thread));
+        QVERIFY(WaitUntilStopped(task));
         ticker.stop();
         QTRY_COMPARE(recorder.Keys().last(), QStringLiteral("end"));
 
         QCOMPARE(passes, kPasses);
-        QCOMPARE(recorder.Keys().count(QStringLiteral("increment")), kPasses);
+        QCOMPARE(recorder.Keys().count(QStringLiteral("step")), kPasses);
         // Input and timers ran in the middle of the body, not after it.
         QVERIFY(catcher.keyAtPass > 0);
         QVERIFY(catcher.keyAtPass < kPasses);
@@ -207,17 +207,17 @@ private slots:
     // With a zero slice every yield point suspends.
     void zeroTimeSliceSuspendsAtEveryYield()
     {
-        CooperativeThread thread;
-        thread.SetTimeSlice(std::chrono::nanoseconds(0));
+        CooperativeTask task;
+        task.SetTimeSlice(std::chrono::nanoseconds(0));
         bool cancel = false;
         int passes = 0;
         QList<int> passesAtTimer;
-        thread.SetRunHandler([&](CooperativeThread &t) { return CountTo(t, 5, &cancel, &passes); });
+        task.SetRunHandler([&](CooperativeTask &t) { return CountTo(t, 5, &cancel, &passes); });
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, [&] { passesAtTimer.append(passes); });
         ticker.start(0);
-        thread.Start();
-        QVERIFY(WaitUntilStopped(thread));
+        task.Start();
+        QVERIFY(WaitUntilStopped(task));
         ticker.stop();
         for (int pass = 1; pass < 5; ++pass)
             QVERIFY2(passesAtTimer.contains(pass), qPrintable(QString::number(pass)));
@@ -225,70 +225,68 @@ private slots:
 
     void cancelIsSeenAtTheNextPass()
     {
-        CooperativeThread thread;
-        BatchRecorder recorder(thread);
+        CooperativeTask task;
+        BatchRecorder recorder(task);
         bool cancel = false;
         int passes = 0;
-        thread.SetRunHandler([&](CooperativeThread &t) { return CountTo(t, 1000, &cancel, &passes); });
-        connect(&thread, &CooperativeThread::UserInterfaceUpdate, this,
-                [&](const UserInterfaceMessages &batch) {
-                    for (const auto &message : batch)
-                        if (message.key == QLatin1String("increment"))
-                            cancel = true;
-                });
-        thread.Start();
-        QVERIFY(WaitUntilStopped(thread));
+        task.SetRunHandler([&](CooperativeTask &t) { return CountTo(t, 1000, &cancel, &passes); });
+        connect(&task, &CooperativeTask::ProgressReported, this, [&](const TaskProgressBatch &batch) {
+            for (const auto &message : batch)
+                if (message.kind == framework::TaskProgress::Kind::Step)
+                    cancel = true;
+        });
+        task.Start();
+        QVERIFY(WaitUntilStopped(task));
         QVERIFY(passes >= 1);
         QVERIFY(passes < 1000);
         QTRY_COMPARE(recorder.Keys().last(), QStringLiteral("end"));
-        QCOMPARE(recorder.Keys().count(QStringLiteral("increment")), passes);
+        QCOMPARE(recorder.Keys().count(QStringLiteral("step")), passes);
     }
 
     void startWhileRunningDoesNothing()
     {
-        CooperativeThread thread;
+        CooperativeTask task;
         int starts = 0;
         bool cancel = false;
         int passes = 0;
-        thread.SetRunHandler([&](CooperativeThread &t) {
+        task.SetRunHandler([&](CooperativeTask &t) {
             ++starts;
             return CountTo(t, 10, &cancel, &passes);
         });
-        thread.Start();
-        thread.Start();
-        QVERIFY(WaitUntilStopped(thread));
+        task.Start();
+        task.Start();
+        QVERIFY(WaitUntilStopped(task));
         QCOMPARE(starts, 1);
         QCOMPARE(passes, 10);
-        thread.Start();
-        QVERIFY(WaitUntilStopped(thread));
+        task.Start();
+        QVERIFY(WaitUntilStopped(task));
         QCOMPARE(starts, 2);
     }
 
     void exceptionStillEndsWithEndThenReports()
     {
-        CooperativeThread thread;
-        BatchRecorder recorder(thread);
+        CooperativeTask task;
+        BatchRecorder recorder(task);
         int passes = 0;
         int boxesWhenEndArrived = -1;
-        connect(&thread, &CooperativeThread::UserInterfaceUpdate, this,
-                [&](const UserInterfaceMessages &batch) {
-                    if (batch.last().key == QLatin1String("end"))
-                        boxesWhenEndArrived = int(mBoxes->shown.size());
-                });
-        QSignalSpy finished(&thread, &CooperativeThread::Finished);
-        thread.SetRunHandler([&](CooperativeThread &t) { return Outer(t, &passes); });
-        thread.Start();
-        QVERIFY(WaitUntilStopped(thread));
+        connect(&task, &CooperativeTask::ProgressReported, this, [&](const TaskProgressBatch &batch) {
+            if (batch.last().kind == framework::TaskProgress::Kind::End)
+                boxesWhenEndArrived = int(mBoxes->shown.size());
+        });
+        QSignalSpy finished(&task, &CooperativeTask::Finished);
+        task.SetRunHandler([&](CooperativeTask &t) { return Outer(t, &passes); });
+        task.Start();
+        QVERIFY(WaitUntilStopped(task));
         QTRY_COMPARE(mBoxes->shown.size(), 1);
         QCOMPARE(passes, 3);
         QCOMPARE(recorder.Keys(), QStringList({"start", "end"}));
         QCOMPARE(boxesWhenEndArrived, 0);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(mBoxes->shown.first().icon, framework::MessageBoxIcon::Stop);
-        QCOMPARE(mBoxes->shown.first().message, framework::NilObjectException().Message());
-        // The thread can run again after a failure.
-        thread.Start();
-        QVERIFY(WaitUntilStopped(thread));
+        QCOMPARE(mBoxes->shown.first().message, QStringLiteral("The inner task failed."));
+        // The task can run again after a failure.
+        task.Start();
+        QVERIFY(WaitUntilStopped(task));
         QTRY_COMPARE(mBoxes->shown.size(), 2);
     }
 
@@ -297,14 +295,14 @@ private slots:
         bool cancel = false;
         int passes = 0;
         {
-            CooperativeThread thread;
+            CooperativeTask task;
             // Passes slow enough for the run to span many slices.
-            thread.SetRunHandler([&](CooperativeThread &t) {
+            task.SetRunHandler([&](CooperativeTask &t) {
                 return CountTo(t, 1000, &cancel, &passes, std::chrono::microseconds(200));
             });
-            thread.Start();
+            task.Start();
             QTRY_VERIFY(passes > 2);
-            QVERIFY(thread.IsRunning());
+            QVERIFY(task.IsRunning());
         }
         const int stoppedAt = passes;
         QTest::qWait(20);
@@ -316,5 +314,5 @@ private:
     std::shared_ptr<framework::MessageBoxSink> mPreviousSink;
 };
 
-QTEST_GUILESS_MAIN(CooperativeThreadTest)
-#include "cooperative_thread_test.moc"
+QTEST_GUILESS_MAIN(CooperativeTaskTest)
+#include "cooperative_task_test.moc"

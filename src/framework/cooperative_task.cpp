@@ -1,14 +1,14 @@
-#include "framework/cooperative_thread.h"
+#include "framework/cooperative_task.h"
 
 #include "framework/unhandled_exception.h"
 
 namespace framework {
 
-CooperativeThread::CooperativeThread(QObject *parent) : QObject(parent) {}
+CooperativeTask::CooperativeTask(QObject *parent) : QObject(parent) {}
 
-CooperativeThread::~CooperativeThread() = default;
+CooperativeTask::~CooperativeTask() = default;
 
-void CooperativeThread::Start()
+void CooperativeTask::Start()
 {
     if (mRunning || !mRunHandler)
         return;
@@ -20,7 +20,7 @@ void CooperativeThread::Start()
         // function, not a coroutine) ends the task like a body would.
         mTask = Task();
         mRunning = false;
-        AddUserInterfaceUpdate(progress::kEnd);
+        ReportEnd();
         const std::exception_ptr error = std::current_exception();
         QMetaObject::invokeMethod(
             this, [error] { ReportUnhandledException(error); }, Qt::QueuedConnection);
@@ -39,25 +39,25 @@ void CooperativeThread::Start()
         Qt::QueuedConnection);
 }
 
-bool CooperativeThread::WantsYield()
+bool CooperativeTask::WantsYield()
 {
     if (std::exchange(mFirstYieldOfRun, false))
         return true;
     return std::chrono::nanoseconds(mSlice.nsecsElapsed()) >= mTimeSlice;
 }
 
-void CooperativeThread::StartSlice()
+void CooperativeTask::StartSlice()
 {
     mSlice.start();
 }
 
-void CooperativeThread::ScheduleResume(std::coroutine_handle<> handle)
+void CooperativeTask::ScheduleResume(std::coroutine_handle<> handle)
 {
     mPending = handle;
-    QMetaObject::invokeMethod(this, &CooperativeThread::ResumePending, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &CooperativeTask::ResumePending, Qt::QueuedConnection);
 }
 
-void CooperativeThread::ResumePending()
+void CooperativeTask::ResumePending()
 {
     // The innermost suspended coroutine goes on; when it ends, control passes
     // up through the tasks that awaited it.
@@ -68,7 +68,7 @@ void CooperativeThread::ResumePending()
     AfterPass();
 }
 
-void CooperativeThread::AfterPass()
+void CooperativeTask::AfterPass()
 {
     if (!mRunning || !mTask.IsDone())
         return;
@@ -76,7 +76,7 @@ void CooperativeThread::AfterPass()
     const std::exception_ptr error = mTask.Exception();
     mTask = Task();
     if (error) {
-        AddUserInterfaceUpdate(progress::kEnd);
+        ReportEnd();
         // Queued after the delivery, so the handler closes its window before
         // the error is shown.
         QMetaObject::invokeMethod(
@@ -85,23 +85,23 @@ void CooperativeThread::AfterPass()
     emit Finished();
 }
 
-void CooperativeThread::AddUserInterfaceUpdate(const QString &key, const QVariant &value)
+void CooperativeTask::Report(const TaskProgress &progress)
 {
-    mQueue.append({key, value});
+    mQueue.append(progress);
     if (!mDeliveryScheduled) {
         mDeliveryScheduled = true;
-        QMetaObject::invokeMethod(this, &CooperativeThread::DeliverMessages, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &CooperativeTask::DeliverMessages, Qt::QueuedConnection);
     }
 }
 
-void CooperativeThread::DeliverMessages()
+void CooperativeTask::DeliverMessages()
 {
     mDeliveryScheduled = false;
-    const UserInterfaceMessages batch = std::exchange(mQueue, {});
+    const TaskProgressBatch batch = std::exchange(mQueue, {});
     if (batch.isEmpty())
         return;
     try {
-        emit UserInterfaceUpdate(batch);
+        emit ProgressReported(batch);
     } catch (...) {
         ReportUnhandledException(std::current_exception());
     }
