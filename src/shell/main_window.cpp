@@ -7,7 +7,6 @@
 #include "common/utilities.h"
 #include "display/font_area.h"
 #include "framework/anchored_layout.h"
-#include "framework/exceptions.h"
 #include "library/font_locations.h"
 #include "locations/location_panel.h"
 #include "locations/splitter.h"

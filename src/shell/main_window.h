@@ -19,17 +19,21 @@ class FontLocations;
 } // namespace library
 
 // The program's one main window. It is made of parts that own their state
-// and reach the rest of the window only through a host interface of their
-// own, which the window implements with the adapters in this folder:
+// and controls:
 //   LocationPanel (locations/)   the folder and collection lists, the shown
 //                                location, the list and membership commands
 //   FontArea (display/)          the fonts of the shown location, their
-//                                views, the selection, the sample's styles
+//                                views, the selection, search, the styles
 //   FontTasks (tasks/)           loading, activating and deactivating fonts
 //   PreviewController (preview/) the preview window
-//   Commands (commands/)         the menu bar's and the toolbar's commands
-// The window makes them, places them at their design rectangles, connects
-// them, and keeps the library object and the status line.
+//   Commands (commands/)         one QAction per command, shown by the
+//                                MainMenuBar and the MainToolBar
+// A part takes what it reads in its constructor (the library object, another
+// part by const reference) and asks for everything else by a signal. The
+// window makes the parts, places them at their design rectangles, connects
+// every signal to the slot that does the work in ConnectParts(), gathers the
+// facts that enable the commands, and keeps the library object and the
+// status line.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
