@@ -20,7 +20,7 @@
 #include "display/sample_drawing.h"
 #include "display/sample_text.h"
 #include "library/font_face.h"
-#include "preview/preview_window_controls.h"
+#include "preview/text_area.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -9,6 +9,7 @@
 // collection's list, the look-ups and the rewrite, not the reload after a
 // remove.
 
+#include "display/display_test_support.h"
 #include "display/font_area.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
@@ -82,13 +83,17 @@ int main(int argc, char *argv[])
 
     QList<qint64> all(loaded);
     std::iota(all.begin(), all.end(), 0);
-    window.FontArea()->SelectedFonts() = all;
+    // Selected as the user does: a click on the first font, a Shift-click
+    // on the last.
+    if (!display_test::SelectFonts(*window.FontArea(), all))
+        return 4;
     QElapsedTimer timer;
     timer.start();
     window.Locations()->DropOnCollectionRow(1, nullptr);
     const qint64 addMs = timer.elapsed();
 
-    window.FontArea()->SelectedFonts() = all;
+    if (!display_test::SelectFonts(*window.FontArea(), all))
+        return 4;
     boxes->answers = {0};
     timer.restart();
     window.Locations()->RemoveSelectedFontsFromCollection();
