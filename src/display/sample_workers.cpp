@@ -112,16 +112,6 @@ void SampleWorkers::SetHeld(bool held)
 
 SampleWorkers::SampleWorkers(int count) : mDrawer(DrawRequestedSample)
 {
-#ifdef __GLIBC__
-    // Each thread that draws allocates from a heap of its own, and glibc
-    // keeps the memory freed at the top of a heap up to twice the largest
-    // block it has handed out by mapping pages (a sample's picture is one):
-    // over a heap a thread, that adds up to megabytes never used again.
-    // Handing back what is over 128 kB, as glibc does before it raises
-    // that bound, keeps the drawing threads together to what the main
-    // thread alone would hold.
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-#endif
     StartThreads(count);
 }
 
@@ -264,8 +254,15 @@ void SampleWorkers::Run(size_t worker, qint64 cacheBudget)
 {
     ThreadFaces faces(cacheBudget);
     std::unique_lock lock(mMutex);
+    const auto hasWork = [&] {
+        return mStopping || (!mHeld && !mJobs.empty());
+    };
     for (;;) {
-        mWork.wait(lock, [&] { return mStopping || (!mHeld && !mJobs.empty()); });
+        if (!mWork.wait_for(lock, kIdleBeforeReturningMemory, hasWork)) {
+            if (mDrewSinceReturn)
+                ReturnFreedMemory(lock);
+            mWork.wait(lock, hasWork);
+        }
         if (mStopping)
             return;
         auto job =
@@ -275,7 +272,28 @@ void SampleWorkers::Run(size_t worker, qint64 cacheBudget)
         Job taken = std::move(*job);
         mJobs.erase(job);
         Draw(std::move(taken), lock);
+        mDrewSinceReturn = true;
     }
+}
+
+void SampleWorkers::ReturnFreedMemory(std::unique_lock<std::mutex> &lock)
+{
+    // Every thread that draws allocates from a heap of its own, and glibc
+    // keeps what is freed on each heap for the next allocation, up to twice
+    // the largest block it handed out at the top: over a heap a thread,
+    // that adds up to megabytes that no later page needs. A worker that
+    // found no work for a while hands those pages back, once after each
+    // burst of drawing: no allocation while pages are drawn pays for it, as
+    // it would under a lower trim threshold, which glibc applies to every
+    // thread of the process.
+    mDrewSinceReturn = false;
+#ifdef __GLIBC__
+    lock.unlock();
+    malloc_trim(0);
+    lock.lock();
+#else
+    Q_UNUSED(lock);
+#endif
 }
 
 } // namespace display

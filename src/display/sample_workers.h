@@ -129,6 +129,9 @@ public:
     // (each sample takes longer the more are drawn at once), and each thread
     // holds heap and stack of its own.
     static constexpr int kMostWorkers = 4;
+    // How long a worker waits for more work before it hands back the
+    // memory freed while drawing.
+    static constexpr std::chrono::milliseconds kIdleBeforeReturningMemory{400};
     static int DefaultCount();
 
     // The program's workers, started when first asked for.
@@ -191,6 +194,9 @@ private:
     // jobs queued for the same sample take this one's. Called with `lock`
     // (on mMutex) held, which it lets go of while drawing.
     void Draw(Job job, std::unique_lock<std::mutex> &lock);
+    // Hands the pages freed on the drawing threads' heaps back to the
+    // system; called by a worker idle for kIdleBeforeReturningMemory.
+    void ReturnFreedMemory(std::unique_lock<std::mutex> &lock);
     void Run(size_t worker, qint64 cacheBudget);
     void StartThreads(int count);
     void StopThreads();
@@ -202,6 +208,8 @@ private:
     Drawer mDrawer;
     bool mStopping = false;
     bool mHeld = false;
+    // Whether a worker drew since freed memory was last handed back.
+    bool mDrewSinceReturn = false;
     std::vector<std::thread> mThreads;
 };
 
