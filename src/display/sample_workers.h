@@ -28,9 +28,14 @@
 // Spare pages. SparePages is shared by every thread; its mutex guards all
 // of it.
 //
+// Memory. Each thread that draws allocates from a heap (a glibc arena) of
+// its own. A worker that finds no work for kIdleBeforeReturningMemory after
+// drawing hands the freed pages of every heap back (malloc_trim); nothing
+// changes how the process allocates while it draws.
+//
 // Locks.
-// - SampleWorkers::mMutex guards mJobs, mDrawing, mDrawer, mStopping and
-//   mHeld. mThreads is the main thread's alone: it starts and stops the
+// - SampleWorkers::mMutex guards mJobs, mDrawing, mDrawer, mStopping,
+//   mHeld and mDrewSinceReturn. mThreads is the main thread's alone: it starts and stops the
 //   workers, and the workers never read it.
 // - SampleBatch::mMutex guards every member of its batch; mDrawn is told
 //   under it as each sample is finished.
