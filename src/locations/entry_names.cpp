@@ -33,7 +33,7 @@ void SetUpDialogWindow(QDialog *dialog, const QString &objectName, const QString
     dialog->setObjectName(objectName);
     dialog->setWindowTitle(title);
     dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                           Qt::WindowCloseButtonHint);
     dialog->setFixedSize(kDialogWidth, height);
     dialog->setModal(true);
 }
