@@ -1,6 +1,11 @@
 #include "framework/controls.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -10,8 +15,81 @@ namespace framework {
 
 // ---- ScrollBar --------------------------------------------------------------
 
+namespace {
+
+// The application's style, but for a scroll bar's groove under Fusion, which
+// is drawn once into a picture in QPixmapCache and copied from there (see
+// ScrollBar). Fusion draws the groove from the bar's rectangle, palette and
+// state alone; every other part, and every other style, is drawn as the
+// style draws it.
+class GrooveCachingStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_ScrollBar || !bar || !(bar->subControls & SC_ScrollBarGroove) ||
+            baseStyle()->name() != QLatin1String("fusion") || option->rect.isEmpty()) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        painter->drawPixmap(option->rect.topLeft(),
+                            Groove(*bar, painter->device()->devicePixelRatio(), widget));
+        QStyleOptionSlider rest = *bar;
+        rest.subControls &= ~SC_ScrollBarGroove;
+        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+    }
+
+private:
+    QPixmap Groove(const QStyleOptionSlider &bar, qreal pixelRatio, const QWidget *widget) const
+    {
+        const QString key = QStringLiteral("typorama-scrollbar-groove-%1x%2@%3-%4-%5-%6-%7-%8")
+                                .arg(bar.rect.width())
+                                .arg(bar.rect.height())
+                                .arg(pixelRatio)
+                                .arg(int(bar.orientation))
+                                .arg(int(bar.direction))
+                                .arg(uint(bar.state))
+                                .arg(uint(bar.activeSubControls))
+                                .arg(bar.palette.cacheKey());
+        QPixmap groove;
+        if (QPixmapCache::find(key, &groove))
+            return groove;
+        groove = QPixmap(bar.rect.size() * pixelRatio);
+        groove.setDevicePixelRatio(pixelRatio);
+        groove.fill(Qt::transparent);
+        QStyleOptionSlider only = bar;
+        only.rect.moveTo(0, 0);
+        only.subControls = SC_ScrollBarGroove;
+        QPainter painter(&groove);
+        QProxyStyle::drawComplexControl(CC_ScrollBar, &only, &painter, widget);
+        painter.end();
+        QPixmapCache::insert(key, groove);
+        return groove;
+    }
+};
+
+// One style for every scroll bar of the program, made on first use from the
+// application's style and gone with the application. Main thread only, as
+// every widget.
+QStyle *ScrollBarStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new GrooveCachingStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
 ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget *parent) : QScrollBar(orientation, parent)
 {
+    setStyle(ScrollBarStyle());
     ApplyRange();
     connect(this, &QAbstractSlider::valueChanged, this, [this] { emit ValueChanged(); });
 }

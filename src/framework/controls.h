@@ -17,6 +17,14 @@ namespace framework {
 // lies within [minimum, max(minimum, maximum)], and lowering the maximum
 // below the value brings the value down. ValueChanged is emitted for every
 // real change of the value, whoever made it.
+//
+// Under the Fusion style the bar draws its groove from a picture kept
+// between paints: Fusion fills the groove with a gradient over its whole
+// length, which Qt's raster engine splits over its pool of threads for a
+// bar as tall as the font area, at every page the area shows. The groove
+// does not depend on where the slider is, so the picture holds until the
+// bar's size, palette or state changes; everything else is drawn by the
+// style as usual.
 class ScrollBar : public QScrollBar
 {
     Q_OBJECT
