@@ -36,14 +36,33 @@ public:
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
-        painter->drawPixmap(option->rect.topLeft(),
-                            Groove(*bar, painter->device()->devicePixelRatio(), widget));
+        DrawInStrips(painter, option->rect.topLeft(),
+                     Groove(*bar, painter->device()->devicePixelRatio(), widget));
         QStyleOptionSlider rest = *bar;
         rest.subControls &= ~SC_ScrollBarGroove;
         QProxyStyle::drawComplexControl(control, &rest, painter, widget);
     }
 
 private:
+    // Qt's raster engine hands a drawing of more than 96 lines to its pool
+    // of threads when the painter's clip is not one rectangle, as a
+    // widget's often is; a copy that small is quicker done here, so the
+    // picture goes in strips under that size.
+    static void DrawInStrips(QPainter *painter, QPoint at, const QPixmap &picture)
+    {
+        constexpr int kStripLines = 64;
+        const qreal pixelRatio = picture.devicePixelRatio();
+        if (pixelRatio != qRound(pixelRatio)) {
+            // A strip would start between two pixels of the screen.
+            painter->drawPixmap(at, picture);
+            return;
+        }
+        for (int top = 0; top < picture.height(); top += kStripLines) {
+            const QRect strip(0, top, picture.width(), qMin(kStripLines, picture.height() - top));
+            painter->drawPixmap(QPointF(at) + QPointF(0, top / pixelRatio), picture, strip);
+        }
+    }
+
     QPixmap Groove(const QStyleOptionSlider &bar, qreal pixelRatio, const QWidget *widget) const
     {
         const QString key = QStringLiteral("typorama-scrollbar-groove-%1x%2@%3-%4-%5-%6-%7-%8")
