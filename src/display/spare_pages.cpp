@@ -26,7 +26,8 @@ SparePages::Block SparePages::Take(qint64 size)
     int best = -1;
     for (int i = 0; i < mCount; ++i) {
         const qint64 spare = mBlocks[i].capacity;
-        if (spare >= capacity && spare <= 2 * capacity && (best < 0 || spare < mBlocks[best].capacity))
+        if (spare >= capacity && spare <= kLargestFit * capacity &&
+            (best < 0 || spare < mBlocks[best].capacity))
             best = i;
     }
     if (best >= 0) {

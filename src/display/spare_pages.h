@@ -38,7 +38,14 @@ public:
 private:
     static constexpr qint64 kGrain = 64 * 1024;
     // About a page's worth of usual font files and of samples' pictures.
-    static constexpr qint64 kMostBytes = qint64(3) * 1024 * 1024;
+    // New pages cost far more than the copy into them (a file read into
+    // fresh pages takes several times as long as into pages used before),
+    // so a block up to four times the size asked for is taken rather than
+    // new pages, and a little more is kept than a page's files need: font
+    // files vary in size tenfold, and a block that fits none of them is
+    // given back to the system unused.
+    static constexpr qint64 kMostBytes = qint64(4) * 1024 * 1024;
+    static constexpr qint64 kLargestFit = 4;
     static constexpr int kMostBlocks = 48;
     std::mutex mMutex;
     Block mBlocks[kMostBlocks];
