@@ -123,6 +123,7 @@ SampleFacePointer Open(const QString &path, int index, FileIdentity &identity)
     made->mFaceBytes = FreeTypeBytes() - before;
     made->mPath = path;
     made->mIdentity = identity;
+    made->mFileCheckedFor = CurrentContext().sampleBeingDrawn;
     return made;
 }
 

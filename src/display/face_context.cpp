@@ -128,6 +128,18 @@ FaceContext &CurrentContext()
     return *mainContext;
 }
 
+SampleFileCheck::SampleFileCheck() : mContext(CurrentContext())
+{
+    Q_ASSERT_X(mContext.sampleBeingDrawn == 0, "display::SampleFileCheck",
+               "a thread draws two samples at once");
+    mContext.sampleBeingDrawn = ++mContext.samplesDrawn;
+}
+
+SampleFileCheck::~SampleFileCheck()
+{
+    mContext.sampleBeingDrawn = 0;
+}
+
 qint64 FreeTypeBytes()
 {
     return CurrentContext().counts.bytes;

@@ -72,6 +72,26 @@ struct FaceContext
     quint64 cacheCleared;
     qint64 budget;
     hb_buffer_t *buffer = nullptr; // for shaping, cleared before each use
+    // The sample this thread draws now (see SampleFileCheck), 0 between
+    // samples, and how many it has drawn.
+    quint64 sampleBeingDrawn = 0;
+    quint64 samplesDrawn = 0;
+};
+
+// While one lives, the face of the sample the thread draws looks at its file
+// once: when it is opened, or taken from the cache, rather than at every step
+// of laying out and drawing the sample as well, microseconds apart. Outside
+// one, every FileIntact() looks at the file.
+class SampleFileCheck
+{
+public:
+    SampleFileCheck();
+    ~SampleFileCheck();
+    SampleFileCheck(const SampleFileCheck &) = delete;
+    SampleFileCheck &operator=(const SampleFileCheck &) = delete;
+
+private:
+    FaceContext &mContext;
 };
 
 // The calling thread's context: its own (see ThreadFaces), or on the main

@@ -1,5 +1,6 @@
 #include "display/sample_drawing.h"
 
+#include "display/face_context.h"
 #include "display/script_samples.h"
 #include "display/spare_pages.h"
 
@@ -29,6 +30,7 @@ void LayOutRequestedSample(const SampleRequest &request, SampleText &sample, boo
 
 SamplePicture DrawRequestedSample(const SampleRequest &request)
 {
+    const SampleFileCheck fileCheckedOnce;
     SamplePicture picture;
     SampleText sample;
     LayOutRequestedSample(request, sample, picture.readable, picture.note);

@@ -353,7 +353,11 @@ bool SampleFace::FileIntact()
 {
     if (mFileChanged)
         return false;
+    const quint64 sample = CurrentContext().sampleBeingDrawn;
+    if (sample != 0 && mFileCheckedFor == sample)
+        return true;
     mFileChanged = !(IdentityOf(mPath) == mIdentity);
+    mFileCheckedFor = sample;
     return !mFileChanged;
 }
 

@@ -107,6 +107,9 @@ public:
     QString mPath;
     FileIdentity mIdentity;
     bool mFileChanged = false;
+    // The sample (FaceContext::sampleBeingDrawn) for which the file was
+    // looked at last; 0 for none.
+    quint64 mFileCheckedFor = 0;
 
     qreal unitsPerEm = 1000;
     qreal ascender = 800;
