@@ -6,7 +6,6 @@
 #include "display/sample_font.h"
 #include "display_test_support.h"
 #include "framework/drag.h"
-#include "framework/exceptions.h"
 
 #include <QApplication>
 #include <QFontDatabase>

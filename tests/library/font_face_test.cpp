@@ -1,4 +1,3 @@
-#include "framework/exceptions.h"
 #include "library/font_face.h"
 #include "library/font_folder.h"
 

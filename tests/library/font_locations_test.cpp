@@ -1,4 +1,3 @@
-#include "framework/exceptions.h"
 #include "library/font_locations.h"
 #include "library_test_support.h"
 

@@ -7,7 +7,6 @@
 #include "display/display_test_support.h"
 #include "display/font_area.h"
 #include "framework/controls.h"
-#include "framework/exceptions.h"
 #include "framework/modal_dialog.h"
 #include "locations/add_to_collection_dialog.h"
 #include "preview/preview_controller.h"

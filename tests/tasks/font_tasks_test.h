@@ -18,7 +18,6 @@
 #include "display/font_canvas.h"
 #include "display/font_panel.h"
 #include "framework/controls.h"
-#include "framework/exceptions.h"
 #include "locations/location_panel.h"
 #include "platform/font_registration.h"
 #include "platform/recording_font_registration.h"
