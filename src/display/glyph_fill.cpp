@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include FT_OUTLINE_H
 
 namespace display {
@@ -76,6 +78,12 @@ bool DirectFill::Fill(const QPainterPath &outline, const QTransform &place, cons
 
     const QRgb premultiplied = qPremultiply(colour.rgba());
     mColour = premultiplied;
+    // The pixels are reached directly from here on: a scanLine() for every
+    // row of spans would check the image's sharing each time.
+    mBits = mImage->bits();
+    mBytesPerLine = mImage->bytesPerLine();
+    mWidth = mImage->width();
+    mHeight = mImage->height();
     FT_Raster_Params params{};
     params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
     params.gray_spans = &DirectFill::Spans;
@@ -98,18 +106,26 @@ quint32 DirectFill::ByteMultiply(quint32 x, quint32 a)
 
 void DirectFill::Spans(int y, int count, const FT_Span *spans, void *user)
 {
-    auto *self = static_cast<DirectFill *>(user);
-    QImage &image = *self->mImage;
-    if (y < 0 || y >= image.height())
+    const auto *self = static_cast<const DirectFill *>(user);
+    if (y < 0 || y >= self->mHeight)
         return;
-    auto *row = reinterpret_cast<quint32 *>(image.scanLine(y));
+    auto *row = reinterpret_cast<quint32 *>(self->mBits + qsizetype(y) * self->mBytesPerLine);
     for (int s = 0; s < count; ++s) {
         const FT_Span &span = spans[s];
         const quint32 source = ByteMultiply(self->mColour, span.coverage);
         const quint32 keep = 255 - qAlpha(source);
-        const int end = qMin(image.width(), span.x + int(span.len));
-        for (int x = qMax(0, int(span.x)); x < end; ++x)
-            row[x] = source + ByteMultiply(row[x], keep);
+        quint32 *from = row + qMax(0, int(span.x));
+        quint32 *to = row + qMin(self->mWidth, span.x + int(span.len));
+        if (to <= from)
+            continue;
+        if (keep == 0) {
+            std::fill(from, to, source);
+            continue;
+        }
+        // Source over: what lies under the span shows through where the
+        // source is not opaque; nothing lies under most of a sample.
+        for (quint32 *pixel = from; pixel < to; ++pixel)
+            *pixel = *pixel == 0 ? source : source + ByteMultiply(*pixel, keep);
     }
 }
 

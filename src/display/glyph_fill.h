@@ -39,6 +39,11 @@ private:
     QImage *mImage = nullptr;
     QTransform mDevice;
     quint32 mColour = 0;
+    // The image's pixels while a fill runs.
+    uchar *mBits = nullptr;
+    qsizetype mBytesPerLine = 0;
+    int mWidth = 0;
+    int mHeight = 0;
     std::vector<FT_Vector> mPoints;
     std::vector<char> mTags;
     std::vector<short> mContours;
