@@ -350,6 +350,7 @@ void FontPanelContainer::UpdateFromFont(const std::shared_ptr<library::FontFace>
         SampleChanged();
     }
     RecheckSampleFile();
+    mSampleFileJustChecked = true;
     // A font without a name of its own (a file named just "otf") shows its
     // file's name.
     const QString name = Utilities::ShownFontName(font->Name, font->Path);
@@ -490,8 +491,16 @@ void FontPanelContainer::SampleChanged()
     update();
 }
 
+void FontPanelContainer::RecheckSampleFileUnlessJustFilled()
+{
+    if (std::exchange(mSampleFileJustChecked, false))
+        return;
+    RecheckSampleFile();
+}
+
 void FontPanelContainer::RecheckSampleFile()
 {
+    mSampleFileJustChecked = false;
     const QString stamp = mInnerFont && !mInnerFont->Path.IsNull()
                               ? display::SampleFileStamp(mInnerFont->Path.NativePath())
                               : QString();

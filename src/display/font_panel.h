@@ -191,6 +191,9 @@ public:
     // before. UpdateFromFont() does it, and so does each display cycle for
     // the panels it shows; a paint never does.
     void RecheckSampleFile();
+    // The same, except right after UpdateFromFont() looked: the first call
+    // since then takes that look rather than stat the file a second time.
+    void RecheckSampleFileUnlessJustFilled();
     // Whether the sample is drawn for everything that decides how it looks
     // now (font and its file, text, size, style, alignment, place), so that
     // a paint only copies it.
@@ -295,6 +298,8 @@ private:
     // looked at (SampleFileStamp()).
     QString mSampleFontKey;
     QString mSampleFileStamp;
+    // UpdateFromFont() looked at the file and nothing has looked since.
+    bool mSampleFileJustChecked = false;
     // SampleKey() as last made, and the size and pixel ratio it was made at.
     mutable QString mSampleKey;
     mutable bool mSampleKeyMade = false;

@@ -18,13 +18,13 @@ qsizetype gPanelsDrawnWhole = PageSamples::kPanelsDrawnWhole;
 
 // Whether `panel` is shown and its sample is neither drawn nor among those
 // drawn a moment ago (then taken from there). Its font file is looked at
-// again first: a file written over since the panel was filled is drawn
-// again.
+// again first, unless the panel was filled since it was last asked (the
+// fill looked): a file written over since is drawn again.
 bool NeedsDrawing(FontPanelContainer *panel)
 {
     if (!panel || panel->isHidden())
         return false;
-    panel->RecheckSampleFile();
+    panel->RecheckSampleFileUnlessJustFilled();
     return !panel->SampleIsPrepared() && !panel->PrepareKeptSample();
 }
 
