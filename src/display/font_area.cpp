@@ -336,7 +336,7 @@ void FontArea::ResetFontDisplay()
 {
     mLibrary->ResetFonts();
     mSelectedFonts.clear();
-    mShownIndexes.clear();
+    mShownFonts.clear();
     setTitle(QStringLiteral("Fonts"));
     mSearchBox->setText(QString());
     FillTypePopup();
@@ -540,10 +540,14 @@ void FontArea::SelectRangeTo(qint64 index)
 {
     // The range runs over the fonts of the current list, in its order, and
     // never takes in a font that the search or the type filter hides.
+    QList<qint64> shownIndexes;
+    shownIndexes.reserve(mShownFonts.size());
+    for (const std::shared_ptr<FontFace> &font : std::as_const(mShownFonts))
+        shownIndexes.append(font ? font->Index : -1);
     QHash<qint64, qsizetype> positions;
-    positions.reserve(mShownIndexes.size());
-    for (qsizetype position = 0; position < mShownIndexes.size(); ++position)
-        positions.insert(mShownIndexes.at(position), position);
+    positions.reserve(shownIndexes.size());
+    for (qsizetype position = 0; position < shownIndexes.size(); ++position)
+        positions.insert(shownIndexes.at(position), position);
     const qsizetype clicked = positions.value(index, -1);
     if (clicked < 0) {
         mSelectedFonts = {index};
@@ -573,27 +577,24 @@ void FontArea::SelectRangeTo(qint64 index)
             return;
         }
     }
-    mSelectedFonts = mShownIndexes.mid(from, to - from + 1);
+    mSelectedFonts = shownIndexes.mid(from, to - from + 1);
 }
 
 void FontArea::KeepSelectionShown(const FontList &fonts)
 {
-    mShownIndexes.clear();
-    mShownIndexes.reserve(fonts.size());
-    qint64 highest = -1;
-    for (const std::shared_ptr<FontFace> &font : fonts) {
-        mShownIndexes.append(font ? font->Index : -1);
-        highest = std::max(highest, mShownIndexes.constLast());
-    }
+    mShownFonts = fonts;
     if (mSelectedFonts.isEmpty())
         return;
     // What the user no longer sees is no longer selected: a command on the
     // selection acts on the marked fonts alone. Every display pass asks, so
     // the shown fonts are marked in a plain vector rather than hashed.
+    qint64 highest = -1;
+    for (const std::shared_ptr<FontFace> &font : fonts)
+        highest = std::max(highest, font ? font->Index : -1);
     std::vector<bool> shown(size_t(highest + 1), false);
-    for (const qint64 index : std::as_const(mShownIndexes)) {
-        if (index >= 0)
-            shown[size_t(index)] = true;
+    for (const std::shared_ptr<FontFace> &font : fonts) {
+        if (font && font->Index >= 0)
+            shown[size_t(font->Index)] = true;
     }
     const qsizetype dropped = mSelectedFonts.removeIf([&shown](qint64 selected) {
         return selected < 0 || size_t(selected) >= shown.size() || !shown[size_t(selected)];

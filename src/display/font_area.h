@@ -241,9 +241,10 @@ private:
     bool mFilteredFontsDisplayed = false;
     QList<std::shared_ptr<library::FontFace>> mFilteredFonts;
     QList<qint64> mSelectedFonts;
-    // The Index of each font of the current list, in its order, as the last
-    // display pass took it: what a Shift-click's range runs over.
-    QList<qint64> mShownIndexes;
+    // The current list as the last display pass took it: what a
+    // Shift-click's range runs over. Shared with the list it was taken from,
+    // so that a pass does not copy ten thousand fonts to keep it.
+    QList<std::shared_ptr<library::FontFace>> mShownFonts;
     // Set when a display pass dropped hidden fonts from the selection, which
     // the pass then announces.
     bool mSelectionNarrowed = false;
