@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace display {
 
@@ -337,8 +338,13 @@ const std::vector<char32_t> &SampleFace::Mapped()
     hb_set_t *set = hb_set_create();
     hb_face_collect_unicodes(hb_font_get_face(mFont), set);
     mMapped.reserve(hb_set_get_population(set));
-    for (hb_codepoint_t code = HB_SET_VALUE_INVALID; hb_set_next(set, &code);)
-        mMapped.push_back(char32_t(code));
+    // Read in runs rather than one by one: a face maps thousands.
+    hb_codepoint_t run[256];
+    hb_codepoint_t last = HB_SET_VALUE_INVALID;
+    for (unsigned count; (count = hb_set_next_many(set, last, run, std::size(run))) > 0;) {
+        mMapped.insert(mMapped.end(), run, run + count);
+        last = run[count - 1];
+    }
     hb_set_destroy(set);
     mMappedBytes = 64 + qint64(mMapped.capacity() * sizeof(char32_t));
     return mMapped;
