@@ -194,6 +194,8 @@ const QPainterPath &SampleFace::Outline(uint32_t glyph, bool embolden)
     // A glyph of absurd size or intricacy draws nothing.
     if (LoadGlyph(glyph)) {
         FT_Outline &outline = mFace->glyph->outline;
+        // A curve takes three elements, a contour's close one more.
+        path.reserve(2 * outline.n_points + outline.n_contours);
         if (embolden) {
             const FT_Pos strength = EmboldenStrength();
             FT_Outline_EmboldenXY(&outline, strength, strength);
@@ -208,7 +210,16 @@ const QPainterPath &SampleFace::Outline(uint32_t glyph, bool embolden)
                 return 0;
             },
             [](const FT_Vector *control, const FT_Vector *to, void *user) {
-                static_cast<QPainterPath *>(user)->quadTo(control->x, -control->y, to->x, -to->y);
+                // As QPainterPath::quadTo() raises a quadratic curve to a
+                // cubic one, without its checks on every curve of a glyph.
+                auto *path = static_cast<QPainterPath *>(user);
+                const QPointF from = path->currentPosition();
+                const QPointF c(control->x, -control->y);
+                const QPointF end(to->x, -to->y);
+                if (from == c && c == end)
+                    return 0;
+                path->cubicTo(QPointF((from.x() + 2 * c.x()) / 3, (from.y() + 2 * c.y()) / 3),
+                              QPointF((end.x() + 2 * c.x()) / 3, (end.y() + 2 * c.y()) / 3), end);
                 return 0;
             },
             [](const FT_Vector *c1, const FT_Vector *c2, const FT_Vector *to, void *user) {
