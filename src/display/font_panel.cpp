@@ -34,6 +34,8 @@ const QColor kTagColour(0x00, 0x80, 0x00);
 const QColor kSampleColour(0x00, 0x00, 0x00);
 // The height of the one-line labels (name, number, type).
 constexpr int kLabelHeight = 20;
+// The name: one line, centred.
+constexpr int kNameFlags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
 
 // The samples drawn last, as pictures on a clear ground, by everything that
 // decides how they look: paging back and forth over fonts shown a moment
@@ -241,6 +243,7 @@ LabelText::Layout LayOut(const LabelKey &key)
     else if (alignment & Qt::AlignHCenter)
         xOffset = (r.width() - advance) / 2;
     laidOut.offset = QPointF(xOffset, yOffset);
+    laidOut.naturalWidth = width;
     laidOut.runs = layout.glyphRuns();
     laidOut.plain = false;
     return laidOut;
@@ -248,12 +251,9 @@ LabelText::Layout LayOut(const LabelKey &key)
 
 } // namespace
 
-void LabelText::Draw(QPainter &painter, const QRect &rect, int flags, const QString &text)
+const LabelText::Layout &LabelText::LaidOut(const QPainter &painter, const QRect &rect, int flags,
+                                            const QString &text)
 {
-    // drawText() draws nothing of an empty text, nor in an empty rectangle
-    // that clips.
-    if (text.isEmpty() || (rect.isEmpty() && !(flags & Qt::TextDontClip)))
-        return;
     const QFont &font = painter.font();
     const Qt::LayoutDirection direction = painter.layoutDirection();
     if (!mLayout || flags != mFlags || rect.size() != mSize || direction != mDirection || text != mText ||
@@ -271,6 +271,23 @@ void LabelText::Draw(QPainter &painter, const QRect &rect, int flags, const QStr
         mFont = font;
         mDirection = direction;
     }
+    return *mLayout;
+}
+
+qreal LabelText::NaturalWidth(const QPainter &painter, const QRect &rect, int flags, const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    return LaidOut(painter, rect, flags, text).naturalWidth;
+}
+
+void LabelText::Draw(QPainter &painter, const QRect &rect, int flags, const QString &text)
+{
+    // drawText() draws nothing of an empty text, nor in an empty rectangle
+    // that clips.
+    if (text.isEmpty() || (rect.isEmpty() && !(flags & Qt::TextDontClip)))
+        return;
+    LaidOut(painter, rect, flags, text);
     if (mLayout->plain) {
         painter.drawText(rect, flags, text);
         return;
@@ -750,12 +767,20 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
             // controls kept inside it (the ellipsis included).
             QString name = mNameText;
             name.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-            mShownName = Utilities::Isolated(
-                QFontMetrics(painter.font()).elidedText(name, Qt::ElideRight, nameArea.width()));
+            // The whole name is laid out to be drawn in any case; where it
+            // fits with a pixel to spare, it is not measured again to be cut
+            // (its direction controls, shown in the isolated name, only
+            // widen it).
+            const QString whole = Utilities::Isolated(name);
+            const qreal wholeWidth = mNameLabel.NaturalWidth(painter, nameArea, kNameFlags, whole);
+            if (wholeWidth >= 0 && wholeWidth <= nameArea.width() - 1)
+                mShownName = whole;
+            else
+                mShownName = Utilities::Isolated(
+                    QFontMetrics(painter.font()).elidedText(name, Qt::ElideRight, nameArea.width()));
         }
         painter.setPen(kNameColour);
-        mNameLabel.Draw(painter, nameArea, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                        mShownName);
+        mNameLabel.Draw(painter, nameArea, kNameFlags, mShownName);
     }
 
     // The number and the type tag, in the corner that the sample leaves them.

@@ -1,6 +1,7 @@
 // One font's panel: what it shows, where its parts lie, the face it draws the
 // sample in, and the events and drag of the mouse.
 
+#include "common/utilities.h"
 #include "display/font_panel.h"
 #include "display/sample_drawing.h"
 #include "display/sample_font.h"
@@ -618,6 +619,35 @@ private slots:
         QCOMPARE(shown.contains(QChar(0x2026)), cut);
         if (!cut)
             QCOMPARE(shown, QStringLiteral("\u2068<U+202E>fdp.ttf\u2069"));
+    }
+
+    // A name wider than its label is cut short where QFontMetrics cuts it,
+    // one that fits is shown whole: names of every length around the
+    // label's width, in letters wide and narrow.
+    void theNameIsCutWhereItNoLongerFits_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("wide") << QStringLiteral("W");
+        QTest::newRow("narrow") << QStringLiteral("il");
+        QTest::newRow("a word") << QStringLiteral("Garamond ");
+        QTest::newRow("right to left") << QStringLiteral("\u05d0\u05d1");
+    }
+    void theNameIsCutWhereItNoLongerFits()
+    {
+        QFETCH(QString, letters);
+        PanelHost host;
+        FontPanelContainer &panel = *host.panel;
+        const int width = panel.FontNameLabelRect().width();
+        const QFontMetrics metrics(panel.font());
+        int cut = 0;
+        for (QString name = letters; metrics.horizontalAdvance(name) < width + 40; name += letters) {
+            panel.UpdateFromFont(NamedFont(name));
+            QVERIFY(!panel.grab().isNull());
+            const QString expected = Utilities::Isolated(metrics.elidedText(name, Qt::ElideRight, width));
+            QCOMPARE(panel.FontNameShownText(), expected);
+            cut += expected.contains(QChar(0x2026)) ? 1 : 0;
+        }
+        QVERIFY(cut > 0);
     }
 
     // A label drawn from the glyphs of its last layout is the label that
