@@ -34,8 +34,6 @@ const QColor kTagColour(0x00, 0x80, 0x00);
 const QColor kSampleColour(0x00, 0x00, 0x00);
 // The height of the one-line labels (name, number, type).
 constexpr int kLabelHeight = 20;
-// The name: one line, centred.
-constexpr int kNameFlags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
 
 // The samples drawn last, as pictures on a clear ground, by everything that
 // decides how they look: paging back and forth over fonts shown a moment
@@ -243,7 +241,6 @@ LabelText::Layout LayOut(const LabelKey &key)
     else if (alignment & Qt::AlignHCenter)
         xOffset = (r.width() - advance) / 2;
     laidOut.offset = QPointF(xOffset, yOffset);
-    laidOut.naturalWidth = width;
     laidOut.runs = layout.glyphRuns();
     laidOut.plain = false;
     return laidOut;
@@ -251,9 +248,12 @@ LabelText::Layout LayOut(const LabelKey &key)
 
 } // namespace
 
-const LabelText::Layout &LabelText::LaidOut(const QPainter &painter, const QRect &rect, int flags,
-                                            const QString &text)
+void LabelText::Draw(QPainter &painter, const QRect &rect, int flags, const QString &text)
 {
+    // drawText() draws nothing of an empty text, nor in an empty rectangle
+    // that clips.
+    if (text.isEmpty() || (rect.isEmpty() && !(flags & Qt::TextDontClip)))
+        return;
     const QFont &font = painter.font();
     const Qt::LayoutDirection direction = painter.layoutDirection();
     if (!mLayout || flags != mFlags || rect.size() != mSize || direction != mDirection || text != mText ||
@@ -271,23 +271,6 @@ const LabelText::Layout &LabelText::LaidOut(const QPainter &painter, const QRect
         mFont = font;
         mDirection = direction;
     }
-    return *mLayout;
-}
-
-qreal LabelText::NaturalWidth(const QPainter &painter, const QRect &rect, int flags, const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    return LaidOut(painter, rect, flags, text).naturalWidth;
-}
-
-void LabelText::Draw(QPainter &painter, const QRect &rect, int flags, const QString &text)
-{
-    // drawText() draws nothing of an empty text, nor in an empty rectangle
-    // that clips.
-    if (text.isEmpty() || (rect.isEmpty() && !(flags & Qt::TextDontClip)))
-        return;
-    LaidOut(painter, rect, flags, text);
     if (mLayout->plain) {
         painter.drawText(rect, flags, text);
         return;
@@ -767,20 +750,12 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
             // controls kept inside it (the ellipsis included).
             QString name = mNameText;
             name.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-            // The whole name is laid out to be drawn in any case; where it
-            // fits with a pixel to spare, it is not measured again to be cut
-            // (its direction controls, shown in the isolated name, only
-            // widen it).
-            const QString whole = Utilities::Isolated(name);
-            const qreal wholeWidth = mNameLabel.NaturalWidth(painter, nameArea, kNameFlags, whole);
-            if (wholeWidth >= 0 && wholeWidth <= nameArea.width() - 1)
-                mShownName = whole;
-            else
-                mShownName = Utilities::Isolated(
-                    QFontMetrics(painter.font()).elidedText(name, Qt::ElideRight, nameArea.width()));
+            mShownName = Utilities::Isolated(
+                QFontMetrics(painter.font()).elidedText(name, Qt::ElideRight, nameArea.width()));
         }
         painter.setPen(kNameColour);
-        mNameLabel.Draw(painter, nameArea, kNameFlags, mShownName);
+        mNameLabel.Draw(painter, nameArea, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                        mShownName);
     }
 
     // The number and the type tag, in the corner that the sample leaves them.

@@ -38,10 +38,6 @@ class LabelText
 {
 public:
     void Draw(QPainter &painter, const QRect &rect, int flags, const QString &text);
-    // How wide the text is laid out as Draw() would draw it, in pixels; -1
-    // for a text that Draw() leaves to drawText(). The layout is kept for
-    // the Draw() that follows.
-    qreal NaturalWidth(const QPainter &painter, const QRect &rect, int flags, const QString &text);
 
     // The text laid out for a rectangle's size: the glyphs and where their
     // origin lies from the rectangle's top-left corner.
@@ -51,13 +47,10 @@ public:
         QPointF offset;
         // The text leaves the rectangle and may not.
         bool clipped = false;
-        qreal naturalWidth = -1;
         QList<QGlyphRun> runs;
     };
 
 private:
-    const Layout &LaidOut(const QPainter &painter, const QRect &rect, int flags, const QString &text);
-
     // What the layout was made for.
     QString mText;
     QSize mSize;
