@@ -19,6 +19,7 @@
 #include "display/font_panel.h"
 #include "display/sample_drawing.h"
 #include "display/sample_text.h"
+#include "display/script_samples.h"
 #include "library/font_face.h"
 #include "preview/text_area.h"
 
@@ -101,7 +102,7 @@ void Measure(const QString &path)
     // The character map, which a panel asks for at every layout of its
     // sample: read the first time, then kept with the face.
     timer.restart();
-    const std::size_t mapped = display::MappedCharacters(face).size();
+    const std::size_t mapped = std::size_t(display::MappedCharacters(face).Count());
     const double firstMap = Milliseconds(timer);
     timer.restart();
     constexpr int kAgain = 100;

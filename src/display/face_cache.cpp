@@ -217,13 +217,13 @@ bool HasGlyphsOfSaneSize(const QString &path)
     return true;
 }
 
-const std::vector<char32_t> &MappedCharacters(const SampleFacePointer &face)
+const CharacterSet &MappedCharacters(const SampleFacePointer &face)
 {
-    static const std::vector<char32_t> none;
+    static const CharacterSet none;
     if (!face || !face->FileIntact())
         return none;
     const qint64 bytesBefore = face->Bytes();
-    const std::vector<char32_t> &mapped = face->Mapped();
+    const CharacterSet &mapped = face->Mapped();
     // A large map (a CJK face's tens of thousands of characters) counts
     // against the cache's budget; the caller's hold keeps the face alive.
     if (face->Bytes() != bytesBefore)

@@ -12,6 +12,8 @@
 
 namespace display {
 
+class CharacterSet;
+
 // One face of a font file, read by FreeType through a descriptor of its own
 // (never mapped, so a file cut short or written over while open reads short
 // instead of faulting) and shaped by HarfBuzz from copies of the tables it
@@ -91,11 +93,11 @@ QString SampleFileStamp(const QString &path, int index = 0);
 // alone by the tests.
 bool LooksLikeFontFile(const QString &path);
 
-// The characters the face's character map maps, in order; none when its
-// file changed since it was opened. Read once per face and kept with it
-// (counted against the cache's budget), so asking again costs nothing; the
-// list lives as long as `face` does.
-const std::vector<char32_t> &MappedCharacters(const SampleFacePointer &face);
+// The characters the face's character map maps; none when its file changed
+// since it was opened. Read once per face and kept with it (counted against
+// the cache's budget), so asking again costs nothing; the set lives as long
+// as `face` does.
+const CharacterSet &MappedCharacters(const SampleFacePointer &face);
 
 // Drops the faces used longest ago from the calling thread's cache until it
 // is within its budget again: called once a face grew (glyphs read to lay a

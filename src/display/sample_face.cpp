@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 namespace display {
 
@@ -341,23 +340,17 @@ qint64 SampleFace::Bytes() const
     return mFaceBytes + mBytes.Capacity() + mTableBytes + kShaperBytes + mOutlineBytes + mMappedBytes;
 }
 
-const std::vector<char32_t> &SampleFace::Mapped()
+const CharacterSet &SampleFace::Mapped()
 {
     if (mMappedRead)
         return mMapped;
     mMappedRead = true;
     hb_set_t *set = hb_set_create();
     hb_face_collect_unicodes(hb_font_get_face(mFont), set);
-    mMapped.reserve(hb_set_get_population(set));
-    // Read in runs rather than one by one: a face maps thousands.
-    hb_codepoint_t run[256];
-    hb_codepoint_t last = HB_SET_VALUE_INVALID;
-    for (unsigned count; (count = hb_set_next_many(set, last, run, std::size(run))) > 0;) {
-        mMapped.insert(mMapped.end(), run, run + count);
-        last = run[count - 1];
-    }
-    hb_set_destroy(set);
-    mMappedBytes = 64 + qint64(mMapped.capacity() * sizeof(char32_t));
+    mMapped = CharacterSet(set);
+    // Counted as if listed, which a face of a script other than the
+    // default sample's is.
+    mMappedBytes = 64 + qint64(mMapped.Count()) * qint64(sizeof(char32_t));
     return mMapped;
 }
 

@@ -3,6 +3,7 @@
 #include "display/colour_paint.h"
 #include "display/face_context.h"
 #include "display/face_file.h"
+#include "display/script_samples.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -87,8 +88,8 @@ public:
 
     qint64 Bytes() const;
 
-    // The characters the character map maps, in order, read once.
-    const std::vector<char32_t> &Mapped();
+    // The characters the character map maps, read once.
+    const CharacterSet &Mapped();
 
     hb_font_t *Font() const { return mFont; }
 
@@ -156,7 +157,7 @@ private:
     QHash<uint32_t, Bitmap> mBitmaps;
     Bitmap mUnkeptBitmap; // the last bitmap read that the face's share had no room for
     bool mMappedRead = false;
-    std::vector<char32_t> mMapped;
+    CharacterSet mMapped;
     qint64 mMappedBytes = 0;
 };
 

@@ -1,12 +1,13 @@
 #include "display/script_samples.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <hb.h>
+#include <iterator>
 #include <map>
+#include <utility>
 
 namespace display {
 
@@ -84,21 +85,30 @@ const std::vector<ScriptSample> &Samples()
     return samples;
 }
 
-bool Maps(const std::vector<char32_t> &mapped, char32_t code)
-{
-    return std::binary_search(mapped.begin(), mapped.end(), code);
-}
-
 // Whether the font maps every character of `lines` but the spaces.
-bool MapsAll(const std::vector<char32_t> &mapped, const QStringList &lines)
+bool MapsAll(const CharacterSet &mapped, const QStringList &lines)
 {
     for (const QString &line : lines) {
         for (const char32_t code : line.toUcs4()) {
-            if (code != U' ' && !Maps(mapped, code))
+            if (code != U' ' && !mapped.Contains(code))
                 return false;
         }
     }
     return true;
+}
+
+// The letters of the default sample, each once.
+const std::vector<char32_t> &DefaultLetters()
+{
+    static const std::vector<char32_t> letters = [] {
+        std::vector<char32_t> codes;
+        for (const char32_t code : kDefaultLetters.toUcs4())
+            codes.push_back(code);
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        return codes;
+    }();
+    return letters;
 }
 
 QString LinesForm(const QStringList &lines, bool oneLine)
@@ -179,8 +189,9 @@ QStringList RunOfCharacters(const std::vector<char32_t> &mapped, hb_script_t scr
 }
 
 // The sample of the script the font covers best.
-QStringList OwnScriptSample(const std::vector<char32_t> &mapped)
+QStringList OwnScriptSample(const CharacterSet &characters)
 {
+    const std::vector<char32_t> &mapped = characters.Sorted();
     QHash<hb_script_t, int> letters;
     int symbols = 0;
     for (const char32_t code : mapped) {
@@ -201,7 +212,7 @@ QStringList OwnScriptSample(const std::vector<char32_t> &mapped)
     }
     if (best != HB_SCRIPT_INVALID && most >= symbols) {
         for (const ScriptSample &sample : Samples()) {
-            if (sample.script == best && MapsAll(mapped, sample.lines))
+            if (sample.script == best && MapsAll(characters, sample.lines))
                 return sample.lines;
         }
         return RunOfCharacters(mapped, best);
@@ -228,25 +239,23 @@ QString NoCharactersText()
     return QStringLiteral("This font has no characters to show");
 }
 
-ShownSample SampleToShow(const std::vector<char32_t> &mapped, const QString &text, bool programSample)
+ShownSample SampleToShow(const CharacterSet &mapped, const QString &text, bool programSample)
 {
     ShownSample shown;
     shown.text = text;
     if (!programSample)
         return shown;
-    if (mapped.empty()) {
+    if (mapped.IsEmpty()) {
         shown.text.clear();
         shown.noCharacters = true;
         return shown;
     }
     const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
-    QSet<char32_t> letters;
-    for (const char32_t code : kDefaultLetters.toUcs4())
-        letters.insert(code);
+    const std::vector<char32_t> &letters = DefaultLetters();
     qsizetype found = 0;
-    for (const char32_t code : std::as_const(letters))
-        found += Maps(mapped, code) ? 1 : 0;
-    if (found * 2 >= letters.size()) {
+    for (const char32_t code : letters)
+        found += mapped.Contains(code) ? 1 : 0;
+    if (found * 2 >= qsizetype(letters.size())) {
         // A font with the default's letters shows a program sample as it
         // is; a script sample shown for another font goes back to the
         // default.
@@ -262,6 +271,52 @@ ShownSample SampleToShow(const std::vector<char32_t> &mapped, const QString &tex
     const QStringList sample = OwnScriptSample(mapped);
     shown.text = LinesForm(sample, oneLine);
     return shown;
+}
+
+void CharacterSet::SetDeleter::operator()(hb_set_t *set) const
+{
+    hb_set_destroy(set);
+}
+
+CharacterSet::CharacterSet() = default;
+
+CharacterSet::CharacterSet(std::vector<char32_t> sorted) : mListed(true), mSorted(std::move(sorted)) {}
+
+CharacterSet::CharacterSet(hb_set_t *set) : mSet(set) {}
+
+CharacterSet::CharacterSet(CharacterSet &&) noexcept = default;
+CharacterSet &CharacterSet::operator=(CharacterSet &&) noexcept = default;
+CharacterSet::~CharacterSet() = default;
+
+bool CharacterSet::IsEmpty() const
+{
+    return mSet ? hb_set_is_empty(mSet.get()) : mSorted.empty();
+}
+
+bool CharacterSet::Contains(char32_t code) const
+{
+    return mSet ? hb_set_has(mSet.get(), code) : std::binary_search(mSorted.begin(), mSorted.end(), code);
+}
+
+qsizetype CharacterSet::Count() const
+{
+    return mSet ? qsizetype(hb_set_get_population(mSet.get())) : qsizetype(mSorted.size());
+}
+
+const std::vector<char32_t> &CharacterSet::Sorted() const
+{
+    if (mListed || !mSet)
+        return mSorted;
+    mListed = true;
+    mSorted.reserve(hb_set_get_population(mSet.get()));
+    // Read in runs rather than one by one: a face maps thousands.
+    hb_codepoint_t run[256];
+    hb_codepoint_t last = HB_SET_VALUE_INVALID;
+    for (unsigned count; (count = hb_set_next_many(mSet.get(), last, run, std::size(run))) > 0;) {
+        mSorted.insert(mSorted.end(), run, run + count);
+        last = run[count - 1];
+    }
+    return mSorted;
 }
 
 } // namespace display

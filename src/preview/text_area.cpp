@@ -269,7 +269,7 @@ void TextArea::LayOutText()
             mNote = mFace.unreadableNote;
         return;
     }
-    if (display::MappedCharacters(face).empty()) {
+    if (display::MappedCharacters(face).IsEmpty()) {
         mParagraphs.clear();
         mNote = display::NoCharactersText();
         return;

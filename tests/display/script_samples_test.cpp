@@ -111,7 +111,8 @@ private slots:
         const QString hebrewSample =
             display::SampleToShow(display::MappedCharacters(hebrew), kDefault, true).text;
         QVERIFY(hebrewSample != kDefault);
-        const std::vector<char32_t> latin = display::MappedCharacters(display::OpenSampleFace(kDejaVuSans));
+        const std::vector<char32_t> latin =
+            display::MappedCharacters(display::OpenSampleFace(kDejaVuSans)).Sorted();
         QCOMPARE(display::SampleToShow(latin, hebrewSample, true).text, kDefault);
     }
 
@@ -127,12 +128,12 @@ private slots:
         const display::SampleFacePointer face = display::OpenSampleFace(path);
         QVERIFY(face);
         const qint64 bytesBefore = display::SampleFaceCacheBytes();
-        const std::vector<char32_t> &mapped = display::MappedCharacters(face);
+        const std::vector<char32_t> &mapped = display::MappedCharacters(face).Sorted();
         QVERIFY(std::binary_search(mapped.begin(), mapped.end(), U'A'));
         QVERIFY(std::is_sorted(mapped.begin(), mapped.end()));
         QVERIFY(display::SampleFaceCacheBytes() >= bytesBefore + qint64(mapped.size() * sizeof(char32_t)));
-        QCOMPARE(&display::MappedCharacters(face), &mapped);
-        QCOMPARE(display::MappedCharacters(display::OpenSampleFace(path)), mapped);
+        QCOMPARE(&display::MappedCharacters(face).Sorted(), &mapped);
+        QCOMPARE(display::MappedCharacters(display::OpenSampleFace(path)).Sorted(), mapped);
 
         const QString hebrew = kNoto + "NotoSansHebrew-Regular.ttf";
         {
@@ -142,9 +143,9 @@ private slots:
             QVERIFY(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
             QVERIFY(target.write(source.readAll()) == source.size());
         }
-        QVERIFY(display::MappedCharacters(face).empty());
-        const std::vector<char32_t> now = display::MappedCharacters(display::OpenSampleFace(path));
-        QCOMPARE(now, display::MappedCharacters(display::OpenSampleFace(hebrew)));
+        QVERIFY(display::MappedCharacters(face).IsEmpty());
+        const std::vector<char32_t> now = display::MappedCharacters(display::OpenSampleFace(path)).Sorted();
+        QCOMPARE(now, display::MappedCharacters(display::OpenSampleFace(hebrew)).Sorted());
         QVERIFY(now != mapped);
     }
 
