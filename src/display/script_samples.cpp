@@ -193,14 +193,24 @@ QStringList OwnScriptSample(const CharacterSet &characters)
 {
     const std::vector<char32_t> &mapped = characters.Sorted();
     QHash<hb_script_t, int> letters;
+    // Characters of one script lie together: the count of the last one
+    // found is kept at hand.
+    hb_script_t lastScript = HB_SCRIPT_INVALID;
+    int *lastCount = nullptr;
     int symbols = 0;
     for (const char32_t code : mapped) {
         const hb_script_t script = ScriptOf(code);
-        if (script != HB_SCRIPT_INVALID)
-            ++letters[script];
-        // Punctuation and digits that most fonts have say nothing of one.
-        else if (code >= 0x2000 && IsShowable(code))
-            ++symbols;
+        if (script == HB_SCRIPT_INVALID) {
+            // Punctuation and digits that most fonts have say nothing of one.
+            if (code >= 0x2000 && IsShowable(code))
+                ++symbols;
+            continue;
+        }
+        if (script != lastScript) {
+            lastCount = &letters[script];
+            lastScript = script;
+        }
+        ++*lastCount;
     }
     hb_script_t best = HB_SCRIPT_INVALID;
     int most = 0;
