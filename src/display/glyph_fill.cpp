@@ -32,8 +32,8 @@ bool DirectFill::Fill(const QPainterPath &outline, const QTransform &place, cons
     mTags.clear();
     mContours.clear();
     constexpr qreal kFar = 1 << 20; // pixels: no glyph of a real font reaches so far
-    const auto add = [&](const QPainterPath::Element &element, char tag) {
-        const QPointF point = map.map(QPointF(element.x, element.y));
+    const auto add = [&](const QPointF &at, char tag) {
+        const QPointF point = map.map(at);
         if (!(qAbs(point.x()) < kFar && qAbs(point.y()) < kFar))
             return false;
         mPoints.push_back({FT_Pos(qRound(point.x() * 64)), FT_Pos(qRound(point.y() * 64))});
@@ -53,13 +53,31 @@ bool DirectFill::Fill(const QPainterPath &outline, const QTransform &place, cons
             if (!add(element, FT_CURVE_TAG_ON))
                 return false;
             break;
-        case QPainterPath::CurveToElement:
-            if (i + 2 >= outline.elementCount() || !add(element, FT_CURVE_TAG_CUBIC) ||
-                !add(outline.elementAt(i + 1), FT_CURVE_TAG_CUBIC) ||
-                !add(outline.elementAt(i + 2), FT_CURVE_TAG_ON))
+        case QPainterPath::CurveToElement: {
+            if (i == 0 || i + 2 >= outline.elementCount())
                 return false;
+            const QPointF from = outline.elementAt(i - 1);
+            const QPointF first = element;
+            const QPointF second = outline.elementAt(i + 1);
+            const QPointF to = outline.elementAt(i + 2);
+            // A quadratic curve (all of a TrueType glyph's) reaches here
+            // raised to a cubic one; handed back as the quadratic it is, the
+            // rasterizer cuts it into far fewer lines.
+            const QPointF control = (3 * first - from) / 2;
+            const QPointF sameControl = (3 * second - to) / 2;
+            constexpr qreal kSame = 1e-6; // font units, far below a pixel's 64th
+            const bool quadratic =
+                qAbs(control.x() - sameControl.x()) < kSame && qAbs(control.y() - sameControl.y()) < kSame;
+            if (quadratic) {
+                if (!add(control, FT_CURVE_TAG_CONIC) || !add(to, FT_CURVE_TAG_ON))
+                    return false;
+            } else if (!add(first, FT_CURVE_TAG_CUBIC) || !add(second, FT_CURVE_TAG_CUBIC) ||
+                       !add(to, FT_CURVE_TAG_ON)) {
+                return false;
+            }
             i += 2;
             break;
+        }
         default:
             return false;
         }
