@@ -94,20 +94,55 @@ bool DirectFill::Fill(const QPainterPath &outline, const QTransform &place, cons
     ft.contours = mContours.data();
     ft.flags = outline.fillRule() == Qt::OddEvenFill ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
 
-    const QRgb premultiplied = qPremultiply(colour.rgba());
-    mColour = premultiplied;
-    // The pixels are reached directly from here on: a scanLine() for every
-    // row of spans would check the image's sharing each time.
-    mBits = mImage->bits();
-    mBytesPerLine = mImage->bytesPerLine();
-    mWidth = mImage->width();
-    mHeight = mImage->height();
+    // FreeType writes the glyph's coverage into a buffer the size of its
+    // box within the picture, which is then laid over the pixels: far
+    // cheaper than a call back for every row of spans.
+    FT_BBox box;
+    FT_Outline_Get_CBox(&ft, &box);
+    const int left = qMax<FT_Pos>(0, box.xMin >> 6);
+    const int top = qMax<FT_Pos>(0, box.yMin >> 6);
+    const int right = int(qMin<FT_Pos>(mImage->width(), (box.xMax + 63) >> 6));
+    const int bottom = int(qMin<FT_Pos>(mImage->height(), (box.yMax + 63) >> 6));
+    if (right <= left || bottom <= top)
+        return true;
+    const int width = right - left;
+    const int rows = bottom - top;
+    mCoverage.assign(size_t(width) * size_t(rows), 0);
+    FT_Outline_Translate(&ft, -FT_Pos(left) * 64, -FT_Pos(top) * 64);
+    FT_Bitmap coverage{};
+    coverage.rows = unsigned(rows);
+    coverage.width = unsigned(width);
+    // A negative pitch puts FreeType's row y at y rows from the buffer's
+    // start, as the picture's rows go.
+    coverage.pitch = -width;
+    coverage.buffer = mCoverage.data();
+    coverage.num_grays = 256;
+    coverage.pixel_mode = FT_PIXEL_MODE_GRAY;
     FT_Raster_Params params{};
-    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
-    params.gray_spans = &DirectFill::Spans;
-    params.user = this;
-    params.clip_box = {0, 0, mImage->width(), mImage->height()};
-    return FT_Outline_Render(TheLibrary(), &ft, &params) == 0;
+    params.target = &coverage;
+    params.source = &ft;
+    params.flags = FT_RASTER_FLAG_AA;
+    if (FT_Outline_Render(TheLibrary(), &ft, &params) != 0)
+        return false;
+
+    const quint32 colourOver = qPremultiply(colour.rgba());
+    uchar *bits = mImage->bits();
+    const qsizetype bytesPerLine = mImage->bytesPerLine();
+    for (int y = 0; y < rows; ++y) {
+        const uchar *covered = mCoverage.data() + size_t(y) * size_t(width);
+        auto *row = reinterpret_cast<quint32 *>(bits + qsizetype(top + y) * bytesPerLine) + left;
+        for (int x = 0; x < width; ++x) {
+            const uint amount = covered[x];
+            if (amount == 0)
+                continue;
+            const quint32 source = amount == 255 ? colourOver : ByteMultiply(colourOver, amount);
+            // Source over: what lies under shows through where the source
+            // is not opaque; nothing lies under most of a sample.
+            const quint32 keep = 255 - qAlpha(source);
+            row[x] = keep == 0 || row[x] == 0 ? source : source + ByteMultiply(row[x], keep);
+        }
+    }
+    return true;
 }
 
 quint32 DirectFill::ByteMultiply(quint32 x, quint32 a)
@@ -120,31 +155,6 @@ quint32 DirectFill::ByteMultiply(quint32 x, quint32 a)
     x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
     x &= 0xff00ff00;
     return x | t;
-}
-
-void DirectFill::Spans(int y, int count, const FT_Span *spans, void *user)
-{
-    const auto *self = static_cast<const DirectFill *>(user);
-    if (y < 0 || y >= self->mHeight)
-        return;
-    auto *row = reinterpret_cast<quint32 *>(self->mBits + qsizetype(y) * self->mBytesPerLine);
-    for (int s = 0; s < count; ++s) {
-        const FT_Span &span = spans[s];
-        const quint32 source = ByteMultiply(self->mColour, span.coverage);
-        const quint32 keep = 255 - qAlpha(source);
-        quint32 *from = row + qMax(0, int(span.x));
-        quint32 *to = row + qMin(self->mWidth, span.x + int(span.len));
-        if (to <= from)
-            continue;
-        if (keep == 0) {
-            std::fill(from, to, source);
-            continue;
-        }
-        // Source over: what lies under the span shows through where the
-        // source is not opaque; nothing lies under most of a sample.
-        for (quint32 *pixel = from; pixel < to; ++pixel)
-            *pixel = *pixel == 0 ? source : source + ByteMultiply(*pixel, keep);
-    }
 }
 
 } // namespace display

@@ -13,10 +13,10 @@ class QPainter;
 
 namespace display {
 
-// Fills outlines straight into a picture's pixels with FreeType's
-// anti-aliasing rasterizer, the colour laid over what is there as QPainter
-// would lay it, without the painter's path machinery (each path flattened,
-// mapped and clipped anew). Only for a painter on a premultiplied ARGB
+// Fills outlines into a picture's pixels with FreeType's anti-aliasing
+// rasterizer (its coverage of the glyph's box, then the colour laid over
+// what is there as QPainter would lay it), without the painter's path
+// machinery (each path flattened, mapped and clipped anew). Only for a painter on a premultiplied ARGB
 // picture, unclipped, painting over at full opacity; otherwise the painter
 // fills.
 class DirectFill
@@ -34,19 +34,12 @@ public:
 private:
     static quint32 ByteMultiply(quint32 x, quint32 a);
 
-    static void Spans(int y, int count, const FT_Span *spans, void *user);
-
     QImage *mImage = nullptr;
     QTransform mDevice;
-    quint32 mColour = 0;
-    // The image's pixels while a fill runs.
-    uchar *mBits = nullptr;
-    qsizetype mBytesPerLine = 0;
-    int mWidth = 0;
-    int mHeight = 0;
     std::vector<FT_Vector> mPoints;
     std::vector<char> mTags;
     std::vector<short> mContours;
+    std::vector<uchar> mCoverage;
 };
 
 } // namespace display
