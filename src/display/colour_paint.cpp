@@ -797,7 +797,7 @@ private:
             Sweep(paint.u.sweep_gradient, state);
             break;
         case FT_COLR_PAINTFORMAT_GLYPH: {
-            const QPainterPath &outline = mGlyph.outline(paint.u.glyph.glyphID);
+            const QPainterPath outline = mGlyph.outline(paint.u.glyph.glyphID);
             if (outline.isEmpty())
                 break;
             const QPainterPath placed = (kFlip * state.transform).map(outline);

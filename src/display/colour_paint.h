@@ -38,7 +38,7 @@ struct PaintedGlyph
     QColor foreground;
     // A glyph's outline in font units, y downward; empty for one the face
     // lacks or that cannot be drawn.
-    std::function<const QPainterPath &(uint32_t glyph)> outline;
+    std::function<QPainterPath(uint32_t glyph)> outline;
     // From font units, y downward, to the painter's device in its logical
     // pixels (the painter's own transform left out).
     QTransform place;

@@ -23,68 +23,40 @@ DirectFill::DirectFill(QPainter &painter)
     mDevice = painter.deviceTransform();
 }
 
-bool DirectFill::Fill(const QPainterPath &outline, const QTransform &place, const QColor &colour)
+bool DirectFill::Fill(const GlyphOutline &outline, const QTransform &place, const QColor &colour)
 {
-    if (!mImage || outline.elementCount() >= 30000)
+    const std::vector<QPointF> &points = outline.Points();
+    if (!mImage || points.size() >= 30000)
         return false;
+    if (points.empty())
+        return true;
     const QTransform map = place * mDevice;
     mPoints.clear();
     mTags.clear();
     mContours.clear();
     constexpr qreal kFar = 1 << 20; // pixels: no glyph of a real font reaches so far
-    const auto add = [&](const QPointF &at, char tag) {
-        const QPointF point = map.map(at);
+    const std::vector<GlyphOutline::Point> &kinds = outline.Kinds();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const QPointF point = map.map(points[i]);
         if (!(qAbs(point.x()) < kFar && qAbs(point.y()) < kFar))
             return false;
         mPoints.push_back({FT_Pos(qRound(point.x() * 64)), FT_Pos(qRound(point.y() * 64))});
-        mTags.push_back(tag);
-        return true;
-    };
-    for (int i = 0; i < outline.elementCount(); ++i) {
-        const QPainterPath::Element &element = outline.elementAt(i);
-        switch (element.type) {
-        case QPainterPath::MoveToElement:
-            if (!mPoints.empty() && (mContours.empty() || mContours.back() != short(mPoints.size() - 1)))
-                mContours.push_back(short(mPoints.size() - 1));
-            if (!add(element, FT_CURVE_TAG_ON))
-                return false;
+        switch (kinds[i]) {
+        case GlyphOutline::Point::On:
+            mTags.push_back(FT_CURVE_TAG_ON);
             break;
-        case QPainterPath::LineToElement:
-            if (!add(element, FT_CURVE_TAG_ON))
-                return false;
+        case GlyphOutline::Point::Quadratic:
+            mTags.push_back(FT_CURVE_TAG_CONIC);
             break;
-        case QPainterPath::CurveToElement: {
-            if (i == 0 || i + 2 >= outline.elementCount())
-                return false;
-            const QPointF from = outline.elementAt(i - 1);
-            const QPointF first = element;
-            const QPointF second = outline.elementAt(i + 1);
-            const QPointF to = outline.elementAt(i + 2);
-            // A quadratic curve (all of a TrueType glyph's) reaches here
-            // raised to a cubic one; handed back as the quadratic it is, the
-            // rasterizer cuts it into far fewer lines.
-            const QPointF control = (3 * first - from) / 2;
-            const QPointF sameControl = (3 * second - to) / 2;
-            constexpr qreal kSame = 1e-6; // font units, far below a pixel's 64th
-            const bool quadratic =
-                qAbs(control.x() - sameControl.x()) < kSame && qAbs(control.y() - sameControl.y()) < kSame;
-            if (quadratic) {
-                if (!add(control, FT_CURVE_TAG_CONIC) || !add(to, FT_CURVE_TAG_ON))
-                    return false;
-            } else if (!add(first, FT_CURVE_TAG_CUBIC) || !add(second, FT_CURVE_TAG_CUBIC) ||
-                       !add(to, FT_CURVE_TAG_ON)) {
-                return false;
-            }
-            i += 2;
+        case GlyphOutline::Point::Cubic:
+            mTags.push_back(FT_CURVE_TAG_CUBIC);
             break;
-        }
-        default:
-            return false;
         }
     }
-    if (mPoints.empty())
-        return true;
-    mContours.push_back(short(mPoints.size() - 1));
+    const std::vector<int> &starts = outline.ContourStarts();
+    for (size_t c = 1; c < starts.size(); ++c)
+        mContours.push_back(short(starts[c] - 1));
+    mContours.push_back(short(points.size() - 1));
 
     FT_Outline ft{};
     ft.n_points = short(mPoints.size());
@@ -92,7 +64,7 @@ bool DirectFill::Fill(const QPainterPath &outline, const QTransform &place, cons
     ft.points = mPoints.data();
     ft.tags = mTags.data();
     ft.contours = mContours.data();
-    ft.flags = outline.fillRule() == Qt::OddEvenFill ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
+    ft.flags = FT_OUTLINE_NONE; // non-zero winding, as the glyph's own
 
     // FreeType writes the glyph's coverage into a buffer the size of its
     // box within the picture, which is then laid over the pixels: far

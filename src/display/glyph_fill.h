@@ -1,8 +1,9 @@
 #pragma once
 
+#include "display/glyph_outline.h"
+
 #include <QColor>
 #include <QImage>
-#include <QPainterPath>
 #include <QTransform>
 
 #include <ft2build.h>
@@ -29,7 +30,7 @@ public:
     // Fills `outline`, placed by `place` into the coordinates the painter
     // had when this was made, in `colour`; false when it cannot, and the
     // painter must.
-    bool Fill(const QPainterPath &outline, const QTransform &place, const QColor &colour);
+    bool Fill(const GlyphOutline &outline, const QTransform &place, const QColor &colour);
 
 private:
     static quint32 ByteMultiply(quint32 x, quint32 a);

@@ -183,46 +183,36 @@ SampleFace::~SampleFace()
     FT_Done_Face(mFace);
 }
 
-const QPainterPath &SampleFace::Outline(uint32_t glyph, bool embolden)
+const GlyphOutline &SampleFace::Outline(uint32_t glyph, bool embolden)
 {
     const quint64 key = quint64(glyph) | (quint64(embolden) << 32);
     if (const auto found = mOutlines.constFind(key); found != mOutlines.constEnd())
         return *found;
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
+    GlyphOutline walked;
     // A glyph of absurd size or intricacy draws nothing.
     if (LoadGlyph(glyph)) {
         FT_Outline &outline = mFace->glyph->outline;
-        // A curve takes three elements, a contour's close one more.
-        path.reserve(2 * outline.n_points + outline.n_contours);
         if (embolden) {
             const FT_Pos strength = EmboldenStrength();
             FT_Outline_EmboldenXY(&outline, strength, strength);
         }
         static const FT_Outline_Funcs funcs = {
             [](const FT_Vector *to, void *user) {
-                static_cast<QPainterPath *>(user)->moveTo(to->x, -to->y);
+                static_cast<GlyphOutline *>(user)->MoveTo(QPointF(to->x, -to->y));
                 return 0;
             },
             [](const FT_Vector *to, void *user) {
-                static_cast<QPainterPath *>(user)->lineTo(to->x, -to->y);
+                static_cast<GlyphOutline *>(user)->LineTo(QPointF(to->x, -to->y));
                 return 0;
             },
             [](const FT_Vector *control, const FT_Vector *to, void *user) {
-                // As QPainterPath::quadTo() raises a quadratic curve to a
-                // cubic one, without its checks on every curve of a glyph.
-                auto *path = static_cast<QPainterPath *>(user);
-                const QPointF from = path->currentPosition();
-                const QPointF c(control->x, -control->y);
-                const QPointF end(to->x, -to->y);
-                if (from == c && c == end)
-                    return 0;
-                path->cubicTo(QPointF((from.x() + 2 * c.x()) / 3, (from.y() + 2 * c.y()) / 3),
-                              QPointF((end.x() + 2 * c.x()) / 3, (end.y() + 2 * c.y()) / 3), end);
+                static_cast<GlyphOutline *>(user)->QuadTo(QPointF(control->x, -control->y),
+                                                          QPointF(to->x, -to->y));
                 return 0;
             },
             [](const FT_Vector *c1, const FT_Vector *c2, const FT_Vector *to, void *user) {
-                static_cast<QPainterPath *>(user)->cubicTo(c1->x, -c1->y, c2->x, -c2->y, to->x, -to->y);
+                static_cast<GlyphOutline *>(user)->CubicTo(QPointF(c1->x, -c1->y), QPointF(c2->x, -c2->y),
+                                                           QPointF(to->x, -to->y));
                 return 0;
             },
             0,
@@ -230,11 +220,11 @@ const QPainterPath &SampleFace::Outline(uint32_t glyph, bool embolden)
         };
         // A damaged outline that FreeType cannot walk to its end draws
         // nothing rather than the part walked.
-        if (FT_Outline_Decompose(&outline, &funcs, &path) != 0)
-            path = QPainterPath();
+        if (FT_Outline_Decompose(&outline, &funcs, &walked) != 0)
+            walked = GlyphOutline();
     }
-    mOutlineBytes += 64 + path.elementCount() * qint64(sizeof(QPainterPath::Element));
-    return *mOutlines.insert(key, path);
+    mOutlineBytes += 64 + walked.Bytes();
+    return *mOutlines.insert(key, std::move(walked));
 }
 
 bool SampleFace::GlyphsFit()
@@ -259,8 +249,8 @@ bool SampleFace::DrawPaint(QPainter &painter, uint32_t glyph, const QTransform &
 {
     if (!HasColourPaint(mPaintTable, glyph))
         return false;
-    const auto outline = [this, embolden](uint32_t layer) -> const QPainterPath & {
-        return Outline(layer, embolden);
+    const auto outline = [this, embolden](uint32_t layer) {
+        return Outline(layer, embolden).Path();
     };
     DrawColourPaint(painter, {&mPaintTable, glyph, &mPalette, colour, outline, place}, budget);
     return true;

@@ -3,6 +3,7 @@
 #include "display/colour_paint.h"
 #include "display/face_context.h"
 #include "display/face_file.h"
+#include "display/glyph_outline.h"
 #include "display/script_samples.h"
 
 #include <QByteArray>
@@ -44,7 +45,7 @@ public:
     SampleFace &operator=(const SampleFace &) = delete;
 
     // The glyph's outline in font units, y downward; emboldened when asked.
-    const QPainterPath &Outline(uint32_t glyph, bool embolden);
+    const GlyphOutline &Outline(uint32_t glyph, bool embolden);
 
     // Whether every glyph of the face is one a real font can have, every
     // outline read once to know it.
@@ -146,7 +147,7 @@ private:
     hb_font_t *mFont = nullptr;
     std::map<hb_tag_t, hb_blob_t *> mTables;
     qint64 mTableBytes = 0;
-    QHash<quint64, QPainterPath> mOutlines;
+    QHash<quint64, GlyphOutline> mOutlines;
     qint64 mOutlineBytes = 0;
     int mGlyphsFit = -1; // not known yet
     bool mHasLayers = false;

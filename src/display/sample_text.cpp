@@ -102,9 +102,9 @@ qreal SampleText::LayoutPass::OverhangOf(const std::vector<ShapedGlyph> &glyphs)
     qreal pen = 0;
     qreal ink = 0;
     for (const auto &glyph : glyphs) {
-        const QPainterPath &outline = mFace.Outline(glyph.id, mEmbolden);
-        if (!outline.isEmpty()) {
-            const QRectF bounds = outline.controlPointRect();
+        const GlyphOutline &outline = mFace.Outline(glyph.id, mEmbolden);
+        if (!outline.IsEmpty()) {
+            const QRectF bounds = outline.ControlPointRect();
             ink = qMax(ink, pen + glyph.xOffset + bounds.right() - mSlant * qMin<qreal>(0, bounds.top()));
         }
         pen += glyph.advance;
@@ -314,9 +314,9 @@ int SampleText::InkAboveTop() const
     const bool embolden = mStyle.bold && !face.isBold;
     const Line &line = mLines.constFirst();
     qreal top = 0;
-    const auto reach = [&](const Glyph &glyph, const QPainterPath &outline) {
-        if (!outline.isEmpty())
-            top = qMin(top, line.baseline + glyph.position.y() + outline.controlPointRect().top() * mScale);
+    const auto reach = [&](const Glyph &glyph, const GlyphOutline &outline) {
+        if (!outline.IsEmpty())
+            top = qMin(top, line.baseline + glyph.position.y() + outline.ControlPointRect().top() * mScale);
     };
     for (const Glyph &glyph : line.glyphs) {
         if (const QList<SampleFace::Layer> &layers = face.Layers(glyph.id); !layers.isEmpty()) {
@@ -389,7 +389,7 @@ public:
 private:
     // Fills `outline`, placed by `place`, unless it reaches no part of the
     // picture.
-    void Fill(const QTransform &place, const QPainterPath &outline, const QBrush &filling);
+    void Fill(const QTransform &place, const GlyphOutline &outline, const QBrush &filling);
 
     const SampleText &mText;
     SampleFace &mFace;
@@ -421,14 +421,14 @@ SampleText::Painting::Painting(const SampleText &text, QPainter &painter, const 
     mCull = mVisible.isValid();
 }
 
-void SampleText::Painting::Fill(const QTransform &place, const QPainterPath &outline, const QBrush &filling)
+void SampleText::Painting::Fill(const QTransform &place, const GlyphOutline &outline, const QBrush &filling)
 {
-    if (outline.isEmpty() || (mCull && !place.mapRect(outline.controlPointRect()).intersects(mVisible)))
+    if (outline.IsEmpty() || (mCull && !place.mapRect(outline.ControlPointRect()).intersects(mVisible)))
         return;
     if (mDirect.Usable() && mDirect.Fill(outline, place, filling.color()))
         return;
     mPainter.setTransform(place * mBase);
-    mPainter.fillPath(outline, filling);
+    mPainter.fillPath(outline.Path(), filling);
 }
 
 void SampleText::Painting::DrawGlyph(const Glyph &glyph, const QPointF &origin, qreal baseline)

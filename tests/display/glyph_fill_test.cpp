@@ -24,7 +24,7 @@ QImage Transparent(const QSize &size)
     return image;
 }
 
-const QPainterPath &OutlineOf(const display::SampleFacePointer &face, QChar letter)
+const display::GlyphOutline &OutlineOf(const display::SampleFacePointer &face, QChar letter)
 {
     uint32_t glyph = 0;
     hb_font_get_nominal_glyph(face->Font(), letter.unicode(), &glyph);
@@ -40,7 +40,7 @@ QTransform Place(QPointF origin, qreal scale)
 }
 
 // Fills the outlines, each at its place, into `picture` with one direct fill.
-bool FillInto(QImage &picture, const QList<std::pair<const QPainterPath *, QTransform>> &glyphs,
+bool FillInto(QImage &picture, const QList<std::pair<const display::GlyphOutline *, QTransform>> &glyphs,
               const QColor &colour)
 {
     QPainter painter(&picture);
@@ -96,9 +96,10 @@ private slots:
         const display::SampleFacePointer face = display::OpenSampleFace(kDejaVuSans);
         const QSize size(80, 56);
         // "W" then "A" a little to its right: their strokes cross.
-        const std::pair<const QPainterPath *, QTransform> first{&OutlineOf(face, u'W'), Place({2, 44}, 0.03)};
-        const std::pair<const QPainterPath *, QTransform> second{&OutlineOf(face, u'A'),
-                                                                 Place({30, 44}, 0.03)};
+        const std::pair<const display::GlyphOutline *, QTransform> first{&OutlineOf(face, u'W'),
+                                                                         Place({2, 44}, 0.03)};
+        const std::pair<const display::GlyphOutline *, QTransform> second{&OutlineOf(face, u'A'),
+                                                                          Place({30, 44}, 0.03)};
 
         QImage both = Transparent(size);
         QVERIFY(FillInto(both, {first, second}, colour));
@@ -133,7 +134,7 @@ private slots:
     {
         QFETCH(QPointF, origin);
         const display::SampleFacePointer face = display::OpenSampleFace(kDejaVuSans);
-        const QPainterPath &outline = OutlineOf(face, u'M');
+        const display::GlyphOutline &outline = OutlineOf(face, u'M');
         const QColor colour(20, 20, 20);
         const QSize size(48, 48);
         const QPoint margin(64, 64);
