@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStringBuilder>
 #include <QTextLayout>
 #include <QWheelEvent>
 
@@ -548,24 +549,19 @@ const QString &FontPanelContainer::SampleKey() const
         return mSampleKey;
     const QRect sampleArea = FontPreviewLabelRect();
     const QRect tags = TagsRect();
-    // The numbers first: QString::arg() would take a "%4" typed in the text
-    // for one of its own places.
-    const QString measures = QStringLiteral("%1 %2%3%4 %5 %6x%7 %8,%9,%10,%11 %12")
-                                 .arg(mTextSize)
-                                 .arg(int(mBold))
-                                 .arg(int(mItalic))
-                                 .arg(int(mUnderline))
-                                 .arg(mTextAlignment)
-                                 .arg(sampleArea.width())
-                                 .arg(sampleArea.height())
-                                 .arg(tags.x() - sampleArea.x())
-                                 .arg(tags.y() - sampleArea.y())
-                                 .arg(tags.width())
-                                 .arg(tags.height())
-                                 .arg(ratio);
+    // Everything that decides how the sample looks, the text last. Made
+    // for every new font shown: one string built at once rather than a
+    // copy for every number put in.
     const QChar separator(0x1f);
-    mSampleKey = mSampleFontKey + separator + mSampleFileStamp + separator + measures + separator +
-                 QChar(mProgramSample ? u'p' : u't') + mText;
+    const QChar space(u' ');
+    mSampleKey = mSampleFontKey % separator % mSampleFileStamp % separator % QString::number(mTextSize) %
+                 space % QChar(u'0' + int(mBold)) % QChar(u'0' + int(mItalic)) %
+                 QChar(u'0' + int(mUnderline)) % space % QString::number(mTextAlignment) % space %
+                 QString::number(sampleArea.width()) % QChar(u'x') % QString::number(sampleArea.height()) %
+                 space % QString::number(tags.x() - sampleArea.x()) % QChar(u',') %
+                 QString::number(tags.y() - sampleArea.y()) % QChar(u',') % QString::number(tags.width()) %
+                 QChar(u',') % QString::number(tags.height()) % space % QString::number(ratio) % separator %
+                 QChar(mProgramSample ? u'p' : u't') % mText;
     mSampleKeyMade = true;
     mSampleKeySize = size();
     mSampleKeyRatio = ratio;
