@@ -17,9 +17,9 @@ namespace display {
 // Fills outlines into a picture's pixels with FreeType's anti-aliasing
 // rasterizer (its coverage of the glyph's box, then the colour laid over
 // what is there as QPainter would lay it), without the painter's path
-// machinery (each path flattened, mapped and clipped anew). Only for a painter on a premultiplied ARGB
-// picture, unclipped, painting over at full opacity; otherwise the painter
-// fills.
+// machinery (each path flattened, mapped and clipped anew). Only for a
+// painter on a premultiplied ARGB picture, unclipped, painting over at full
+// opacity; otherwise the painter fills.
 class DirectFill
 {
 public:

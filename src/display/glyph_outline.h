@@ -10,7 +10,7 @@ namespace display {
 
 // A glyph's outline in font units, y downward, as FreeType walks it: its
 // points, each on the curve or a control point of a quadratic or a cubic
-// curve, and where each contour ends. The fill hands it to FreeType's
+// curve, and where each contour starts. The fill hands it to FreeType's
 // rasterizer as it is; a painter gets it as the QPainterPath that Qt builds
 // from the same walk (Path()).
 //
@@ -37,7 +37,8 @@ public:
     // The bounds of every point of the path, a quadratic curve's control
     // point counted as the two of the cubic curve QPainterPath makes of it.
     QRectF ControlPointRect() const;
-    // The contours with at least one line or curve.
+    // The points of every contour that holds a line or a curve, in order,
+    // and the kind of each.
     const std::vector<QPointF> &Points() const { return mPoints; }
     const std::vector<Point> &Kinds() const { return mKinds; }
     // The index of each contour's first point, a move.
