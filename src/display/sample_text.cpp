@@ -298,12 +298,17 @@ void SampleText::Clear()
 void SampleText::LayOut(const SampleFacePointer &face, const QString &text, const SampleStyle &style,
                         int width, int height, const QRect &keepOut)
 {
+    const qint64 bytesBefore = face ? face->Bytes() : 0;
     LayOutFrom(face, text, style, width, height, keepOut, 0);
     // Marks above the ascender (the tilde over "Ô", stacked Vietnamese
     // accents) reach above the first line's band: it moves down to show
     // them whole, by at most another line.
     if (const int above = InkAboveTop(); above > 0)
         LayOutFrom(face, text, style, width, height, keepOut, above);
+    // The outlines read to see the first line's ink count against the
+    // cache's budget as well as those the lines read.
+    if (face && face->Bytes() != bytesBefore)
+        TrimSampleFaceCache();
 }
 
 int SampleText::InkAboveTop() const

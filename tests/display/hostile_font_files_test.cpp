@@ -929,6 +929,12 @@ private slots:
             style.pixelSize = 40;
             style.bold = drawn % 2;
             sample.LayOut(face, kSample, style, 300, 200);
+            // Within the budget after the layout too: looking at the first
+            // line's ink reads outlines of its own.
+            QVERIFY2(display::SampleFaceCacheBytes() <= display::SampleFaceCacheBudget(),
+                     qPrintable(QStringLiteral("%1 bytes after laying out %2")
+                                    .arg(display::SampleFaceCacheBytes())
+                                    .arg(path)));
             sample.Draw(painter, QPointF(0, 0), Qt::black);
             largest = qMax(largest, display::SampleFaceCacheBytes());
             QVERIFY2(display::SampleFaceCacheBytes() <= display::SampleFaceCacheBudget(),
