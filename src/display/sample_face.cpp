@@ -224,7 +224,7 @@ const GlyphOutline &SampleFace::Outline(uint32_t glyph, bool embolden)
             walked = GlyphOutline();
     }
     mOutlineBytes += 64 + walked.Bytes();
-    return *mOutlines.insert(key, std::move(walked));
+    return *mOutlines.emplace(key, std::move(walked));
 }
 
 bool SampleFace::GlyphsFit()
