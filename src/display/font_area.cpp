@@ -540,14 +540,14 @@ void FontArea::SelectRangeTo(qint64 index)
 {
     // The range runs over the fonts of the current list, in its order, and
     // never takes in a font that the search or the type filter hides.
-    QList<qint64> shownIndexes;
-    shownIndexes.reserve(mShownFonts.size());
-    for (const std::shared_ptr<FontFace> &font : std::as_const(mShownFonts))
-        shownIndexes.append(font ? font->Index : -1);
+    const auto indexAt = [this](qsizetype position) {
+        const std::shared_ptr<FontFace> &font = mShownFonts.at(position);
+        return font ? font->Index : qint64(-1);
+    };
     QHash<qint64, qsizetype> positions;
-    positions.reserve(shownIndexes.size());
-    for (qsizetype position = 0; position < shownIndexes.size(); ++position)
-        positions.insert(shownIndexes.at(position), position);
+    positions.reserve(mShownFonts.size());
+    for (qsizetype position = 0; position < mShownFonts.size(); ++position)
+        positions.insert(indexAt(position), position);
     const qsizetype clicked = positions.value(index, -1);
     if (clicked < 0) {
         mSelectedFonts = {index};
@@ -577,7 +577,10 @@ void FontArea::SelectRangeTo(qint64 index)
             return;
         }
     }
-    mSelectedFonts = shownIndexes.mid(from, to - from + 1);
+    mSelectedFonts.clear();
+    mSelectedFonts.reserve(to - from + 1);
+    for (qsizetype position = from; position <= to; ++position)
+        mSelectedFonts.append(indexAt(position));
 }
 
 void FontArea::KeepSelectionShown(const FontList &fonts)
