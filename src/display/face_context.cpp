@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include FT_MODULE_H
 
 namespace display {
@@ -29,41 +30,86 @@ void Count(FreeTypeCounts &counts, qint64 growth)
     counts.peak = qMax(counts.peak, counts.bytes);
 }
 
+// Kept in front of each block FreeType is given: its size, and whether it
+// lies in spare pages (a large one) rather than on the heap.
+struct BlockHeader
+{
+    qint64 size;
+    qint64 spare;
+};
+static_assert(sizeof(BlockHeader) == 16);
+
+BlockHeader *HeaderOf(void *block)
+{
+    return static_cast<BlockHeader *>(block) - 1;
+}
+
+// A block of `size` bytes and its header, uncounted.
+void *NewBlock(qint64 size)
+{
+    const bool spare = size >= kLargeBlock;
+    void *start = spare ? static_cast<void *>(TakeBytes(size + qint64(sizeof(BlockHeader))))
+                        : std::malloc(size_t(size) + sizeof(BlockHeader));
+    if (!start)
+        return nullptr;
+    auto *header = static_cast<BlockHeader *>(start);
+    *header = {size, spare};
+    return header + 1;
+}
+
+void DeleteBlock(BlockHeader *header)
+{
+    if (header->spare)
+        GiveBytes(reinterpret_cast<char *>(header));
+    else
+        std::free(header);
+}
+
 void *CountedAlloc(FT_Memory memory, long size)
 {
     auto &counts = *static_cast<FreeTypeCounts *>(memory->user);
     if (!MayAllocate(counts, size, size))
         return nullptr;
-    auto *block = static_cast<qint64 *>(std::malloc(size_t(size) + sizeof(qint64)));
-    if (!block)
-        return nullptr;
-    *block = size;
-    Count(counts, size);
-    return block + 1;
+    void *block = NewBlock(size);
+    if (block)
+        Count(counts, size);
+    return block;
 }
 
 void CountedFree(FT_Memory memory, void *block)
 {
     if (!block)
         return;
-    qint64 *start = static_cast<qint64 *>(block) - 1;
-    Count(*static_cast<FreeTypeCounts *>(memory->user), -*start);
-    std::free(start);
+    BlockHeader *header = HeaderOf(block);
+    Count(*static_cast<FreeTypeCounts *>(memory->user), -header->size);
+    DeleteBlock(header);
 }
 
 void *CountedRealloc(FT_Memory memory, long, long newSize, void *block)
 {
     auto &counts = *static_cast<FreeTypeCounts *>(memory->user);
-    qint64 *start = block ? static_cast<qint64 *>(block) - 1 : nullptr;
-    const qint64 oldSize = start ? *start : 0;
+    BlockHeader *header = block ? HeaderOf(block) : nullptr;
+    const qint64 oldSize = header ? header->size : 0;
     if (!MayAllocate(counts, newSize, newSize - oldSize))
         return nullptr;
-    auto *moved = static_cast<qint64 *>(std::realloc(start, size_t(newSize) + sizeof(qint64)));
-    if (!moved)
-        return nullptr;
-    *moved = newSize;
+    void *moved = nullptr;
+    if (header && !header->spare && newSize < kLargeBlock) {
+        auto *start = static_cast<BlockHeader *>(std::realloc(header, size_t(newSize) + sizeof(BlockHeader)));
+        if (!start)
+            return nullptr;
+        start->size = newSize;
+        moved = start + 1;
+    } else {
+        moved = NewBlock(newSize);
+        if (!moved)
+            return nullptr;
+        if (header) {
+            std::memcpy(moved, block, size_t(qMin(oldSize, qint64(newSize))));
+            DeleteBlock(header);
+        }
+    }
     Count(counts, newSize - oldSize);
-    return moved + 1;
+    return moved;
 }
 
 // Asked of every thread's face cache by ClearEveryFaceCache(): a cache that

@@ -386,12 +386,17 @@ hb_blob_t *SampleFace::Table(hb_tag_t tag)
     if (!IsGlyphData(tag) && FT_Load_Sfnt_Table(mFace, tag, 0, nullptr, &length) == 0 && length > 0 &&
         length <= mFace->stream->size) {
         const FaceCharge charge(mFaceBytes);
-        auto *bytes = static_cast<char *>(std::malloc(length));
+        // A large table (a CJK font's character map or layout) in pages
+        // used before, as FreeType's large blocks are.
+        const bool spare = qint64(length) >= kLargeBlock;
+        const hb_destroy_func_t release = spare ? [](void *bytes) { GiveBytes(static_cast<char *>(bytes)); }
+                                                : hb_destroy_func_t(std::free);
+        auto *bytes = spare ? TakeBytes(qint64(length)) : static_cast<char *>(std::malloc(length));
         if (bytes && FT_Load_Sfnt_Table(mFace, tag, 0, reinterpret_cast<FT_Byte *>(bytes), &length) == 0) {
-            blob = hb_blob_create(bytes, unsigned(length), HB_MEMORY_MODE_WRITABLE, bytes, std::free);
+            blob = hb_blob_create(bytes, unsigned(length), HB_MEMORY_MODE_WRITABLE, bytes, release);
             mTableBytes += qint64(length);
-        } else {
-            std::free(bytes);
+        } else if (bytes) {
+            release(bytes);
         }
     }
     mTables.emplace(tag, blob);

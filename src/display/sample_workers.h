@@ -29,7 +29,9 @@
 // of it.
 //
 // Memory. Each thread that draws allocates from a heap (a glibc arena) of
-// its own. A worker that finds no work for kIdleBeforeReturningMemory after
+// its own, but for a face's large blocks (FreeType's and the tables read
+// for HarfBuzz, from kLargeBlock up), which lie in spare pages and go back
+// there with the face. A worker that finds no work for kIdleBeforeReturningMemory after
 // drawing hands the freed pages of every heap back (malloc_trim); nothing
 // changes how the process allocates while it draws.
 //

@@ -8,8 +8,9 @@ namespace display {
 
 namespace {
 
-// The largest picture given pages, as large as the largest font file read.
-constexpr qint64 kLargestPicture = qint64(256) * 1024 * 1024;
+// The largest block given pages (a picture), as large as the largest font
+// file read.
+constexpr qint64 kLargestBlock = qint64(256) * 1024 * 1024;
 
 } // namespace
 
@@ -61,28 +62,47 @@ void SparePages::Give(const Block &block)
     mBytes += block.capacity;
 }
 
+namespace {
+
+// The block is kept in front of the bytes, for handing it back; as long as
+// a cache line, so that the bytes start on one.
+constexpr qint64 kHeader = 64;
+static_assert(sizeof(SparePages::Block) <= kHeader);
+
+} // namespace
+
+char *TakeBytes(qint64 size)
+{
+    if (size < 0 || size > kLargestBlock)
+        return nullptr;
+    const SparePages::Block block = SparePages::Instance().Take(kHeader + size);
+    if (!block.data)
+        return nullptr;
+    std::memcpy(block.data, &block, sizeof(block));
+    return block.data + kHeader;
+}
+
+void GiveBytes(char *bytes)
+{
+    if (!bytes)
+        return;
+    SparePages::Block given;
+    std::memcpy(&given, bytes - kHeader, sizeof(given));
+    SparePages::Instance().Give(given);
+}
+
 QImage ClearSamplePicture(const QSize &size)
 {
-    // The block is kept in front of the pixels, for handing it back.
-    constexpr qint64 kHeader = 64;
-    static_assert(sizeof(SparePages::Block) <= kHeader);
     const qint64 bytesPerLine = qint64(size.width()) * 4;
-    const qint64 length = kHeader + bytesPerLine * size.height();
-    if (size.isEmpty() || length > kLargestPicture)
+    if (size.isEmpty())
         return QImage();
-    const SparePages::Block block = SparePages::Instance().Take(length);
-    if (!block.data)
+    char *pixels = TakeBytes(bytesPerLine * size.height());
+    if (!pixels)
         return QImage();
-    std::memcpy(block.data, &block, sizeof(block));
     QImage picture(
-        reinterpret_cast<uchar *>(block.data + kHeader), size.width(), size.height(), qsizetype(bytesPerLine),
-        QImage::Format_ARGB32_Premultiplied,
-        [](void *start) {
-            SparePages::Block given;
-            std::memcpy(&given, start, sizeof(given));
-            SparePages::Instance().Give(given);
-        },
-        block.data);
+        reinterpret_cast<uchar *>(pixels), size.width(), size.height(), qsizetype(bytesPerLine),
+        QImage::Format_ARGB32_Premultiplied, [](void *bytes) { GiveBytes(static_cast<char *>(bytes)); },
+        pixels);
     picture.fill(Qt::transparent);
     return picture;
 }

@@ -53,6 +53,19 @@ private:
     qint64 mBytes = 0;
 };
 
+// Blocks from this size up are ones the heap would map afresh for each
+// allocation and unmap when freed (glibc's threshold for mapping, until a
+// freed one raises it): the large tables of a face and FreeType's indexes
+// of a large one. Kept with spare pages instead, they are pages used
+// before.
+constexpr qint64 kLargeBlock = 128 * 1024;
+
+// `size` bytes in pages of SparePages, aligned for any value, for a large
+// block that comes and goes with a face or a picture; null when the system
+// has no pages to give. Given back with GiveBytes(), on any thread.
+char *TakeBytes(qint64 size);
+void GiveBytes(char *bytes);
+
 // A transparent picture of `size` pixels (premultiplied ARGB) for a sample,
 // its pixels in pages kept aside with the font files' (SparePages), given
 // back there when the last copy of the picture goes, on whichever thread

@@ -3,6 +3,7 @@
 // while it is shown; colour fonts in colour; compressed files refused.
 
 #include "display/display_test_support.h"
+#include "display/face_context.h"
 #include "display/face_file_bytes.h"
 #include "display/font_area.h"
 #include "display/font_panel.h"
@@ -300,6 +301,50 @@ private slots:
         QVERIFY(PreviewDrawsFrom(*preview, path));
         // A few glyphs read, not tens of thousands.
         QVERIFY(display::SampleFaceCacheBytes() - before < 1024 * 1024);
+    }
+
+    // FreeType's blocks, small ones on the heap and large ones in spare
+    // pages, keep their bytes when FreeType grows or shrinks them across
+    // the line between the two, and are counted to the byte.
+    void freeTypeBlocksKeepTheirBytesAcrossTheLargeBlockLine_data()
+    {
+        QTest::addColumn<QList<qint64>>("sizes");
+        const qint64 large = display::kLargeBlock;
+        QTest::newRow("small, grown small") << QList<qint64>{100, 4000};
+        QTest::newRow("small, grown large") << QList<qint64>{4000, large + 1};
+        QTest::newRow("large, grown larger") << QList<qint64>{large, 3 * large};
+        QTest::newRow("large, shrunk large") << QList<qint64>{3 * large, large};
+        QTest::newRow("large, shrunk small") << QList<qint64>{large + 1, 100};
+        QTest::newRow("back and forth") << QList<qint64>{100, large, 5000, 2 * large, large - 1};
+    }
+    void freeTypeBlocksKeepTheirBytesAcrossTheLargeBlockLine()
+    {
+        QFETCH(QList<qint64>, sizes);
+        FT_Memory memory = &display::CurrentContext().memory;
+        const qint64 before = display::FreeTypeBytes();
+        const auto byteAt = [](qint64 i) {
+            return char((i * 7 + i / 251) & 0xFF);
+        };
+        auto *block = static_cast<char *>(memory->alloc(memory, long(sizes.first())));
+        QVERIFY(block);
+        for (qint64 i = 0; i < sizes.first(); ++i)
+            block[i] = byteAt(i);
+        qint64 kept = sizes.first();
+        for (const qint64 size : sizes.mid(1)) {
+            block = static_cast<char *>(memory->realloc(memory, long(kept), long(size), block));
+            QVERIFY(block);
+            kept = qMin(kept, size);
+            for (qint64 i = 0; i < kept; ++i) {
+                if (block[i] != byteAt(i))
+                    QFAIL(qPrintable(QStringLiteral("byte %1 of %2 lost").arg(i).arg(size)));
+            }
+            for (qint64 i = kept; i < size; ++i)
+                block[i] = byteAt(i);
+            kept = size;
+            QCOMPARE(display::FreeTypeBytes() - before, size);
+        }
+        memory->free(memory, block);
+        QCOMPARE(display::FreeTypeBytes(), before);
     }
 
     // The preview open on a file that another thread writes over and cuts
