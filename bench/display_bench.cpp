@@ -202,11 +202,12 @@ void ShowFonts(MainWindow &window, const QStringList &files, const QSize &size)
     window.FontArea()->Canvas()->repaint();
 }
 
-// The threads that draw a page's samples: the workers, and the main thread
-// that draws beside them while it waits.
-int DrawingThreads()
+// The threads that draw the samples of a page of `panels`: the workers that
+// draw a batch of that many, and the main thread that draws beside them
+// while it waits.
+int DrawingThreads(int panels)
 {
-    return display::SampleWorkers::Instance().Count() + 1;
+    return display::SampleWorkers::Instance().CountFor(panels) + 1;
 }
 
 // The fonts of `panels` as display_floor reads them: for each, a line of
@@ -253,7 +254,7 @@ int RunLayout(const QStringList &files, const QSize &size, const QString &pagesP
     QFile pagesFile(pagesPath);
     if (!pagesFile.open(QIODevice::WriteOnly) || pagesFile.write(list) != list.size())
         return 1;
-    std::printf("layout: %.4f %d %d\n", pixelSize, DrawingThreads(), pages);
+    std::printf("layout: %.4f %d %d\n", pixelSize, DrawingThreads(step), pages);
     std::fflush(stdout);
     return 0;
 }
@@ -335,7 +336,7 @@ int RunPages(const QStringList &files, const QSize &size, bool all, const QStrin
                 "%d drawing threads\n",
                 static_cast<long long>(files.size()), size.width(), size.height(),
                 window.FontArea()->Canvas()->width(), window.FontArea()->Canvas()->height(), pageStep,
-                DrawingThreads());
+                DrawingThreads(pageStep));
     Print("Page Down, cold, whole page", cold);
     Print("Page Down, cold, first frame", coldFirstFrame);
     Print("Page Down, cold, CPU (all threads)", cpu);

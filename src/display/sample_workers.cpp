@@ -88,6 +88,12 @@ int SampleWorkers::DefaultCount()
     return std::clamp(QThread::idealThreadCount() - 1, 0, kMostWorkers);
 }
 
+int SampleWorkers::CountFor(qsizetype samples) const
+{
+    return int(qBound<qsizetype>(qMin<qsizetype>(1, Count()),
+                                 (samples + kSamplesPerWorker - 1) / kSamplesPerWorker, Count()));
+}
+
 SampleWorkers &SampleWorkers::Instance()
 {
     static SampleWorkers workers(DefaultCount());
@@ -159,6 +165,7 @@ SampleBatchPointer SampleWorkers::Start(const QList<SampleRequest> &requests, QO
     auto batch = std::make_shared<SampleBatch>(requests.size());
     batch->mReceiver = receiver;
     batch->mReady = std::move(ready);
+    batch->mWorkers = size_t(CountFor(requests.size()));
     if (mThreads.empty()) {
         // No workers: drawn here, at once.
         for (qsizetype i = 0; i < requests.size(); ++i)
@@ -168,11 +175,21 @@ SampleBatchPointer SampleWorkers::Start(const QList<SampleRequest> &requests, QO
     {
         std::lock_guard lock(mMutex);
         for (qsizetype i = 0; i < requests.size(); ++i) {
+            // A sample being drawn already (a page dropped and shown again)
+            // takes that drawing's picture.
+            const auto drawing = std::find_if(mDrawing.begin(), mDrawing.end(), [&](const Drawing &each) {
+                return each.request == requests.at(i);
+            });
+            if (drawing != mDrawing.end()) {
+                drawing->waiting.emplace_back(batch, i);
+                continue;
+            }
             const size_t worker = size_t(qHash(requests.at(i).path)) % mThreads.size();
             mJobs.push_back({batch, i, requests.at(i), worker});
         }
     }
-    mWork.notify_all();
+    for (size_t woken = 0; woken < batch->mWorkers; ++woken)
+        mWork.notify_one();
     return batch;
 }
 
@@ -254,8 +271,14 @@ void SampleWorkers::Run(size_t worker, qint64 cacheBudget)
 {
     ThreadFaces faces(cacheBudget);
     std::unique_lock lock(mMutex);
+    // A batch is drawn by no more workers at once than it was given; which
+    // ones is whichever are free, so that one busy with a long sample of
+    // another batch holds no batch up.
+    const auto mayTake = [](const Job &job) {
+        return job.batch->mDrawingWorkers < job.batch->mWorkers;
+    };
     const auto hasWork = [&] {
-        return mStopping || (!mHeld && !mJobs.empty());
+        return mStopping || (!mHeld && std::any_of(mJobs.begin(), mJobs.end(), mayTake));
     };
     for (;;) {
         if (!mWork.wait_for(lock, kIdleBeforeReturningMemory, hasWork)) {
@@ -265,13 +288,16 @@ void SampleWorkers::Run(size_t worker, qint64 cacheBudget)
         }
         if (mStopping)
             return;
-        auto job =
-            std::find_if(mJobs.begin(), mJobs.end(), [&](const Job &each) { return each.worker == worker; });
+        auto job = std::find_if(mJobs.begin(), mJobs.end(),
+                                [&](const Job &each) { return each.worker == worker && mayTake(each); });
         if (job == mJobs.end())
-            job = mJobs.begin();
+            job = std::find_if(mJobs.begin(), mJobs.end(), mayTake);
+        const SampleBatchPointer batch = job->batch;
         Job taken = std::move(*job);
         mJobs.erase(job);
+        ++batch->mDrawingWorkers;
         Draw(std::move(taken), lock);
+        --batch->mDrawingWorkers;
         mDrewSinceReturn = true;
     }
 }

@@ -37,8 +37,8 @@
 //
 // Locks.
 // - SampleWorkers::mMutex guards mJobs, mDrawing, mDrawer, mStopping,
-//   mHeld and mDrewSinceReturn. mThreads is the main thread's alone: it starts and stops the
-//   workers, and the workers never read it.
+//   mHeld and mDrewSinceReturn, and each batch's mDrawingWorkers. mThreads is the main thread's alone: it
+//   starts and stops the workers, and the workers never read it.
 // - SampleBatch::mMutex guards every member of its batch; mDrawn is told
 //   under it as each sample is finished.
 // - The order is SampleWorkers::mMutex, then a batch's mutex, never the
@@ -115,6 +115,11 @@ private:
     QObject *mReceiver = nullptr;
     std::function<void()> mReady;
     bool mReadyPosted = false;
+    // How many workers draw the batch at most at once, set before its
+    // samples are queued and never changed, and how many draw it now
+    // (guarded by SampleWorkers::mMutex, not mMutex).
+    size_t mWorkers = 0;
+    size_t mDrawingWorkers = 0;
 };
 
 using SampleBatchPointer = std::shared_ptr<SampleBatch>;
@@ -125,7 +130,8 @@ using SampleBatchPointer = std::shared_ptr<SampleBatch>;
 // own and a face cache of its own (an equal share of the budget the main
 // thread has alone). A font's samples are drawn by the same worker when it
 // is free, so that its face stays open in one cache; a worker with nothing
-// of its own to draw takes what another has not started. Made, restarted
+// of its own to draw takes what another has not started, as long as the
+// batch has fewer workers drawing it than it was given. Made, restarted
 // and asked on the main thread.
 class SampleWorkers
 {
@@ -136,6 +142,13 @@ public:
     // (each sample takes longer the more are drawn at once), and each thread
     // holds heap and stack of its own.
     static constexpr int kMostWorkers = 4;
+    // A batch is drawn by one worker for every so many of its samples
+    // (beside the main thread), as many as there are at most: a page at
+    // the design size (eight boxes) by one, a maximised window's by four.
+    // Each worker more shortens a page less and costs more CPU: a worker
+    // draws a sample more slowly than the main thread (cold caches, cores
+    // shared), and more so the more draw at once.
+    static constexpr int kSamplesPerWorker = 8;
     // How long a worker waits for more work before it hands back the
     // memory freed while drawing.
     static constexpr std::chrono::milliseconds kIdleBeforeReturningMemory{400};
@@ -150,11 +163,14 @@ public:
     SampleWorkers &operator=(const SampleWorkers &) = delete;
 
     int Count() const { return int(mThreads.size()); }
+    // How many of them draw a batch of `samples` (kSamplesPerWorker).
+    int CountFor(qsizetype samples) const;
     // Stops the workers and starts `count` others: for tests and
     // benchmarks that compare, none to draw on the main thread only.
     void Restart(int count);
 
-    // Draws `requests`, the first first. `ready` is called on `receiver`'s
+    // Draws `requests`, the first first, on as many workers as their
+    // number needs (kSamplesPerWorker). `ready` is called on `receiver`'s
     // thread (by a queued call) when drawn samples wait to be taken, until
     // the batch is dropped.
     SampleBatchPointer Start(const QList<SampleRequest> &requests, QObject *receiver,

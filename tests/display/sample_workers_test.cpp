@@ -14,6 +14,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using display::SampleRequest;
 using display::SampleWorkers;
@@ -120,6 +121,90 @@ private slots:
         if (request.hasFont && !request.path.startsWith(QLatin1String("/nonexistent")) &&
             !request.path.isEmpty() && here.readable)
             QVERIFY(!here.image.isNull());
+    }
+
+    // A batch is drawn by one worker for every kSamplesPerWorker samples,
+    // no more at once: a page at the design size by one, beside the main
+    // thread, a maximised one by every worker.
+    void aBatchIsDrawnByAsManyWorkersAsItsSizeNeeds_data()
+    {
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("workers");
+        const int perWorker = SampleWorkers::kSamplesPerWorker;
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("a page at the design size") << perWorker << 1;
+        QTest::newRow("one more") << perWorker + 1 << 2;
+        QTest::newRow("a maximised page") << 4 * perWorker << 3;
+    }
+    void aBatchIsDrawnByAsManyWorkersAsItsSizeNeeds()
+    {
+        QFETCH(int, samples);
+        QFETCH(int, workers);
+        SampleWorkers &sampleWorkers = SampleWorkers::Instance();
+        std::mutex mutex;
+        int drawing = 0;
+        int mostAtOnce = 0;
+        SampleWorkersTestAccess::SetDrawer(sampleWorkers, [&](const SampleRequest &request) {
+            {
+                const std::lock_guard lock(mutex);
+                mostAtOnce = qMax(mostAtOnce, ++drawing);
+            }
+            // Long enough for every worker allowed to join in.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            {
+                const std::lock_guard lock(mutex);
+                --drawing;
+            }
+            return display::DrawRequestedSample(request);
+        });
+        QList<SampleRequest> requests;
+        for (int i = 0; i < samples; ++i)
+            requests.append(Request(kDejaVuSans, QStringLiteral("Sample %1").arg(i)));
+        QObject receiver;
+        const display::SampleBatchPointer batch = sampleWorkers.Start(requests, &receiver, [] {});
+        // Not SampleWorkers::Wait(): the main thread would draw some itself.
+        QVERIFY(AllDrawnSoon(batch));
+        QCOMPARE(mostAtOnce, workers);
+    }
+
+    // A worker busy with a long sample (a damaged font) holds up no batch
+    // that comes after it: another worker draws it.
+    void aWorkerBusyWithALongSampleHoldsUpNoOtherBatch()
+    {
+        SampleWorkers &workers = SampleWorkers::Instance();
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool longStarted = false;
+        bool released = false;
+        const QString longText = QStringLiteral("A long one");
+        SampleWorkersTestAccess::SetDrawer(workers, [&](const SampleRequest &request) {
+            if (request.text == longText) {
+                std::unique_lock lock(mutex);
+                longStarted = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return released; });
+            }
+            return display::DrawRequestedSample(request);
+        });
+        QObject receiver;
+        const display::SampleBatchPointer held =
+            workers.Start({Request(kDejaVuSans, longText)}, &receiver, [] {});
+        {
+            std::unique_lock lock(mutex);
+            QVERIFY(changed.wait_for(lock, std::chrono::seconds(20), [&] { return longStarted; }));
+        }
+        QList<SampleRequest> page;
+        for (int i = 0; i < SampleWorkers::kSamplesPerWorker; ++i)
+            page.append(Request(kLiberationMono, QStringLiteral("Page %1").arg(i)));
+        const display::SampleBatchPointer next = workers.Start(page, &receiver, [] {});
+        const bool nextDrawn = AllDrawnSoon(next);
+        {
+            const std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+        QVERIFY(nextDrawn);
+        QVERIFY(AllDrawnSoon(held));
     }
 
     // The workers keep the faces they open; one whose file is written over
