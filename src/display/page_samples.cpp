@@ -2,6 +2,7 @@
 
 #include "display/font_panel.h"
 #include "display/sample_workers.h"
+#include "display/spare_pages.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -73,6 +74,9 @@ void PageSamples::Prepare(const QList<FontPanelContainer *> &panels, std::chrono
     Q_ASSERT_X(thread() == QThread::currentThread(), "display::PageSamples::Prepare",
                "a page's samples are prepared on the main thread");
     Cancel();
+    // The files and pictures of a page of that many panels come and go
+    // together.
+    SparePages::Instance().KeepForPanels(panels.size());
     if (SampleWorkers::Instance().Count() > 0) {
         PrepareOnWorkers(panels, spent);
         return;

@@ -48,11 +48,11 @@ SparePages::Block SparePages::Take(qint64 size)
 void SparePages::Give(const Block &block)
 {
     const std::lock_guard lock(mMutex);
-    if (block.capacity > kMostBytes) {
+    if (block.capacity > mMostBytes) {
         ::munmap(block.data, size_t(block.capacity));
         return;
     }
-    while (mCount > 0 && (mCount == kMostBlocks || mBytes + block.capacity > kMostBytes)) {
+    while (mCount > 0 && (mCount >= mMostBlocks || mBytes + block.capacity > mMostBytes)) {
         ::munmap(mBlocks[0].data, size_t(mBlocks[0].capacity));
         mBytes -= mBlocks[0].capacity;
         std::copy(mBlocks + 1, mBlocks + mCount, mBlocks);
@@ -60,6 +60,14 @@ void SparePages::Give(const Block &block)
     }
     mBlocks[mCount++] = block;
     mBytes += block.capacity;
+}
+
+void SparePages::KeepForPanels(qsizetype panels)
+{
+    const qsizetype kept = qBound(kLeastPanels, panels, kMostPanels);
+    const std::lock_guard lock(mMutex);
+    mMostBytes = kept * kBytesPerPanel;
+    mMostBlocks = int(kept) * kBlocksPerPanel;
 }
 
 namespace {

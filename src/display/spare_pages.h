@@ -34,6 +34,13 @@ public:
     // Keeps `block` for a file to come, giving back to the system the
     // blocks kept longest when that would keep too much.
     void Give(const Block &block);
+    // Keeps about a page's worth for pages of `panels` panels from now on
+    // (never less than for the design size's eight): a maximised window's
+    // page reads four times the files and draws four times the pictures,
+    // and what a page gives back that no page after it can take is
+    // cleared again by the system for the next, and its unmapping costs
+    // every drawing thread.
+    void KeepForPanels(qsizetype panels);
 
 private:
     static constexpr qint64 kGrain = 64 * 1024;
@@ -44,11 +51,15 @@ private:
     // new pages, and a little more is kept than a page's files need: font
     // files vary in size tenfold, and a block that fits none of them is
     // given back to the system unused.
-    static constexpr qint64 kMostBytes = qint64(4) * 1024 * 1024;
+    static constexpr qint64 kBytesPerPanel = qint64(512) * 1024;
+    static constexpr int kBlocksPerPanel = 6;
+    static constexpr qsizetype kLeastPanels = 8;
+    static constexpr qsizetype kMostPanels = 64;
     static constexpr qint64 kLargestFit = 4;
-    static constexpr int kMostBlocks = 48;
     std::mutex mMutex;
-    Block mBlocks[kMostBlocks];
+    qint64 mMostBytes = kLeastPanels * kBytesPerPanel;
+    int mMostBlocks = kLeastPanels * kBlocksPerPanel;
+    Block mBlocks[kMostPanels * kBlocksPerPanel];
     int mCount = 0;
     qint64 mBytes = 0;
 };
