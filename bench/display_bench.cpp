@@ -24,12 +24,13 @@
 // sample, or the sample in the font's script, as wrapped and kept) shaped
 // and every glyph rendered at the page's pixel size. It runs each page on
 // one thread (floor1) and split over as many threads as the page draws on
-// (floorN: the workers and the main thread), one page at a time. The
-// pages, their lines and the size are taken from the program's own window
-// first, paged through in a process of its own. The floor runs before and
-// between the R (default 3) runs of the window's pages, each run in a fresh
-// process: floor, pages, floor, ..., pages, floor; a run's page that shows
-// other fonts than the floor drew is reported.
+// (floorN: the workers that draw such a page and the main thread), one page
+// at a time. The pages, their lines and the size are taken from the
+// program's own window first, paged through in a process of its own. The
+// floor runs before and between the R (default 3) runs of the window's
+// pages, each run in a fresh process: floor, pages, floor, ..., pages,
+// floor; a run's page that shows other fonts than the floor drew is
+// reported.
 //
 // How each figure is measured:
 // - cold: wall time of each Page Down to never-seen fonts, from the key
