@@ -35,6 +35,9 @@ const QColor kTagColour(0x00, 0x80, 0x00);
 const QColor kSampleColour(0x00, 0x00, 0x00);
 // The height of the one-line labels (name, number, type).
 constexpr int kLabelHeight = 20;
+// How the name and the tags are drawn in their labels.
+constexpr int kNameFlags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
+constexpr int kTagFlags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
 
 // The samples drawn last, as pictures on a clear ground, by everything that
 // decides how they look: paging back and forth over fonts shown a moment
@@ -255,23 +258,7 @@ void LabelText::Draw(QPainter &painter, const QRect &rect, int flags, const QStr
     // that clips.
     if (text.isEmpty() || (rect.isEmpty() && !(flags & Qt::TextDontClip)))
         return;
-    const QFont &font = painter.font();
-    const Qt::LayoutDirection direction = painter.layoutDirection();
-    if (!mLayout || flags != mFlags || rect.size() != mSize || direction != mDirection || text != mText ||
-        font != mFont) {
-        const LabelKey key{text, rect.size(), flags, font, direction};
-        LabelLayouts &layouts = LabelLayouts::Instance();
-        mLayout = layouts.Find(key);
-        if (!mLayout) {
-            mLayout = std::make_shared<const Layout>(LayOut(key));
-            layouts.Insert(key, mLayout);
-        }
-        mText = text;
-        mSize = rect.size();
-        mFlags = flags;
-        mFont = font;
-        mDirection = direction;
-    }
+    Prepare(painter.font(), painter.layoutDirection(), rect, flags, text);
     if (mLayout->plain) {
         painter.drawText(rect, flags, text);
         return;
@@ -289,6 +276,26 @@ void LabelText::Draw(QPainter &painter, const QRect &rect, int flags, const QStr
         painter.drawGlyphRun(origin, run);
     if (mLayout->clipped)
         painter.restore();
+}
+
+void LabelText::Prepare(const QFont &font, Qt::LayoutDirection direction, const QRect &rect, int flags,
+                        const QString &text)
+{
+    if (!mLayout || flags != mFlags || rect.size() != mSize || direction != mDirection || text != mText ||
+        font != mFont) {
+        const LabelKey key{text, rect.size(), flags, font, direction};
+        LabelLayouts &layouts = LabelLayouts::Instance();
+        mLayout = layouts.Find(key);
+        if (!mLayout) {
+            mLayout = std::make_shared<const Layout>(LayOut(key));
+            layouts.Insert(key, mLayout);
+        }
+        mText = text;
+        mSize = rect.size();
+        mFlags = flags;
+        mFont = font;
+        mDirection = direction;
+    }
 }
 
 } // namespace display
@@ -694,8 +701,37 @@ void FontPanelContainer::PaintTag(QPainter &painter, display::LabelText &label, 
     if (text.isEmpty())
         return;
     painter.setPen(kTagColour);
-    label.Draw(painter, TagPatch(rect, text),
-               Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+    label.Draw(painter, TagPatch(rect, text), kTagFlags, text);
+}
+
+const QString &FontPanelContainer::ShownName(const QFont &font, int width)
+{
+    if (mShownNameWidth != width) {
+        mShownNameWidth = width;
+        // The name is shown as it is: one line, no markup, its direction
+        // controls kept inside it (the ellipsis included).
+        QString name = mNameText;
+        name.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        mShownName = Utilities::Isolated(QFontMetrics(font).elidedText(name, Qt::ElideRight, width));
+    }
+    return mShownName;
+}
+
+void FontPanelContainer::PrepareLabels()
+{
+    // As the paint's painter has them.
+    const QFont paintFont(font(), this);
+    const Qt::LayoutDirection direction = layoutDirection();
+    const QRect nameArea = FontNameLabelRect();
+    if (!nameArea.isEmpty())
+        mNameLabel.Prepare(paintFont, direction, nameArea, kNameFlags,
+                           ShownName(paintFont, nameArea.width()));
+    const auto prepareTag = [&](display::LabelText &label, const QRect &rect, const QString &text) {
+        if (!text.isEmpty())
+            label.Prepare(paintFont, direction, TagPatch(rect, text), kTagFlags, text);
+    };
+    prepareTag(mTypeLabel, FontTypeLabelRect(), mTypeText);
+    prepareTag(mNumberLabel, FontNumberLabelRect(), mNumberText);
 }
 
 void FontPanelContainer::paintEvent(QPaintEvent *)
@@ -740,18 +776,8 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
     // name is wider than the label.
     const QRect nameArea = FontNameLabelRect();
     if (!nameArea.isEmpty()) {
-        if (mShownNameWidth != nameArea.width()) {
-            mShownNameWidth = nameArea.width();
-            // The name is shown as it is: one line, no markup, its direction
-            // controls kept inside it (the ellipsis included).
-            QString name = mNameText;
-            name.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-            mShownName = Utilities::Isolated(
-                QFontMetrics(painter.font()).elidedText(name, Qt::ElideRight, nameArea.width()));
-        }
         painter.setPen(kNameColour);
-        mNameLabel.Draw(painter, nameArea, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                        mShownName);
+        mNameLabel.Draw(painter, nameArea, kNameFlags, ShownName(painter.font(), nameArea.width()));
     }
 
     // The number and the type tag, in the corner that the sample leaves them.

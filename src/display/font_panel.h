@@ -38,6 +38,10 @@ class LabelText
 {
 public:
     void Draw(QPainter &painter, const QRect &rect, int flags, const QString &text);
+    // Lays the text out as Draw() will with a painter of `font` and
+    // `direction`, without drawing it.
+    void Prepare(const QFont &font, Qt::LayoutDirection direction, const QRect &rect, int flags,
+                 const QString &text);
 
     // The text laid out for a rectangle's size: the glyphs and where their
     // origin lies from the rectangle's top-left corner.
@@ -217,6 +221,9 @@ public:
     // sample at once, so a picture of the panel always shows it.
     bool SampleIsDeferred() const { return mSampleDeferred; }
     void SetSampleDeferred(bool deferred);
+    // Lays out the name and the tags as the next paint draws them: a page's
+    // labels are laid out while the workers draw its samples.
+    void PrepareLabels();
 
     // ---- Where the parts lie, in panel coordinates ---------------------------
     QRect FontPanelCanvasRect() const;
@@ -269,6 +276,9 @@ private:
     // The width of a tag's text in the panel's font, measured once per text.
     int TagTextWidth(const QString &text) const;
     void PaintTag(QPainter &painter, display::LabelText &label, const QRect &rect, const QString &text) const;
+    // The name as shown in a label `width` wide in `font`: cut short with an
+    // ellipsis when wider, worked out again only when the width changed.
+    const QString &ShownName(const QFont &font, int width);
 
     // Stored fields
     std::shared_ptr<library::FontFace> mInnerFont;

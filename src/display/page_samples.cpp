@@ -116,6 +116,11 @@ void PageSamples::PrepareOnWorkers(const QList<FontPanelContainer *> &panels, st
         return;
     SampleWorkers &workers = SampleWorkers::Instance();
     mBatch = workers.Start(requests, this, [this] { TakeDrawnSamples(); });
+    // The labels the paint will draw are laid out while the workers draw.
+    for (FontPanelContainer *panel : panels) {
+        if (panel && !panel->isHidden())
+            panel->PrepareLabels();
+    }
     const std::chrono::nanoseconds left =
         gFrameBudget - spent - std::chrono::nanoseconds(clock.nsecsElapsed());
     workers.Wait(mBatch, qBound<qsizetype>(1, gPanelsDrawnWhole, requests.size()),

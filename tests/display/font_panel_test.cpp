@@ -650,6 +650,31 @@ private slots:
         QVERIFY(cut > 0);
     }
 
+    // The name and tags laid out ahead of the paint, while the workers draw
+    // a page's samples, are the ones the paint draws: the same cut of the
+    // name, the same pixels.
+    void labelsLaidOutAheadArePaintedAsTheyWouldBe_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short") << QStringLiteral("Liberation Serif");
+        QTest::newRow("cut short") << QStringLiteral("Noto Sans Egyptian Hieroglyphs Regular Condensed");
+        QTest::newRow("right to left")
+            << QStringLiteral("\u05d0\u05d1\u05d2 \u05d3\u05d4\u05d5 \u05d6\u05d7");
+    }
+    void labelsLaidOutAheadArePaintedAsTheyWouldBe()
+    {
+        QFETCH(QString, name);
+        PanelHost ahead;
+        PanelHost painted;
+        ahead.panel->UpdateFromFont(NamedFont(name));
+        painted.panel->UpdateFromFont(NamedFont(name));
+        ahead.panel->PrepareLabels();
+        const QImage aheadPicture = ahead.panel->grab().toImage();
+        const QImage paintedPicture = painted.panel->grab().toImage();
+        QCOMPARE(ahead.panel->FontNameShownText(), painted.panel->FontNameShownText());
+        QCOMPARE(aheadPicture, paintedPicture);
+    }
+
     // A label drawn from the glyphs of its last layout is the label that
     // drawText() draws, pixel for pixel, at its first paint and after.
     void aLabelIsDrawnAsDrawTextDrawsIt_data()
