@@ -8,9 +8,13 @@ namespace display {
 
 namespace {
 
-// The largest block given pages (a picture), as large as the largest font
-// file read.
+// The largest block given pages, as large as the largest font file read.
 constexpr qint64 kLargestBlock = qint64(256) * 1024 * 1024;
+
+// A block taken as bytes (TakeBytes()) is kept in front of them, for handing
+// it back; as long as a cache line, so that the bytes start on one.
+constexpr qint64 kHeader = 64;
+static_assert(sizeof(SparePages::Block) <= kHeader);
 
 } // namespace
 
@@ -69,15 +73,6 @@ void SparePages::KeepForPanels(qsizetype panels)
     mMostBytes = kept * kBytesPerPanel;
     mMostBlocks = int(kept) * kBlocksPerPanel;
 }
-
-namespace {
-
-// The block is kept in front of the bytes, for handing it back; as long as
-// a cache line, so that the bytes start on one.
-constexpr qint64 kHeader = 64;
-static_assert(sizeof(SparePages::Block) <= kHeader);
-
-} // namespace
 
 char *TakeBytes(qint64 size)
 {
