@@ -77,7 +77,9 @@ SampleFacePointer Open(const QString &path, int index, FileIdentity &identity)
     QByteArray head(4, '\0');
     if (size >= kSmallestFontFile && size <= kLargestFileReadWhole) {
         bytes = FileBytes(size);
-        if (bytes.IsEmpty() || ReadAt(file->descriptor, bytes.Data(), size, 0) != size)
+        if (bytes.IsEmpty() ||
+            ReadThrough(file->descriptor, bytes.Data(), size, CurrentContext().ReadStaging(),
+                        FaceContext::kReadStagingBytes) != size)
             return nullptr;
         file->Close();
         head = QByteArray(bytes.Data(), 4);

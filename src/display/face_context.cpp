@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include FT_MODULE_H
 
 namespace display {
@@ -144,6 +145,13 @@ FaceContext::~FaceContext()
     hb_buffer_destroy(buffer);
     if (library)
         FT_Done_Library(library);
+}
+
+char *FaceContext::ReadStaging()
+{
+    if (!readStaging)
+        readStaging.reset(new (std::nothrow) char[kReadStagingBytes]);
+    return readStaging.get();
 }
 
 bool IsMainThread()

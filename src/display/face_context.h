@@ -72,6 +72,11 @@ struct FaceContext
     quint64 cacheCleared;
     qint64 budget;
     hb_buffer_t *buffer = nullptr; // for shaping, cleared before each use
+    // The buffer the thread reads font files through (ReadThrough()), made
+    // when it first reads one.
+    static constexpr qint64 kReadStagingBytes = 256 * 1024;
+    std::unique_ptr<char[]> readStaging;
+    char *ReadStaging();
     // The sample this thread draws now (see SampleFileCheck), 0 between
     // samples, and how many it has drawn.
     quint64 sampleBeingDrawn = 0;

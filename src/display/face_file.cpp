@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace display {
 
@@ -17,6 +18,22 @@ qint64 ReadAt(int descriptor, char *into, qint64 length, qint64 offset)
         if (got <= 0)
             break;
         done += got;
+    }
+    return done;
+}
+
+qint64 ReadThrough(int descriptor, char *into, qint64 length, char *staging, qint64 stagingSize)
+{
+    if (!staging || stagingSize <= 0)
+        return ReadAt(descriptor, into, length, 0);
+    qint64 done = 0;
+    while (done < length) {
+        const qint64 wanted = qMin(stagingSize, length - done);
+        const qint64 piece = ReadAt(descriptor, staging, wanted, done);
+        std::memcpy(into + done, staging, size_t(piece));
+        done += piece;
+        if (piece < wanted)
+            break;
     }
     return done;
 }
