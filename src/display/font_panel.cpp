@@ -304,8 +304,10 @@ FontPanelContainer::FontPanelContainer(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FontPanelContainer"));
     resize(kDesignSize, kDesignSize);
-    // No background of its own: the margin round the card shows the canvas.
-    setAttribute(Qt::WA_NoSystemBackground);
+    // Paints every pixel of its own, the margin round the card in the
+    // canvas's colour: the canvas then paints only the gaps between panels
+    // rather than its whole area under them.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);
     mText = QStringLiteral("Preview");
@@ -738,10 +740,18 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
 
-    // The card, with a one-pixel grey border.
+    // The margin, as the canvas shows it; then the card, with a one-pixel
+    // grey border.
     const QRect card = CardRect();
-    if (card.isEmpty())
+    const QBrush margin = palette().base();
+    if (card.isEmpty()) {
+        painter.fillRect(rect(), margin);
         return;
+    }
+    painter.fillRect(QRect(0, 0, width(), card.top()), margin);
+    painter.fillRect(QRect(0, card.bottom() + 1, width(), height() - card.bottom() - 1), margin);
+    painter.fillRect(QRect(0, card.top(), card.left(), card.height()), margin);
+    painter.fillRect(QRect(card.right() + 1, card.top(), width() - card.right() - 1, card.height()), margin);
     painter.fillRect(card, kBorderColour);
     painter.fillRect(card.adjusted(1, 1, -1, -1), CardFillColor());
     painter.setClipRect(card.adjusted(1, 1, -1, -1));

@@ -269,6 +269,28 @@ private slots:
         QCOMPARE(panel.grab().toImage().pixelColor(5, 100), QColor(0x808080));
     }
 
+    // A panel paints every pixel of its own, so that the canvas under it
+    // need not: its margin in the colour the canvas would show there.
+    void theMarginRoundTheCardIsPaintedInTheCanvasColour()
+    {
+        PanelHost host;
+        QPalette palette = host.parent.palette();
+        palette.setColor(QPalette::Base, QColor(0x336699));
+        host.parent.setPalette(palette);
+        FontPanelContainer &panel = *host.panel;
+        QVERIFY(panel.testAttribute(Qt::WA_OpaquePaintEvent));
+        QImage painted(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::magenta);
+        panel.render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QRect card = panel.CardRect();
+        for (const QPoint &margin :
+             {QPoint(0, 0), QPoint(panel.width() / 2, card.top() - 1),
+              QPoint(card.left() - 1, panel.height() / 2), QPoint(card.right() + 1, panel.height() / 2),
+              QPoint(panel.width() / 2, card.bottom() + 1), QPoint(panel.width() - 1, panel.height() - 1)})
+            QCOMPARE(painted.pixelColor(margin), QColor(0x336699));
+        QCOMPARE(painted.pixelColor(card.topLeft()), QColor(0x808080));
+    }
+
     void styleAndSizeProperties()
     {
         FontPanelContainer panel;
