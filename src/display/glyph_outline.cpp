@@ -29,6 +29,13 @@ void GlyphOutline::BeginContour()
     Reach(mMove);
 }
 
+void GlyphOutline::Reserve(qsizetype points, qsizetype contours)
+{
+    mPoints.reserve(size_t(qMax<qsizetype>(0, points)));
+    mKinds.reserve(size_t(qMax<qsizetype>(0, points)));
+    mContourStarts.reserve(size_t(qMax<qsizetype>(0, contours)));
+}
+
 void GlyphOutline::MoveTo(QPointF to)
 {
     // As QPainterPath::moveTo(): a move right after a move takes its place.

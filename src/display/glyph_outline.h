@@ -28,6 +28,10 @@ public:
         Cubic,     // one of the two control points of a cubic curve
     };
 
+    // Room for an outline of about `points` points in `contours` contours,
+    // made at once rather than grown a point at a time.
+    void Reserve(qsizetype points, qsizetype contours);
+
     void MoveTo(QPointF to);
     void LineTo(QPointF to);
     void QuadTo(QPointF control, QPointF to);

@@ -192,6 +192,10 @@ const GlyphOutline &SampleFace::Outline(uint32_t glyph, bool embolden)
     // A glyph of absurd size or intricacy draws nothing.
     if (LoadGlyph(glyph)) {
         FT_Outline &outline = mFace->glyph->outline;
+        // The walk gives a point for each of FreeType's and one between
+        // two control points in a row, and closes each contour with one.
+        walked.Reserve(qsizetype(outline.n_points) * 3 / 2 + 2 * qsizetype(outline.n_contours),
+                       outline.n_contours);
         if (embolden) {
             const FT_Pos strength = EmboldenStrength();
             FT_Outline_EmboldenXY(&outline, strength, strength);
