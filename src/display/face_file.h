@@ -38,9 +38,10 @@ qint64 ReadAt(int descriptor, char *into, qint64 length, qint64 offset);
 // `stagingSize` bytes that the thread reads every file into, a piece at a
 // time, copying each piece on to `into`. The system's copy into pages that
 // the thread has not written lately costs far more here than the copy out
-// of a buffer it wrote a moment ago: a page of font files read straight
-// into their blocks copied 1.2 to 1.9 GB/s, through a buffer of 256 kB
-// 3.1 to 3.5 GB/s, the second copy included (a virtual machine of 8 cores).
+// of a buffer it wrote a moment ago: a page's font files read straight into
+// their blocks at 1.2 to 1.9 GB/s, into a buffer of 256 kB at 3.1 to
+// 3.5 GB/s, and the page took 5 to 8% less CPU with the copy on from the
+// buffer (on a virtual machine of 8 cores).
 qint64 ReadThrough(int descriptor, char *into, qint64 length, char *staging, qint64 stagingSize);
 
 // A font file read with pread() on a descriptor of our own rather than
