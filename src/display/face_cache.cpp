@@ -201,11 +201,6 @@ ThreadFaces::~ThreadFaces()
     SetThreadContext(nullptr);
 }
 
-qint64 ThreadFaces::DefaultBudget()
-{
-    return kCacheBudget;
-}
-
 bool HasGlyphsOfSaneSize(const QString &path)
 {
     const SampleFacePointer first = OpenSampleFace(path);

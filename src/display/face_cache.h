@@ -38,9 +38,6 @@ public:
     ThreadFaces(const ThreadFaces &) = delete;
     ThreadFaces &operator=(const ThreadFaces &) = delete;
 
-    // The main thread's budget, which threads that draw besides it share.
-    static qint64 DefaultBudget();
-
 private:
     std::unique_ptr<FaceContext> mContext;
 };

@@ -34,9 +34,10 @@ struct FreeTypeCounts
     qint64 peak = 0;
 };
 
-// What the cache may hold: FreeType's tables, HarfBuzz's tables and the
-// outlines together. A page's faces are held by its panels whatever the
-// budget; the rest keeps the last pages shown.
+// What a thread's face cache may hold unless it is told otherwise
+// (SetSampleFaceCacheBudget()): FreeType's tables, HarfBuzz's tables and the
+// outlines together. The threads that draw the pages' samples keep less (see
+// SampleWorkers::StartThreads()).
 constexpr qint64 kCacheBudget = qint64(16) * 1024 * 1024;
 // The most faces kept, by all the threads' caches together (each keeps its
 // share of the budget's): a face of a file too large to read whole holds the

@@ -127,8 +127,8 @@ using SampleBatchPointer = std::shared_ptr<SampleBatch>;
 // Threads that draw samples beside the main thread: faces are independent,
 // so a page's samples are drawn at once, by the workers and by the main
 // thread while it waits for them, each with FreeType and HarfBuzz of its
-// own and a face cache of its own (an equal share of the budget the main
-// thread has alone). A font's samples are drawn by the same worker when it
+// own and a face cache of its own (which keeps the face it opened last, see
+// StartThreads()). A font's samples are drawn by the same worker when it
 // is free, so that its face stays open in one cache; a worker with nothing
 // of its own to draw takes what another has not started, as long as the
 // batch has fewer workers drawing it than it was given. Made, restarted
@@ -221,6 +221,8 @@ private:
     // system; called by a worker idle for kIdleBeforeReturningMemory.
     void ReturnFreedMemory(std::unique_lock<std::mutex> &lock);
     void Run(size_t worker, qint64 cacheBudget);
+    // What each drawing thread's face cache may hold (see StartThreads()).
+    static constexpr qint64 kDrawingFaceBudget = 0;
     void StartThreads(int count);
     void StopThreads();
 
