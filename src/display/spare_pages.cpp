@@ -1,5 +1,7 @@
 #include "display/spare_pages.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cstring>
 #include <sys/mman.h>
@@ -26,22 +28,26 @@ SparePages &SparePages::Instance()
 
 SparePages::Block SparePages::Take(qint64 size)
 {
-    const std::lock_guard lock(mMutex);
     const qint64 capacity = (size + kGrain - 1) / kGrain * kGrain;
-    int best = -1;
-    for (int i = 0; i < mCount; ++i) {
-        const qint64 spare = mBlocks[i].capacity;
-        if (spare >= capacity && spare <= kLargestFit * capacity &&
-            (best < 0 || spare < mBlocks[best].capacity))
-            best = i;
+    {
+        const std::lock_guard lock(mMutex);
+        int best = -1;
+        for (int i = 0; i < mCount; ++i) {
+            const qint64 spare = mBlocks[i].capacity;
+            if (spare >= capacity && spare <= kLargestFit * capacity &&
+                (best < 0 || spare < mBlocks[best].capacity))
+                best = i;
+        }
+        if (best >= 0) {
+            const Block taken = mBlocks[best];
+            mBytes -= taken.capacity;
+            std::copy(mBlocks + best + 1, mBlocks + mCount, mBlocks + best);
+            --mCount;
+            return taken;
+        }
     }
-    if (best >= 0) {
-        const Block taken = mBlocks[best];
-        mBytes -= taken.capacity;
-        std::copy(mBlocks + best + 1, mBlocks + mCount, mBlocks + best);
-        --mCount;
-        return taken;
-    }
+    // New pages are mapped and cleared outside the lock: that takes long
+    // enough to hold up every other thread's files and pictures.
     void *pages = ::mmap(nullptr, size_t(capacity), PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (pages == MAP_FAILED)
@@ -51,19 +57,29 @@ SparePages::Block SparePages::Take(qint64 size)
 
 void SparePages::Give(const Block &block)
 {
-    const std::lock_guard lock(mMutex);
-    if (block.capacity > mMostBytes) {
-        ::munmap(block.data, size_t(block.capacity));
-        return;
+    // What goes back to the system is unmapped outside the lock, as new
+    // pages are mapped outside it.
+    QVarLengthArray<Block, 8> unmapped;
+    {
+        const std::lock_guard lock(mMutex);
+        if (block.capacity > mMostBytes) {
+            unmapped.append(block);
+        } else {
+            int evicted = 0;
+            while (evicted < mCount &&
+                   (mCount - evicted >= mMostBlocks || mBytes + block.capacity > mMostBytes)) {
+                unmapped.append(mBlocks[evicted]);
+                mBytes -= mBlocks[evicted].capacity;
+                ++evicted;
+            }
+            std::copy(mBlocks + evicted, mBlocks + mCount, mBlocks);
+            mCount -= evicted;
+            mBlocks[mCount++] = block;
+            mBytes += block.capacity;
+        }
     }
-    while (mCount > 0 && (mCount >= mMostBlocks || mBytes + block.capacity > mMostBytes)) {
-        ::munmap(mBlocks[0].data, size_t(mBlocks[0].capacity));
-        mBytes -= mBlocks[0].capacity;
-        std::copy(mBlocks + 1, mBlocks + mCount, mBlocks);
-        --mCount;
-    }
-    mBlocks[mCount++] = block;
-    mBytes += block.capacity;
+    for (const Block &each : unmapped)
+        ::munmap(each.data, size_t(each.capacity));
 }
 
 void SparePages::KeepForPanels(qsizetype panels)
