@@ -59,8 +59,9 @@ qint64 SampleFaceCacheBudget();
 // asked (for the tests): FreeType is never given more than a face's share
 // of the cache for one face, whatever a font declares.
 qint64 TakeFreeTypePeakBytes();
-// Bounds the calling thread's face cache by `bytes` from now on: the main
-// thread's takes its share when worker threads draw beside it.
+// Bounds the calling thread's face cache by `bytes` from now on (it keeps
+// the face opened last whatever the bound): the main thread's keeps what
+// the workers' keep once they start (SampleWorkers).
 void SetSampleFaceCacheBudget(qint64 bytes);
 // Drops every face that nothing draws with any more: the calling thread's
 // at once, every other thread's before it opens its next face.

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -905,6 +906,10 @@ private slots:
     // other: the face cache stays within its budget after every one.
     void theFaceCacheStaysWithinItsBudget()
     {
+        // A budget of some faces, whatever the drawing threads keep.
+        const qint64 budgetBefore = display::SampleFaceCacheBudget();
+        display::SetSampleFaceCacheBudget(qint64(16) * 1024 * 1024);
+        const auto restore = qScopeGuard([&] { display::SetSampleFaceCacheBudget(budgetBefore); });
         display::ClearSampleFaceCache();
         QStringList files;
         for (const auto &[path, unreadable] : std::as_const(mFiles))
