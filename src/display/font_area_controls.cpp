@@ -144,14 +144,14 @@ void FontArea::CreateControls()
         return button;
     };
     mRightButton =
-        makeAlignmentButton("RightButton", Pictures::AlignRight(), QStringLiteral("Align font preview text right"),
-                            QRect(198, 530, 28, 28), 3);
+        makeAlignmentButton("RightButton", Pictures::AlignRight(),
+                            QStringLiteral("Align font preview text right"), QRect(198, 530, 28, 28), 3);
     mCenterButton =
         makeAlignmentButton("CenterButton", Pictures::AlignCentre(),
                             QStringLiteral("Align font preview text center"), QRect(165, 530, 28, 28), 2);
     mLeftButton =
-        makeAlignmentButton("LeftButton", Pictures::AlignLeft(), QStringLiteral("Align font preview text left"),
-                            QRect(132, 530, 28, 28), 1);
+        makeAlignmentButton("LeftButton", Pictures::AlignLeft(),
+                            QStringLiteral("Align font preview text left"), QRect(132, 530, 28, 28), 1);
 
     // The style check boxes, their captions styled as what they do.
     const auto makeStyleCheckBox = [&](const char *name, const QString &caption, bool italic, bool underline,

@@ -458,8 +458,8 @@ void FontPreviewWindow::CreateControls()
             &FontPreviewWindow::OnPlayDelayChanged);
 
     // Next and Previous.
-    mNextButton = MakeBevelButton(this, "NextButton", Pictures::NextArrow(), QStringLiteral("Display next font"),
-                                  80, 10, kTopRow, true);
+    mNextButton = MakeBevelButton(this, "NextButton", Pictures::NextArrow(),
+                                  QStringLiteral("Display next font"), 80, 10, kTopRow, true);
     connect(mNextButton, &QToolButton::clicked, this, &FontPreviewWindow::OnNextClicked);
     mPrevButton = MakeBevelButton(this, "PrevButton", Pictures::PreviousArrow(),
                                   QStringLiteral("Display previous font"), 20, 10, kTopRow, true);
