@@ -64,8 +64,13 @@
 //   summary: cold C floor1 F1 floorN FN threads N ratio1 C/F1 ratioN C/FN
 //            cpu P floor-cpu1 P1 floor-cpuN PN cpu-ratio1 P/P1 cpu-ratioN P/PN
 //            second-frame D/DP maximised-second-frame M/MP runs R
+//            load L1 L5 L15 cpus LIST
 //
-// (on one line).
+// (on one line): the load average when the benchmark began, and the cores
+// it and its children may run on (`taskset -c 4-7 display_bench ...` puts
+// the pages and the floor on the same cores: a shared virtual machine's
+// cores may differ in speed by half, which moves a run's ratios with the
+// cores each process happens to get).
 
 #include "bench_fonts.h"
 #include "bench_workers.h"
@@ -104,6 +109,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <sched.h>
 
 namespace {
 
@@ -123,6 +129,33 @@ double ProcessCpuMs()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The load average and the cores this process may run on, as "load L1 L5
+// L15 cpus LIST".
+QString MachineState()
+{
+    QFile loadFile(QStringLiteral("/proc/loadavg"));
+    const QList<QByteArray> load =
+        loadFile.open(QIODevice::ReadOnly) ? loadFile.readAll().split(' ') : QList<QByteArray>();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    QStringList ranges;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (!CPU_ISSET(cpu, &allowed))
+                continue;
+            int last = cpu;
+            while (last + 1 < CPU_SETSIZE && CPU_ISSET(last + 1, &allowed))
+                ++last;
+            ranges.append(last == cpu ? QString::number(cpu) : QStringLiteral("%1-%2").arg(cpu).arg(last));
+            cpu = last;
+        }
+    }
+    return QStringLiteral("load %1 %2 %3 cpus %4")
+        .arg(QString::fromLatin1(load.value(0, "?")), QString::fromLatin1(load.value(1, "?")),
+             QString::fromLatin1(load.value(2, "?")),
+             ranges.isEmpty() ? QStringLiteral("?") : ranges.join(','));
 }
 
 // The process's resident memory, from /proc (0 where there is none).
@@ -725,6 +758,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "Cannot make the font files in %s\n", qPrintable(madeFolder));
         return 1;
     }
+    const QString machineAtStart = MachineState();
+    std::printf("%s\n", qPrintable(machineAtStart));
     std::printf("%d distinct font files made from the %lld under %s in %s (%.1f s)\n", made,
                 static_cast<long long>(bench::SourceFonts(source).size()), qPrintable(source),
                 qPrintable(madeFolder), making.nsecsElapsed() / 1e9);
@@ -886,6 +921,7 @@ int main(int argc, char *argv[])
         cpus.append(&each.cpu);
     }
     printFigures("summary:", Pooled(walls), Pooled(cpus), allFloors, pending, pages);
-    std::printf(" maximised-second-frame %d/%d runs %d\n", maximised.pending, maximised.pages, runs);
+    std::printf(" maximised-second-frame %d/%d runs %d %s\n", maximised.pending, maximised.pages, runs,
+                qPrintable(machineAtStart));
     return 0;
 }
