@@ -39,10 +39,10 @@ struct FreeTypeCounts
 // outlines together. The threads that draw the pages' samples keep less (see
 // SampleWorkers::StartThreads()).
 constexpr qint64 kCacheBudget = qint64(16) * 1024 * 1024;
-// The most faces kept, by all the threads' caches together (each keeps its
-// share of the budget's): a face of a file too large to read whole holds the
-// file open, and the descriptors a process may hold are commonly limited to
-// 1,024.
+// The most faces a cache of kCacheBudget keeps (one of a smaller budget
+// keeps as large a share of them, and at least eight): a face of a file too
+// large to read whole holds the file open, and the descriptors a process
+// may hold are commonly limited to 1,024.
 constexpr qsizetype kMostCachedFaces = 256;
 
 // The faces a thread keeps open, by file and index (see OpenSampleFace()).
