@@ -142,7 +142,7 @@ void SampleWorkers::StartThreads(int count)
     // so a face kept past its sample is seldom asked for again (a sample
     // drawn anew at another size or style opens its face in a fraction of
     // a millisecond), while every face kept leaves the next one to cold
-    // memory: a page at the design size took 10 to 15% more CPU with a share
+    // memory: a page at the design size took 8 to 18% more CPU with a share
     // of 16 MB of faces kept on each thread.
     SetSampleFaceCacheBudget(kDrawingFaceBudget);
     for (int worker = 0; worker < count; ++worker)
