@@ -146,7 +146,7 @@ void SampleWorkers::StartThreads(int count)
     // of 16 MB of faces kept on each thread.
     SetSampleFaceCacheBudget(kDrawingFaceBudget);
     for (int worker = 0; worker < count; ++worker)
-        mThreads.emplace_back([this, worker] { Run(size_t(worker), kDrawingFaceBudget); });
+        mThreads.emplace_back([this, worker] { Run(size_t(worker)); });
 }
 
 void SampleWorkers::StopThreads()
@@ -271,9 +271,9 @@ void SampleWorkers::Draw(Job job, std::unique_lock<std::mutex> &lock)
     lock.lock();
 }
 
-void SampleWorkers::Run(size_t worker, qint64 cacheBudget)
+void SampleWorkers::Run(size_t worker)
 {
-    ThreadFaces faces(cacheBudget);
+    ThreadFaces faces(kDrawingFaceBudget);
     std::unique_lock lock(mMutex);
     // A batch is drawn by no more workers at once than it was given; which
     // ones is whichever are free, so that one busy with a long sample of

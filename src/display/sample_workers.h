@@ -220,7 +220,7 @@ private:
     // Hands the pages freed on the drawing threads' heaps back to the
     // system; called by a worker idle for kIdleBeforeReturningMemory.
     void ReturnFreedMemory(std::unique_lock<std::mutex> &lock);
-    void Run(size_t worker, qint64 cacheBudget);
+    void Run(size_t worker);
     // What each drawing thread's face cache may hold (see StartThreads()).
     static constexpr qint64 kDrawingFaceBudget = 0;
     void StartThreads(int count);
