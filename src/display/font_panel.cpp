@@ -3,6 +3,7 @@
 #include "common/utilities.h"
 #include "display/sample_font.h"
 #include "display/script_samples.h"
+#include "display/spare_pages.h"
 #include "framework/drag.h"
 #include "library/font_face.h"
 
@@ -41,7 +42,8 @@ constexpr int kTagFlags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine
 
 // The samples drawn last, as pictures on a clear ground, by everything that
 // decides how they look: paging back and forth over fonts shown a moment
-// ago draws pictures rather than glyphs. Bounded in bytes.
+// ago draws pictures rather than glyphs. Bounded in bytes
+// (kKeptPictureBytes).
 using display::SamplePicture;
 
 class SamplePictures
@@ -68,7 +70,7 @@ public:
             mBytes -= kept->first.image.sizeInBytes();
         mBytes += picture.image.sizeInBytes();
         mPictures.insert(key, {picture, ++mClock});
-        while (mBytes > kBudget && mPictures.size() > 1) {
+        while (mBytes > display::kKeptPictureBytes && mPictures.size() > 1) {
             auto oldest = mPictures.begin();
             for (auto it = mPictures.begin(); it != mPictures.end(); ++it) {
                 if (it->second < oldest->second)
@@ -80,7 +82,6 @@ public:
     }
 
 private:
-    static constexpr qint64 kBudget = qint64(8) * 1024 * 1024;
     QHash<QString, std::pair<SamplePicture, quint64>> mPictures;
     qint64 mBytes = 0;
     quint64 mClock = 0;

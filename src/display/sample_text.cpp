@@ -285,6 +285,16 @@ void SampleText::LayoutPass::AddLine(qreal top, qreal lineWidth, const BidiParag
     lines.append(line);
 }
 
+void SampleText::PrepareLineBreaks()
+{
+    // "Thai language" in Thai: one word, so the dictionary decides where it
+    // breaks.
+    const QString thai = QStringLiteral("\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22");
+    QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, thai);
+    while (lineBreaks.toNextBoundary() > 0) {
+    }
+}
+
 SampleText::SampleText() = default;
 SampleText::~SampleText() = default;
 

@@ -1,6 +1,8 @@
 #include "display/sample_workers.h"
 
 #include "display/face_context.h"
+#include "display/sample_text.h"
+#include "display/spare_pages.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -8,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -285,6 +288,13 @@ void SampleWorkers::Run(size_t worker)
         return mStopping || (!mHeld && std::any_of(mJobs.begin(), mJobs.end(), mayTake));
     };
     for (;;) {
+        while (!hasWork()) {
+            lock.unlock();
+            const bool more = PrepareForPagesToCome();
+            lock.lock();
+            if (!more)
+                break;
+        }
         if (!mWork.wait_for(lock, kIdleBeforeReturningMemory, hasWork)) {
             if (mDrewSinceReturn)
                 ReturnFreedMemory(lock);
@@ -304,6 +314,16 @@ void SampleWorkers::Run(size_t worker)
         --batch->mDrawingWorkers;
         mDrewSinceReturn = true;
     }
+}
+
+bool SampleWorkers::PrepareForPagesToCome()
+{
+    static std::atomic_flag lineBreaksPrepared;
+    if (!lineBreaksPrepared.test_and_set()) {
+        SampleText::PrepareLineBreaks();
+        return true;
+    }
+    return SparePages::Instance().WriteAhead(kWrittenAheadAtOnce);
 }
 
 void SampleWorkers::ReturnFreedMemory(std::unique_lock<std::mutex> &lock)

@@ -26,7 +26,10 @@
 // when the last copy of the image goes, on whichever thread that is.
 //
 // Spare pages. SparePages is shared by every thread; its mutex guards all
-// of it.
+// of it. A worker with nothing to draw writes pages ahead
+// (SparePages::WriteAhead()): one thread at a time, outside the lock, on
+// pages not yet cut into blocks, which no other thread touches until they
+// are counted as written under the lock.
 //
 // Memory. Each thread that draws allocates from a heap (a glibc arena) of
 // its own, but for a face's large blocks (FreeType's and the tables read
@@ -149,6 +152,10 @@ public:
     // draws a sample more slowly than the main thread (cold caches, cores
     // shared), and more so the more draw at once.
     static constexpr int kSamplesPerWorker = 8;
+    // What a worker with nothing to draw prepares for the pages to come
+    // (SparePages::WriteAhead()) at once, before it looks for samples
+    // again: some 64 pages, well under a millisecond.
+    static constexpr qint64 kWrittenAheadAtOnce = 256 * 1024;
     // How long a worker waits for more work before it hands back the
     // memory freed while drawing.
     static constexpr std::chrono::milliseconds kIdleBeforeReturningMemory{400};
@@ -220,6 +227,10 @@ private:
     // Hands the pages freed on the drawing threads' heaps back to the
     // system; called by a worker idle for kIdleBeforeReturningMemory.
     void ReturnFreedMemory(std::unique_lock<std::mutex> &lock);
+    // Prepares a piece of what the pages to come need (Qt's Thai line
+    // breaks once, then pages written ahead); whether some is left. Called
+    // by a worker with nothing to draw, without the lock.
+    static bool PrepareForPagesToCome();
     void Run(size_t worker);
     // What each drawing thread's face cache may hold (see StartThreads()).
     static constexpr qint64 kDrawingFaceBudget = 0;

@@ -45,6 +45,8 @@ SparePages::Block SparePages::Take(qint64 size)
             --mCount;
             return taken;
         }
+        if (const Block cut = CutWrittenAhead(capacity); cut.data)
+            return cut;
     }
     // New pages are mapped and cleared outside the lock: that takes long
     // enough to hold up every other thread's files and pictures.
@@ -88,6 +90,54 @@ void SparePages::KeepForPanels(qsizetype panels)
     const std::lock_guard lock(mMutex);
     mMostBytes = kept * kBytesPerPanel;
     mMostBlocks = int(kept) * kBlocksPerPanel;
+    mAheadWanted = qMax(mAheadWanted, mMostBytes + kKeptPictureBytes);
+}
+
+bool SparePages::WriteAhead(qint64 most)
+{
+    char *start = nullptr;
+    qint64 length = 0;
+    {
+        const std::lock_guard lock(mMutex);
+        if (mAheadWriting || mAheadWritten >= mAheadWanted)
+            return false;
+        if (!mAhead) {
+            // Address space alone until written: what is never written
+            // costs no memory.
+            void *pages = ::mmap(nullptr, size_t(kMostAhead), PROT_READ | PROT_WRITE,
+                                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (pages == MAP_FAILED) {
+                mAheadWanted = 0;
+                return false;
+            }
+            mAhead = static_cast<char *>(pages);
+        }
+        start = mAhead + mAheadWritten;
+        length = qMin(qMax(most, kGrain) / kGrain * kGrain, mAheadWanted - mAheadWritten);
+        mAheadWriting = true;
+    }
+    std::memset(start, 0, size_t(length));
+    const std::lock_guard lock(mMutex);
+    mAheadWriting = false;
+    mAheadWritten += length;
+    return mAheadWritten < mAheadWanted;
+}
+
+qint64 SparePages::WrittenAhead()
+{
+    const std::lock_guard lock(mMutex);
+    return mAheadWritten;
+}
+
+SparePages::Block SparePages::CutWrittenAhead(qint64 capacity)
+{
+    if (mAheadWritten - mAheadCut < capacity)
+        return {};
+    // Whole pages of one mapping: each block goes back to the system
+    // (munmap) on its own, as one mapped for it would.
+    const Block cut{mAhead + mAheadCut, capacity};
+    mAheadCut += capacity;
+    return cut;
 }
 
 char *TakeBytes(qint64 size)

@@ -8,6 +8,10 @@
 
 namespace display {
 
+// The samples' pictures that the panels keep drawn (font_panel.cpp), at
+// most: they lie in spare pages too (ClearSamplePicture()).
+constexpr qint64 kKeptPictureBytes = qint64(8) * 1024 * 1024;
+
 // Blocks of pages that faces and samples' pictures gone have given back,
 // kept for the next files read and pictures drawn: taking one costs
 // nothing, where new pages are cleared by the system first (and giving them
@@ -28,8 +32,9 @@ public:
         qint64 capacity = 0;
     };
 
-    // A block of at least `size` bytes: a spare one not much larger, or new
-    // pages; null data when the system has none.
+    // A block of at least `size` bytes: a spare one not much larger, or
+    // pages written ahead, or new pages; null data when the system has
+    // none.
     Block Take(qint64 size);
     // Keeps `block` for a file to come, giving back to the system the
     // blocks kept longest when that would keep too much.
@@ -41,6 +46,24 @@ public:
     // cleared again by the system for the next, and its unmapping costs
     // every drawing thread.
     void KeepForPanels(qsizetype panels);
+
+    // Pages written ahead. Pages new to the process cost far more the first
+    // time they are written than after (the system, and on a virtual
+    // machine its host, backs each one then: here 5 to 14 us a page, where
+    // writing a page used before takes 0.1), and the first pages after
+    // the program starts, or after its window grows, take new pages for
+    // most of their files and pictures until what the pages keep (these
+    // spare pages and the panels' pictures) has grown to its size. So
+    // pages are written ahead, while no sample is drawn, up to that size
+    // for the largest pages shown yet, and a block that no spare one fits
+    // is cut from them while they last.
+    //
+    // Writes up to `most` more bytes of them; whether some are still to be
+    // written. A thread that draws samples calls it while it has none to
+    // draw.
+    bool WriteAhead(qint64 most);
+    // The bytes written ahead so far, cut into blocks or not.
+    qint64 WrittenAhead();
 
 private:
     static constexpr qint64 kGrain = 64 * 1024;
@@ -56,12 +79,28 @@ private:
     static constexpr qsizetype kLeastPanels = 8;
     static constexpr qsizetype kMostPanels = 64;
     static constexpr qint64 kLargestFit = 4;
+    // Every byte that pages of the most panels may write ahead: their spare
+    // pages and the pictures the panels keep.
+    static constexpr qint64 kMostAhead = kMostPanels * kBytesPerPanel + kKeptPictureBytes;
+
+    // Cuts a block of `capacity` bytes from the pages written ahead, if
+    // enough are left. Called under mMutex.
+    Block CutWrittenAhead(qint64 capacity);
+
     std::mutex mMutex;
     qint64 mMostBytes = kLeastPanels * kBytesPerPanel;
     int mMostBlocks = kLeastPanels * kBlocksPerPanel;
     Block mBlocks[kMostPanels * kBlocksPerPanel];
     int mCount = 0;
     qint64 mBytes = 0;
+    // The pages written ahead: mapped whole (kMostAhead) when first
+    // written, written from the start up to mAheadWanted, one writer at a
+    // time, and cut into blocks from the start up to what is written.
+    char *mAhead = nullptr;
+    qint64 mAheadWanted = 0;
+    qint64 mAheadWritten = 0;
+    qint64 mAheadCut = 0;
+    bool mAheadWriting = false;
 };
 
 // Blocks from this size up are ones the heap would map afresh for each

@@ -5,6 +5,7 @@
 
 #include "display/renderer_test_access.h"
 #include "display/sample_workers.h"
+#include "display/spare_pages.h"
 #include "support/test_environment.h"
 
 #include <QFile>
@@ -259,6 +260,19 @@ private slots:
         SampleWorkers::Instance().Restart(0);
         const display::SampleBatchPointer alone = SampleWorkers::Instance().Start(requests, &receiver, [] {});
         QVERIFY(alone->AllDrawn());
+    }
+
+    // Workers with nothing to draw write pages ahead for the pages to come.
+    void idleWorkersWritePagesAhead()
+    {
+        display::SparePages &spare = display::SparePages::Instance();
+        spare.KeepForPanels(8);
+        QObject receiver;
+        const display::SampleBatchPointer batch =
+            SampleWorkers::Instance().Start({Request(kDejaVuSans)}, &receiver, [] {});
+        QVERIFY(AllDrawnSoon(batch));
+        // A page's worth of spare pages for the eight panels, at least.
+        QTRY_VERIFY_WITH_TIMEOUT(spare.WrittenAhead() >= 8 * 512 * 1024, 20000);
     }
 
     // A sample asked for again while a worker draws it (its page dropped and

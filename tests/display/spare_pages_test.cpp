@@ -1,12 +1,14 @@
 // The pages kept for the next files and pictures: a page's worth for the
 // page shown, so that the next page takes pages used before rather than
-// pages the system must clear, and no more.
+// pages the system must clear, and no more; and pages written ahead, which
+// blocks are cut from while no spare one fits.
 
 #include "display/spare_pages.h"
 
 #include <QTest>
 
 #include <cstring>
+#include <sys/resource.h>
 
 using display::SparePages;
 
@@ -14,6 +16,29 @@ namespace {
 
 constexpr qint64 kBlockSize = 500 * 1024;
 constexpr char kMarker[] = "given back";
+// Larger than any block the other cases give back, so that none fits.
+constexpr qint64 kLargeBlockSize = 2 * 1024 * 1024;
+
+// The page faults the process has taken so far that needed no reading.
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The page faults taken while `blocks` are taken and written whole.
+long FaultsTaking(QList<SparePages::Block> &taken, int blocks)
+{
+    const long before = MinorFaults();
+    for (int i = 0; i < blocks; ++i) {
+        taken.append(SparePages::Instance().Take(kLargeBlockSize));
+        if (!taken.last().data)
+            return -1;
+        std::memset(taken.last().data, 1, size_t(kLargeBlockSize));
+    }
+    return MinorFaults() - before;
+}
 
 } // namespace
 
@@ -65,6 +90,34 @@ private slots:
         for (const SparePages::Block &block : std::as_const(taken) + earlier)
             spare.Give(block);
         QVERIFY2(kept >= leastKept && kept <= mostKept, qPrintable(QString::number(kept)));
+    }
+
+    // Pages are written ahead for the largest page shown yet (at least a
+    // page's worth of spare pages), and what no spare block fits is cut
+    // from them: pages written before, which take no fault, until they run
+    // out.
+    void blocksAreCutFromPagesWrittenAheadWhileTheyLast()
+    {
+        SparePages &spare = SparePages::Instance();
+        spare.KeepForPanels(32);
+        while (spare.WriteAhead(256 * 1024)) {
+        }
+        const qint64 written = spare.WrittenAhead();
+        QVERIFY2(written >= 32 * kBlockSize, qPrintable(QString::number(written)));
+        // Fewer panels write no more, and take back nothing written.
+        spare.KeepForPanels(8);
+        QVERIFY(!spare.WriteAhead(256 * 1024));
+        QCOMPARE(spare.WrittenAhead(), written);
+
+        QList<SparePages::Block> taken;
+        const int cut = int(written / kLargeBlockSize);
+        const long faultsCut = FaultsTaking(taken, cut);
+        // A few faults for the list and the stack.
+        QVERIFY2(faultsCut >= 0 && faultsCut < 32, qPrintable(QString::number(faultsCut)));
+        const long faultsNew = FaultsTaking(taken, 1);
+        QVERIFY2(faultsNew >= kLargeBlockSize / 4096 / 2, qPrintable(QString::number(faultsNew)));
+        for (const SparePages::Block &block : std::as_const(taken))
+            spare.Give(block);
     }
 };
 
