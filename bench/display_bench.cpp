@@ -35,7 +35,11 @@
 // How each figure is measured:
 // - cold: wall time of each Page Down to never-seen fonts, from the key
 //   event to the last sample of the page painted (QElapsedTimer, in the
-//   page's process); medians over every page of every run.
+//   page's process); medians over every page of every run. The first key
+//   comes 300 ms after the first page is drawn, as a user's would at the
+//   soonest (x_page_bench waits as long): the program prepares for the
+//   pages to come meanwhile (SparePages::WriteAhead()), and the resident
+//   memory after the pages counts what it prepared.
 // - floor1, floorN: wall time of the floor's page on one and on N threads;
 //   medians over every page of every floor run. ratio1 and ratioN: cold
 //   over them.
@@ -81,6 +85,7 @@
 #include "display/page_samples.h"
 #include "display/sample_text.h"
 #include "display/sample_workers.h"
+#include "display/spare_pages.h"
 #include "framework/controls.h"
 #include "framework/cooperative_task.h"
 #include "framework/list_box.h"
@@ -106,6 +111,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -119,6 +125,8 @@ using bench::MadeFonts;
 using bench::Print;
 
 constexpr int kWarmRepeats = 60;
+// The first key pressed after the first page is drawn, at the soonest.
+constexpr std::chrono::milliseconds kFirstKeyAfter{300};
 // The maximised window's pages, of which the second frames are counted.
 constexpr int kMaximisedPages = 40;
 const QString kSampleText = QStringLiteral("The quick brown fox jumps over the lazy dog");
@@ -236,6 +244,18 @@ void ShowFonts(MainWindow &window, const QStringList &files, const QSize &size)
     window.FontArea()->Canvas()->repaint();
 }
 
+// Runs the event loop for kFirstKeyAfter, as it runs between the first page
+// shown and the first key a user presses on it (x_page_bench waits as long
+// for the first page's drawing to settle): what the program does while
+// nothing is asked of it, it does then.
+void AwaitFirstKey()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kFirstKeyAfter.count())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 // The threads that draw the samples of a page of `panels`: the workers that
 // draw a batch of that many, and the main thread that draws beside them
 // while it waits.
@@ -342,6 +362,8 @@ int RunPages(const QStringList &files, const QSize &size, bool all, const QStrin
     int pendingPages = 0;
     int mismatched = 0;
     const int coldPages = all ? pages - 1 : qMin(pages - 1, kMaximisedPages);
+    QList<bool> pending;
+    AwaitFirstKey();
     for (int page = 1; page <= coldPages; ++page) {
         const double cpuBefore = ProcessCpuMs();
         const PageTimes times = Timed(window, [&] { press(Qt::Key_PageDown); });
@@ -349,6 +371,7 @@ int RunPages(const QStringList &files, const QSize &size, bool all, const QStrin
         cold.samples.append(times.complete);
         coldFirstFrame.samples.append(times.firstFrame);
         pendingPages += times.pending;
+        pending.append(times.pending);
         if (!expected.isEmpty()) {
             QStringList shown;
             for (FontPanelContainer *panel : ShownPanels(window))
@@ -394,16 +417,17 @@ int RunPages(const QStringList &files, const QSize &size, bool all, const QStrin
     Print("Page Down, warm", warm);
     std::printf(
         "  resident memory: %+.1f MB after drawing %d pages (%lld fonts), %+.1f MB of it not file pages "
-        "(face cache %.1f MB)\n",
+        "(face cache %.1f MB, pages written ahead %.1f MB)\n",
         residentAfter - residentAtStart, coldPages,
         static_cast<long long>(qMin<qsizetype>(files.size(), qsizetype(coldPages + 1) * pageStep)),
-        anonymousAfter - anonymousAtStart, display::SampleFaceCacheBytes() / 1048576.0);
+        anonymousAfter - anonymousAtStart, display::SampleFaceCacheBytes() / 1048576.0,
+        display::SparePages::Instance().WrittenAhead() / 1048576.0);
     std::printf("  Qt's font families: %lld before, %lld after\n",
                 static_cast<long long>(familiesBefore.size()),
                 static_cast<long long>(QFontDatabase::families().size()));
     for (qsizetype i = 0; i < cold.samples.size(); ++i)
-        std::printf("page: %lld %.4f %.4f\n", static_cast<long long>(i), cold.samples.at(i),
-                    cpu.samples.at(i));
+        std::printf("page: %lld %.4f %.4f %d\n", static_cast<long long>(i), cold.samples.at(i),
+                    cpu.samples.at(i), int(pending.at(i)));
     std::printf("figures: %.4f %.4f %d %d %d\n", cold.Median(), cpu.Median(), pendingPages, coldPages,
                 mismatched);
     std::fflush(stdout);
