@@ -39,6 +39,10 @@ PageSamples::PageSamples(QObject *parent) : QObject(parent)
     mNextSlice.setSingleShot(true);
     mNextSlice.setInterval(0);
     connect(&mNextSlice, &QTimer::timeout, this, &PageSamples::PrepareSlice);
+    // The workers start with the window rather than with its first page:
+    // what they prepare while they have nothing to draw (Qt's Thai line
+    // breaks) is done while the fonts load.
+    SampleWorkers::Instance();
 }
 
 std::chrono::nanoseconds PageSamples::FrameBudget()
