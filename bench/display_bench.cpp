@@ -250,10 +250,7 @@ void ShowFonts(MainWindow &window, const QStringList &files, const QSize &size)
 // nothing is asked of it, it does then.
 void AwaitFirstKey()
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < kFirstKeyAfter.count())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QTest::qWait(int(kFirstKeyAfter.count()));
 }
 
 // The threads that draw the samples of a page of `panels`: the workers that
