@@ -331,7 +331,8 @@ void SampleWorkers::ReturnFreedMemory(std::unique_lock<std::mutex> &lock)
     // Every thread that draws allocates from a heap of its own, and glibc
     // keeps what is freed on each heap for the next allocation, up to twice
     // the largest block it handed out at the top: over a heap a thread,
-    // that adds up to megabytes that no later page needs. A worker that
+    // that adds up to megabytes, which the next page takes again but which
+    // are held for nothing once the user stops turning pages. A worker that
     // found no work for a while hands those pages back, once after each
     // burst of drawing: no allocation while pages are drawn pays for it, as
     // it would under a lower trim threshold, which glibc applies to every

@@ -34,9 +34,10 @@
 // Memory. Each thread that draws allocates from a heap (a glibc arena) of
 // its own, but for a face's large blocks (FreeType's and the tables read
 // for HarfBuzz, from kLargeBlock up), which lie in spare pages and go back
-// there with the face. A worker that finds no work for kIdleBeforeReturningMemory after
-// drawing hands the freed pages of every heap back (malloc_trim); nothing
-// changes how the process allocates while it draws.
+// there with the face. A worker that finds no work for
+// kIdleBeforeReturningMemory (10 s) after drawing hands the freed pages of
+// every heap back (malloc_trim); nothing changes how the process allocates
+// while it draws.
 //
 // Locks.
 // - SampleWorkers::mMutex guards mJobs, mDrawing, mDrawer, mStopping,
@@ -157,8 +158,12 @@ public:
     // again: some 64 pages, well under a millisecond.
     static constexpr qint64 kWrittenAheadAtOnce = 256 * 1024;
     // How long a worker waits for more work before it hands back the
-    // memory freed while drawing.
-    static constexpr std::chrono::milliseconds kIdleBeforeReturningMemory{400};
+    // memory freed while drawing: longer than a user looks at a page, since
+    // the next page takes that memory again, and pages new to the process
+    // cost it dearly (see SparePages::WriteAhead()). Handed back 400 ms
+    // after each page, maximised pages turned at a reading pace (600 ms
+    // apart) took 11 to 14% more CPU and a fifth more page faults.
+    static constexpr std::chrono::milliseconds kIdleBeforeReturningMemory{10000};
     static int DefaultCount();
 
     // The program's workers, started when first asked for.
