@@ -162,7 +162,8 @@ public:
     // the next page takes that memory again, and pages new to the process
     // cost it dearly (see SparePages::WriteAhead()). Handed back 400 ms
     // after each page, maximised pages turned at a reading pace (600 ms
-    // apart) took 11 to 14% more CPU and a fifth more page faults.
+    // apart) took 11 to 18% more CPU in five pairs of runs of six, and a
+    // fifth more page faults.
     static constexpr std::chrono::milliseconds kIdleBeforeReturningMemory{10000};
     static int DefaultCount();
 
