@@ -195,7 +195,14 @@ SampleBatchPointer SampleWorkers::Start(const QList<SampleRequest> &requests, QO
             mJobs.push_back({batch, i, requests.at(i), worker});
         }
     }
-    for (size_t woken = 0; woken < batch->mWorkers; ++woken)
+    // Every worker a batch of several needs is woken in one call: a worker
+    // woken on the main thread's core may take that core from it at once
+    // (measured: for 3 ms, while other cores stood idle), and the workers
+    // it had still to wake would wait as long. Those woken for nothing go
+    // back to waiting.
+    if (batch->mWorkers > 1)
+        mWork.notify_all();
+    else
         mWork.notify_one();
     return batch;
 }
@@ -318,6 +325,8 @@ void SampleWorkers::Run(size_t worker)
 
 bool SampleWorkers::PrepareForPagesToCome()
 {
+    if (CurrentContext().PrepareMemory())
+        return true;
     static std::atomic_flag lineBreaksPrepared;
     if (!lineBreaksPrepared.test_and_set()) {
         SampleText::PrepareLineBreaks();
