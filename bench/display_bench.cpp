@@ -78,6 +78,7 @@
 
 #include "bench_fonts.h"
 #include "bench_workers.h"
+#include "display/face_context.h"
 #include "display/face_file_bytes.h"
 #include "display/font_area.h"
 #include "display/font_canvas.h"
@@ -116,6 +117,7 @@
 #include <ctime>
 #include <functional>
 #include <sched.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -137,6 +139,15 @@ double ProcessCpuMs()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The page faults this process has taken that needed no read (memory new to
+// it, mostly), all threads.
+long ProcessMinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 // The load average and the cores this process may run on, as "load L1 L5
@@ -333,7 +344,7 @@ QList<QStringList> ReadPages(const QString &path)
 // the first kMaximisedPages), then back and forth over the last two pages.
 // With `expectedPages` (a file written by RunLayout()), checks that each
 // page showed the fonts the floor draws. Prints the figures, a line
-// "page: N MS CPU PENDING" for each cold page and a line "figures: COLD CPU
+// "page: N MS CPU PENDING FAULTS" for each cold page and a line "figures: COLD CPU
 // PENDING PAGES MISMATCHED" for the parent.
 int RunPages(const QStringList &files, const QSize &size, bool all, const QString &expectedPages)
 {
@@ -356,6 +367,7 @@ int RunPages(const QStringList &files, const QSize &size, bool all, const QStrin
     Figures cold;
     Figures coldFirstFrame;
     Figures cpu;
+    Figures faults;
     int pendingPages = 0;
     int mismatched = 0;
     const int coldPages = all ? pages - 1 : qMin(pages - 1, kMaximisedPages);
@@ -363,8 +375,10 @@ int RunPages(const QStringList &files, const QSize &size, bool all, const QStrin
     AwaitFirstKey();
     for (int page = 1; page <= coldPages; ++page) {
         const double cpuBefore = ProcessCpuMs();
+        const long faultsBefore = ProcessMinorFaults();
         const PageTimes times = Timed(window, [&] { press(Qt::Key_PageDown); });
         cpu.samples.append(ProcessCpuMs() - cpuBefore);
+        faults.samples.append(double(ProcessMinorFaults() - faultsBefore));
         cold.samples.append(times.complete);
         coldFirstFrame.samples.append(times.firstFrame);
         pendingPages += times.pending;
@@ -394,6 +408,7 @@ int RunPages(const QStringList &files, const QSize &size, bool all, const QStrin
     Print("Page Down, cold, whole page", cold);
     Print("Page Down, cold, first frame", coldFirstFrame);
     Print("Page Down, cold, CPU (all threads)", cpu);
+    Print("Page Down, cold, page faults", faults, "");
     std::printf("  %-34s %d of %d (frame budget %.0f ms)\n", "pages needing a second frame", pendingPages,
                 coldPages, display::PageSamples::FrameBudget().count() / 1e6);
     if (!expected.isEmpty() && mismatched > 0)
@@ -414,17 +429,19 @@ int RunPages(const QStringList &files, const QSize &size, bool all, const QStrin
     Print("Page Down, warm", warm);
     std::printf(
         "  resident memory: %+.1f MB after drawing %d pages (%lld fonts), %+.1f MB of it not file pages "
-        "(face cache %.1f MB, pages written ahead %.1f MB)\n",
+        "(face cache %.1f MB, pages written ahead %.1f MB; the workers' heaps grown ahead, %.1f MB, "
+        "are counted before)\n",
         residentAfter - residentAtStart, coldPages,
         static_cast<long long>(qMin<qsizetype>(files.size(), qsizetype(coldPages + 1) * pageStep)),
         anonymousAfter - anonymousAtStart, display::SampleFaceCacheBytes() / 1048576.0,
-        display::SparePages::Instance().WrittenAhead() / 1048576.0);
+        display::SparePages::Instance().WrittenAhead() / 1048576.0,
+        display::SampleWorkers::Instance().Count() * display::FaceContext::kHeapGrownAhead / 1048576.0);
     std::printf("  Qt's font families: %lld before, %lld after\n",
                 static_cast<long long>(familiesBefore.size()),
                 static_cast<long long>(QFontDatabase::families().size()));
     for (qsizetype i = 0; i < cold.samples.size(); ++i)
-        std::printf("page: %lld %.4f %.4f %d\n", static_cast<long long>(i), cold.samples.at(i),
-                    cpu.samples.at(i), int(pending.at(i)));
+        std::printf("page: %lld %.4f %.4f %d %.0f\n", static_cast<long long>(i), cold.samples.at(i),
+                    cpu.samples.at(i), int(pending.at(i)), faults.samples.at(i));
     std::printf("figures: %.4f %.4f %d %d %d\n", cold.Median(), cpu.Median(), pendingPages, coldPages,
                 mismatched);
     std::fflush(stdout);

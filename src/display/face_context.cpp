@@ -154,6 +154,17 @@ char *FaceContext::ReadStaging()
     return readStaging.get();
 }
 
+bool FaceContext::PrepareMemory()
+{
+    if (memoryPrepared)
+        return false;
+    memoryPrepared = true;
+    if (char *staging = ReadStaging())
+        WriteEachPage(staging, kReadStagingBytes);
+    heapGrownAhead = GrowThreadHeap(kHeapGrownAhead);
+    return true;
+}
+
 bool IsMainThread()
 {
     const QCoreApplication *application = QCoreApplication::instance();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/face_file.h"
+#include "display/spare_pages.h"
 
 #include <QHash>
 #include <QString>
@@ -78,6 +79,15 @@ struct FaceContext
     static constexpr qint64 kReadStagingBytes = 256 * 1024;
     std::unique_ptr<char[]> readStaging;
     char *ReadStaging();
+    // What a thread that draws the pages' samples grows its heap by before
+    // it draws (GrowThreadHeap()): what the heap of one of four workers
+    // takes for a maximised page's largest fonts.
+    static constexpr qint64 kHeapGrownAhead = qint64(2) * 1024 * 1024;
+    // Writes the read buffer and grows the heap by kHeapGrownAhead, once:
+    // whether there was anything to do. On the context's own thread.
+    bool PrepareMemory();
+    bool memoryPrepared = false;
+    HeapHold heapGrownAhead;
     // The sample this thread draws now (see SampleFileCheck), 0 between
     // samples, and how many it has drawn.
     quint64 sampleBeingDrawn = 0;

@@ -34,7 +34,9 @@
 // Memory. Each thread that draws allocates from a heap (a glibc arena) of
 // its own, but for a face's large blocks (FreeType's and the tables read
 // for HarfBuzz, from kLargeBlock up), which lie in spare pages and go back
-// there with the face. A worker that finds no work for
+// there with the face. Before it first draws, a worker grows its heap
+// ahead and holds it grown (FaceContext::PrepareMemory()). A worker that
+// finds no work for
 // kIdleBeforeReturningMemory (10 s) after drawing hands the freed pages of
 // every heap back (malloc_trim); nothing changes how the process allocates
 // while it draws.
@@ -233,8 +235,9 @@ private:
     // Hands the pages freed on the drawing threads' heaps back to the
     // system; called by a worker idle for kIdleBeforeReturningMemory.
     void ReturnFreedMemory(std::unique_lock<std::mutex> &lock);
-    // Prepares a piece of what the pages to come need (Qt's Thai line
-    // breaks once, then pages written ahead); whether some is left. Called
+    // Prepares a piece of what the pages to come need (the worker's own
+    // memory, FaceContext::PrepareMemory(), and Qt's Thai line breaks,
+    // each once, then pages written ahead); whether some is left. Called
     // by a worker with nothing to draw, without the lock.
     static bool PrepareForPagesToCome();
     void Run(size_t worker);

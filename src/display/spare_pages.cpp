@@ -3,8 +3,10 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
+#include <vector>
 
 namespace display {
 
@@ -116,7 +118,7 @@ bool SparePages::WriteAhead(qint64 most)
         length = qMin(qMax(most, kGrain) / kGrain * kGrain, mAheadWanted - mAheadWritten);
         mAheadWriting = true;
     }
-    std::memset(start, 0, size_t(length));
+    WriteEachPage(start, length);
     const std::lock_guard lock(mMutex);
     mAheadWriting = false;
     mAheadWritten += length;
@@ -158,6 +160,45 @@ void GiveBytes(char *bytes)
     SparePages::Block given;
     std::memcpy(&given, bytes - kHeader, sizeof(given));
     SparePages::Instance().Give(given);
+}
+
+void WriteEachPage(char *start, qint64 length)
+{
+    // Written through a volatile pointer: a block the heap has just handed
+    // out and is cleared at once may be taken for one the system clears
+    // (malloc and memset made calloc), and left unwritten.
+    constexpr qint64 kPage = 4096;
+    volatile char *const pages = start;
+    for (qint64 at = 0; at < length; at += kPage)
+        pages[at] = 0;
+}
+
+void HeapHoldFree::operator()(void *block) const
+{
+    std::free(block);
+}
+
+HeapHold GrowThreadHeap(qint64 bytes)
+{
+    // In pieces well under the size the heap maps on its own (kLargeBlock),
+    // which would lie outside it.
+    constexpr qint64 kPiece = 32 * 1024;
+    std::vector<void *> pieces;
+    pieces.reserve(size_t(bytes / kPiece + 1));
+    for (qint64 grown = 0; grown < bytes; grown += kPiece) {
+        void *piece = std::malloc(size_t(kPiece));
+        if (!piece)
+            break;
+        WriteEachPage(static_cast<char *>(piece), kPiece);
+        pieces.push_back(piece);
+    }
+    // Larger than the sizes the heap keeps aside for reuse, so that it is
+    // cut from the top, above the pieces.
+    constexpr size_t kHoldSize = 4096;
+    HeapHold hold(std::malloc(kHoldSize));
+    for (void *piece : pieces)
+        std::free(piece);
+    return hold;
 }
 
 QImage ClearSamplePicture(const QSize &size)

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QtGlobal>
 
+#include <memory>
 #include <mutex>
 
 namespace display {
@@ -115,6 +116,30 @@ constexpr qint64 kLargeBlock = 128 * 1024;
 // has no pages to give. Given back with GiveBytes(), on any thread.
 char *TakeBytes(qint64 size);
 void GiveBytes(char *bytes);
+
+// Writes every page of `length` bytes from `start`: they are the
+// process's from then on (see SparePages::WriteAhead()).
+void WriteEachPage(char *start, qint64 length);
+
+// Frees what GrowThreadHeap() holds.
+struct HeapHoldFree
+{
+    void operator()(void *block) const;
+};
+using HeapHold = std::unique_ptr<void, HeapHoldFree>;
+
+// Grows the calling thread's heap by `bytes` of pages written, and holds
+// them there while the returned hold lives. Each thread that draws samples
+// allocates from a heap of its own (a glibc arena), whose new pages cost
+// what any new page does (see SparePages::WriteAhead()), and which glibc
+// hands back to the system as soon as more than its trim threshold (128 kB
+// unless a freed mapped block raised it) lies freed at its top: a worker's
+// heap grew afresh on the first pages, and again on many pages after, by
+// up to 1.5 MB for a page's largest fonts. The pages grown are freed at
+// once and allocated from as before, but a small block allocated above
+// them, the hold, keeps them off the top, which alone is trimmed; a
+// malloc_trim() (SampleWorkers's after a pause) still hands them back.
+HeapHold GrowThreadHeap(qint64 bytes);
 
 // A transparent picture of `size` pixels (premultiplied ARGB) for a sample,
 // its pixels in pages kept aside with the font files' (SparePages), given

@@ -1,14 +1,18 @@
 // The pages kept for the next files and pictures: a page's worth for the
 // page shown, so that the next page takes pages used before rather than
 // pages the system must clear, and no more; and pages written ahead, which
-// blocks are cut from while no spare one fits.
+// blocks are cut from while no spare one fits; and a thread's heap grown
+// ahead, which keeps its pages.
 
 #include "display/spare_pages.h"
 
 #include <QTest>
 
+#include <cstdlib>
 #include <cstring>
 #include <sys/resource.h>
+#include <thread>
+#include <vector>
 
 using display::SparePages;
 
@@ -38,6 +42,35 @@ long FaultsTaking(QList<SparePages::Block> &taken, int blocks)
         std::memset(taken.last().data, 1, size_t(kLargeBlockSize));
     }
     return MinorFaults() - before;
+}
+
+// The page faults the calling thread takes while it allocates `rounds`
+// times about `bytes` in blocks of a few dozen bytes to 3 kB, writes them
+// and frees them, as drawing a sample does.
+long ThreadFaultsAllocating(qint64 bytes, int rounds)
+{
+    rusage before{};
+    getrusage(RUSAGE_THREAD, &before);
+    std::vector<void *> blocks;
+    blocks.reserve(4096);
+    for (int round = 0; round < rounds; ++round) {
+        qint64 allocated = 0;
+        for (int i = 0; allocated < bytes; ++i) {
+            const size_t size = size_t(i * 7919 % 3000 + 24);
+            void *block = std::malloc(size);
+            if (!block)
+                return -1;
+            std::memset(block, 1, size);
+            blocks.push_back(block);
+            allocated += qint64(size);
+        }
+        for (void *block : blocks)
+            std::free(block);
+        blocks.clear();
+    }
+    rusage after{};
+    getrusage(RUSAGE_THREAD, &after);
+    return after.ru_minflt - before.ru_minflt;
 }
 
 } // namespace
@@ -118,6 +151,38 @@ private slots:
         QVERIFY2(faultsNew >= kLargeBlockSize / 4096 / 2, qPrintable(QString::number(faultsNew)));
         for (const SparePages::Block &block : std::as_const(taken))
             spare.Give(block);
+    }
+
+    // A heap grown ahead keeps its pages while it is held: what a thread
+    // allocates and frees after, less than was grown, takes no new page,
+    // where a heap not grown takes new pages as it grows.
+    void aHeapGrownAheadKeepsItsPages_data()
+    {
+        QTest::addColumn<bool>("grown");
+        QTest::newRow("grown ahead") << true;
+        QTest::newRow("not grown") << false;
+    }
+
+    void aHeapGrownAheadKeepsItsPages()
+    {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        QSKIP("Which pages a heap keeps is glibc's allocator's, which the sanitizers replace");
+#endif
+        QFETCH(bool, grown);
+        constexpr qint64 kGrown = 2 * 1024 * 1024;
+        constexpr qint64 kAllocated = 1536 * 1024;
+        constexpr int kRounds = 3;
+        long faults = -1;
+        // A thread of its own: a heap (an arena) no other case has used.
+        std::thread([&] {
+            const display::HeapHold hold = grown ? display::GrowThreadHeap(kGrown) : display::HeapHold();
+            faults = ThreadFaultsAllocating(kAllocated, kRounds);
+        }).join();
+        QVERIFY(faults >= 0);
+        if (grown)
+            QVERIFY2(faults < 16, qPrintable(QString::number(faults)));
+        else
+            QVERIFY2(faults >= kAllocated / 4096 / 2, qPrintable(QString::number(faults)));
     }
 };
 
