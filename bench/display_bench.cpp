@@ -39,7 +39,8 @@
 //   comes 300 ms after the first page is drawn, as a user's would at the
 //   soonest (x_page_bench waits as long): the program prepares for the
 //   pages to come meanwhile (SparePages::WriteAhead()), and the resident
-//   memory after the pages counts what it prepared.
+//   memory after the pages counts what it prepared. Each page's page
+//   faults are printed with it.
 // - floor1, floorN: wall time of the floor's page on one and on N threads;
 //   medians over every page of every floor run. ratio1 and ratioN: cold
 //   over them.
@@ -53,7 +54,8 @@
 // largest OpenType collection installed, when there is one: `apt-get install
 // fonts-noto-cjk`) with its floor, the first and the late pages of a run
 // through N (default 10,000; 0 leaves it out) distinct fonts with the
-// resident memory after it, and, unless --pages-only, the click on a folder
+// resident memory after it (its files read once first, so that the system's
+// page cache holds its late files as it holds its first), and, unless --pages-only, the click on a folder
 // to its first page beside the load alone, the old way of drawing (each font
 // added to Qt's font database and drawn by Qt) and fc-scan over the same
 // files. Each part runs in a process of its own, so that none finds
@@ -648,6 +650,26 @@ int RunChild(const QStringList &arguments)
     return 2;
 }
 
+// Reads each of `files` whole once, so that the system's page cache holds
+// them all when a run reads them: the shorter runs' files are held from the
+// runs before, and a run through more would read its later files from the
+// disk where its first ones come from memory (on this machine the cache
+// keeps about half of 10,000 files from one run to the next).
+void ReadIntoPageCache(const QStringList &files)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 bytes = 0;
+    for (const QString &path : files) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes += file.readAll().size();
+    }
+    std::printf("%lld files read into the page cache first (%.0f MB, %.1f s)\n",
+                static_cast<long long>(files.size()), bytes / 1048576.0, timer.nsecsElapsed() / 1e9);
+    std::fflush(stdout);
+}
+
 // A run of the floor's process: per page, wall time and CPU on one thread
 // and on `threads`, in ms.
 struct FloorRun
@@ -884,6 +906,8 @@ int main(int argc, char *argv[])
         Print("floor (own process, read inside)", floor.wall1);
     }
     QByteArray longOutput;
+    if (longCount > 0)
+        ReadIntoPageCache(MadeFonts(madeFolder, longCount));
     if (longCount > 0 &&
         !child({"pages", madeFolder, QString::number(longCount), "1200", "600", "all", ""}, &longOutput))
         return 1;
