@@ -753,9 +753,18 @@ void FontPanelContainer::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(0, card.bottom() + 1, width(), height() - card.bottom() - 1), margin);
     painter.fillRect(QRect(0, card.top(), card.left(), card.height()), margin);
     painter.fillRect(QRect(card.right() + 1, card.top(), width() - card.right() - 1, card.height()), margin);
-    painter.fillRect(card, kBorderColour);
-    painter.fillRect(card.adjusted(1, 1, -1, -1), CardFillColor());
-    painter.setClipRect(card.adjusted(1, 1, -1, -1));
+    // The border as its four edges, so that no pixel of the card is filled
+    // twice.
+    const QRect inside = card.adjusted(1, 1, -1, -1);
+    painter.fillRect(QRect(card.left(), card.top(), card.width(), 1), kBorderColour);
+    painter.fillRect(QRect(card.left(), card.bottom(), card.width(), 1), kBorderColour);
+    if (card.height() > 2) {
+        painter.fillRect(QRect(card.left(), card.top() + 1, 1, card.height() - 2), kBorderColour);
+        painter.fillRect(QRect(card.right(), card.top() + 1, 1, card.height() - 2), kBorderColour);
+    }
+    if (!inside.isEmpty())
+        painter.fillRect(inside, CardFillColor());
+    painter.setClipRect(inside);
 
     // FontPreviewLabel: the sample in the font, its lines clear of the tags.
     const QRect sampleArea = FontPreviewLabelRect();

@@ -288,7 +288,17 @@ private slots:
               QPoint(card.left() - 1, panel.height() / 2), QPoint(card.right() + 1, panel.height() / 2),
               QPoint(panel.width() / 2, card.bottom() + 1), QPoint(panel.width() - 1, panel.height() - 1)})
             QCOMPARE(painted.pixelColor(margin), QColor(0x336699));
-        QCOMPARE(painted.pixelColor(card.topLeft()), QColor(0x808080));
+        // The border runs all round the card, one pixel wide, the card's
+        // fill inside it.
+        const QPoint middle = card.center();
+        for (const QPoint &edge : {card.topLeft(), card.topRight(), card.bottomLeft(), card.bottomRight(),
+                                   QPoint(middle.x(), card.top()), QPoint(middle.x(), card.bottom()),
+                                   QPoint(card.left(), middle.y()), QPoint(card.right(), middle.y())})
+            QCOMPARE(painted.pixelColor(edge), QColor(0x808080));
+        const QRect inside = card.adjusted(1, 1, -1, -1);
+        for (const QPoint &corner :
+             {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()})
+            QCOMPARE(painted.pixelColor(corner), QColor(0xFFFFFF));
     }
 
     void styleAndSizeProperties()
