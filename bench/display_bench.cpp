@@ -54,18 +54,19 @@
 // largest OpenType collection installed, when there is one: `apt-get install
 // fonts-noto-cjk`) with its floor, the first and the late pages of a run
 // through N (default 10,000; 0 leaves it out) distinct fonts with the
-// resident memory after it (its files read once first, so that the system's
-// page cache holds its late files as it holds its first), and, unless --pages-only, the click on a folder
-// to its first page beside the load alone, the old way of drawing (each font
-// added to Qt's font database and drawn by Qt) and fc-scan over the same
-// files. Each part runs in a process of its own, so that none finds
-// another's fonts in its caches. Runs on the offscreen platform unless
-// QT_QPA_PLATFORM names another (xcb: the page's time then ends when the
-// paint is flushed to the X server, not when the server shows it; see
-// x_page_bench for that), with the samples drawn on as many workers as the
-// program takes unless SAMPLE_WORKERS=N names a number (0: on the main
-// thread alone; see bench::StartSampleWorkers()). Prints medians and extremes in ms, a line for each
-// run, and last the summary:
+// resident memory after it (its files read once first, so that the
+// system's page cache holds its late files as it holds its first), and,
+// unless --pages-only, the click on a folder to its first page beside the
+// load alone, the old way of drawing (each font added to Qt's font database
+// and drawn by Qt) and fc-scan over the same files. Each part runs in a
+// process of its own, so that none finds another's fonts in its caches.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM names another (xcb:
+// the page's time then ends when the paint is flushed to the X server, not
+// when the server shows it; see x_page_bench for that), with the samples
+// drawn on as many workers as the program takes unless SAMPLE_WORKERS=N
+// names a number (0: on the main thread alone; see
+// bench::StartSampleWorkers()). Prints medians and extremes in ms, a line
+// for each run, and last the summary:
 //
 //   summary: cold C floor1 F1 floorN FN threads N ratio1 C/F1 ratioN C/FN
 //            cpu P floor-cpu1 P1 floor-cpuN PN cpu-ratio1 P/P1 cpu-ratioN P/PN
@@ -346,8 +347,8 @@ QList<QStringList> ReadPages(const QString &path)
 // the first kMaximisedPages), then back and forth over the last two pages.
 // With `expectedPages` (a file written by RunLayout()), checks that each
 // page showed the fonts the floor draws. Prints the figures, a line
-// "page: N MS CPU PENDING FAULTS" for each cold page and a line "figures: COLD CPU
-// PENDING PAGES MISMATCHED" for the parent.
+// "page: N MS CPU PENDING FAULTS" for each cold page and a line "figures:
+// COLD CPU PENDING PAGES MISMATCHED" for the parent.
 int RunPages(const QStringList &files, const QSize &size, bool all, const QString &expectedPages)
 {
     const QStringList familiesBefore = QFontDatabase::families();
@@ -906,11 +907,11 @@ int main(int argc, char *argv[])
         Print("floor (own process, read inside)", floor.wall1);
     }
     QByteArray longOutput;
-    if (longCount > 0)
+    if (longCount > 0) {
         ReadIntoPageCache(MadeFonts(madeFolder, longCount));
-    if (longCount > 0 &&
-        !child({"pages", madeFolder, QString::number(longCount), "1200", "600", "all", ""}, &longOutput))
-        return 1;
+        if (!child({"pages", madeFolder, QString::number(longCount), "1200", "600", "all", ""}, &longOutput))
+            return 1;
+    }
 
     if (!pagesOnly) {
         if (!child({"old", madeFolder, counted}))

@@ -36,10 +36,9 @@
 // for HarfBuzz, from kLargeBlock up), which lie in spare pages and go back
 // there with the face. Before it first draws, a worker grows its heap
 // ahead and holds it grown (FaceContext::PrepareMemory()). A worker that
-// finds no work for
-// kIdleBeforeReturningMemory (10 s) after drawing hands the freed pages of
-// every heap back (malloc_trim); nothing changes how the process allocates
-// while it draws.
+// finds no work for kIdleBeforeReturningMemory (10 s) after drawing hands
+// the freed pages of every heap back (malloc_trim); nothing changes how the
+// process allocates while it draws.
 //
 // Locks.
 // - SampleWorkers::mMutex guards mJobs, mDrawing, mDrawer, mStopping,
