@@ -5,6 +5,7 @@
 #include "display/sample_face.h"
 
 #include <QFile>
+#include <QStringBuilder>
 
 #include <fcntl.h>
 #include <hb.h>
@@ -239,11 +240,10 @@ QString SampleFileStamp(const QString &path, int index)
         identity = IdentityOf(path);
     if (identity.size < 0)
         return QString();
-    return QStringLiteral("%1:%2:%3:%4")
-        .arg(quint64(identity.device))
-        .arg(quint64(identity.inode))
-        .arg(qint64(identity.size))
-        .arg(identity.modified);
+    // Built at once: each panel of a new page asks for one.
+    const QChar colon(u':');
+    return QString::number(quint64(identity.device)) % colon % QString::number(quint64(identity.inode)) %
+           colon % QString::number(qint64(identity.size)) % colon % QString::number(identity.modified);
 }
 
 bool LooksLikeFontFile(const QString &path)
