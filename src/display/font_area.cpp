@@ -290,14 +290,25 @@ void FontArea::CreatePanels(qint64 count)
 
 void FontArea::ClearFontDisplay()
 {
+    ResetPanels();
+    HidePanelsFrom(0);
+}
+
+void FontArea::ResetPanels()
+{
     // The samples still owed to the last page are no longer wanted.
     PageSamplesOf(*this).Cancel();
     for (qsizetype i = 0; i < mPanels.size(); ++i) {
         FontPanelContainer *panel = mPanels.at(i);
-        panel->hide();
         panel->SetBoxSize(mBoxSize);
         panel->SetTextSize(mTextSize);
     }
+}
+
+void FontArea::HidePanelsFrom(qsizetype first)
+{
+    for (qsizetype i = first; i < mPanels.size(); ++i)
+        mPanels.at(i)->hide();
 }
 
 void FontArea::UpdateFontDisplay()
@@ -371,7 +382,9 @@ void MarkPanel(FontPanelContainer *panel, qint64 index, const QList<qint64> &sel
 
 std::optional<FontArea::FontPage> FontArea::BeginFontPage(View view)
 {
-    ClearFontDisplay();
+    // The panels shown stay shown, to show the new page's fonts: FillPage()
+    // hides those it leaves unused.
+    ResetPanels();
     FontPage page;
     page.fonts = CurrentFonts();
     mFilteredFonts = mFilteredFontsDisplayed ? page.fonts : FontList();
@@ -397,10 +410,15 @@ void FontArea::FillPage(View view, const QString &text,
                         const std::function<void(FontPanelContainer &panel, qint64 position)> &place)
 {
     const std::optional<FontPage> page = BeginFontPage(view);
-    if (!page)
+    if (!page) {
+        HidePanelsFrom(0);
         return;
+    }
+    // The first panel is never shown.
+    mPanels.at(0)->hide();
     qint64 k = page->first;
-    for (qint64 i = 1; i <= page->visibleCount && k < page->fonts.size(); ++i, ++k) {
+    qint64 i = 1;
+    for (; i <= page->visibleCount && k < page->fonts.size(); ++i, ++k) {
         FontPanelContainer *panel = mPanels.at(i);
         const std::shared_ptr<FontFace> &font = page->fonts.at(k);
         panel->UpdateFromFont(font);
@@ -409,6 +427,7 @@ void FontArea::FillPage(View view, const QString &text,
         panel->show();
         MarkPanel(panel, font->Index, mSelectedFonts);
     }
+    HidePanelsFrom(i);
 }
 
 void FontArea::UpdateFontBoxDisplay()

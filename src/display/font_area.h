@@ -216,13 +216,20 @@ private:
         qint64 visibleCount = 0;
         qint64 first = 0;
     };
+    // Cancels the samples owed to the page shown and gives every panel the
+    // box and text size.
+    void ResetPanels();
+    // Hides the panels from `first` on.
+    void HidePanelsFrom(qsizetype first);
     // The steps every view's pass takes before it fills the page: the pool
-    // hidden (and grown when short of a page), the current list taken, the
+    // reset (and grown when short of a page), the current list taken, the
     // scroll bar's page and range set. Nothing when the page shows no font.
     std::optional<FontPage> BeginFontPage(View view);
     // Fills the page of `view` from the scroll position: each panel shows its
     // font and `text`, and `place` puts it at its position on the page
-    // (0 for the first panel).
+    // (0 for the first panel). The panels it leaves unused are hidden; those
+    // it uses stay shown from the page before, rather than being hidden and
+    // shown again.
     void FillPage(View view, const QString &text,
                   const std::function<void(FontPanelContainer &panel, qint64 position)> &place);
     void UpdateFontBoxDisplay();
