@@ -102,26 +102,24 @@ namespace display {
 
 namespace {
 
-// Everything that decides a label's layout.
+// Everything that decides a label's layout; the rectangle only places it.
 struct LabelKey
 {
     QString text;
-    QSize size;
     int flags = 0;
     QFont font;
     Qt::LayoutDirection direction = Qt::LeftToRight;
 
     bool operator==(const LabelKey &other) const
     {
-        return flags == other.flags && size == other.size && direction == other.direction &&
-               text == other.text && font == other.font;
+        return flags == other.flags && direction == other.direction && text == other.text &&
+               font == other.font;
     }
 };
 
 size_t qHash(const LabelKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.text, key.size.width(), key.size.height(), key.flags, key.font,
-                      int(key.direction));
+    return qHashMulti(seed, key.text, key.flags, key.font, int(key.direction));
 }
 
 // The labels laid out last, in two generations: a layout found in the older
@@ -218,37 +216,45 @@ LabelText::Layout LayOut(const LabelKey &key)
     // drawText() puts its first line at the leading less the leading,
     // rounded up: at 0.
     line.setPosition(QPointF(0., 0.));
-    const qreal height = line.ascent() + line.descent();
-    const qreal width = line.naturalTextWidth();
+    laidOut.height = line.ascent() + line.descent();
+    laidOut.width = line.naturalTextWidth();
+    laidOut.advance = line.horizontalAdvance();
     // A separator of lines or paragraphs in the text makes more lines.
     const bool moreLines = layout.createLine().isValid();
     layout.endLayout();
     if (moreLines)
         return laidOut;
-
-    const QRectF r(QPointF(0, 0), QSizeF(key.size));
-    qreal yOffset = 0;
-    qreal xOffset = 0;
-    if (alignment & Qt::AlignBottom)
-        yOffset = r.height() - height;
-    else if (alignment & Qt::AlignVCenter)
-        yOffset = (r.height() - height) / 2;
-    if (alignment & Qt::AlignRight)
-        xOffset = r.width() - width;
-    else if (alignment & Qt::AlignHCenter)
-        xOffset = (r.width() - width) / 2;
-    laidOut.clipped = !(key.flags & Qt::TextDontClip) && !r.contains(QRectF(xOffset, yOffset, width, height));
-    // The line itself is placed by its advance.
-    const qreal advance = line.horizontalAdvance();
-    xOffset = 0;
-    if (alignment & Qt::AlignRight)
-        xOffset = r.width() - advance;
-    else if (alignment & Qt::AlignHCenter)
-        xOffset = (r.width() - advance) / 2;
-    laidOut.offset = QPointF(xOffset, yOffset);
+    laidOut.alignment = alignment;
     laidOut.runs = layout.glyphRuns();
     laidOut.plain = false;
     return laidOut;
+}
+
+// Where the line's origin lies from the top-left corner of a rectangle of
+// `size`, and whether the text leaves it, as drawText() places it.
+std::pair<QPointF, bool> PlaceLine(const LabelText::Layout &layout, const QSizeF &size, int flags)
+{
+    const int alignment = layout.alignment;
+    qreal yOffset = 0;
+    qreal xOffset = 0;
+    if (alignment & Qt::AlignBottom)
+        yOffset = size.height() - layout.height;
+    else if (alignment & Qt::AlignVCenter)
+        yOffset = (size.height() - layout.height) / 2;
+    if (alignment & Qt::AlignRight)
+        xOffset = size.width() - layout.width;
+    else if (alignment & Qt::AlignHCenter)
+        xOffset = (size.width() - layout.width) / 2;
+    const bool clipped =
+        !(flags & Qt::TextDontClip) &&
+        !QRectF(QPointF(0, 0), size).contains(QRectF(xOffset, yOffset, layout.width, layout.height));
+    // The line itself is placed by its advance.
+    xOffset = 0;
+    if (alignment & Qt::AlignRight)
+        xOffset = size.width() - layout.advance;
+    else if (alignment & Qt::AlignHCenter)
+        xOffset = (size.width() - layout.advance) / 2;
+    return {QPointF(xOffset, yOffset), clipped};
 }
 
 } // namespace
@@ -259,7 +265,7 @@ void LabelText::Draw(QPainter &painter, const QRect &rect, int flags, const QStr
     // that clips.
     if (text.isEmpty() || (rect.isEmpty() && !(flags & Qt::TextDontClip)))
         return;
-    Prepare(painter.font(), painter.layoutDirection(), rect, flags, text);
+    Prepare(painter.font(), painter.layoutDirection(), flags, text);
     if (mLayout->plain) {
         painter.drawText(rect, flags, text);
         return;
@@ -267,24 +273,31 @@ void LabelText::Draw(QPainter &painter, const QRect &rect, int flags, const QStr
     // Placed as drawText() places the line: its origin kept in 64ths of a
     // pixel.
     const QRectF r(rect);
-    const QPointF origin(TextCoordinate(r.x() + mLayout->offset.x()),
-                         TextCoordinate(r.y() + mLayout->offset.y()));
-    if (mLayout->clipped) {
+    const auto [offset, clipped] = PlaceLine(*mLayout, r.size(), flags);
+    const QPointF origin(TextCoordinate(r.x() + offset.x()), TextCoordinate(r.y() + offset.y()));
+    if (clipped) {
         painter.save();
         painter.setClipRect(r, Qt::IntersectClip);
     }
     for (const QGlyphRun &run : std::as_const(mLayout->runs))
         painter.drawGlyphRun(origin, run);
-    if (mLayout->clipped)
+    if (clipped)
         painter.restore();
 }
 
-void LabelText::Prepare(const QFont &font, Qt::LayoutDirection direction, const QRect &rect, int flags,
-                        const QString &text)
+std::optional<int> LabelText::Width(const QFont &font, Qt::LayoutDirection direction, int flags,
+                                    const QString &text)
 {
-    if (!mLayout || flags != mFlags || rect.size() != mSize || direction != mDirection || text != mText ||
-        font != mFont) {
-        const LabelKey key{text, rect.size(), flags, font, direction};
+    Prepare(font, direction, flags, text);
+    if (mLayout->plain)
+        return std::nullopt;
+    return qRound(mLayout->width);
+}
+
+void LabelText::Prepare(const QFont &font, Qt::LayoutDirection direction, int flags, const QString &text)
+{
+    if (!mLayout || flags != mFlags || direction != mDirection || text != mText || font != mFont) {
+        const LabelKey key{text, flags, font, direction};
         LabelLayouts &layouts = LabelLayouts::Instance();
         mLayout = layouts.Find(key);
         if (!mLayout) {
@@ -292,7 +305,6 @@ void LabelText::Prepare(const QFont &font, Qt::LayoutDirection direction, const 
             layouts.Insert(key, mLayout);
         }
         mText = text;
-        mSize = rect.size();
         mFlags = flags;
         mFont = font;
         mDirection = direction;
@@ -674,7 +686,11 @@ int FontPanelContainer::TagTextWidth(const QString &text) const
         return mNumberWidth;
     if (mTypeWidth >= 0 && text == mMeasuredType)
         return mTypeWidth;
-    const int width = QFontMetrics(font()).horizontalAdvance(text);
+    // Measured from the layout its tag draws, as the paint's painter has the
+    // font, so that the text is shaped once.
+    display::LabelText &label = text == mTypeText ? mTypeLabel : mNumberLabel;
+    const std::optional<int> laidOut = label.Width(QFont(font(), this), layoutDirection(), kTagFlags, text);
+    const int width = laidOut ? *laidOut : QFontMetrics(font()).horizontalAdvance(text);
     if (text == mTypeText) {
         mMeasuredType = text;
         mTypeWidth = width;
@@ -727,14 +743,11 @@ void FontPanelContainer::PrepareLabels()
     const Qt::LayoutDirection direction = layoutDirection();
     const QRect nameArea = FontNameLabelRect();
     if (!nameArea.isEmpty())
-        mNameLabel.Prepare(paintFont, direction, nameArea, kNameFlags,
-                           ShownName(paintFont, nameArea.width()));
-    const auto prepareTag = [&](display::LabelText &label, const QRect &rect, const QString &text) {
-        if (!text.isEmpty())
-            label.Prepare(paintFont, direction, TagPatch(rect, text), kTagFlags, text);
-    };
-    prepareTag(mTypeLabel, FontTypeLabelRect(), mTypeText);
-    prepareTag(mNumberLabel, FontNumberLabelRect(), mNumberText);
+        mNameLabel.Prepare(paintFont, direction, kNameFlags, ShownName(paintFont, nameArea.width()));
+    if (!mTypeText.isEmpty())
+        mTypeLabel.Prepare(paintFont, direction, kTagFlags, mTypeText);
+    if (!mNumberText.isEmpty())
+        mNumberLabel.Prepare(paintFont, direction, kTagFlags, mNumberText);
 }
 
 void FontPanelContainer::paintEvent(QPaintEvent *)

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMimeData;
 class QPainter;
@@ -27,8 +28,8 @@ namespace display {
 
 // One line of a small label, drawn as QPainter::drawText(rect, flags, text)
 // draws it, pixel for pixel, but shaped and laid out only when the text, the
-// rectangle's size, the flags, the painter's font or its layout direction
-// change: a paint after that draws the glyphs kept from the layout. The
+// flags, the painter's font or its layout direction change: a paint after
+// that places the glyphs kept from the layout in its rectangle. The
 // layouts are shared by every label through a bounded cache, so that a
 // text shown a moment ago (a page paged back to) is not laid out again.
 // Made for single-line labels (Qt::TextSingleLine, no mnemonics, no tabs
@@ -40,24 +41,29 @@ public:
     void Draw(QPainter &painter, const QRect &rect, int flags, const QString &text);
     // Lays the text out as Draw() will with a painter of `font` and
     // `direction`, without drawing it.
-    void Prepare(const QFont &font, Qt::LayoutDirection direction, const QRect &rect, int flags,
-                 const QString &text);
+    void Prepare(const QFont &font, Qt::LayoutDirection direction, int flags, const QString &text);
+    // The width of the text laid out so, rounded as
+    // QFontMetrics::horizontalAdvance() rounds it; nothing when it is left
+    // to drawText().
+    std::optional<int> Width(const QFont &font, Qt::LayoutDirection direction, int flags,
+                             const QString &text);
 
-    // The text laid out for a rectangle's size: the glyphs and where their
-    // origin lies from the rectangle's top-left corner.
+    // The text laid out, whatever rectangle it is drawn in: the glyphs from
+    // the line's origin, and what places the line in a rectangle.
     struct Layout
     {
         bool plain = true;
-        QPointF offset;
-        // The text leaves the rectangle and may not.
-        bool clipped = false;
+        // The alignment as drawText() turns it for the direction.
+        int alignment = 0;
+        qreal width = 0;
+        qreal height = 0;
+        qreal advance = 0;
         QList<QGlyphRun> runs;
     };
 
 private:
     // What the layout was made for.
     QString mText;
-    QSize mSize;
     int mFlags = 0;
     QFont mFont;
     Qt::LayoutDirection mDirection = Qt::LeftToRight;
@@ -327,10 +333,11 @@ private:
     // The name as shown (elided to the label's width), and for which width.
     QString mShownName;
     int mShownNameWidth = -1;
-    // The name and the tags as last laid out, drawn again as they are.
+    // The name and the tags as last laid out, drawn again as they are; the
+    // tags' layouts also measure them (TagTextWidth()).
     display::LabelText mNameLabel;
-    display::LabelText mNumberLabel;
-    display::LabelText mTypeLabel;
+    mutable display::LabelText mNumberLabel;
+    mutable display::LabelText mTypeLabel;
 
     // The press that a drag may follow.
     bool mPressTaken = false;
