@@ -36,8 +36,14 @@ bool DirectFill::Fill(const GlyphOutline &outline, const QTransform &place, cons
     mContours.clear();
     constexpr qreal kFar = 1 << 20; // pixels: no glyph of a real font reaches so far
     const std::vector<GlyphOutline::Point> &kinds = outline.Kinds();
+    // A sample's glyphs are mostly only scaled and moved: mapped without
+    // QTransform::map()'s call and its test of the kind of transform, to
+    // the same coordinates.
+    const bool scaledOnly = map.type() <= QTransform::TxScale;
     for (size_t i = 0; i < points.size(); ++i) {
-        const QPointF point = map.map(points[i]);
+        const QPointF point =
+            scaledOnly ? QPointF(map.m11() * points[i].x() + map.dx(), map.m22() * points[i].y() + map.dy())
+                       : map.map(points[i]);
         if (!(qAbs(point.x()) < kFar && qAbs(point.y()) < kFar))
             return false;
         mPoints.push_back({FT_Pos(qRound(point.x() * 64)), FT_Pos(qRound(point.y() * 64))});
@@ -98,6 +104,8 @@ bool DirectFill::Fill(const GlyphOutline &outline, const QTransform &place, cons
         return false;
 
     const quint32 colourOver = qPremultiply(colour.rgba());
+    // Opaque black, as samples are drawn: the coverage is the alpha.
+    const bool black = colourOver == 0xff000000;
     uchar *bits = mImage->bits();
     const qsizetype bytesPerLine = mImage->bytesPerLine();
     for (int y = 0; y < rows; ++y) {
@@ -107,7 +115,9 @@ bool DirectFill::Fill(const GlyphOutline &outline, const QTransform &place, cons
             const uint amount = covered[x];
             if (amount == 0)
                 continue;
-            const quint32 source = amount == 255 ? colourOver : ByteMultiply(colourOver, amount);
+            const quint32 source = amount == 255 ? colourOver
+                                   : black       ? quint32(amount) << 24
+                                                 : ByteMultiply(colourOver, amount);
             // Source over: what lies under shows through where the source
             // is not opaque; nothing lies under most of a sample.
             const quint32 keep = 255 - qAlpha(source);
