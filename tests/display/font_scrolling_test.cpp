@@ -68,6 +68,24 @@ void Take(MainWindow &window, Step step)
     }
 }
 
+// Notes each object that is hidden.
+class HideWatch : public QObject
+{
+public:
+    explicit HideWatch(QSet<QObject *> &hidden) : mHidden(hidden) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            mHidden.insert(watched);
+        return false;
+    }
+
+private:
+    QSet<QObject *> &mHidden;
+};
+
 // Where each shown font lies on the canvas, by its index.
 QMap<qint64, QPoint> ShownPlaces(MainWindow &window)
 {
@@ -278,6 +296,44 @@ private slots:
         QTest::keyClick(window->FontArea()->Canvas(), Qt::Key_End);
         QCOMPARE(ShownNames(*window), Names(15, 22));
         QCOMPARE(ShownPanels(*window).last(), window->FontArea()->Panels().at(8));
+    }
+
+    // A panel that shows a font on the next page too stays shown: hiding it
+    // and showing it again would make Qt look for the mouse pointer (a
+    // round trip to the X server) for each panel at every page turned. The
+    // panels a shorter list leaves unused are hidden.
+    void aPageTurnKeepsItsPanelsShown_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("names");
+
+        QTest::newRow("Page Down") << QString() << Names(8, 15);
+        QTest::newRow("a search that leaves one") << QStringLiteral("Font 5") << QStringList{"Font 5"};
+    }
+    void aPageTurnKeepsItsPanelsShown()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, names);
+        auto window = OpenWindow();
+        QVERIFY(window);
+        FillLibrary(*window, NumberedFonts(20));
+        window->FontArea()->ShowLoadedFonts();
+        QCOMPARE(ShownPanels(*window).size(), 8);
+        QSet<QObject *> hidden;
+        HideWatch watch(hidden);
+        for (FontPanelContainer *panel : window->FontArea()->Panels())
+            panel->installEventFilter(&watch);
+
+        if (search.isEmpty()) {
+            QTest::keyClick(window->FontArea()->Canvas(), Qt::Key_PageDown);
+        } else {
+            QTest::keyClicks(window->FontArea()->SearchBox(), search);
+            QTest::keyClick(window->FontArea()->SearchBox(), Qt::Key_Return);
+        }
+        QCOMPARE(ShownNames(*window), names);
+        for (FontPanelContainer *panel : ShownPanels(*window))
+            QVERIFY2(!hidden.contains(panel), qPrintable(panel->FontNameLabelText()));
+        QCOMPARE(hidden.size(), 8 - names.size());
     }
 
     void wheel_data()
