@@ -414,8 +414,6 @@ void FontArea::FillPage(View view, const QString &text,
         HidePanelsFrom(0);
         return;
     }
-    // The first panel is never shown.
-    mPanels.at(0)->hide();
     qint64 k = page->first;
     qint64 i = 1;
     for (; i <= page->visibleCount && k < page->fonts.size(); ++i, ++k) {
