@@ -688,10 +688,11 @@ int FontPanelContainer::TagTextWidth(const QString &text) const
         return mTypeWidth;
     // Measured from the layout its tag draws, as the paint's painter has the
     // font, so that the text is shaped once.
-    display::LabelText &label = text == mTypeText ? mTypeLabel : mNumberLabel;
+    const bool isType = text == mTypeText;
+    display::LabelText &label = isType ? mTypeLabel : mNumberLabel;
     const std::optional<int> laidOut = label.Width(QFont(font(), this), layoutDirection(), kTagFlags, text);
     const int width = laidOut ? *laidOut : QFontMetrics(font()).horizontalAdvance(text);
-    if (text == mTypeText) {
+    if (isType) {
         mMeasuredType = text;
         mTypeWidth = width;
     } else {
