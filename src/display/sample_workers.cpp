@@ -117,6 +117,7 @@ void SampleWorkers::SetHeld(bool held)
         mHeld = held;
     }
     mWork.notify_all();
+    mFirstWork.notify_all();
 }
 
 SampleWorkers::SampleWorkers(int count) : mDrawer(DrawRequestedSample)
@@ -148,6 +149,7 @@ void SampleWorkers::StartThreads(int count)
     // memory: a page at the design size took 8 to 18% more CPU with a share
     // of 16 MB of faces kept on each thread.
     SetSampleFaceCacheBudget(kDrawingFaceBudget);
+    mWaiting.assign(size_t(qMax(0, count)), false);
     for (int worker = 0; worker < count; ++worker)
         mThreads.emplace_back([this, worker] { Run(size_t(worker)); });
 }
@@ -160,6 +162,7 @@ void SampleWorkers::StopThreads()
         mJobs.clear();
     }
     mWork.notify_all();
+    mFirstWork.notify_all();
     for (std::thread &thread : mThreads)
         thread.join();
     mThreads.clear();
@@ -179,8 +182,10 @@ SampleBatchPointer SampleWorkers::Start(const QList<SampleRequest> &requests, QO
             batch->Finish(i, mDrawer(requests.at(i)));
         return batch;
     }
+    bool firstWaiting = false;
     {
         std::lock_guard lock(mMutex);
+        firstWaiting = !mWaiting.empty() && mWaiting.front();
         for (qsizetype i = 0; i < requests.size(); ++i) {
             // A sample being drawn already (a page dropped and shown again)
             // takes that drawing's picture.
@@ -195,15 +200,25 @@ SampleBatchPointer SampleWorkers::Start(const QList<SampleRequest> &requests, QO
             mJobs.push_back({batch, i, requests.at(i), worker});
         }
     }
-    // Every worker a batch of several needs is woken in one call: a worker
+    // The first worker draws every batch it is free for, so that a batch
+    // of one worker (a page at the design size) is drawn by the same thread
+    // each time, its heap and its caches warm: woken in turn, as threads
+    // waiting together are, each worker drew every third or fourth page,
+    // and the page took 6% more CPU and varied four times as much.
+    //
+    // The workers a batch of several needs are woken in one call: a worker
     // woken on the main thread's core may take that core from it at once
     // (measured: for 3 ms, while other cores stood idle), and the workers
     // it had still to wake would wait as long. Those woken for nothing go
     // back to waiting.
-    if (batch->mWorkers > 1)
+    if (batch->mWorkers > 1) {
         mWork.notify_all();
-    else
+        mFirstWork.notify_one();
+    } else if (firstWaiting) {
+        mFirstWork.notify_one();
+    } else {
         mWork.notify_one();
+    }
     return batch;
 }
 
@@ -302,11 +317,16 @@ void SampleWorkers::Run(size_t worker)
             if (!more)
                 break;
         }
-        if (!mWork.wait_for(lock, kIdleBeforeReturningMemory, hasWork)) {
+        std::condition_variable &woken = worker == 0 ? mFirstWork : mWork;
+        mWaiting[worker] = true;
+        if (!woken.wait_for(lock, kIdleBeforeReturningMemory, hasWork)) {
+            mWaiting[worker] = false;
             if (mDrewSinceReturn)
                 ReturnFreedMemory(lock);
-            mWork.wait(lock, hasWork);
+            mWaiting[worker] = true;
+            woken.wait(lock, hasWork);
         }
+        mWaiting[worker] = false;
         if (mStopping)
             return;
         auto job = std::find_if(mJobs.begin(), mJobs.end(),

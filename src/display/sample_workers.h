@@ -42,8 +42,8 @@
 //
 // Locks.
 // - SampleWorkers::mMutex guards mJobs, mDrawing, mDrawer, mStopping,
-//   mHeld and mDrewSinceReturn, and each batch's mDrawingWorkers. mThreads is the main thread's alone: it
-//   starts and stops the workers, and the workers never read it.
+//   mHeld, mWaiting and mDrewSinceReturn, and each batch's mDrawingWorkers. mThreads is the main thread's
+//   alone: it starts and stops the workers, and the workers never read it.
 // - SampleBatch::mMutex guards every member of its batch; mDrawn is told
 //   under it as each sample is finished.
 // - The order is SampleWorkers::mMutex, then a batch's mutex, never the
@@ -246,7 +246,11 @@ private:
     void StopThreads();
 
     std::mutex mMutex;
+    // The first worker (0) waits for work on mFirstWork, the others on
+    // mWork (see Start()); mWaiting says which of them wait now.
     std::condition_variable mWork;
+    std::condition_variable mFirstWork;
+    std::vector<char> mWaiting;
     std::deque<Job> mJobs;
     std::list<Drawing> mDrawing;
     Drawer mDrawer;

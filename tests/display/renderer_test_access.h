@@ -6,6 +6,7 @@
 #include "display/page_samples.h"
 #include "display/sample_workers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -27,6 +28,14 @@ public:
     {
         const std::lock_guard lock(workers.mMutex);
         return workers.mHeld;
+    }
+    // Whether every worker waits for work, done preparing for the pages to
+    // come.
+    static bool EveryWorkerWaits(SampleWorkers &workers)
+    {
+        const std::lock_guard lock(workers.mMutex);
+        return std::all_of(workers.mWaiting.begin(), workers.mWaiting.end(),
+                           [](char waits) { return waits; });
     }
 };
 

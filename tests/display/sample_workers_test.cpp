@@ -15,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 
 using display::SampleRequest;
@@ -166,6 +167,33 @@ private slots:
         // Not SampleWorkers::Wait(): the main thread would draw some itself.
         QVERIFY(AllDrawnSoon(batch));
         QCOMPARE(mostAtOnce, workers);
+    }
+
+    // Batches that one worker draws (pages at the design size) go to the
+    // same worker each time it is free, whose caches are warm, rather than
+    // to each worker in turn.
+    void batchesOfOneWorkerGoToTheSameWorker()
+    {
+        SampleWorkers &workers = SampleWorkers::Instance();
+        std::mutex mutex;
+        std::set<std::thread::id> drawers;
+        SampleWorkersTestAccess::SetDrawer(workers, [&](const SampleRequest &request) {
+            {
+                const std::lock_guard lock(mutex);
+                drawers.insert(std::this_thread::get_id());
+            }
+            return display::DrawRequestedSample(request);
+        });
+        QObject receiver;
+        for (int page = 0; page < 6; ++page) {
+            QTRY_VERIFY_WITH_TIMEOUT(SampleWorkersTestAccess::EveryWorkerWaits(workers), 20000);
+            const display::SampleBatchPointer batch =
+                workers.Start({Request(kDejaVuSans, QStringLiteral("Page %1").arg(page))}, &receiver, [] {});
+            QVERIFY(AllDrawnSoon(batch));
+        }
+        const std::lock_guard lock(mutex);
+        QCOMPARE(drawers.size(), size_t(1));
+        QVERIFY(*drawers.begin() != std::this_thread::get_id());
     }
 
     // A worker busy with a long sample (a damaged font) holds up no batch
