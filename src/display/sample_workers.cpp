@@ -183,9 +183,11 @@ SampleBatchPointer SampleWorkers::Start(const QList<SampleRequest> &requests, QO
         return batch;
     }
     bool firstWaiting = false;
+    bool othersWaiting = false;
     {
         std::lock_guard lock(mMutex);
-        firstWaiting = !mWaiting.empty() && mWaiting.front();
+        firstWaiting = mWaiting.front();
+        othersWaiting = std::any_of(mWaiting.begin() + 1, mWaiting.end(), [](char waits) { return waits; });
         for (qsizetype i = 0; i < requests.size(); ++i) {
             // A sample being drawn already (a page dropped and shown again)
             // takes that drawing's picture.
@@ -210,10 +212,10 @@ SampleBatchPointer SampleWorkers::Start(const QList<SampleRequest> &requests, QO
     // woken on the main thread's core may take that core from it at once
     // (measured: for 3 ms, while other cores stood idle), and the workers
     // it had still to wake would wait as long. Those woken for nothing go
-    // back to waiting.
-    if (batch->mWorkers > 1) {
+    // back to waiting; the first of them to start a sample wakes the first
+    // worker (Run()).
+    if (batch->mWorkers > 1 && othersWaiting) {
         mWork.notify_all();
-        mFirstWork.notify_one();
     } else if (firstWaiting) {
         mFirstWork.notify_one();
     } else {
@@ -337,6 +339,11 @@ void SampleWorkers::Run(size_t worker)
         Job taken = std::move(*job);
         mJobs.erase(job);
         ++batch->mDrawingWorkers;
+        // The first worker, waiting apart, is woken by the first of the
+        // others to start a sample while samples remain that it may draw
+        // (Start() wakes those of a batch of several in one call).
+        if (worker != 0 && mWaiting.front() && hasWork())
+            mFirstWork.notify_one();
         Draw(std::move(taken), lock);
         --batch->mDrawingWorkers;
         mDrewSinceReturn = true;
