@@ -33,8 +33,10 @@ SparePages::Block SparePages::Take(qint64 size)
     const qint64 capacity = (size + kGrain - 1) / kGrain * kGrain;
     {
         const std::lock_guard lock(mMutex);
+        // The smallest that fits; of several as small, the one given back
+        // last, whose pages are likeliest still in the caches.
         int best = -1;
-        for (int i = 0; i < mCount; ++i) {
+        for (int i = mCount - 1; i >= 0; --i) {
             const qint64 spare = mBlocks[i].capacity;
             if (spare >= capacity && spare <= kLargestFit * capacity &&
                 (best < 0 || spare < mBlocks[best].capacity))

@@ -125,6 +125,30 @@ private slots:
         QVERIFY2(kept >= leastKept && kept <= mostKept, qPrintable(QString::number(kept)));
     }
 
+    // Of the spare blocks as small as fit, the one given back last is taken
+    // first: its pages are the likeliest still in the processor's caches.
+    void theBlockGivenBackLastIsTakenFirst()
+    {
+        SparePages &spare = SparePages::Instance();
+        QList<SparePages::Block> earlier;
+        for (int i = 0; i < 400; ++i)
+            earlier.append(spare.Take(kBlockSize));
+        QList<SparePages::Block> given;
+        for (int i = 0; i < 3; ++i) {
+            given.append(spare.Take(kBlockSize));
+            QVERIFY(given.last().data);
+        }
+        for (const SparePages::Block &block : std::as_const(given))
+            spare.Give(block);
+        QList<SparePages::Block> taken;
+        for (int i = 0; i < 3; ++i)
+            taken.append(spare.Take(kBlockSize));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(static_cast<void *>(taken.at(i).data), static_cast<void *>(given.at(2 - i).data));
+        for (const SparePages::Block &block : std::as_const(taken) + earlier)
+            spare.Give(block);
+    }
+
     // Pages are written ahead for the largest page shown yet (at least a
     // page's worth of spare pages), and what no spare block fits is cut
     // from them: pages written before, which take no fault, until they run
