@@ -165,7 +165,10 @@ private slots:
         QObject receiver;
         const display::SampleBatchPointer batch = sampleWorkers.Start(requests, &receiver, [] {});
         // Not SampleWorkers::Wait(): the main thread would draw some itself.
-        QVERIFY(AllDrawnSoon(batch));
+        // Drawn well before a worker waiting for work would look again by
+        // itself: no sample waits for a worker that was never woken.
+        const auto waitingWorkerLooksAgain = SampleWorkers::kIdleBeforeReturningMemory;
+        QVERIFY(QTest::qWaitFor([&] { return batch->AllDrawn(); }, int(waitingWorkerLooksAgain.count() / 2)));
         QCOMPARE(mostAtOnce, workers);
     }
 
