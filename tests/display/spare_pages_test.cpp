@@ -23,6 +23,16 @@ constexpr char kMarker[] = "given back";
 // Larger than any block the other cases give back, so that none fits.
 constexpr qint64 kLargeBlockSize = 2 * 1024 * 1024;
 
+// Whatever spare blocks an earlier case left, taken so that a case starts
+// with none; the case gives them back when it ends.
+QList<SparePages::Block> HoldEarlierBlocks()
+{
+    QList<SparePages::Block> earlier;
+    for (int i = 0; i < 400; ++i)
+        earlier.append(SparePages::Instance().Take(kBlockSize));
+    return earlier;
+}
+
 // The page faults the process has taken so far that needed no reading.
 long MinorFaults()
 {
@@ -102,10 +112,7 @@ private slots:
         QFETCH(int, mostKept);
         SparePages &spare = SparePages::Instance();
         spare.KeepForPanels(panels);
-        // Whatever an earlier case left is taken first, and held meanwhile.
-        QList<SparePages::Block> earlier;
-        for (int i = 0; i < 400; ++i)
-            earlier.append(spare.Take(kBlockSize));
+        const QList<SparePages::Block> earlier = HoldEarlierBlocks();
         QList<SparePages::Block> taken;
         for (int i = 0; i < blocks; ++i) {
             taken.append(spare.Take(kBlockSize));
@@ -130,9 +137,7 @@ private slots:
     void theBlockGivenBackLastIsTakenFirst()
     {
         SparePages &spare = SparePages::Instance();
-        QList<SparePages::Block> earlier;
-        for (int i = 0; i < 400; ++i)
-            earlier.append(spare.Take(kBlockSize));
+        const QList<SparePages::Block> earlier = HoldEarlierBlocks();
         QList<SparePages::Block> given;
         for (int i = 0; i < 3; ++i) {
             given.append(spare.Take(kBlockSize));
